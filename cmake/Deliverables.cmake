@@ -1,0 +1,22 @@
+# add_module(<target> <file name> <subsystem library>)
+# A plug-in module: an ELF shared object that keeps the Windows file name the
+# loader looks for. The subsystem's static library goes in whole, so that the
+# static initialisers of every object file run when the module loads.
+# CMake wants a source of the target's own; the code is all in the archive.
+file(WRITE ${CMAKE_BINARY_DIR}/module-shell.cpp "")
+
+function(add_module target file_name subsystem)
+    add_library(${target} SHARED ${CMAKE_BINARY_DIR}/module-shell.cpp)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${subsystem}>")
+    set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${file_name})
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# add_test_program(<target> <sources...> LIBS <libraries...>)
+# One GoogleTest program per tested folder, placed beside the deliverables.
+function(add_test_program target)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${BIN_DIR} DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,86 @@
+#include "Paths.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string Join(const std::string& folder, std::string_view name) {
+    if (folder.empty())
+        return std::string(name);
+    if (folder.back() == '/')
+        return folder + std::string(name);
+    return folder + '/' + std::string(name);
+}
+
+// The entry of `folder` equal to `name` without regard to ASCII case; empty
+// when there is none. Of several, the smallest name wins, so the answer does
+// not depend on the order the directory lists them in.
+std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+    if (!dir)
+        return {};
+    std::string best;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (::strcasecmp(entry->d_name, name.c_str()) != 0)
+            continue;
+        if (best.empty() || best > entry->d_name)
+            best = entry->d_name;
+    }
+    return best;
+}
+
+}  // namespace
+
+std::string ToNativePath(std::string_view path) {
+    std::string slashed(path);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (slashed.empty() || Exists(slashed))
+        return slashed;
+
+    std::string result = slashed.front() == '/' ? "/" : "";
+    bool resolving = true;
+    size_t pos = 0;
+    while (pos < slashed.size()) {
+        size_t end = slashed.find('/', pos);
+        if (end == std::string::npos)
+            end = slashed.size();
+        const std::string component = slashed.substr(pos, end - pos);
+        pos = end + 1;
+        if (component.empty())
+            continue;
+        std::string candidate = Join(result, component);
+        if (resolving && component != "." && component != ".." && !Exists(candidate)) {
+            const std::string match = FindEntryIgnoringCase(result, component);
+            if (match.empty())
+                resolving = false;
+            else
+                candidate = Join(result, match);
+        }
+        result = std::move(candidate);
+    }
+    if (slashed.back() == '/' && !result.empty() && result.back() != '/')
+        result += '/';
+    return result;
+}
+
+std::string GetProgramFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0)
+        return ".";
+    std::string exe(buffer, static_cast<size_t>(length));
+    const size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? "." : exe.substr(0, slash);
+}

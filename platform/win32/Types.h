@@ -1,0 +1,55 @@
+#pragma once
+// The Win32 scalar types, handles and a few constants that our code is written
+// against. Widths are fixed (DWORD is 32 bits even though long is 64 here);
+// handles are opaque pointers.
+
+#include <cstdint>
+
+using BYTE = uint8_t;
+using WORD = uint16_t;
+using DWORD = uint32_t;
+using UINT = uint32_t;
+using INT = int32_t;
+using LONG = int32_t;
+using ULONG = uint32_t;
+using LONGLONG = int64_t;
+using ULONGLONG = uint64_t;
+using BOOL = int32_t;
+using HRESULT = int32_t;
+using WCHAR = wchar_t;
+using CHAR = char;
+
+using LPSTR = char*;
+using LPCSTR = const char*;
+using LPVOID = void*;
+using LPCVOID = const void*;
+
+using HANDLE = void*;
+using HMODULE = struct HMODULE__*;
+using HINSTANCE = HMODULE;
+using FARPROC = void (*)();
+
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+
+constexpr DWORD MAX_PATH = 260;
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005);
+constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
+constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
+constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
+
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+
+// 100-nanosecond intervals since 1601-01-01 UTC, split in two halves.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
+// The only symbols a module lets out of itself (the rest is hidden).
+#define DLL_EXPORT extern "C" __attribute__((visibility("default")))

@@ -1,0 +1,11 @@
+#include "base/ModuleDescriptor.h"
+
+namespace {
+
+class CSoundObjectFactory : public CBasicObjectFactory {};
+
+CSoundObjectFactory theFactory;
+
+}  // namespace
+
+DEFINE_MODULE_DESCRIPTOR("Sound (FMOD)", 0x10090001, theFactory, nullptr)

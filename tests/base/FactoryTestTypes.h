@@ -1,0 +1,3 @@
+#pragma once
+
+constexpr int MODULE_OBJECT_ID = 0x7E570002;

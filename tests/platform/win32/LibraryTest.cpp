@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/ModuleDescriptor.h"
+#include "platform/win32/DebugOutput.h"
+#include "platform/win32/Library.h"
+#include "platform/win32/Paths.h"
+
+namespace {
+
+TEST(LibraryTest, BareNamesAreFoundInTheProgramFolder) {
+    const struct {
+        const char* file;
+        const char* name;
+        int moduleID;
+    } modules[] = {
+        {"kavio.dll", "Kavio", 0x100B0001},        {"UI.DLL", "UI", 0x10000000},  // any case, as on Windows
+        {"gfx.dll", "Graphics (DX8)", 0x10030001}, {"anim.dll", "Animation", 0x10020001},
+        {"sfx.dll", "Sound (FMOD)", 0x10090001},
+    };
+    // The current folder must not matter.
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    for (const auto& m : modules) {
+        HMODULE module = LoadLibraryA(m.file);
+        ASSERT_NE(module, nullptr) << m.file;
+        auto get =
+            reinterpret_cast<GetModuleDescriptorFunction>(GetProcAddress(module, "GetModuleDescriptor"));
+        ASSERT_NE(get, nullptr) << m.file;
+        const SModuleDescriptor* descriptor = get();
+        EXPECT_EQ(descriptor, get());
+        EXPECT_STREQ(descriptor->Name, m.name);
+        EXPECT_EQ(descriptor->ModuleID, m.moduleID);
+        EXPECT_EQ(descriptor->Version, 0x100);
+        EXPECT_NE(descriptor->Factory, nullptr);
+        EXPECT_EQ(descriptor->Checker, nullptr);
+        // Nothing but the export leaks out of a module.
+        EXPECT_EQ(GetProcAddress(module, "_ZN19CBasicObjectFactory12CreateObjectEi"), nullptr);
+        EXPECT_TRUE(FreeLibrary(module));
+    }
+    std::filesystem::current_path(previous);
+}
+
+TEST(LibraryTest, FailuresGiveNull) {
+    EXPECT_EQ(LoadLibraryA("no-such-module.dll"), nullptr);
+    EXPECT_EQ(LoadLibraryA(""), nullptr);
+    EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
+    // A file that is not a library.
+    EXPECT_EQ(LoadLibraryA((GetProgramFolder() + "\\CTestTestfile.cmake").c_str()), nullptr);
+
+    HMODULE kavio = LoadLibraryA((GetProgramFolder() + "\\Kavio.DLL").c_str());  // a path, any case
+    ASSERT_NE(kavio, nullptr);
+    EXPECT_EQ(GetProcAddress(kavio, "NoSuchExport"), nullptr);
+    EXPECT_EQ(GetProcAddress(kavio, nullptr), nullptr);
+    EXPECT_TRUE(FreeLibrary(kavio));
+    EXPECT_FALSE(FreeLibrary(nullptr));
+}
+
+TEST(DebugOutputTest, SinkCapturesAndRestores) {
+    std::vector<std::string> captured;
+    DebugOutputSink previous = SetDebugOutputSink([&](const char* text) { captured.emplace_back(text); });
+    OutputDebugStringA("New module \"UI\" of version 0x100 loaded\n");
+    OutputDebugStringA(nullptr);
+    SetDebugOutputSink(std::move(previous));
+    OutputDebugStringA("to stderr\n");
+    ASSERT_EQ(captured.size(), 1u);
+    EXPECT_EQ(captured[0], "New module \"UI\" of version 0x100 loaded\n");
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "base/ModuleDescriptor.h"
+
+namespace {
+
+class CUIObjectFactory : public CBasicObjectFactory {};
+
+CUIObjectFactory theFactory;
+
+}  // namespace
+
+DEFINE_MODULE_DESCRIPTOR("UI", 0x10000000, theFactory, nullptr)
