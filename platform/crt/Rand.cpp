@@ -1,7 +1,5 @@
 #include "Rand.h"
 
-#include <cstdint>
-
 namespace NCrt {
 
 namespace {
@@ -10,9 +8,11 @@ thread_local uint32_t holdRand = 1;
 
 void srand(unsigned int seed) { holdRand = seed; }
 
-int rand() {
-    holdRand = holdRand * 214013u + 2531011u;
-    return static_cast<int>((holdRand >> 16) & 0x7FFF);
+int rand() { return RandStep(holdRand); }
+
+int RandStep(uint32_t& state) {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
 }
 
 }  // namespace NCrt

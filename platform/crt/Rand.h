@@ -4,6 +4,8 @@
 // rand(), which has another sequence and another range. The state is per
 // thread and starts as after srand(1), as in the multi-threaded runtime.
 
+#include <cstdint>
+
 namespace NCrt {
 
 constexpr int RAND_MAX_VALUE = 32767;
@@ -12,5 +14,8 @@ void srand(unsigned int seed);
 
 // 0 to RAND_MAX_VALUE.
 int rand();
+
+// One step of the same generator on a state of the caller's own.
+int RandStep(uint32_t& state);
 
 }  // namespace NCrt

@@ -1,0 +1,9 @@
+#include "base/Random.h"
+
+#include "platform/crt/Rand.h"
+
+namespace {
+uint32_t seed = 0;
+}
+
+int GetRandom() { return NCrt::RandStep(seed); }
