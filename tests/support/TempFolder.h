@@ -1,0 +1,45 @@
+#pragma once
+// A fresh folder under the system's temporary folder, removed with everything
+// in it when the object goes. Tests build their fixtures inside it.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+class CTempFolder {
+public:
+    CTempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ostenval-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~CTempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    CTempFolder(const CTempFolder&) = delete;
+    CTempFolder& operator=(const CTempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path; }
+    // The folder in the Windows spelling the code under test receives.
+    std::string Windows() const {
+        std::string text = path.string();
+        for (char& c : text)
+            if (c == '/')
+                c = '\\';
+        return text;
+    }
+    // Writes a file (and its folders) below the folder.
+    void Write(const std::string& relative, const std::string& contents) const {
+        const std::filesystem::path file = path / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << contents;
+    }
+    std::string Read(const std::string& relative) const {
+        std::ifstream in(path / relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::filesystem::path path;
+};
