@@ -1,8 +1,12 @@
 #include "base/ModuleDescriptor.h"
+#include "kavio/MemFileStream.h"
 
 namespace {
 
-class CKavioObjectFactory : public CBasicObjectFactory {};
+class CKavioObjectFactory : public CBasicObjectFactory {
+public:
+    CKavioObjectFactory() { RegisterType<CMemFileStream>(CLASS_ID_MEM_FILE_STREAM); }
+};
 
 CKavioObjectFactory theFactory;
 

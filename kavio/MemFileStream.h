@@ -1,0 +1,60 @@
+#pragma once
+// A growable byte buffer as a stream. The common factory creates it (class
+// identifier 0x100B0004), as do the memory and zip storages; it saves and
+// restores itself, bytes, positions, name and record, through the structure
+// saver.
+
+#include <string>
+#include <vector>
+
+#include "base/RefCount.h"
+#include "kavio/IDataStream.h"
+
+constexpr int CLASS_ID_MEM_FILE_STREAM = 0x100B0004;
+
+class CMemFileStream : public CTRefCount<IDataStream> {
+public:
+    CMemFileStream();
+
+    // Reading past the end returns the negative distance to the end and moves
+    // the position back to it.
+    int Read(void* dst, int length) override;
+    // Writing past the end fills the gap with zero bytes.
+    int Write(const void* src, int length) override;
+    int LockBegin() override;
+    int UnlockBegin() override;
+    int GetPos() override;
+    // Returns the position counted from the start of the data, not from the
+    // base; origin 2 counts from the full size. No bound is applied.
+    int Seek(int offset, int origin) override;
+    int GetSize() override;
+    bool SetSize(int size) override;
+    int CopyTo(IDataStream* dst, int length) override;
+    void Flush() override;
+    void GetStats(SStorageElementStats* stats) override;
+    int Serialize(IStructureSaver* saver) override;
+
+    // For the storage that creates the stream: its name, and its record,
+    // whose name field is pointed at the stream's own name.
+    void SetName(const std::string& name);
+    void SetStats(const SStorageElementStats& stats);
+
+    // Bytes reserved for the data; never shrinks until the contents are cleared.
+    int GetCapacity() const { return static_cast<int>(data.capacity()); }
+
+protected:
+    void ClearContents() override;
+
+private:
+    void Reset();
+    void SerializeBytes(IStructureSaver* saver);
+    void SerializeName(IStructureSaver* saver);
+    void SerializeStats(IStructureSaver* saver);
+
+    CRefPtr<IRefCount> attached;
+    std::vector<unsigned char> data;
+    int base = 0;
+    int position = 0;  // counted from the start of the data
+    std::string name;
+    SStorageElementStats stats = {};
+};
