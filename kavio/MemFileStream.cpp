@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kavio/IStructureSaver.h"
+#include "kavio/StreamArithmetic.h"
 
 namespace {
 
@@ -18,10 +19,6 @@ constexpr double GROWTH_FACTOR = 1.3;
 // Saved form of SStorageElementStats: six 4-byte fields. The name field is
 // written as 0; on reading it is pointed at the restored name.
 constexpr int SAVED_STATS_SIZE = 24;
-
-// Positions may be pushed anywhere by seeking, and restored ones come from
-// outside, so sums are taken wide and kept inside the int range.
-int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 void StoreCounted(IStructureSaver* saver, const void* bytes, int count, bool storeEmpty) {
     saver->DataChunk(1, &count, sizeof(count));

@@ -5,27 +5,33 @@
 #include <string>
 #include <vector>
 
+#include "kavio/FileStream.h"
 #include "kavio/IDataStream.h"
 #include "kavio/MemFileStream.h"
+#include "tests/support/TempFolder.h"
 
-enum class StreamKind { Memory };
+enum class StreamKind { Memory, File };
 
-inline std::vector<StreamKind> AllStreamKinds() { return {StreamKind::Memory}; }
+inline std::vector<StreamKind> AllStreamKinds() { return {StreamKind::Memory, StreamKind::File}; }
 
-inline std::string StreamKindName(StreamKind kind) {
-    switch (kind) {
-        case StreamKind::Memory:
-            return "Memory";
-    }
-    return "Unknown";
-}
+inline std::string StreamKindName(StreamKind kind) { return kind == StreamKind::Memory ? "Memory" : "File"; }
 
 class CStreamMaker {
 public:
-    CRefPtr<IDataStream> Make(StreamKind /*kind*/, const std::vector<unsigned char>& contents) {
+    CRefPtr<IDataStream> Make(StreamKind kind, const std::vector<unsigned char>& contents) {
+        if (kind == StreamKind::File) {
+            const std::string name = "stream" + std::to_string(++files);
+            folder.Write(name, std::string(contents.begin(), contents.end()));
+            return new CFileStream((folder.Windows() + "\\" + name).c_str(),
+                                   STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
+        }
         CRefPtr<IDataStream> stream = new CMemFileStream;
         stream->Write(contents.data(), static_cast<int>(contents.size()));
         stream->Seek(0, SEEK_ORIGIN_BASE);
         return stream;
     }
+
+private:
+    CTempFolder folder;
+    int files = 0;
 };

@@ -1,0 +1,47 @@
+#pragma once
+// A stream over one file on disk, opened by the folder storage with a full
+// path. It is open from construction to destruction; a stream whose open
+// failed answers IsOpen() false, and its creator destroys it.
+
+#include <string>
+
+#include "base/RefCount.h"
+#include "kavio/IDataStream.h"
+#include "platform/win32/Types.h"
+
+class CFileStream : public CTRefCount<IDataStream> {
+public:
+    // `mode` is a set of STREAM_ACCESS bits; without read or write nothing opens.
+    CFileStream(const char* fileName, int mode);
+    ~CFileStream() override;
+
+    bool IsOpen() const;
+
+    // 0 when the stream was not opened for reading.
+    int Read(void* dst, int length) override;
+    // 0 when the stream was not opened for writing.
+    int Write(const void* src, int length) override;
+    int LockBegin() override;
+    int UnlockBegin() override;
+    int GetPos() override;
+    // A seek before the start of the file is refused and leaves the position.
+    int Seek(int offset, int origin) override;
+    int GetSize() override;
+    // A file's size is not changed through its stream: false.
+    bool SetSize(int size) override;
+    // Holds at most 1 MB of the file in memory at a time.
+    int CopyTo(IDataStream* dst, int length) override;
+    void Flush() override;
+    void GetStats(SStorageElementStats* stats) override;
+
+private:
+    int GetFilePointer() const;
+    int GetFileSizeClamped() const;
+    void ReadStats();
+
+    HANDLE file = INVALID_HANDLE_VALUE;
+    int base = 0;
+    int mode = 0;
+    std::string name;
+    SStorageElementStats stats = {};
+};
