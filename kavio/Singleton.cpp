@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kavio/Hooks.h"
+#include "kavio/RandomGenerator.h"
 
 namespace {
 constexpr size_t INITIAL_ENTRIES = 100;
@@ -11,7 +12,7 @@ constexpr unsigned BYTES_PER_ENTRY = 16;
 constexpr int REGISTRY_BUFFER = 0;
 }  // namespace
 
-CSingleton::CSingleton() : objects(INITIAL_ENTRIES) {}
+CSingleton::CSingleton() : objects(INITIAL_ENTRIES) { Register(SINGLETON_RANDOM_GEN, new CRandomGenerator); }
 
 bool CSingleton::Register(int id, IRefCount* object) {
     objects[id] = object;

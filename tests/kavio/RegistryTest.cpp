@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/RefCount.h"
 #include "kavio/Hooks.h"
+#include "kavio/IRandomGen.h"
 #include "kavio/Singleton.h"
 #include "kavio/TempRawBuffers.h"
 
@@ -27,7 +29,21 @@ struct RegistryTest : ::testing::Test {
     int deaths = 0;
     CSingleton registry;
     CTestService* Make() { return new CTestService(deaths); }
+
+    // The objects held, Kavio's own services included.
+    std::vector<IRefCount*> All() {
+        IRefCount** all = nullptr;
+        int count = -1;
+        EXPECT_EQ(registry.GetAll(&all, &count), count);
+        EXPECT_EQ(reinterpret_cast<BYTE*>(all), GetTempRawBuffer_Hook(0, 0));
+        return std::vector<IRefCount*>(all, all + count);
+    }
 };
+
+TEST_F(RegistryTest, KavioServicesComeWithTheRegistry) {
+    EXPECT_NE(dynamic_cast<IRandomGen*>(registry.Get(SINGLETON_RANDOM_GEN)), nullptr);
+    EXPECT_EQ(All().size(), 1u);
+}
 
 TEST_F(RegistryTest, HookReturnsOneRegistry) {
     ISingleton* registry = GetSingletonGlobal_Hook();
@@ -61,10 +77,8 @@ TEST_F(RegistryTest, ReplacingReleasesTheOldObject) {
     EXPECT_TRUE(registry.Register(5, nullptr));
     EXPECT_EQ(registry.Get(5), nullptr);
     EXPECT_EQ(CountOf(kept), 1u);
-    IRefCount** all = nullptr;
-    int count = -1;
-    EXPECT_EQ(registry.GetAll(&all, &count), 1);
-    EXPECT_EQ(all[0], nullptr);
+    const std::vector<IRefCount*> all = All();
+    EXPECT_EQ(std::count(all.begin(), all.end(), nullptr), 1);
 }
 
 TEST_F(RegistryTest, RemoveOfAnUnknownIdentifierSucceeds) {
@@ -116,26 +130,24 @@ TEST_F(RegistryTest, ReleasingMayComeBackToTheRegistry) {
     registry.Register(1, new CChainedService(registry, 2));
     registry.Clear();
     EXPECT_EQ(deaths, 2);
-    IRefCount** all = nullptr;
-    int count = -1;
-    EXPECT_EQ(registry.GetAll(&all, &count), 0);
+    EXPECT_TRUE(All().empty());
+    EXPECT_EQ(registry.Get(SINGLETON_RANDOM_GEN), nullptr);
 }
 
 TEST_F(RegistryTest, GetAllListsTheObjectsInBufferZero) {
-    IRefCount** all = nullptr;
-    int count = -1;
-    EXPECT_EQ(registry.GetAll(&all, &count), 0);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(reinterpret_cast<BYTE*>(all), GetTempRawBuffer_Hook(0, 0));
+    registry.Clear();
+    EXPECT_TRUE(All().empty());
 
-    CTestService* services[3] = {Make(), Make(), Make()};
-    for (int i = 0; i < 3; ++i)
-        registry.Register(100 + i, services[i]);
-    EXPECT_EQ(registry.GetAll(&all, &count), 3);
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(reinterpret_cast<BYTE*>(all), GetTempRawBuffer_Hook(0, 0));
+    // More entries than the buffer's first 32 bytes hold.
+    std::vector<CTestService*> services;
+    for (int i = 0; i < 20; ++i) {
+        services.push_back(Make());
+        registry.Register(100 + i, services.back());
+    }
+    const std::vector<IRefCount*> all = All();
+    EXPECT_EQ(all.size(), services.size());
     for (CTestService* service : services) {
-        EXPECT_NE(std::find(all, all + count, service), all + count);
+        EXPECT_EQ(std::count(all.begin(), all.end(), service), 1);
         EXPECT_EQ(CountOf(service), 1u);
     }
 }

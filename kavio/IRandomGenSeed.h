@@ -1,0 +1,20 @@
+#pragma once
+// A seed: a copy of the random generator's whole state, taken out of it and
+// put back, so that a replay, a saved game or a generated map can reproduce
+// the same sequence. Created by Kavio's factory as class 0x100B0005.
+
+#include "base/RefCount.h"
+
+constexpr int CLASS_RANDOM_GEN_SEED = 0x100B0005;
+
+class IRandomGenSeed : public IRefCount {
+public:
+    // Seeds from the system's random source, or from zeros while the global
+    // variable "fixrandom" is a non-zero number.
+    virtual void InitRandom() = 0;
+    // Seeds from zeros: the generator's standard zero-seed sequence.
+    virtual void InitZero() = 0;
+
+protected:
+    ~IRandomGenSeed() = default;
+};

@@ -1,0 +1,46 @@
+#include "kavio/RandomGenSeed.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/crt/Rand.h"
+#include "platform/win32/SystemRandom.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/Timers.h"
+
+namespace {
+
+bool IsAllZero(const uint32_t (&words)[SIsaacState::SIZE]) {
+    return std::all_of(std::begin(words), std::end(words), [](uint32_t word) { return word == 0; });
+}
+
+// The seed material comes from the system's random source, mixed with the C
+// runtime's generator seeded by the clock. A source that answers zeros is
+// asked again; one that fails leaves the clock-seeded words alone.
+void GatherSeedMaterial(uint32_t (&material)[SIsaacState::SIZE]) {
+    NCrt::srand(timeGetTime());
+    for (;;) {
+        const bool read = RtlGenRandom(material, sizeof(material)) != FALSE;
+        if (!read)
+            std::fill(std::begin(material), std::end(material), 0);
+        const bool usable = read && !IsAllZero(material);
+        if (read && !usable)
+            Sleep(10);
+        for (uint32_t& word : material)
+            word ^= static_cast<uint32_t>(NCrt::rand());
+        if (usable || !read)
+            return;
+    }
+}
+
+}  // namespace
+
+void CRandomGenSeed::InitRandom() {
+    GatherSeedMaterial(state.RandRSL);
+    state.Init();
+}
+
+void CRandomGenSeed::InitZero() {
+    std::fill(std::begin(state.RandRSL), std::end(state.RandRSL), 0);
+    state.Init();
+}

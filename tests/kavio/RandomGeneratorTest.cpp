@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kavio/Hooks.h"
+#include "kavio/RandomGenSeed.h"
+#include "kavio/RandomGenerator.h"
+
+namespace {
+
+// ISAAC written again from its published description, in the pointer-walking
+// form of the original, to check the production code against.
+struct SReferenceIsaac {
+    uint32_t cnt, rsl[256], mem[256], a, b, c;
+
+    static uint32_t Ind(const uint32_t* mm, uint32_t x) { return mm[(x >> 2) & 0xFF]; }
+
+    void Step(uint32_t mixed, uint32_t*& m, uint32_t*& m2, uint32_t*& r, uint32_t& aa, uint32_t& bb) {
+        const uint32_t x = *m;
+        aa = (aa ^ mixed) + *(m2++);
+        const uint32_t y = Ind(mem, x) + aa + bb;
+        *(m++) = y;
+        *(r++) = bb = Ind(mem, y >> 8) + x;
+    }
+
+    void Isaac() {
+        uint32_t aa = a, bb = b + (++c);
+        uint32_t *m = mem, *m2 = mem + 128, *r = rsl, *mend = mem + 128;
+        while (m < mend) {
+            Step(aa << 13, m, m2, r, aa, bb);
+            Step(aa >> 6, m, m2, r, aa, bb);
+            Step(aa << 2, m, m2, r, aa, bb);
+            Step(aa >> 16, m, m2, r, aa, bb);
+        }
+        m2 = mem;
+        while (m2 < mend) {
+            Step(aa << 13, m, m2, r, aa, bb);
+            Step(aa >> 6, m, m2, r, aa, bb);
+            Step(aa << 2, m, m2, r, aa, bb);
+            Step(aa >> 16, m, m2, r, aa, bb);
+        }
+        a = aa;
+        b = bb;
+    }
+
+    static void Mix(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t& e, uint32_t& f, uint32_t& g,
+                    uint32_t& h) {
+        a ^= b << 11;
+        d += a;
+        b += c;
+        b ^= c >> 2;
+        e += b;
+        c += d;
+        c ^= d << 8;
+        f += c;
+        d += e;
+        d ^= e >> 16;
+        g += d;
+        e += f;
+        e ^= f << 10;
+        h += e;
+        f += g;
+        f ^= g >> 4;
+        a += f;
+        g += h;
+        g ^= h << 8;
+        b += g;
+        h += a;
+        h ^= a >> 9;
+        c += h;
+        a += b;
+    }
+
+    void RandInit() {
+        a = b = c = 0;
+        uint32_t w[8];
+        for (uint32_t& x : w)
+            x = 0x9e3779b9;
+        for (int i = 0; i < 4; ++i)
+            Mix(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
+        for (const uint32_t* source : {rsl, mem}) {
+            for (int i = 0; i < 256; i += 8) {
+                for (int j = 0; j < 8; ++j)
+                    w[j] += source[i + j];
+                Mix(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
+                for (int j = 0; j < 8; ++j)
+                    mem[i + j] = w[j];
+            }
+        }
+        Isaac();
+        cnt = 256;
+    }
+};
+
+// Reads the generator's results into blocks of 256 in generation order.
+std::vector<uint32_t> NextBlock(IRandomGen& generator) {
+    std::vector<uint32_t> block(256);
+    for (int i = 255; i >= 0; --i)
+        block[static_cast<size_t>(i)] = generator.Get();
+    return block;
+}
+
+struct RandomGeneratorTest : ::testing::Test {
+    CRefPtr<CRandomGenerator> generator = new CRandomGenerator;
+
+    void SeedZero() {
+        CRefPtr<IRandomGenSeed> seed = new CRandomGenSeed;
+        seed->InitZero();
+        generator->SetSeed(seed);
+    }
+};
+
+TEST_F(RandomGeneratorTest, ZeroSeedGivesTheStandardSequence) {
+    SReferenceIsaac reference{};
+    reference.RandInit();
+    SeedZero();
+    // Results come from the end of each block backwards: the first is the
+    // last word of the block that the initialisation generated.
+    EXPECT_EQ(generator->Get(), reference.rsl[255]);
+    for (int i = 254; i >= 0; --i)
+        ASSERT_EQ(generator->Get(), reference.rsl[i]) << i;
+    for (int block = 0; block < 3; ++block) {
+        reference.Isaac();
+        EXPECT_EQ(NextBlock(*generator), std::vector<uint32_t>(reference.rsl, reference.rsl + 256));
+    }
+}
+
+TEST_F(RandomGeneratorTest, ZeroSeedMatchesThePublishedVector) {
+    // The first words of the generator's published test output: the second
+    // block after a zero-seeded initialisation.
+    SeedZero();
+    NextBlock(*generator);
+    const std::vector<uint32_t> block = NextBlock(*generator);
+    const uint32_t expected[] = {0xf650e4c8, 0xe448e96d, 0x98db2fb4, 0xf5fad54f, 0x433f1afb, 0xedec154a};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(block[i], expected[i]) << i;
+}
+
+TEST_F(RandomGeneratorTest, SeedTakenOutRepeatsTheSequence) {
+    CRefPtr<CRandomGenSeed> random = new CRandomGenSeed;
+    random->InitRandom();
+    generator->SetSeed(random);
+    CRefPtr<IRandomGenSeed> kept = generator->GetSeed();
+    ASSERT_NE(kept.Get(), nullptr);
+    std::vector<uint32_t> first(1000), second(1000);
+    for (uint32_t& value : first)
+        value = generator->Get();
+    generator->SetSeed(kept);
+    for (uint32_t& value : second)
+        value = generator->Get();
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(RandomGeneratorTest, ObjectsOtherThanSeedsAreIgnored) {
+    SeedZero();
+    CRefPtr<IRandomGenSeed> before = generator->GetSeed();
+    const uint32_t expected = generator->Get();
+    generator->SetSeed(before);
+
+    class CForeignSeed : public CTRefCount<IRandomGenSeed> {
+        void InitRandom() override {}
+        void InitZero() override {}
+    };
+    CRefPtr<IRandomGenSeed> foreign = new CForeignSeed;
+    generator->SetSeed(foreign);
+    generator->SetSeed(nullptr);
+    EXPECT_EQ(generator->Get(), expected);
+}
+
+TEST_F(RandomGeneratorTest, InitSeedsOnlyOnce) {
+    generator->Init();
+    CRefPtr<IRandomGenSeed> seeded = generator->GetSeed();
+    const uint32_t expected = generator->Get();
+    generator->SetSeed(seeded);
+    generator->Init();
+    EXPECT_EQ(generator->Get(), expected);
+}
+
+TEST_F(RandomGeneratorTest, RandomSeedsDiffer) {
+    CRefPtr<CRandomGenSeed> first = new CRandomGenSeed, second = new CRandomGenSeed;
+    first->InitRandom();
+    second->InitRandom();
+    EXPECT_EQ(first->state.RandCounter, 256u);
+    EXPECT_NE(std::vector<uint32_t>(first->state.RandRSL, first->state.RandRSL + 256),
+              std::vector<uint32_t>(second->state.RandRSL, second->state.RandRSL + 256));
+}
+
+TEST_F(RandomGeneratorTest, ClearingForgetsTheSeededState) {
+    CRandomGenerator* cleared = new CRandomGenerator;
+    CRefPtr<IRandomGen> holder = cleared;
+    {
+        COwnerPtr<IRandomGen> owner = cleared;
+        cleared->Init();
+    }
+    ASSERT_EQ(cleared->IsValid(), 0);
+    // Unseeded again, Init takes a fresh random seed.
+    CRefPtr<CRandomGenSeed> zero = new CRandomGenSeed;
+    zero->InitZero();
+    cleared->SetSeed(zero);
+    cleared->Init();
+    SReferenceIsaac reference{};
+    reference.RandInit();
+    EXPECT_NE(cleared->Get(), reference.rsl[255]);
+}
+
+TEST(RandomGeneratorRegistryTest, RegistryHoldsTheGenerator) {
+    IRefCount* registered = GetSingletonGlobal_Hook()->Get(SINGLETON_RANDOM_GEN);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_NE(dynamic_cast<IRandomGen*>(registered), nullptr);
+    EXPECT_EQ(static_cast<CRandomGenerator*>(registered)->GetRefCountWord(), 1u);
+}
+
+}  // namespace
