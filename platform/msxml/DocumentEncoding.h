@@ -1,0 +1,21 @@
+#pragma once
+// The byte form of a document. The DOM works on UTF-8 text; a document that
+// carries a byte-order mark is read as its Unicode form, one that declares
+// another encoding in its XML declaration is transcoded, and a document is
+// saved back in the encoding its declaration names.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The value of the encoding pseudo-attribute in the text of an XML declaration
+// (what follows "<?xml"), or an empty string.
+std::string FindDeclaredEncoding(std::string_view declaration);
+
+// UTF-8 text of the document's bytes; nullopt for an encoding that is unknown
+// or bytes that are not valid in it.
+std::optional<std::string> DecodeDocument(std::string_view bytes);
+
+// The UTF-8 text in the given encoding (UTF-8 when empty). Characters the
+// encoding lacks become character references. nullopt for an unknown encoding.
+std::optional<std::string> EncodeDocument(std::string_view text, const std::string& encoding);

@@ -1,0 +1,110 @@
+#pragma once
+// The XML document object model, created by the ProgID "Microsoft.XMLDOM".
+// Keeps: load and save through a COM stream (documents that declare an 8-bit
+// encoding are transcoded, and saved back in it), element, text and
+// processing-instruction creation, child appending, node selection by XPath,
+// text, attributes and node names. Whitespace-only text is dropped on load and
+// node text is trimmed at both ends, as with whitespace preservation off.
+// Drops: asynchronous loading, loading from a URL, the character-data and
+// event interfaces (text and processing-instruction nodes are plain nodes),
+// schemas and validation.
+
+#include "platform/com/Stream.h"
+#include "platform/com/Variant.h"
+
+class IXMLDOMNodeList;
+class IXMLDOMNamedNodeMap;
+
+class IXMLDOMNode : public IUnknown {
+public:
+    // "#document", "#text", "#comment", "#cdata-section", or the element, attribute
+    // or processing-instruction name.
+    virtual HRESULT get_nodeName(BSTR* name) = 0;
+    virtual HRESULT get_childNodes(IXMLDOMNodeList** list) = 0;
+    // S_FALSE and null for nodes other than elements.
+    virtual HRESULT get_attributes(IXMLDOMNamedNodeMap** map) = 0;
+    // Moves newChild (created by this node's document) to the end of this
+    // node's children; a document takes one element only.
+    virtual HRESULT appendChild(IXMLDOMNode* newChild, IXMLDOMNode** outNewChild) = 0;
+    // The text of the node and its descendants, trimmed at both ends.
+    virtual HRESULT get_text(BSTR* text) = 0;
+    // Nodes in document order; E_FAIL for an expression that does not parse.
+    virtual HRESULT selectNodes(BSTR query, IXMLDOMNodeList** list) = 0;
+    // The first node in document order, or S_FALSE and null when none matches.
+    virtual HRESULT selectSingleNode(BSTR query, IXMLDOMNode** node) = 0;
+
+protected:
+    ~IXMLDOMNode() = default;
+};
+
+using IXMLDOMText = IXMLDOMNode;
+using IXMLDOMProcessingInstruction = IXMLDOMNode;
+
+class IXMLDOMNodeList : public IUnknown {
+public:
+    // S_FALSE and null for an index outside the list.
+    virtual HRESULT get_item(LONG index, IXMLDOMNode** node) = 0;
+    virtual HRESULT get_length(LONG* length) = 0;
+
+protected:
+    ~IXMLDOMNodeList() = default;
+};
+
+class IXMLDOMNamedNodeMap : public IUnknown {
+public:
+    // S_FALSE and null when there is no attribute of that name.
+    virtual HRESULT getNamedItem(BSTR name, IXMLDOMNode** node) = 0;
+    virtual HRESULT get_item(LONG index, IXMLDOMNode** node) = 0;
+    virtual HRESULT get_length(LONG* length) = 0;
+
+protected:
+    ~IXMLDOMNamedNodeMap() = default;
+};
+
+class IXMLDOMElement : public IXMLDOMNode {
+public:
+    // The value is converted to text (VariantChangeType).
+    virtual HRESULT setAttribute(BSTR name, VARIANT value) = 0;
+
+protected:
+    ~IXMLDOMElement() = default;
+};
+
+class IXMLDOMDocument : public IXMLDOMNode {
+public:
+    // Only synchronous loading: VARIANT_TRUE gives E_NOTIMPL.
+    virtual HRESULT put_async(VARIANT_BOOL async) = 0;
+    // Names must be XML names (E_INVALIDARG otherwise).
+    virtual HRESULT createElement(BSTR tagName, IXMLDOMElement** element) = 0;
+    virtual HRESULT createTextNode(BSTR data, IXMLDOMText** text) = 0;
+    virtual HRESULT createProcessingInstruction(BSTR target, BSTR data,
+                                                IXMLDOMProcessingInstruction** pi) = 0;
+    // Reads a VT_UNKNOWN IStream to its end and replaces the document with it.
+    // A text that does not parse leaves the document empty, *successful
+    // VARIANT_FALSE and answers S_FALSE.
+    virtual HRESULT load(VARIANT source, VARIANT_BOOL* successful) = 0;
+    // Writes the document to a VT_UNKNOWN IStream from its current position.
+    virtual HRESULT save(VARIANT destination) = 0;
+
+protected:
+    ~IXMLDOMDocument() = default;
+};
+
+inline constexpr CLSID CLSID_DOMDocument = {
+    0x2933BF90, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+inline constexpr IID IID_IXMLDOMNode = {
+    0x2933BF80, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+inline constexpr IID IID_IXMLDOMNodeList = {
+    0x2933BF82, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+inline constexpr IID IID_IXMLDOMNamedNodeMap = {
+    0x2933BF83, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+inline constexpr IID IID_IXMLDOMDocument = {
+    0x2933BF81, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+inline constexpr IID IID_IXMLDOMElement = {
+    0x2933BF86, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+
+// Windows finds the document class through the system registry; here every
+// source that speaks to the DOM includes this header, which registers the
+// class with its module's COM layer before main runs.
+bool RegisterDOMDocumentClass();
+inline const bool bDOMDocumentClassRegistered = RegisterDOMDocumentClass();

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/com/ComObjects.h"
+#include "platform/com/ComPtr.h"
+#include "platform/msxml/MSXML.h"
+
+namespace {
+
+// An IStream over a string, the bytes a document is loaded from or saved to.
+class CStringStream final : public IStream {
+public:
+    std::string bytes;
+    size_t nPos = 0;
+
+    explicit CStringStream(std::string text = {}) : bytes(std::move(text)) {}
+
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        *object = iid == IID_IUnknown || iid == IID_IStream ? this : nullptr;
+        return *object ? (AddRef(), S_OK) : E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++nRefs; }
+    ULONG Release() override { return --nRefs; }  // lives on the test's stack
+    HRESULT Read(void* data, ULONG size, ULONG* read) override {
+        const size_t n = std::min<size_t>(size, bytes.size() - nPos);
+        std::copy_n(bytes.data() + nPos, n, static_cast<char*>(data));
+        nPos += n;
+        *read = static_cast<ULONG>(n);
+        return S_OK;
+    }
+    HRESULT Write(const void* data, ULONG size, ULONG* written) override {
+        bytes.replace(nPos, std::min<size_t>(size, bytes.size() - nPos), static_cast<const char*>(data),
+                      size);
+        nPos += size;
+        *written = size;
+        return S_OK;
+    }
+    HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    HRESULT SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    HRESULT CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    HRESULT Commit(DWORD) override { return S_OK; }
+    HRESULT Revert() override { return S_OK; }
+    HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+    HRESULT Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    ULONG nRefs = 1;
+};
+
+VARIANT StreamVariant(IStream* stream) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_UNKNOWN;
+    value.punkVal = stream;
+    return value;
+}
+
+VARIANT IntVariant(LONG value) {
+    VARIANT variant;
+    VariantInit(&variant);
+    variant.vt = VT_I4;
+    variant.lVal = value;
+    return variant;
+}
+
+VARIANT DoubleVariant(double value) {
+    VARIANT variant = IntVariant(0);
+    variant.vt = VT_R8;
+    variant.dblVal = value;
+    return variant;
+}
+
+std::wstring Text(IXMLDOMNode* node) {
+    _bstr_t text;
+    EXPECT_EQ(node->get_text(text.GetAddress()), S_OK);
+    return text.c_str();
+}
+
+std::wstring Name(IXMLDOMNode* node) {
+    _bstr_t name;
+    EXPECT_EQ(node->get_nodeName(name.GetAddress()), S_OK);
+    return name.c_str();
+}
+
+class DOMDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CoInitialize(nullptr);
+        CLSID clsid;
+        ASSERT_EQ(CLSIDFromProgID(L"Microsoft.XMLDOM", &clsid), S_OK);
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                   IID_IXMLDOMDocument, reinterpret_cast<void**>(&doc)),
+                  S_OK);
+        ASSERT_EQ(doc->put_async(VARIANT_FALSE), S_OK);
+    }
+    void TearDown() override {
+        doc.Reset();
+        CoUninitialize();
+    }
+
+    bool Load(const std::string& text) {
+        CStringStream stream(text);
+        VARIANT_BOOL ok = VARIANT_TRUE;
+        const HRESULT hr = doc->load(StreamVariant(&stream), &ok);
+        EXPECT_EQ(hr, ok ? S_OK : S_FALSE);
+        return ok == VARIANT_TRUE;
+    }
+
+    std::string Save() {
+        CStringStream stream;
+        EXPECT_EQ(doc->save(StreamVariant(&stream)), S_OK);
+        return stream.bytes;
+    }
+
+    CComPtr<IXMLDOMNode> Select(IXMLDOMNode* from, const wchar_t* query) {
+        CComPtr<IXMLDOMNode> node;
+        EXPECT_TRUE(SUCCEEDED(from->selectSingleNode(_bstr_t(query).GetBSTR(), &node)));
+        return node;
+    }
+
+    LONG Count(IXMLDOMNode* from, const wchar_t* query) {
+        CComPtr<IXMLDOMNodeList> list;
+        EXPECT_EQ(from->selectNodes(_bstr_t(query).GetBSTR(), &list), S_OK);
+        LONG length = -1;
+        list->get_length(&length);
+        return length;
+    }
+
+    CComPtr<IXMLDOMDocument> doc;
+};
+
+TEST_F(DOMDocumentTest, ReadsTextAttributesAndNamesOfALoadedDocument) {
+    ASSERT_TRUE(
+        Load("<?xml version=\"1.0\"?>\n<base>\n  <!-- note -->\n  <AI Speed=\"5\">\n    <Engineers>\n"
+             "      <Repair>  1.5 \n </Repair>\n    </Engineers>\n  </AI>\n  <Text>a &amp; "
+             "<![CDATA[<b>]]></Text>\n"
+             "</base>\n"));
+    CComPtr<IXMLDOMNode> base = Select(doc.Get(), L"base");
+    ASSERT_TRUE(base);
+
+    CComPtr<IXMLDOMNodeList> children;
+    ASSERT_EQ(base->get_childNodes(&children), S_OK);
+    LONG length = 0;
+    children->get_length(&length);
+    ASSERT_EQ(length, 3);  // whitespace-only text is dropped
+    CComPtr<IXMLDOMNode> comment;
+    children->get_item(0, &comment);
+    EXPECT_EQ(Name(comment.Get()), L"#comment");
+    EXPECT_EQ(children->get_item(3, &comment), S_FALSE);
+    EXPECT_FALSE(comment);
+
+    EXPECT_EQ(Text(Select(base.Get(), L"AI/Engineers/Repair").Get()), L"1.5");
+    EXPECT_EQ(Text(Select(base.Get(), L"Text").Get()), L"a & <b>");
+    EXPECT_EQ(Text(Select(base.Get(), L"AI/@Speed").Get()), L"5");
+    EXPECT_EQ(Name(Select(base.Get(), L"AI/@Speed").Get()), L"Speed");
+
+    CComPtr<IXMLDOMNode> ai = Select(base.Get(), L"AI");
+    CComPtr<IXMLDOMNamedNodeMap> attributes;
+    ASSERT_EQ(ai->get_attributes(&attributes), S_OK);
+    CComPtr<IXMLDOMNode> speed;
+    ASSERT_EQ(attributes->getNamedItem(_bstr_t(L"Speed").GetBSTR(), &speed), S_OK);
+    EXPECT_EQ(Text(speed.Get()), L"5");
+    EXPECT_EQ(attributes->getNamedItem(_bstr_t(L"None").GetBSTR(), &speed), S_FALSE);
+    EXPECT_FALSE(speed);
+    CComPtr<IXMLDOMNamedNodeMap> none;
+    ASSERT_EQ(children->get_item(0, &comment), S_OK);
+    EXPECT_EQ(comment->get_attributes(&none), S_FALSE);
+
+    EXPECT_FALSE(Select(base.Get(), L"Missing"));
+    CComPtr<IXMLDOMNode> bad;
+    EXPECT_EQ(base->selectSingleNode(_bstr_t(L"a[").GetBSTR(), &bad), E_FAIL);
+    EXPECT_EQ(Name(doc.Get()), L"#document");
+}
+
+TEST_F(DOMDocumentTest, BuildsAndSavesADocument) {
+    CComPtr<IXMLDOMProcessingInstruction> pi;
+    ASSERT_EQ(doc->createProcessingInstruction(_bstr_t(L"xml").GetBSTR(),
+                                               _bstr_t(L"version=\"1.0\"").GetBSTR(), &pi),
+              S_OK);
+    ASSERT_EQ(doc->appendChild(pi.Get(), nullptr), S_OK);
+    CComPtr<IXMLDOMElement> root, size, unused;
+    ASSERT_EQ(doc->createElement(_bstr_t(L"base").GetBSTR(), &root), S_OK);
+    ASSERT_EQ(doc->appendChild(root.Get(), nullptr), S_OK);
+    ASSERT_EQ(doc->createElement(_bstr_t(L"Size").GetBSTR(), &size), S_OK);
+    ASSERT_EQ(doc->createElement(_bstr_t(L"Unused").GetBSTR(), &unused), S_OK);
+    CComPtr<IXMLDOMNode> appended;
+    ASSERT_EQ(root->appendChild(size.Get(), &appended), S_OK);
+    EXPECT_EQ(appended.Get(), static_cast<IXMLDOMNode*>(size.Get()));
+    ASSERT_EQ(size->setAttribute(_bstr_t(L"x").GetBSTR(), IntVariant(5)), S_OK);
+    ASSERT_EQ(size->setAttribute(_bstr_t(L"y").GetBSTR(), DoubleVariant(0.5)), S_OK);
+    CComPtr<IXMLDOMText> text;
+    ASSERT_EQ(doc->createTextNode(_bstr_t(L"a<b & \u0416").GetBSTR(), &text), S_OK);
+    ASSERT_EQ(size->appendChild(text.Get(), nullptr), S_OK);
+
+    // A document has one element; invalid names are refused.
+    CComPtr<IXMLDOMElement> second;
+    ASSERT_EQ(doc->createElement(_bstr_t(L"second").GetBSTR(), &second), S_OK);
+    EXPECT_EQ(doc->appendChild(second.Get(), nullptr), E_FAIL);
+    EXPECT_EQ(doc->createElement(_bstr_t(L"1bad").GetBSTR(), &second), E_INVALIDARG);
+    EXPECT_EQ(size->setAttribute(_bstr_t(L"a b").GetBSTR(), IntVariant(1)), E_INVALIDARG);
+
+    // Nodes not appended are neither selected nor saved.
+    EXPECT_EQ(Count(doc.Get(), L"*"), 1);
+    EXPECT_EQ(Count(doc.Get(), L"//Unused"), 0);
+    EXPECT_EQ(
+        Save(),
+        "<?xml version=\"1.0\"?>\n<base>\n\t<Size x=\"5\" y=\"0.5\">a&lt;b &amp; \xD0\x96</Size>\n</base>\n");
+}
+
+TEST_F(DOMDocumentTest, LegacyEncodingsAreReadAndWrittenBack) {
+    // "Ж" in windows-1251 is 0xC6.
+    ASSERT_TRUE(Load("<?xml version=\"1.0\" encoding=\"windows-1251\"?><base><Name>\xC6</Name></base>"));
+    CComPtr<IXMLDOMNode> name = Select(doc.Get(), L"base/Name");
+    EXPECT_EQ(Text(name.Get()), L"\u0416");
+    CComPtr<IXMLDOMText> text;
+    ASSERT_EQ(doc->createTextNode(_bstr_t(L"\u00E9").GetBSTR(), &text), S_OK);  // not in windows-1251
+    ASSERT_EQ(name->appendChild(text.Get(), nullptr), S_OK);
+    EXPECT_EQ(
+        Save(),
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<base>\n\t<Name>\xC6&#233;</Name>\n</base>\n");
+
+    ASSERT_TRUE(Load("<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>"));
+    EXPECT_EQ(Text(Select(doc.Get(), L"a").Get()), L"\u00E9");
+
+    ASSERT_TRUE(Load(std::string("\xFF\xFE<\0a\0/\0>\0", 10)));
+    EXPECT_TRUE(Select(doc.Get(), L"a"));
+}
+
+TEST_F(DOMDocumentTest, UnparsableTextLeavesAnEmptyDocument) {
+    const char* cases[] = {
+        "",
+        "<base><a></base>",
+        "<a/><b/>",
+        "<?xml version=\"1.0\"?>",
+        "<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><a/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>\xFF",
+    };
+    for (const char* text : cases) {
+        ASSERT_TRUE(Load("<old/>"));
+        EXPECT_FALSE(Load(text)) << text;
+        EXPECT_FALSE(Select(doc.Get(), L"*")) << text;
+    }
+}
+
+TEST_F(DOMDocumentTest, NodesOutliveTheirDocumentAndItsReloads) {
+    ASSERT_TRUE(Load("<a><b>one</b></a>"));
+    CComPtr<IXMLDOMNode> b = Select(doc.Get(), L"a/b");
+    ASSERT_TRUE(Load("<c/>"));
+    EXPECT_EQ(Text(b.Get()), L"one");
+    doc.Reset();
+    EXPECT_EQ(Name(b.Get()), L"b");
+}
+
+}  // namespace
