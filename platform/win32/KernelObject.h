@@ -7,7 +7,7 @@
 
 #include "Types.h"
 
-enum class EKernelObjectKind { File, FindSearch };
+enum class EKernelObjectKind { File, FindSearch, Event, Thread };
 
 class CKernelObject {
 public:

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "base/Thread.h"
+#include "platform/win32/Threads.h"
+
+namespace {
+
+class CCountingThread : public CThread {
+public:
+    explicit CCountingThread(int period, bool takeSection = false)
+        : CThread(period), takeSection(takeSection) {}
+    ~CCountingThread() override { Stop(); }
+
+    std::atomic<int> steps{0};
+    std::atomic<bool> stepEntered{false};
+
+    std::set<std::thread::id> Workers() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return workers;
+    }
+
+    void WaitForSteps(int count) {
+        while (steps < count)
+            Sleep(1);
+    }
+
+protected:
+    void Step() override {
+        stepEntered = true;
+        if (takeSection) {
+            // Give Stop the time to take the section first.
+            Sleep(20);
+            EnterCriticalSection(&criticalSection);
+            LeaveCriticalSection(&criticalSection);
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            workers.insert(std::this_thread::get_id());
+        }
+        ++steps;
+    }
+
+private:
+    const bool takeSection;
+    std::mutex mutex;
+    std::set<std::thread::id> workers;
+};
+
+TEST(ThreadTest, StepsRunOnOneWorkerUntilStopReturns) {
+    CCountingThread thread(1);
+    thread.Start();
+    thread.Start();  // ignored while running
+    thread.WaitForSteps(5);
+    thread.Stop();
+    const int steps = thread.steps;
+    Sleep(20);
+    EXPECT_EQ(thread.steps, steps);
+    ASSERT_EQ(thread.Workers().size(), 1u);
+    EXPECT_NE(*thread.Workers().begin(), std::this_thread::get_id());
+    thread.Stop();  // a second Stop does nothing
+}
+
+TEST(ThreadTest, StopRightAfterStartAllowsAtMostOneStep) {
+    for (int i = 0; i < 20; ++i) {
+        CCountingThread thread(2);
+        thread.Start();
+        thread.Stop();
+        EXPECT_LE(thread.steps, 1);
+    }
+}
+
+TEST(ThreadTest, NeverStartedThreadStopsAndDiesQuietly) {
+    CCountingThread thread(1);
+    thread.Stop();
+    EXPECT_EQ(thread.steps, 0);
+}
+
+TEST(ThreadTest, StopLeavesTheSectionWhileItWaits) {
+    CCountingThread thread(1, true);
+    thread.Start();
+    while (!thread.stepEntered)
+        Sleep(1);
+    thread.Stop();  // would never return if it kept the section
+    EXPECT_GE(thread.steps, 1);
+}
+
+TEST(ThreadTest, StoppedThreadStartsAgain) {
+    CCountingThread thread(1);
+    thread.Start();
+    thread.WaitForSteps(1);
+    thread.Stop();
+    const int steps = thread.steps;
+    thread.Start();
+    thread.WaitForSteps(steps + 2);  // never returns unless a new worker runs
+    thread.Stop();
+}
+
+TEST(ThreadTest, DestroyingARunningThreadStopsIt) {
+    auto thread = std::make_unique<CCountingThread>(1);
+    thread->Start();
+    thread->WaitForSteps(1);
+    thread.reset();
+}
+
+}  // namespace
