@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/ObjectFactory.h"
 #include "kavio/MemFileStream.h"
+#include "tests/kavio/SaverTestSupport.h"
 
 namespace {
 
@@ -12,6 +14,17 @@ std::vector<unsigned char> ReadAll(IDataStream* stream) {
     stream->Seek(0, SEEK_ORIGIN_BASE);
     stream->Read(bytes.data(), static_cast<int>(bytes.size()));
     return bytes;
+}
+
+void ExpectStats(IDataStream* stream, const char* name, const SStorageElementStats& expected) {
+    SStorageElementStats stats = {};
+    stream->GetStats(&stats);
+    EXPECT_STREQ(stats.pszName, name);
+    EXPECT_EQ(stats.nType, expected.nType);
+    EXPECT_EQ(stats.nSize, expected.nSize);
+    EXPECT_EQ(stats.ctime, expected.ctime);
+    EXPECT_EQ(stats.mtime, expected.mtime);
+    EXPECT_EQ(stats.atime, expected.atime);
 }
 
 TEST(MemFileStreamTest, GrowsToOnePointThreeTimesTheNeed) {
@@ -89,13 +102,7 @@ TEST(MemFileStreamTest, StatsCarryTheNameAndTheCurrentSize) {
     stream->SetStats({nullptr, SET_STREAM, 999, 1, 2, 3});
     stream->SetName("maps\\one.xml");
     stream->Write("abc", 3);
-    stream->GetStats(&stats);
-    EXPECT_STREQ(stats.pszName, "maps\\one.xml");
-    EXPECT_EQ(stats.nType, SET_STREAM);
-    EXPECT_EQ(stats.nSize, 3);
-    EXPECT_EQ(stats.ctime, 1u);
-    EXPECT_EQ(stats.mtime, 2u);
-    EXPECT_EQ(stats.atime, 3u);
+    ExpectStats(stream, "maps\\one.xml", {nullptr, SET_STREAM, 3, 1, 2, 3});
     stream->GetStats(nullptr);
 }
 
@@ -118,6 +125,100 @@ TEST(MemFileStreamTest, LastOwnerLeavesAnEmptyInvalidShell) {
     holder->GetStats(&stats);
     EXPECT_EQ(stats.pszName, nullptr);
     EXPECT_EQ(stats.ctime, 0u);
+}
+
+class MemFileStreamSavingTest : public ::testing::Test {
+protected:
+    MemFileStreamSavingTest() { factory.RegisterType<CMemFileStream>(CLASS_ID_MEM_FILE_STREAM); }
+
+    Bytes SaveStream(IRefCount* stream) {
+        return Save(
+            [&](IStructureSaver* saver) {
+                saver->StartChunk(1);
+                saver->StoreObject(stream);
+                saver->FinishChunk();
+            },
+            &factory);
+    }
+    CRefPtr<CMemFileStream> Restore(const Bytes& saved) {
+        CRefPtr<IStructureSaver> saver = Open(saved, &factory);
+        EXPECT_TRUE(saver->StartChunk(1));
+        return dynamic_cast<CMemFileStream*>(saver->LoadObject());
+    }
+
+    CBasicObjectFactory factory;
+};
+
+TEST_F(MemFileStreamSavingTest, KeepsBytesPositionsNameAndRecord) {
+    CRefPtr<CMemFileStream> original = new CMemFileStream;
+    std::vector<unsigned char> bytes(200);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i);
+    original->Write(bytes.data(), 200);
+    original->Seek(50, SEEK_ORIGIN_BASE);
+    original->LockBegin();
+    original->Seek(10, SEEK_ORIGIN_CURRENT);
+    original->SetName("units\\tank.xml");
+    original->SetStats({nullptr, SET_STREAM, 200, 0x11112222, 0x33334444, 0x55556666});
+
+    const Bytes saved = SaveStream(original);
+    // The record is saved in fixed widths, its name field as 0.
+    const Bytes record = Concat(
+        {Int32(0), Int32(SET_STREAM), Int32(200), Int32(0x11112222), Int32(0x33334444), Int32(0x55556666)});
+    EXPECT_NE(std::search(saved.begin(), saved.end(), record.begin(), record.end()), saved.end());
+
+    CRefPtr<CMemFileStream> restored = Restore(saved);
+    ASSERT_NE(restored.Get(), nullptr);
+    EXPECT_EQ(restored->GetSize(), 150);
+    EXPECT_EQ(restored->GetPos(), 10);
+    ExpectStats(restored, "units\\tank.xml", {nullptr, SET_STREAM, 150, 0x11112222, 0x33334444, 0x55556666});
+    EXPECT_EQ(restored->UnlockBegin(), 50);
+    EXPECT_EQ(ReadAll(restored), bytes);
+}
+
+TEST_F(MemFileStreamSavingTest, EmptyStreamSavesNoBytesChunk) {
+    CRefPtr<CMemFileStream> restored = Restore(SaveStream(new CMemFileStream));
+    ASSERT_NE(restored.Get(), nullptr);
+    EXPECT_EQ(restored->GetSize(), 0);
+    SStorageElementStats stats = {};
+    restored->GetStats(&stats);
+    EXPECT_STREQ(stats.pszName, "");
+}
+
+// Writes what a memory stream writes, with counts far beyond its bytes.
+class CDamagedStream : public CTRefCount<IRefCount> {
+public:
+    int Serialize(IStructureSaver* saver) override {
+        int count = 0x7FFFFFF0;
+        saver->StartChunk(2);
+        saver->DataChunk(1, &count, 4);
+        saver->DataChunk(2, (void*)"abc", 3);
+        saver->FinishChunk();
+        saver->StartChunk(5);
+        saver->DataChunk(1, &count, 4);
+        saver->DataChunk(2, (void*)"n", 1);
+        saver->FinishChunk();
+        return 0;
+    }
+};
+
+TEST_F(MemFileStreamSavingTest, DamagedCountsRestoreOnlyWhatIsStored) {
+    CBasicObjectFactory writing;
+    writing.RegisterType<CDamagedStream>(CLASS_ID_MEM_FILE_STREAM);
+    const Bytes saved = Save(
+        [&](IStructureSaver* saver) {
+            CRefPtr<IRefCount> damaged = new CDamagedStream;
+            saver->StartChunk(1);
+            saver->StoreObject(damaged);
+            saver->FinishChunk();
+        },
+        &writing);
+    CRefPtr<CMemFileStream> restored = Restore(saved);
+    ASSERT_NE(restored.Get(), nullptr);
+    EXPECT_EQ(ReadAll(restored), (std::vector<unsigned char>{'a', 'b', 'c'}));
+    SStorageElementStats stats = {};
+    restored->GetStats(&stats);
+    EXPECT_STREQ(stats.pszName, "n");
 }
 
 }  // namespace
