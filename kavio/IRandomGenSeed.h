@@ -5,7 +5,9 @@
 
 #include "base/RefCount.h"
 
-constexpr int CLASS_RANDOM_GEN_SEED = 0x100B0005;
+class IDataStream;
+
+constexpr int CLASS_ID_RANDOM_GEN_SEED = 0x100B0005;
 
 class IRandomGenSeed : public IRefCount {
 public:
@@ -14,6 +16,11 @@ public:
     virtual void InitRandom() = 0;
     // Seeds from zeros: the generator's standard zero-seed sequence.
     virtual void InitZero() = 0;
+    // False when the stream takes fewer than the 2064 bytes.
+    virtual bool SaveToStream(IDataStream* stream) = 0;
+    // False, with the state unchanged, when the stream holds fewer than 2064
+    // bytes or a state no generator can have.
+    virtual bool LoadFromStream(IDataStream* stream) = 0;
 
 protected:
     ~IRandomGenSeed() = default;

@@ -1,5 +1,12 @@
 #include "kavio/IsaacState.h"
 
+#include <bit>
+
+#include "kavio/IDataStream.h"
+
+// The stored form is little-endian, the struct's own layout on this machine.
+static_assert(std::endian::native == std::endian::little);
+
 namespace {
 
 constexpr uint32_t GOLDEN_RATIO = 0x9E3779B9u;
@@ -81,4 +88,34 @@ uint32_t SIsaacState::Next() {
         RandCounter = SIZE;
     }
     return RandRSL[--RandCounter];
+}
+
+bool SIsaacState::Save(IDataStream* stream) const {
+    return stream != nullptr && stream->Write(this, sizeof(*this)) == static_cast<int>(sizeof(*this));
+}
+
+bool SIsaacState::Load(IDataStream* stream) {
+    SIsaacState read;
+    if (stream == nullptr || stream->Read(&read, sizeof(read)) != static_cast<int>(sizeof(read)) ||
+        !read.IsValid())
+        return false;
+    *this = read;
+    return true;
+}
+
+bool SIsaacState::Serialize(IStructureSaver* saver, ChunkID firstID) {
+    SIsaacState chunks = *this;
+    ChunkID id = firstID;
+    saver->DataChunk(id++, &chunks.RandCounter, sizeof(chunks.RandCounter));
+    saver->DataChunk(id++, chunks.RandRSL, sizeof(chunks.RandRSL));
+    saver->DataChunk(id++, chunks.RandMem, sizeof(chunks.RandMem));
+    saver->DataChunk(id++, &chunks.RandA, sizeof(chunks.RandA));
+    saver->DataChunk(id++, &chunks.RandB, sizeof(chunks.RandB));
+    saver->DataChunk(id++, &chunks.RandC, sizeof(chunks.RandC));
+    if (!saver->IsReading())
+        return true;
+    if (!chunks.IsValid())
+        return false;
+    *this = chunks;
+    return true;
 }

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kavio/IStructureSaver.h"
+
+class IDataStream;
+
 struct SIsaacState {
     static constexpr int SIZE = 256;
 
@@ -25,6 +29,15 @@ struct SIsaacState {
     // False for a counter no block can hold, as a damaged or hostile file may
     // carry.
     bool IsValid() const { return RandCounter <= SIZE; }
+
+    // The 2064 stored bytes; false when the stream takes fewer.
+    bool Save(IDataStream* stream) const;
+    // False, with the state unchanged, when the stream holds fewer bytes or
+    // an invalid state.
+    bool Load(IDataStream* stream);
+    // The fields as six data chunks numbered from `firstID`, in field order.
+    // A read that gives an invalid state is refused: false, state unchanged.
+    bool Serialize(IStructureSaver* saver, ChunkID firstID);
 };
 
 static_assert(sizeof(SIsaacState) == 2064, "the stored form is the struct's bytes");

@@ -1,11 +1,15 @@
 #include "base/ModuleDescriptor.h"
 #include "kavio/MemFileStream.h"
+#include "kavio/RandomGenSeed.h"
 
 namespace {
 
 class CKavioObjectFactory : public CBasicObjectFactory {
 public:
-    CKavioObjectFactory() { RegisterType<CMemFileStream>(CLASS_ID_MEM_FILE_STREAM); }
+    CKavioObjectFactory() {
+        RegisterType<CMemFileStream>(CLASS_ID_MEM_FILE_STREAM);
+        RegisterType<CRandomGenSeed>(CLASS_ID_RANDOM_GEN_SEED);
+    }
 };
 
 CKavioObjectFactory theFactory;

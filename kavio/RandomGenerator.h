@@ -10,6 +10,11 @@ public:
     void SetSeed(IRandomGenSeed* seed) override;
     IRandomGenSeed* GetSeed() override;
     uint32_t Get() override;
+    bool SaveToStream(IDataStream* stream) override;
+    bool LoadFromStream(IDataStream* stream) override;
+    // Chunk 1 the seeded flag, 2 to 7 the state; reading refuses an invalid
+    // state (-1, nothing changed).
+    int Serialize(IStructureSaver* saver) override;
 
 protected:
     void ClearContents() override { seeded = 0; }

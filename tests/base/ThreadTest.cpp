@@ -65,12 +65,16 @@ TEST(ThreadTest, StepsRunOnOneWorkerUntilStopReturns) {
     thread.Stop();  // a second Stop does nothing
 }
 
-TEST(ThreadTest, StopRightAfterStartAllowsAtMostOneStep) {
+TEST(ThreadTest, StopRightAfterStartEndsTheWorker) {
+    // How many steps slip in before the request depends on the scheduler;
+    // what is certain is that none comes after Stop returns.
     for (int i = 0; i < 20; ++i) {
-        CCountingThread thread(2);
+        CCountingThread thread(1);
         thread.Start();
         thread.Stop();
-        EXPECT_LE(thread.steps, 1);
+        const int steps = thread.steps;
+        Sleep(3);
+        EXPECT_EQ(thread.steps, steps);
     }
 }
 
