@@ -51,5 +51,13 @@ struct FILETIME {
     DWORD dwHighDateTime;
 };
 
+// Of the security attributes only the inheritance of a handle is kept.
+struct SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
 // The only symbols a module lets out of itself (the rest is hidden).
 #define DLL_EXPORT extern "C" __attribute__((visibility("default")))

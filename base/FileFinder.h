@@ -1,0 +1,38 @@
+#pragma once
+// Walks the files of one folder that match a mask of '*' and '?' (compared
+// without regard to case), "." and ".." excluded:
+//   CFileFinder finder;
+//   for (finder.FindFirst("mods\\*.dll"); finder.GetHandle() != INVALID_HANDLE_VALUE; finder.FindNext())
+//       Use(finder.GetFullName());
+//   finder.Close();
+
+#include <string>
+
+#include "platform/win32/FileFind.h"
+
+class CFileFinder {
+public:
+    CFileFinder() = default;
+    ~CFileFinder();
+    CFileFinder(const CFileFinder&) = delete;
+    CFileFinder& operator=(const CFileFinder&) = delete;
+
+    // `searchPath` is a folder, a backslash and a mask. Afterwards the handle
+    // is INVALID_HANDLE_VALUE when nothing matches.
+    void FindFirst(const char* searchPath);
+    // Moves to the next match, or closes the search at the end.
+    void FindNext();
+    // True when nothing was open, else whether the search closed cleanly.
+    bool Close();
+
+    // INVALID_HANDLE_VALUE while no search is open: test it before the match.
+    HANDLE GetHandle() const { return handle; }
+    // The current match: the absolute folder (ending in '\') and its name.
+    std::string GetFullName() const;
+
+private:
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAA findData{};
+    std::string folder;
+    std::string mask;
+};

@@ -1,0 +1,127 @@
+#include "FileFind.h"
+
+#include <dirent.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FileStatus.h"
+#include "KernelObject.h"
+#include "Paths.h"
+
+namespace {
+
+struct SMatch {
+    std::string name;
+    SFileStatus status;
+};
+
+class CFindSearch final : public CKernelObject {
+public:
+    static constexpr EKernelObjectKind kKind = EKernelObjectKind::FindSearch;
+
+    EKernelObjectKind GetKind() const override { return kKind; }
+
+    std::vector<SMatch> matches;
+    size_t next = 0;
+};
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameLetter(char a, char b) { return AsciiLower(a) == AsciiLower(b); }
+
+void Fill(const SMatch& match, WIN32_FIND_DATAA* data) {
+    *data = WIN32_FIND_DATAA{};
+    data->dwFileAttributes = match.status.attributes;
+    data->ftCreationTime = match.status.creationTime;
+    data->ftLastAccessTime = match.status.lastAccessTime;
+    data->ftLastWriteTime = match.status.lastWriteTime;
+    data->nFileSizeHigh = static_cast<DWORD>(match.status.size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(match.status.size);
+    std::strncpy(data->cFileName, match.name.c_str(), sizeof(data->cFileName) - 1);
+}
+
+std::vector<SMatch> ListMatches(const std::string& folder, const std::string& mask) {
+    std::vector<SMatch> matches;
+    const std::string native = folder.empty() ? "." : ToNativePath(folder);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native.c_str()), ::closedir);
+    if (!dir)
+        return matches;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || !MatchesFileMask(mask.c_str(), name.c_str()))
+            continue;
+        SMatch match{name, {}};
+        // An entry that vanished or a link to nothing is not reported.
+        if (GetFileStatus(native + '/' + name, &match.status))
+            matches.push_back(std::move(match));
+    }
+    std::sort(matches.begin(), matches.end(), [](const SMatch& a, const SMatch& b) {
+        const int order = ::strcasecmp(a.name.c_str(), b.name.c_str());
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    return matches;
+}
+
+}  // namespace
+
+bool MatchesFileMask(const char* mask, const char* name) {
+    if (std::strcmp(mask, "*.*") == 0)
+        mask = "*";
+    // Greedy matching with one point to come back to: the last '*' seen.
+    const char* starMask = nullptr;
+    const char* starName = nullptr;
+    while (*name != '\0') {
+        if (*mask == '*') {
+            starMask = ++mask;
+            starName = name;
+        } else if (*mask != '\0' && (*mask == '?' || SameLetter(*mask, *name))) {
+            ++mask;
+            ++name;
+        } else if (starMask != nullptr) {
+            mask = starMask;
+            name = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (*mask == '*')
+        ++mask;
+    return *mask == '\0';
+}
+
+HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findData) {
+    if (fileName == nullptr || findData == nullptr)
+        return INVALID_HANDLE_VALUE;
+    const std::string path = fileName;
+    const size_t slash = path.find_last_of("/\\");
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string mask = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (mask.empty())
+        return INVALID_HANDLE_VALUE;
+    auto search = std::make_unique<CFindSearch>();
+    search->matches = ListMatches(folder, mask);
+    if (search->matches.empty())
+        return INVALID_HANDLE_VALUE;
+    Fill(search->matches[0], findData);
+    search->next = 1;
+    return ToHandle(search.release());
+}
+
+BOOL FindNextFileA(HANDLE findFile, WIN32_FIND_DATAA* findData) {
+    CFindSearch* search = GetKernelObject<CFindSearch>(findFile);
+    if (search == nullptr || findData == nullptr || search->next >= search->matches.size())
+        return FALSE;
+    Fill(search->matches[search->next++], findData);
+    return TRUE;
+}
+
+BOOL FindClose(HANDLE findFile) {
+    if (GetKernelObject<CFindSearch>(findFile) == nullptr)
+        return FALSE;
+    return CloseHandle(findFile);
+}

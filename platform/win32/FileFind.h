@@ -1,0 +1,34 @@
+#pragma once
+// File search: the entries of one folder whose names match a mask of '*' and
+// '?', compared without regard to ASCII case; "*.*" matches every name, with
+// or without a dot. The folder part of the search path resolves as any path
+// (Paths.h). Kept: the find record with the attributes, times and size of
+// each match; "." and ".." are never reported. Entries come in name order
+// (ignoring case), fixed when the search starts. Dropped: short (8.3) names,
+// the reserved fields, and the search-path forms that name a device or a
+// drive.
+
+#include "Types.h"
+
+struct WIN32_FIND_DATAA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
+    CHAR cFileName[MAX_PATH];
+    CHAR cAlternateFileName[14];
+};
+
+// INVALID_HANDLE_VALUE when the folder does not exist or nothing matches;
+// otherwise the first match is in `findData`.
+HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findData);
+// FALSE when there is no further match.
+BOOL FindNextFileA(HANDLE findFile, WIN32_FIND_DATAA* findData);
+BOOL FindClose(HANDLE findFile);
+
+// True when `name` matches the mask of '*' and '?' without regard to ASCII case.
+bool MatchesFileMask(const char* mask, const char* name);

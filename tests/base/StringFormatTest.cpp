@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <locale.h>
+#include <clocale>
+#include <string>
+
+#include "base/StringFormat.h"
+#include "platform/win32/DebugOutput.h"
+
+namespace {
+
+TEST(StringFormatTest, FormatsIntoOneBufferReusedByTheNextCall) {
+    const char* first = FormatString("%s = %d", "Count", 42);
+    EXPECT_STREQ(first, "Count = 42");
+    const char* second = FormatString("%g|%.3f|0x%.8x", 0.5, 2.0, 255u);
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ(second, "0.5|2.000|0x000000ff");
+}
+
+TEST(StringFormatTest, LongTextsAreCutNeverOverrun) {
+    const std::string name(5000, 'n');
+    const std::string formatted = FormatString("<%s>", name.c_str());
+    EXPECT_EQ(formatted.size(), 2047u);
+    EXPECT_EQ(formatted, "<" + name.substr(0, 2046));
+
+    std::string captured;
+    DebugOutputSink previous = SetDebugOutputSink([&](const char* text) { captured += text; });
+    DebugTrace("%s", name.c_str());
+    DebugTrace("[%d]", 7);
+    SetDebugOutputSink(std::move(previous));
+    EXPECT_EQ(captured, name.substr(0, 2047) + "[7]");
+}
+
+TEST(StringFormatTest, ParseIntReadsAsPercentI) {
+    const struct {
+        const char* text;
+        int value;
+    } cases
+        [] =
+            {
+                {"42", 42}, {"-17", -17},   {"+5", 5},     {"0x1F", 31}, {"0X10", 16},
+                {"010", 8}, {"  12", 12},   {"12abc", 12}, {"abc", 0},   {"", 0},
+                {"0", 0},   {"-0x10", -16}, {"08", 0},  // an octal zero followed by a digit that is not octal
+            };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(StringFormatTest, ParseFloatReadsAsPercentF) {
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"1.5", 1.5f}, {"-0.25", -0.25f}, {"3", 3.0f}, {"1e2", 100.0f},
+        {".5x", 0.5f}, {"x", 0.0f},       {"", 0.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseFloat(c.text), c.value) << '"' << c.text << '"';
+}
+
+// Where a locale with a decimal comma is installed, it must change nothing.
+TEST(StringFormatTest, UsesTheCLocaleWhateverTheThreadsLocale) {
+    locale_t comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+        if ((comma = ::newlocale(LC_ALL_MASK, name, nullptr)) != nullptr)
+            break;
+    if (comma == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const locale_t previous = ::uselocale(comma);
+    const std::string formatted = FormatString("%g", 1.5);
+    const float parsed = ParseFloat("2.5");
+    ::uselocale(previous);
+    ::freelocale(comma);
+    EXPECT_EQ(formatted, "1.5");
+    EXPECT_EQ(parsed, 2.5f);
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/FileFind.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/KernelObject.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+TEST(FileFindTest, MaskMatching) {
+    const struct {
+        const char* mask;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*", "anything", true},
+        {"*.*", "noext", true},
+        {"*.*", "a.b.c", true},
+        {"*.dll", "Kavio.DLL", true},
+        {"*.dll", "kavio.dll.bak", false},
+        {"*.dll", "dll", false},
+        {"?.xml", "a.xml", true},
+        {"?.xml", "ab.xml", false},
+        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},
+        {"*a", "banana", true},
+        {"", "", true},
+        {"", "x", false},
+        {"**", "", true},
+        {"MAP?", "map1", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesFileMask(c.mask, c.name), c.matches) << c.mask << " ~ " << c.name;
+}
+
+TEST(FileFindTest, ReportsAttributesSizesAndNameOrder) {
+    CTempFolder folder;
+    folder.Write("b.xml", "12345");
+    folder.Write("A.xml", "");
+    folder.Write("maps/x.xml", "");
+    HANDLE file = CreateFileA((folder.Windows() + "\\b.xml").c_str(), GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const FILETIME written{0x11112222, 0x01D70000};
+    SetFileTime(file, nullptr, nullptr, &written);
+    CloseHandle(file);
+
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA((folder.Windows() + "\\*.*").c_str(), &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    std::vector<std::string> names;
+    do {
+        names.push_back(data.cFileName);
+        if (names.back() == "b.xml") {
+            EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+            EXPECT_EQ(data.nFileSizeLow, 5u);
+            EXPECT_EQ(data.ftLastWriteTime.dwHighDateTime, written.dwHighDateTime);
+            EXPECT_EQ(data.ftLastWriteTime.dwLowDateTime, written.dwLowDateTime);
+        }
+        if (names.back() == "maps") {
+            EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+        }
+    } while (FindNextFileA(search, &data));
+    EXPECT_FALSE(FindNextFileA(search, &data));
+    EXPECT_TRUE(FindClose(search));
+    EXPECT_EQ(names, (std::vector<std::string>{"A.xml", "b.xml", "maps"}));
+
+    search = FindFirstFileA((folder.Windows() + "\\MAPS\\*.XML").c_str(), &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, "x.xml");
+    EXPECT_TRUE(FindClose(search));
+    EXPECT_EQ(FindFirstFileA((folder.Windows() + "\\maps\\").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
+}
+
+}  // namespace
