@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "kavio/ConsoleBuffer.h"
 #include "kavio/Hooks.h"
 #include "kavio/RandomGenerator.h"
 
@@ -12,7 +13,10 @@ constexpr unsigned BYTES_PER_ENTRY = 16;
 constexpr int REGISTRY_BUFFER = 0;
 }  // namespace
 
-CSingleton::CSingleton() : objects(INITIAL_ENTRIES) { Register(SINGLETON_RANDOM_GEN, new CRandomGenerator); }
+CSingleton::CSingleton() : objects(INITIAL_ENTRIES) {
+    Register(SINGLETON_CONSOLE_BUFFER, new CConsoleBuffer);
+    Register(SINGLETON_RANDOM_GEN, new CRandomGenerator);
+}
 
 bool CSingleton::Register(int id, IRefCount* object) {
     objects[id] = object;

@@ -6,6 +6,7 @@
 
 #include "base/RefCount.h"
 #include "kavio/Hooks.h"
+#include "kavio/IConsoleBuffer.h"
 #include "kavio/IRandomGen.h"
 #include "kavio/Singleton.h"
 #include "kavio/TempRawBuffers.h"
@@ -41,8 +42,9 @@ struct RegistryTest : ::testing::Test {
 };
 
 TEST_F(RegistryTest, KavioServicesComeWithTheRegistry) {
+    EXPECT_NE(dynamic_cast<IConsoleBuffer*>(registry.Get(SINGLETON_CONSOLE_BUFFER)), nullptr);
     EXPECT_NE(dynamic_cast<IRandomGen*>(registry.Get(SINGLETON_RANDOM_GEN)), nullptr);
-    EXPECT_EQ(All().size(), 1u);
+    EXPECT_EQ(All().size(), 2u);
 }
 
 TEST_F(RegistryTest, HookReturnsOneRegistry) {

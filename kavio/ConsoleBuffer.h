@@ -1,0 +1,48 @@
+#pragma once
+// The console buffer behind IConsoleBuffer, created by the registry.
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kavio/IConsoleBuffer.h"
+
+struct SConsoleLine {
+    std::wstring text;
+    uint32_t color;
+};
+
+class CConsoleBuffer : public CTRefCount<IConsoleBuffer> {
+public:
+    CConsoleBuffer();
+    ~CConsoleBuffer() override;
+
+    bool Configure(const char* command) override;
+    void WriteW(int channel, const wchar_t* text, uint32_t color, bool log) override;
+    void Write(int channel, const char* text, uint32_t color, bool log) override;
+    const wchar_t* ReadW(int channel, uint32_t* color) override;
+    const char* Read(int channel, uint32_t* color) override;
+    bool Flush(int channel) override;
+
+    // What the commands set, for whoever shows the channels: the channel's
+    // name or null, and the log file name.
+    const char* GetChannelName(int channel) const;
+    const std::string& GetLogFileName() const { return logFileName; }
+    // The lines written to the channel with the log flag; null when none were.
+    const std::deque<SConsoleLine>* GetLogLines(int channel) const;
+
+protected:
+    void ClearContents() override;
+
+private:
+    using CLines = std::deque<SConsoleLine>;
+
+    std::unordered_map<int, CLines> queues;
+    std::unordered_map<int, std::string> names;
+    std::unordered_map<int, CLines> logQueues;
+    std::unordered_map<int, std::vector<int>> duplicates;
+    std::wstring wideReadBuffer;
+    std::string narrowReadBuffer;
+    std::string logFileName;
+};
