@@ -11,8 +11,7 @@ constexpr int CLASS_ID_RANDOM_GEN_SEED = 0x100B0005;
 
 class IRandomGenSeed : public IRefCount {
 public:
-    // Seeds from the system's random source, or from zeros while the global
-    // variable "fixrandom" is a non-zero number.
+    // Seeds from the system's random source.
     virtual void InitRandom() = 0;
     // Seeds from zeros: the generator's standard zero-seed sequence.
     virtual void InitZero() = 0;

@@ -18,6 +18,8 @@ CSingleton::CSingleton() : objects(INITIAL_ENTRIES) {
     Register(SINGLETON_RANDOM_GEN, new CRandomGenerator);
 }
 
+CSingleton::~CSingleton() { Clear(); }
+
 bool CSingleton::Register(int id, IRefCount* object) {
     objects[id] = object;
     return true;
@@ -62,6 +64,8 @@ int CSingleton::GetAll(IRefCount*** result, int* count) {
 }
 
 void CSingleton::Clear() {
+    // The objects go only once the table is empty, so one that looks at the
+    // registry while it is destroyed finds a consistent, empty table.
     auto released = std::move(objects);
     objects.clear();
 }

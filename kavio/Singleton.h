@@ -10,7 +10,8 @@ class CSingleton : public ISingleton {
 public:
     // Creates Kavio's own services and registers them.
     CSingleton();
-    virtual ~CSingleton() = default;
+    // Releases what it still holds as Clear does.
+    virtual ~CSingleton();
 
     bool Register(int id, IRefCount* object) override;
     bool RemoveObject(IRefCount* object) override;

@@ -133,6 +133,13 @@ TEST_F(RegistryTest, ReleasingMayComeBackToTheRegistry) {
     registry.Clear();
     EXPECT_EQ(deaths, 2);
     EXPECT_TRUE(All().empty());
+
+    {
+        CSingleton dying;
+        dying.Register(2, Make());
+        dying.Register(1, new CChainedService(dying, 2));
+    }
+    EXPECT_EQ(deaths, 3);
     EXPECT_EQ(registry.Get(SINGLETON_RANDOM_GEN), nullptr);
 }
 
