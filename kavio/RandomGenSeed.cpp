@@ -19,18 +19,18 @@ bool IsAllZero(const uint32_t (&words)[SIsaacState::SIZE]) {
 // asked again; one that fails leaves the clock-seeded words alone.
 void GatherSeedMaterial(uint32_t (&material)[SIsaacState::SIZE]) {
     NCrt::srand(timeGetTime());
-    for (;;) {
-        const bool read = RtlGenRandom(material, sizeof(material)) != FALSE;
-        if (!read)
+    bool done;
+    do {
+        done = true;
+        if (RtlGenRandom(material, sizeof(material)) == FALSE) {
             std::fill(std::begin(material), std::end(material), 0);
-        const bool usable = read && !IsAllZero(material);
-        if (read && !usable)
+        } else if (IsAllZero(material)) {
             Sleep(10);
+            done = false;
+        }
         for (uint32_t& word : material)
             word ^= static_cast<uint32_t>(NCrt::rand());
-        if (usable || !read)
-            return;
-    }
+    } while (!done);
 }
 
 }  // namespace
