@@ -1,6 +1,7 @@
 #include "platform/msxml/DOMNode.h"
 
 #include <cctype>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -173,8 +174,10 @@ HRESULT HandOutText(const std::string& utf8, BSTR* out) {
 }  // namespace
 
 pugi::xml_node SDocumentData::Limbo() {
-    if (!limbo)
+    if (!limbo) {
         limbo = doc.append_child(pugi::node_element);
+        childIndex.clear();
+    }
     return limbo;
 }
 
@@ -182,6 +185,7 @@ void SDocumentData::DropEmptyLimbo() {
     if (limbo && !limbo.first_child()) {
         doc.remove_child(limbo);
         limbo = pugi::xml_node();
+        childIndex.clear();
     }
 }
 
@@ -193,6 +197,20 @@ bool SDocumentData::IsHidden(pugi::xml_node node) const {
             return true;
     }
     return false;
+}
+
+const std::vector<pugi::xml_node>& SDocumentData::ChildrenNamed(pugi::xml_node parent,
+                                                                const std::string& name) {
+    auto [entry, added] = childIndex.try_emplace(parent.internal_object());
+    if (added) {
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+            if (child.type() == pugi::node_element)
+                entry->second[child.name()].push_back(child);
+        }
+    }
+    static const std::vector<pugi::xml_node> none;
+    const auto found = entry->second.find(name);
+    return found == entry->second.end() ? none : found->second;
 }
 
 const pugi::xpath_query* SDocumentData::Query(const std::string& expression) {
@@ -267,6 +285,7 @@ HRESULT CDOMNodeBase::AppendChild(IXMLDOMNode* newChild, IXMLDOMNode** outNewChi
     }
     if (!node.append_move(child->node))
         return E_FAIL;
+    pData->childIndex.clear();
     pData->DropEmptyLimbo();
     if (outNewChild) {
         newChild->AddRef();
@@ -283,7 +302,15 @@ HRESULT CDOMNodeBase::SelectNodes(BSTR query, IXMLDOMNodeList** list) {
     if (!list)
         return E_POINTER;
     *list = nullptr;
-    const pugi::xpath_query* compiled = pData->Query(ToUTF8(query));
+    const std::string expression = ToUTF8(query);
+    std::vector<NodeRef> items;
+    if (std::vector<pugi::xml_node> plain; SelectPlainPath(expression, SIZE_MAX, plain)) {
+        for (pugi::xml_node match : plain)
+            items.emplace_back(match, pugi::xml_attribute());
+        *list = new CDOMNodeList(pData, std::move(items));
+        return S_OK;
+    }
+    const pugi::xpath_query* compiled = pData->Query(expression);
     if (!compiled)
         return E_FAIL;
     pugi::xpath_node_set found;
@@ -293,7 +320,6 @@ HRESULT CDOMNodeBase::SelectNodes(BSTR query, IXMLDOMNodeList** list) {
         return E_FAIL;
     }
     found.sort();
-    std::vector<NodeRef> items;
     for (const pugi::xpath_node& match : found) {
         if (!pData->IsHidden(match.node() ? match.node() : match.parent()))
             items.emplace_back(match.attribute() ? match.parent() : match.node(), match.attribute());
@@ -306,6 +332,10 @@ HRESULT CDOMNodeBase::SelectSingleNode(BSTR query, IXMLDOMNode** result) {
     if (!result)
         return E_POINTER;
     *result = nullptr;
+    const std::string expression = ToUTF8(query);
+    if (std::vector<pugi::xml_node> plain; SelectPlainPath(expression, 1, plain))
+        return HandOutNode(pData, {plain.empty() ? pugi::xml_node() : plain[0], pugi::xml_attribute()},
+                           result);
     if (pData->limbo) {
         // Hidden nodes may come first: take the first of the filtered list.
         CComPtr<IXMLDOMNodeList> list;
@@ -313,7 +343,7 @@ HRESULT CDOMNodeBase::SelectSingleNode(BSTR query, IXMLDOMNode** result) {
             return hr;
         return list->get_item(0, result);
     }
-    const pugi::xpath_query* compiled = pData->Query(ToUTF8(query));
+    const pugi::xpath_query* compiled = pData->Query(expression);
     if (!compiled)
         return E_FAIL;
     pugi::xpath_node match;
@@ -323,6 +353,37 @@ HRESULT CDOMNodeBase::SelectSingleNode(BSTR query, IXMLDOMNode** result) {
         return E_FAIL;
     }
     return HandOutNode(pData, {match.attribute() ? match.parent() : match.node(), match.attribute()}, result);
+}
+
+bool CDOMNodeBase::SelectPlainPath(const std::string& query, size_t limit,
+                                   std::vector<pugi::xml_node>& found) {
+    if (attribute || (node.type() != pugi::node_element && node.type() != pugi::node_document))
+        return false;
+    std::vector<std::string> steps;
+    for (size_t start = 0;;) {
+        const size_t slash = query.find('/', start);
+        steps.push_back(query.substr(start, slash - start));
+        // Prefixed names need the XPath engine's namespace handling.
+        if (!IsXMLName(steps.back()) || steps.back().find(':') != std::string::npos)
+            return false;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    // Depth first through the children in order gives document order. The
+    // limbo element has no name, so no step ever enters it.
+    auto walk = [&](auto& self, pugi::xml_node parent, size_t step) -> void {
+        for (pugi::xml_node child : pData->ChildrenNamed(parent, steps[step])) {
+            if (found.size() >= limit)
+                return;
+            if (step + 1 == steps.size())
+                found.push_back(child);
+            else
+                self(self, child, step + 1);
+        }
+    };
+    walk(walk, node, 0);
+    return true;
 }
 
 pugi::xpath_node CDOMNodeBase::Context() const {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/msxml/MSXML.h"
 
@@ -18,10 +19,15 @@ struct SDocumentData {
     // saved, and is removed when it empties.
     pugi::xml_node limbo;
     std::unordered_map<std::string, pugi::xpath_query> queries;
+    // Element children by name, per parent, for plain paths; dropped whenever
+    // the tree changes.
+    std::unordered_map<pugi::xml_node_struct*, std::unordered_map<std::string, std::vector<pugi::xml_node>>>
+        childIndex;
 
     pugi::xml_node Limbo();
     void DropEmptyLimbo();
     bool IsHidden(pugi::xml_node node) const;
+    const std::vector<pugi::xml_node>& ChildrenNamed(pugi::xml_node parent, const std::string& name);
     // A compiled query, or null for one that does not parse.
     const pugi::xpath_query* Query(const std::string& expression);
 };
@@ -52,6 +58,10 @@ public:
 
 protected:
     pugi::xpath_node Context() const;
+    // Answers a plain path of element names (a/b/c) without the XPath engine:
+    // the matches in document order, at most limit of them. False for any
+    // other expression.
+    bool SelectPlainPath(const std::string& query, size_t limit, std::vector<pugi::xml_node>& found);
 
     std::shared_ptr<SDocumentData> pData;
     pugi::xml_node node;

@@ -246,6 +246,24 @@ TEST_F(DOMDocumentTest, UnparsableTextLeavesAnEmptyDocument) {
     }
 }
 
+TEST_F(DOMDocumentTest, PathsSelectInDocumentOrderAndSeeChanges) {
+    ASSERT_TRUE(Load("<r><a/><a><b>1</b><c/></a><a><b>2</b></a></r>"));
+    CComPtr<IXMLDOMNode> r = Select(doc.Get(), L"r");
+    EXPECT_EQ(Text(Select(r.Get(), L"a/b").Get()), L"1");
+    EXPECT_EQ(Count(r.Get(), L"a/b"), 2);
+    EXPECT_EQ(Count(r.Get(), L"a[b]/b"), 2);  // through the XPath engine
+    EXPECT_EQ(Count(r.Get(), L"a/@x"), 0);
+
+    CComPtr<IXMLDOMElement> b;
+    ASSERT_EQ(doc->createElement(_bstr_t(L"b").GetBSTR(), &b), S_OK);
+    CComPtr<IXMLDOMText> text;
+    ASSERT_EQ(doc->createTextNode(_bstr_t(L"0").GetBSTR(), &text), S_OK);
+    ASSERT_EQ(b->appendChild(text.Get(), nullptr), S_OK);
+    ASSERT_EQ(Select(r.Get(), L"a")->appendChild(b.Get(), nullptr), S_OK);
+    EXPECT_EQ(Text(Select(r.Get(), L"a/b").Get()), L"0");
+    EXPECT_EQ(Count(r.Get(), L"a/b"), 3);
+}
+
 TEST_F(DOMDocumentTest, NodesOutliveTheirDocumentAndItsReloads) {
     ASSERT_TRUE(Load("<a><b>one</b></a>"));
     CComPtr<IXMLDOMNode> b = Select(doc.Get(), L"a/b");

@@ -1,0 +1,93 @@
+// Reading a large table document: every entry through the XML data table,
+// against parsing and walking the same text with bare pugixml.
+
+#include <benchmark/benchmark.h>
+
+#include <pugixml.hpp>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kavio/DataTableXML.h"
+#include "kavio/MemFileStream.h"
+
+namespace {
+
+constexpr int ROWS = 4000;
+constexpr int ATTRIBUTES = 10;
+constexpr int CHILDREN = 10;
+
+// About 4 MB: rows of attributes and child elements with text.
+const std::string& TableText() {
+    static const std::string text = [] {
+        std::string xml = "<?xml version=\"1.0\"?>\n<base>\n";
+        for (int row = 0; row < ROWS; ++row) {
+            xml += "  <Row" + std::to_string(row);
+            for (int a = 0; a < ATTRIBUTES; ++a)
+                xml += " Attribute" + std::to_string(a) + "=\"" + std::to_string(row * 1000 + a) + ".25\"";
+            xml += ">\n";
+            for (int c = 0; c < CHILDREN; ++c) {
+                const std::string name = "Child" + std::to_string(c);
+                xml += "    <" + name + ">text of row " + std::to_string(row) + " entry " +
+                       std::to_string(c) + " with a little more to read</" + name + ">\n";
+            }
+            xml += "  </Row" + std::to_string(row) + ">\n";
+        }
+        return xml + "</base>\n";
+    }();
+    return text;
+}
+
+// Splits a double-zero list.
+std::vector<std::string> SplitNames(const std::vector<char>& buffer, int size) {
+    std::vector<std::string> names;
+    for (int i = 0; i + 1 < size; i += static_cast<int>(names.back().size()) + 1)
+        names.emplace_back(&buffer[i]);
+    return names;
+}
+
+void BM_DataTableReadEveryEntry(benchmark::State& state) {
+    const std::string& text = TableText();
+    std::vector<char> rows(1 << 20), entries(1 << 16);
+    char value[256];
+    for (auto _ : state) {
+        CRefPtr<IDataStream> stream = new CMemFileStream;
+        stream->Write(text.data(), static_cast<int>(text.size()));
+        stream->Seek(0, SEEK_ORIGIN_BASE);
+        CRefPtr<IDataTable> table = CreateDataTableXML(stream, "base");
+        size_t bytes = 0;
+        for (const std::string& row :
+             SplitNames(rows, table->GetRowNames(rows.data(), static_cast<int>(rows.size())))) {
+            const int size =
+                table->GetEntryNames(row.c_str(), entries.data(), static_cast<int>(entries.size()));
+            for (const std::string& entry : SplitNames(entries, size))
+                bytes += std::strlen(table->GetString(row.c_str(), entry.c_str(), "", value, sizeof(value)));
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_DataTableReadEveryEntry)->Unit(benchmark::kMillisecond);
+
+void BM_PugixmlParseAndWalk(benchmark::State& state) {
+    const std::string& text = TableText();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        doc.load_buffer(text.data(), text.size());
+        size_t bytes = 0;
+        for (pugi::xml_node row : doc.document_element().children()) {
+            for (pugi::xml_attribute attribute : row.attributes())
+                bytes += std::strlen(attribute.value());
+            for (pugi::xml_node child : row.children())
+                bytes += std::strlen(child.text().get());
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_PugixmlParseAndWalk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

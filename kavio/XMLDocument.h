@@ -1,0 +1,37 @@
+#pragma once
+// What the XML data tree and data table share: COM started once for the
+// process, the DOM document object, and its loading from and saving to a data
+// stream through a CStreamCOMAdaptor. Failures throw the COM error exception.
+
+#include "kavio/IDataStream.h"
+#include "platform/com/ComPtr.h"
+#include "platform/msxml/MSXML.h"
+
+// Starts COM on the first call; it is stopped when the library is unloaded.
+void InitXMLCOM();
+
+// A new document object ("Microsoft.XMLDOM") set to synchronous loading.
+CComPtr<IXMLDOMDocument> CreateXMLDocument();
+
+// Reads the document from the stream's current position; false when the text
+// does not parse (the document is then empty).
+bool LoadXMLDocument(IXMLDOMDocument* document, IDataStream* stream);
+
+// Writes the document at the stream's current position and cuts off whatever
+// an earlier, longer text left behind it, where the stream can be cut.
+void SaveXMLDocument(IXMLDOMDocument* document, IDataStream* stream);
+
+// The narrow text of a node (empty for null).
+std::string NodeText(IXMLDOMNode* node);
+// The node selected by an XPath expression, or null.
+CComPtr<IXMLDOMNode> SelectNode(IXMLDOMNode* from, const std::string& query);
+
+// The node's name ("#text", "#comment" ... for nodes other than elements).
+std::string NodeName(IXMLDOMNode* node);
+// The attribute node of that name, or null (also for nodes other than elements).
+CComPtr<IXMLDOMNode> AttributeNode(IXMLDOMNode* node, const std::string& name);
+// Appends the processing instruction "xml" with version="1.0" to the document.
+void AppendDeclaration(IXMLDOMDocument* document);
+// A new element appended to parent (or to the document when parent is null).
+CComPtr<IXMLDOMElement> AppendElement(IXMLDOMDocument* document, IXMLDOMNode* parent,
+                                      const std::string& name);
