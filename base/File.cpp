@@ -97,4 +97,11 @@ std::string GetFullPath(const char* name) {
     return std::string(buffer.data(), length);
 }
 
+std::string GetFullFolderPath(const char* folder) {
+    std::string path = GetFullPath(folder);
+    if (!path.empty() && path.back() != '\\')
+        path += '\\';
+    return path;
+}
+
 }  // namespace NFile

@@ -60,4 +60,7 @@ bool IsFileExist(const char* path);
 // cannot be made.
 std::string GetFullPath(const char* name);
 
+// The absolute path of a folder, ending in '\'; empty when it cannot be made.
+std::string GetFullFolderPath(const char* folder);
+
 }  // namespace NFile

@@ -2,15 +2,6 @@
 
 #include "File.h"
 
-namespace {
-
-void EndWithBackslash(std::string& path) {
-    if (path.empty() || path.back() != '\\')
-        path += '\\';
-}
-
-}  // namespace
-
 CFileFinder::~CFileFinder() { Close(); }
 
 void CFileFinder::FindFirst(const char* searchPath) {
@@ -20,9 +11,7 @@ void CFileFinder::FindFirst(const char* searchPath) {
     // Without a folder part the search runs in the current folder.
     folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
     mask = slash == std::string::npos ? path : path.substr(slash + 1);
-    EndWithBackslash(folder);
-    folder = NFile::GetFullPath(folder.c_str());
-    EndWithBackslash(folder);
+    folder = NFile::GetFullFolderPath(folder.c_str());
     handle = FindFirstFileA((folder + mask).c_str(), &findData);
 }
 
