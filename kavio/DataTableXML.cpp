@@ -133,7 +133,7 @@ int CDataTableXML::GetInt(const char* row, const char* entry, int defaultValue) 
 
 double CDataTableXML::GetDouble(const char* row, const char* entry, double defaultValue) {
     std::string text;
-    return ReadEntry(row, entry, text) ? ScanDouble(text.c_str()).value_or(0) : defaultValue;
+    return ReadEntry(row, entry, text) ? ScanDouble(text.c_str()) : defaultValue;
 }
 
 const char* CDataTableXML::GetString(const char* row, const char* entry, const char* defaultValue,

@@ -1,23 +1,15 @@
 #pragma once
-// Values as the XML tree and table write them into text and read them back,
-// always as in the C locale whatever the user's locale is.
-// TODO(files): numbers and hexadecimal bytes move to the base string
-// utilities (ParseInt, BinToHex, HexToBin) once they land.
+// Values as the XML table reads them from text, always as in the C locale
+// whatever the user's locale is, and raw bytes as hexadecimal text. Integers
+// with "%i" and formatting are in base/StringFormat.h.
 
-#include <optional>
 #include <string>
 
-// "%i": optional sign, 0x hexadecimal, leading-zero octal, else decimal;
-// nullopt when the text holds no number. Out-of-range values saturate.
-std::optional<int> ScanInt(const char* text);
-// As atoi: decimal only, 0 when the text holds no number.
+// As atoi: decimal only, 0 when the text holds no number. Out-of-range
+// values saturate.
 int ScanDecimal(const char* text);
-// "%lg" (as atof); nullopt when the text holds no number.
-std::optional<double> ScanDouble(const char* text);
-
-// "%d" and "%lg" (six significant digits).
-std::string FormatInt(int value);
-std::string FormatDouble(double value);
+// As atof and "%lg"; 0 when the text holds no number.
+double ScanDouble(const char* text);
 
 // Two lower-case hexadecimal digits per byte.
 std::string BytesToHex(const void* data, int size);

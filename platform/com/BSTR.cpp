@@ -1,5 +1,7 @@
 #include "platform/com/BSTR.h"
 
+#include "platform/win32/CodePage.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -12,37 +14,22 @@ using BSTRPrefix = uint32_t;
 
 BSTRPrefix* PrefixOf(BSTR bstr) { return reinterpret_cast<BSTRPrefix*>(bstr) - 1; }
 
-// The ANSI code page is UTF-8 by default.
-// TODO(files): convert through the ANSI code page of platform/win32 once it lands.
 std::wstring AnsiToWide(const char* text) {
-    std::wstring out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        unsigned c = *p++;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra)
-            c &= 0x3F >> extra;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra)
-            c = (c << 6) | (*p++ & 0x3F);
-        out.push_back(extra == 0 ? static_cast<wchar_t>(c) : L'\uFFFD');
-    }
-    return out;
+    const int size = MultiByteToWideChar(CP_ACP, text, -1, nullptr, 0);
+    std::wstring wide(size > 0 ? size : 1, L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_ACP, text, -1, wide.data(), size);
+    wide.resize(std::wcslen(wide.c_str()));
+    return wide;
 }
 
-std::string WideToAnsi(const wchar_t* text, size_t length) {
-    std::string out;
-    for (size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<uint32_t>(text[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        const int extra = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-        out.push_back(static_cast<char>(((0xFF00 >> (extra + 1)) & 0xFF) | (c >> (6 * extra))));
-        for (int shift = 6 * (extra - 1); shift >= 0; shift -= 6)
-            out.push_back(static_cast<char>(0x80 | ((c >> shift) & 0x3F)));
-    }
-    return out;
+std::string WideToAnsi(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_ACP, text, -1, nullptr, 0);
+    std::string narrow(size > 0 ? size : 1, '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_ACP, text, -1, narrow.data(), size);
+    narrow.resize(std::strlen(narrow.c_str()));
+    return narrow;
 }
 
 }  // namespace
@@ -95,4 +82,4 @@ BSTR* _bstr_t::GetAddress() {
 }
 
 // Like every wide-to-narrow conversion of the system, the text ends at its first zero.
-std::string _bstr_t::narrow() const { return WideToAnsi(c_str(), std::wcslen(c_str())); }
+std::string _bstr_t::narrow() const { return WideToAnsi(c_str()); }

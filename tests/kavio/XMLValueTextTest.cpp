@@ -6,42 +6,30 @@
 
 namespace {
 
-TEST(XMLValueTextTest, ScansIntegersAsPercentI) {
+TEST(XMLValueTextTest, ScansDecimalsAndDoubles) {
     struct {
         const char* text;
-        std::optional<int> value;
-    } cases[] = {
+        int value;
+    } decimals[] = {
         {"42", 42},
         {" -7", -7},
         {"+3", 3},
-        {"010", 8},
-        {"0x10", 16},
-        {"0X1f", 31},
-        {"09", 0},
-        {"0x", 0},
+        {"010", 10},
+        {"0x10", 0},
         {"12abc", 12},
-        {"", std::nullopt},
-        {"abc", std::nullopt},
+        {"", 0},
+        {"abc", 0},
         {"99999999999", 2147483647},
         {"-99999999999", -2147483647 - 1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ScanInt(c.text), c.value) << c.text;
-    EXPECT_EQ(ScanDecimal("0x10"), 0);
-    EXPECT_EQ(ScanDecimal("010"), 10);
-    EXPECT_EQ(ScanDecimal("x"), 0);
-}
+    for (const auto& c : decimals)
+        EXPECT_EQ(ScanDecimal(c.text), c.value) << c.text;
 
-TEST(XMLValueTextTest, NumbersIgnoreTheUserLocale) {
-    // A locale with a decimal comma, where the machine has one.
+    // A locale with a decimal comma, where the machine has one, changes nothing.
     const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    EXPECT_EQ(FormatDouble(3.14159265), "3.14159");
-    EXPECT_EQ(FormatDouble(1e-7), "1e-07");
-    EXPECT_EQ(FormatDouble(100000000), "1e+08");
-    EXPECT_EQ(FormatInt(-12), "-12");
     EXPECT_EQ(ScanDouble(" +2.5x"), 2.5);
     EXPECT_EQ(ScanDouble("-1e3"), -1000);
-    EXPECT_EQ(ScanDouble("."), std::nullopt);
+    EXPECT_EQ(ScanDouble("."), 0);
     if (comma)
         std::setlocale(LC_NUMERIC, "C");
 }
