@@ -116,10 +116,7 @@ bool CDataTableXML::ReadEntry(const char* row, const char* entry, std::string& t
     CComPtr<IXMLDOMNode> element = SelectNode(root, path.substr(0, slash));
     if (!element)
         return false;
-    const std::string name = path.substr(slash + 1);
-    CComPtr<IXMLDOMNode> value = AttributeNode(element.Get(), name);
-    if (!value)
-        value = SelectNode(element.Get(), name);
+    CComPtr<IXMLDOMNode> value = ValueNode(element.Get(), path.substr(slash + 1));
     if (!value)
         return false;
     text = NodeText(value.Get());

@@ -91,6 +91,11 @@ CComPtr<IXMLDOMNode> AttributeNode(IXMLDOMNode* node, const std::string& name) {
     return attribute;
 }
 
+CComPtr<IXMLDOMNode> ValueNode(IXMLDOMNode* node, const std::string& name) {
+    CComPtr<IXMLDOMNode> value = AttributeNode(node, name);
+    return value ? value : SelectNode(node, name);
+}
+
 void AppendDeclaration(IXMLDOMDocument* document) {
     CComPtr<IXMLDOMProcessingInstruction> declaration;
     CheckHResult(document->createProcessingInstruction(_bstr_t("xml").GetBSTR(),

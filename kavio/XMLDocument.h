@@ -30,6 +30,9 @@ CComPtr<IXMLDOMNode> SelectNode(IXMLDOMNode* from, const std::string& query);
 std::string NodeName(IXMLDOMNode* node);
 // The attribute node of that name, or null (also for nodes other than elements).
 CComPtr<IXMLDOMNode> AttributeNode(IXMLDOMNode* node, const std::string& name);
+// The node holding a named value: the attribute of that name or, when there
+// is none, the first node the name selects under node; null when neither.
+CComPtr<IXMLDOMNode> ValueNode(IXMLDOMNode* node, const std::string& name);
 // Appends the processing instruction "xml" with version="1.0" to the document.
 void AppendDeclaration(IXMLDOMDocument* document);
 // A new element appended to parent (or to the document when parent is null).
