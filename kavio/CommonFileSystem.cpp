@@ -1,0 +1,108 @@
+#include "kavio/CommonFileSystem.h"
+
+#include "base/Strings.h"
+#include "kavio/FileSystem.h"
+#include "kavio/IDataStream.h"
+#include "kavio/ZipFileSystem.h"
+
+namespace {
+
+constexpr size_t INDEX_BUCKETS = 100;
+
+std::string MakeKey(const std::string& name) {
+    std::string key = name;
+    ToLower(key);
+    return key;
+}
+
+class CCommonFileSystemEnumerator : public CTRefCount<IStorageEnumerator> {
+public:
+    explicit CCommonFileSystemEnumerator(CCommonFileSystem* storage) : pStorage(storage) { Reset(nullptr); }
+
+    // Every name is listed, whatever the mask.
+    void Reset(const char* /*mask*/) override {
+        stats = {};
+        bRestart = true;
+    }
+
+    bool Next() override {
+        const CCommonFileSystem::CIndex& index = pStorage->GetIndex();
+        if (bRestart)
+            current = index.begin();
+        else if (current != index.end())
+            ++current;
+        bRestart = false;
+        if (current == index.end())
+            return false;
+        const uint32_t stamp = current->second.nStamp;
+        stats = {current->first.c_str(), SET_STREAM, -1, stamp, stamp, stamp};
+        return true;
+    }
+
+    const SStorageElementStats* GetStats() override { return &stats; }
+
+private:
+    CRefPtr<CCommonFileSystem> pStorage;  // keeps the index alive
+    SStorageElementStats stats{};
+    CCommonFileSystem::CIndex::const_iterator current;
+    bool bRestart = true;
+};
+
+}  // namespace
+
+CCommonFileSystem::CCommonFileSystem(const char* path, int mode)
+    : index(INDEX_BUCKETS), nMode(mode & ~(STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP)) {
+    const std::string text = path ? path : "";
+    const size_t slash = text.rfind('\\');
+    const std::string folder = slash == std::string::npos ? ".\\" : text.substr(0, slash + 1);
+    // Archives first: a loose file then replaces a packed one only when it
+    // is strictly newer.
+    pZip = new CZipFileSystem(text.c_str(), nMode);
+    Index(pZip, "");
+    pFolder = new CFileSystem(folder.c_str(), nMode, false);
+    Index(pFolder, "");
+    sName = pFolder->GetName();
+}
+
+void CCommonFileSystem::Index(IDataStorage* storage, const std::string& prefix) {
+    CRefPtr<IStorageEnumerator> enumerator = storage->CreateEnumerator();
+    if (!enumerator)
+        return;
+    enumerator->Reset((prefix + "*.*").c_str());
+    while (enumerator->Next()) {
+        const SStorageElementStats* element = enumerator->GetStats();
+        const std::string name = prefix + element->pszName;
+        if (element->nType == SET_FOLDER) {
+            Index(storage, name + "\\");
+            continue;
+        }
+        SIndexEntry& entry = index[MakeKey(name)];
+        if (!entry.pStorage || entry.nStamp < element->mtime)
+            entry = {element->mtime, storage};
+    }
+}
+
+const CCommonFileSystem::SIndexEntry* CCommonFileSystem::Find(const char* name) const {
+    const auto place = index.find(MakeKey(name));
+    return place == index.end() ? nullptr : &place->second;
+}
+
+bool CCommonFileSystem::IsExist(const char* name) {
+    return name && (Find(name) || pFolder->IsExist(MakeKey(name).c_str()));
+}
+
+IDataStream* CCommonFileSystem::OpenStream(const char* name, int mode) {
+    if (!name)
+        return nullptr;
+    const SIndexEntry* entry = Find(name);
+    return entry ? entry->pStorage->OpenStream(MakeKey(name).c_str(), mode) : pFolder->OpenStream(name, mode);
+}
+
+bool CCommonFileSystem::GetStreamStats(const char* name, SStorageElementStats* stats) {
+    if (!IsExist(name))
+        return false;
+    const SIndexEntry* entry = Find(name);
+    return (entry ? entry->pStorage : pFolder.Get())->GetStreamStats(name, stats);
+}
+
+IStorageEnumerator* CCommonFileSystem::CreateEnumerator() { return new CCommonFileSystemEnumerator(this); }

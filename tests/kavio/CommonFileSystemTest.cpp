@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kavio/CommonFileSystem.h"
+#include "tests/kavio/StorageFixtures.h"
+
+namespace {
+
+class CommonFileSystemTest : public ::testing::Test {
+protected:
+    CRefPtr<CCommonFileSystem> Storage() {
+        return new CCommonFileSystem((folder.Windows() + "\\*.pak").c_str(), STREAM_ACCESS_READ);
+    }
+    CTempFolder folder;
+};
+
+TEST_F(CommonFileSystemTest, ALooseFileReplacesAPackedOneOnlyWhenNewer) {
+    const struct {
+        uint32_t loose;
+        const char* served;
+    } cases[] = {{NEWER, "loose"}, {NEW, "packed"}, {OLD, "packed"}};
+    for (const auto& c : cases) {
+        CTempFolder local;
+        WriteArchive(local, "data.pak", {{"Units/Tank.xml", "packed"}}, NEW);
+        WriteLoose(local, "units/tank.xml", "loose", c.loose);
+        CRefPtr<CCommonFileSystem> storage =
+            new CCommonFileSystem((local.Windows() + "\\*.pak").c_str(), STREAM_ACCESS_READ);
+        for (const char* name : {"units\\tank.xml", "UNITS\\Tank.XML"})
+            EXPECT_EQ(OpenText(storage, name), c.served) << c.loose << " " << name;
+        SStorageElementStats stats{};
+        ASSERT_TRUE(storage->GetStreamStats("units\\tank.xml", &stats));
+        EXPECT_EQ(stats.mtime, std::max(c.loose, NEW));
+    }
+}
+
+TEST_F(CommonFileSystemTest, IndexesArchivesAndEveryLooseFileBelowTheFolder) {
+    WriteArchive(folder, "data.pak", {{"Units/Tank.xml", "tank"}, {"consts.xml", "consts"}}, NEW);
+    WriteLoose(folder, "maps/Desert/Desert.xml", "desert", OLD);
+    WriteLoose(folder, "readme.txt", "readme", NEWER);
+    CRefPtr<CCommonFileSystem> storage = Storage();
+
+    EXPECT_EQ(OpenText(storage, "maps\\desert\\desert.xml"), "desert");
+    EXPECT_EQ(OpenText(storage, "CONSTS.XML"), "consts");
+    EXPECT_TRUE(storage->IsExist("Maps\\Desert\\Desert.xml"));
+    EXPECT_FALSE(storage->IsExist("maps\\missing.xml"));
+    EXPECT_EQ(OpenText(storage, "missing.xml"), "<null>");
+
+    std::vector<std::string> names;
+    const std::vector<SStorageElementStats> records = ListRecords(storage, names);
+    std::map<std::string, SStorageElementStats> byName;
+    for (size_t i = 0; i < names.size(); ++i)
+        byName[names[i]] = records[i];
+    std::vector<std::string> sorted;
+    for (const auto& [name, record] : byName)
+        sorted.push_back(name);
+    // Each name once, in lower case; the archive itself is a loose file too.
+    EXPECT_EQ(names.size(), byName.size());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"consts.xml", "data.pak", "maps\\desert\\desert.xml",
+                                                "readme.txt", "units\\tank.xml"}));
+    for (const auto& [name, record] : byName) {
+        EXPECT_EQ(record.nType, SET_STREAM) << name;
+        EXPECT_EQ(record.nSize, -1) << name;
+        EXPECT_EQ(record.ctime, record.mtime) << name;
+        EXPECT_EQ(record.atime, record.mtime) << name;
+    }
+    EXPECT_EQ(byName["units\\tank.xml"].mtime, NEW);
+    EXPECT_EQ(byName["readme.txt"].mtime, NEWER);
+
+    SStorageElementStats stats{};
+    ASSERT_TRUE(storage->GetStreamStats("readme.txt", &stats));
+    EXPECT_EQ(stats.pszName, nullptr);
+    EXPECT_EQ(stats.nSize, 6);
+    EXPECT_FALSE(storage->GetStreamStats("missing.xml", &stats));
+}
+
+TEST_F(CommonFileSystemTest, NamesNotIndexedGoToTheFolder) {
+    CRefPtr<CCommonFileSystem> storage = Storage();
+    folder.Write("later.txt", "later");  // after the index was built
+    EXPECT_TRUE(storage->IsExist("later.txt"));
+    EXPECT_EQ(OpenText(storage, "later.txt"), "later");
+
+    CRefPtr<IDataStream> created = storage->OpenStream("new.txt", STREAM_ACCESS_WRITE);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->Write("new", 3), 3);
+    created.Reset();
+    EXPECT_EQ(folder.Read("new.txt"), "new");
+}
+
+TEST_F(CommonFileSystemTest, IsAReadingStorageNamedAfterItsFolder) {
+    const std::string missing = folder.Windows() + "\\nothing\\";
+    CRefPtr<CCommonFileSystem> empty = new CCommonFileSystem(missing.c_str(), STREAM_ACCESS_READ);
+    EXPECT_TRUE(ListNames(empty).empty());
+    EXPECT_EQ(OpenText(empty, "x"), "<null>");
+
+    CRefPtr<CCommonFileSystem> storage = Storage();
+    std::string root = folder.Windows() + "\\";
+    std::transform(root.begin(), root.end(), root.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(storage->GetName(), root);
+    EXPECT_EQ(storage->CreateStream("x", STREAM_ACCESS_WRITE), nullptr);
+    EXPECT_FALSE(storage->DestroyElement("x"));
+    EXPECT_FALSE(storage->RenameElement("x", "y"));
+    EXPECT_FALSE(storage->AddStorage(storage, "x"));
+    EXPECT_FALSE(storage->RemoveStorage("x"));
+}
+
+}  // namespace
