@@ -14,7 +14,22 @@ using BSTRPrefix = uint32_t;
 
 BSTRPrefix* PrefixOf(BSTR bstr) { return reinterpret_cast<BSTRPrefix*>(bstr) - 1; }
 
+// ASCII reads the same in every code page the system uses: it skips the
+// conversion, which most names and numbers need.
+template <class To, class From>
+bool WidenOrNarrowASCII(const From* text, std::basic_string<To>& out) {
+    for (const From* c = text; *c; ++c) {
+        if (static_cast<uint32_t>(*c) >= 0x80)
+            return false;
+    }
+    for (const From* c = text; *c; ++c)
+        out.push_back(static_cast<To>(*c));
+    return true;
+}
+
 std::wstring AnsiToWide(const char* text) {
+    if (std::wstring ascii; WidenOrNarrowASCII(text, ascii))
+        return ascii;
     const int size = MultiByteToWideChar(CP_ACP, text, -1, nullptr, 0);
     std::wstring wide(size > 0 ? size : 1, L'\0');
     if (size > 0)
@@ -24,6 +39,8 @@ std::wstring AnsiToWide(const char* text) {
 }
 
 std::string WideToAnsi(const wchar_t* text) {
+    if (std::string ascii; WidenOrNarrowASCII(text, ascii))
+        return ascii;
     const int size = WideCharToMultiByte(CP_ACP, text, -1, nullptr, 0);
     std::string narrow(size > 0 ? size : 1, '\0');
     if (size > 0)
