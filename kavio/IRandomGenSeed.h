@@ -6,6 +6,7 @@
 #include "base/RefCount.h"
 
 class IDataStream;
+class IDataTree;
 
 constexpr int CLASS_ID_RANDOM_GEN_SEED = 0x100B0005;
 
@@ -15,6 +16,10 @@ public:
     virtual void InitRandom() = 0;
     // Seeds from zeros: the generator's standard zero-seed sequence.
     virtual void InitZero() = 0;
+    // Elements "RandCounter", "RandA", "RandB", "RandC", "RandRSL", "RandMem"
+    // in this order. Reading keeps the fields whose element is missing and
+    // refuses a state no generator can have: false, nothing changed.
+    virtual bool SerializeTree(IDataTree* tree) = 0;
     // False when the stream takes fewer than the 2064 bytes.
     virtual bool SaveToStream(IDataStream* stream) = 0;
     // False, with the state unchanged, when the stream holds fewer than 2064

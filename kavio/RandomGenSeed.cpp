@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "kavio/IDataTree.h"
 #include "platform/crt/Rand.h"
 #include "platform/win32/SystemRandom.h"
 #include "platform/win32/Threads.h"
@@ -43,4 +44,35 @@ void CRandomGenSeed::InitRandom() {
 void CRandomGenSeed::InitZero() {
     std::fill(std::begin(state.RandRSL), std::end(state.RandRSL), 0);
     state.Init();
+}
+
+bool CRandomGenSeed::SerializeTree(IDataTree* tree) {
+    if (tree == nullptr)
+        return false;
+    CRefPtr<IDataTree> held = tree;
+    SIsaacState fields = state;
+    const struct {
+        const char* name;
+        void* data;
+        int length;
+    } elements[] = {
+        {"RandCounter", &fields.RandCounter, sizeof(fields.RandCounter)},
+        {"RandA", &fields.RandA, sizeof(fields.RandA)},
+        {"RandB", &fields.RandB, sizeof(fields.RandB)},
+        {"RandC", &fields.RandC, sizeof(fields.RandC)},
+        {"RandRSL", fields.RandRSL, sizeof(fields.RandRSL)},
+        {"RandMem", fields.RandMem, sizeof(fields.RandMem)},
+    };
+    for (const auto& element : elements) {
+        if (tree->StartChunk(element.name) != 1)
+            continue;
+        tree->DataChunkRaw(element.data, element.length);
+        tree->FinishChunk();
+    }
+    if (!tree->IsReading())
+        return true;
+    if (!fields.IsValid())
+        return false;
+    state = fields;
+    return true;
 }

@@ -9,6 +9,7 @@ class CRandomGenSeed : public CTRefCount<IRandomGenSeed> {
 public:
     void InitRandom() override;
     void InitZero() override;
+    bool SerializeTree(IDataTree* tree) override;
     bool SaveToStream(IDataStream* stream) override { return state.Save(stream); }
     bool LoadFromStream(IDataStream* stream) override { return state.Load(stream); }
     // Chunks 1 to 6; reading refuses an invalid state (-1, nothing changed).

@@ -80,6 +80,7 @@ TEST_F(RandomGeneratorTest, ObjectsOtherThanSeedsAreIgnored) {
     class CForeignSeed : public CTRefCount<IRandomGenSeed> {
         void InitRandom() override {}
         void InitZero() override {}
+        bool SerializeTree(IDataTree*) override { return false; }
         bool SaveToStream(IDataStream*) override { return false; }
         bool LoadFromStream(IDataStream*) override { return false; }
     };
