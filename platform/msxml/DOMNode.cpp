@@ -138,8 +138,11 @@ std::string NodeText(pugi::xml_node node, const SDocumentData& data) {
             return Trimmed(node.value());
         case pugi::node_declaration: {
             std::string text;
-            for (pugi::xml_attribute a : node.attributes())
-                text += (text.empty() ? "" : " ") + std::string(a.name()) + "=\"" + a.value() + "\"";
+            for (pugi::xml_attribute a : node.attributes()) {
+                if (!text.empty())
+                    text += ' ';
+                text.append(a.name()).append("=\"").append(a.value()).append("\"");
+            }
             return text;
         }
         default:
