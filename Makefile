@@ -2,14 +2,17 @@
 #   make run    builds the release configuration and runs the program on data/sample
 #   make test   builds the tests configuration (ASan + UBSan) and runs every test
 #   make bench  builds and runs the benchmarks
+#   make fuzz   builds the fuzz targets with clang and runs each for a bounded time
 
 CMAKE_GEN := -G Ninja
 RELEASE_DIR := build/release
 TESTS_DIR := build/tests
 BENCH_DIR := build/bench
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run test bench clean
+.PHONY: deps run test bench fuzz clean
 
 deps:
 	@tools/install-deps
@@ -23,6 +26,7 @@ test: deps
 	cmake -S . -B $(TESTS_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DOSTENVAL_SANITIZE=ON -DOSTENVAL_TESTS=ON
 	cmake --build $(TESTS_DIR) -j $(JOBS)
 	ctest --test-dir $(TESTS_DIR) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DOSTENVAL_BENCH=ON
@@ -30,6 +34,19 @@ bench: deps
 	@set -e; found=0; for b in $(BENCH_DIR)/bin/*_bench; do \
 		[ -x "$$b" ] || continue; found=1; echo "== $$b"; "$$b"; done; \
 	[ $$found -eq 1 ] || echo "No benchmarks are built yet."
+
+# Each target starts from the seeds its build wrote, with a fixed random seed,
+# into a fresh working corpus, and runs for FUZZ_SECONDS.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTENVAL_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	@set -e; for f in $(FUZZ_DIR)/bin/*_fuzz; do \
+		[ -x "$$f" ] || continue; name=$$(basename "$$f" _fuzz); work=$(FUZZ_DIR)/work/$$name; \
+		rm -rf "$$work"; mkdir -p "$$work"; echo "== $$f"; \
+		"$$f" -seed=1 -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+			"$$work" $(FUZZ_DIR)/seeds/$$name; \
+	done
 
 clean:
 	rm -rf build

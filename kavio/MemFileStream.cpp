@@ -133,7 +133,7 @@ void CMemFileStream::GetStats(SStorageElementStats* out) {
 int CMemFileStream::Serialize(IStructureSaver* saver) {
     if (saver->StartChunk(1)) {
         if (saver->IsReading())
-            attached = saver->LoadObject();
+            Attach(saver->LoadObject());
         else
             saver->StoreObject(attached);
         saver->FinishChunk();
@@ -150,6 +150,18 @@ int CMemFileStream::Serialize(IStructureSaver* saver) {
     }
     SerializeStats(saver);
     return 0;
+}
+
+void CMemFileStream::Attach(IRefCount* object) {
+    // A damaged stream may make streams hold each other in a ring that would
+    // never be freed; such a link is left out.
+    for (IRefCount* link = object; link != nullptr;) {
+        if (link == this)
+            return;
+        const auto* stream = dynamic_cast<CMemFileStream*>(link);
+        link = stream ? stream->attached.Get() : nullptr;
+    }
+    attached = object;
 }
 
 void CMemFileStream::SerializeBytes(IStructureSaver* saver) {

@@ -47,6 +47,7 @@ protected:
 
 private:
     void Reset();
+    void Attach(IRefCount* object);
     void SerializeBytes(IStructureSaver* saver);
     void SerializeName(IStructureSaver* saver);
     void SerializeStats(IStructureSaver* saver);

@@ -221,4 +221,18 @@ TEST_F(MemFileStreamSavingTest, DamagedCountsRestoreOnlyWhatIsStored) {
     EXPECT_STREQ(stats.pszName, "n");
 }
 
+// Streams that a damaged object table links into a ring are still freed
+// (the sanitizer's leak check sees to it).
+TEST_F(MemFileStreamSavingTest, RingsOfAttachedStreamsAreNotKept) {
+    auto record = [](int32_t id) { return Concat({Int32(CLASS_ID_MEM_FILE_STREAM), Int32(id), {1}}); };
+    auto attaching = [](int32_t id, int32_t attached) {
+        return Chunk(1, Concat({Chunk(0, Int32(id)), Chunk(1, Chunk(1, Int32(attached)))}));
+    };
+    const Bytes ringOfOne = SavedStream(Chunk(1, Int32(1)), record(1), attaching(1, 1));
+    const Bytes ringOfTwo = SavedStream(Chunk(1, Int32(1)), Concat({record(1), record(2)}),
+                                        Concat({attaching(1, 2), attaching(2, 1)}));
+    for (const Bytes& saved : {ringOfOne, ringOfTwo})
+        EXPECT_NE(Restore(saved).Get(), nullptr);
+}
+
 }  // namespace

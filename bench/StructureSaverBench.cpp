@@ -1,0 +1,119 @@
+// Writing and reading back a large structure (tens of MB of small chunks,
+// nested chunks and arrays) through the structure saver, beside a plain
+// memcpy of the same number of bytes: the bytes-per-second columns show how
+// far the chunk format is from copying memory.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "kavio/MemFileStream.h"
+#include "kavio/StructureSaver2.h"
+
+namespace {
+
+constexpr int ELEMENTS = 20000;
+constexpr int ARRAY_BYTES = 1500;
+
+struct SElement {
+    int number = 0;
+    float weight = 0;
+    char name[24] = {};
+    std::vector<unsigned char> array;
+};
+
+// A list of elements, each with small fields, a nested pair and an array.
+void SerializeElements(IStructureSaver* saver, std::vector<SElement>& elements) {
+    const int count = saver->IsReading() ? saver->CountChunks(1) : static_cast<int>(elements.size());
+    elements.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        SElement& element = elements[static_cast<size_t>(i)];
+        saver->SetChunkCounter(i + 1);
+        if (!saver->StartChunk(1))
+            continue;
+        saver->DataChunk(1, &element.number, sizeof(element.number));
+        saver->DataChunk(2, &element.weight, sizeof(element.weight));
+        if (saver->StartChunk(3)) {
+            saver->DataChunk(1, element.name, sizeof(element.name));
+            saver->FinishChunk();
+        }
+        int size = static_cast<int>(element.array.size());
+        saver->DataChunk(4, &size, sizeof(size));
+        element.array.resize(static_cast<size_t>(size));
+        saver->DataChunk(5, element.array.data(), size);
+        saver->FinishChunk();
+    }
+}
+
+std::vector<SElement> MakeElements() {
+    std::vector<SElement> elements(ELEMENTS);
+    for (int i = 0; i < ELEMENTS; ++i) {
+        SElement& element = elements[static_cast<size_t>(i)];
+        element.number = i;
+        element.weight = static_cast<float>(i) * 0.5f;
+        std::memcpy(element.name, "element", 7);
+        element.array.assign(ARRAY_BYTES, static_cast<unsigned char>(i));
+    }
+    return elements;
+}
+
+CRefPtr<IDataStream> Write(std::vector<SElement>& elements) {
+    CRefPtr<IDataStream> stream = new CMemFileStream;
+    {
+        CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_WRITE, nullptr, nullptr, nullptr);
+        if (saver->StartChunk(1)) {
+            SerializeElements(saver, elements);
+            saver->FinishChunk();
+        }
+    }
+    return stream;
+}
+
+void BM_WriteStructure(benchmark::State& state) {
+    std::vector<SElement> elements = MakeElements();
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        CRefPtr<IDataStream> stream = Write(elements);
+        bytes = stream->GetSize();
+        benchmark::DoNotOptimize(stream.Get());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_ReadStructure(benchmark::State& state) {
+    std::vector<SElement> elements = MakeElements();
+    CRefPtr<IDataStream> stream = Write(elements);
+    for (auto _ : state) {
+        std::vector<SElement> loaded;
+        CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_READ, nullptr, nullptr, nullptr);
+        if (saver->StartChunk(1)) {
+            SerializeElements(saver, loaded);
+            saver->FinishChunk();
+        }
+        if (loaded.size() != elements.size())
+            state.SkipWithError("the structure did not read back");
+        benchmark::DoNotOptimize(loaded.data());
+    }
+    state.SetBytesProcessed(state.iterations() * stream->GetSize());
+}
+
+void BM_MemcpySameBytes(benchmark::State& state) {
+    std::vector<SElement> elements = MakeElements();
+    const auto size = static_cast<size_t>(Write(elements)->GetSize());
+    std::vector<unsigned char> source(size, 1), target(size);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), size);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+
+}  // namespace
+
+BENCHMARK(BM_WriteStructure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadStructure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,92 @@
+// Writes the starting corpus of the structure-saver fuzz target: saved
+// structures of every shape the format has, one file each, into the folder
+// given as the only argument.
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kavio/MemFileStream.h"
+#include "kavio/StructureSaver2.h"
+
+namespace {
+
+// A memory stream's saved form with a reference to another object in chunk 1,
+// so that the seeds hold references between table objects.
+class CLinkedStream : public CTRefCount<IRefCount> {
+public:
+    int Serialize(IStructureSaver* saver) override {
+        saver->StartChunk(1);
+        saver->StoreObject(next);
+        saver->FinishChunk();
+        return body->Serialize(saver);
+    }
+    CRefPtr<IRefCount> next;
+    CRefPtr<CMemFileStream> body = new CMemFileStream;
+};
+
+void WriteSeed(const std::string& folder, const std::string& name, IObjectFactory* factory,
+               const std::function<void(IStructureSaver*)>& write) {
+    CRefPtr<IDataStream> stream = new CMemFileStream;
+    {
+        CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_WRITE, nullptr, factory, nullptr);
+        write(saver);
+    }
+    std::vector<char> bytes(static_cast<size_t>(stream->GetSize()));
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    stream->Read(bytes.data(), static_cast<int>(bytes.size()));
+    std::ofstream(folder + "/" + name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void StoreReference(IStructureSaver* saver, ChunkID id, IRefCount* object) {
+    saver->StartChunk(id);
+    saver->StoreObject(object);
+    saver->FinishChunk();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    CBasicObjectFactory factory;
+    factory.RegisterType<CLinkedStream>(CLASS_ID_MEM_FILE_STREAM);
+
+    WriteSeed(folder, "empty", &factory, [](IStructureSaver*) {});
+    WriteSeed(folder, "nested", &factory, [](IStructureSaver* saver) {
+        const std::string text(300, 't');
+        for (int i = 0; i < 3; ++i) {
+            saver->StartChunk(1);
+            saver->DataChunk(static_cast<ChunkID>(i), &i, sizeof(i));
+            saver->StartChunk(2);
+            saver->DataChunk(7, const_cast<char*>(text.data()), 100 * i + 20);
+            saver->FinishChunk();
+            saver->FinishChunk();
+        }
+    });
+    WriteSeed(folder, "stream", &factory, [](IStructureSaver* saver) {
+        CRefPtr<IDataStream> bytes = new CMemFileStream;
+        bytes->Write("seed bytes", 10);
+        saver->StartChunk(4);
+        saver->DataChunkStream(bytes);
+        saver->FinishChunk();
+    });
+    WriteSeed(folder, "objects", &factory, [](IStructureSaver* saver) {
+        CRefPtr<CLinkedStream> first = new CLinkedStream, second = new CLinkedStream;
+        first->body->Write("first", 5);
+        first->body->SetName("first.bin");
+        first->body->SetStats({nullptr, SET_STREAM, 5, 1, 2, 3});
+        first->next = second.Get();
+        second->body->Write("second", 6);
+        StoreReference(saver, 1, first);
+        StoreReference(saver, 2, second);
+        StoreReference(saver, 3, nullptr);
+    });
+    return 0;
+}
