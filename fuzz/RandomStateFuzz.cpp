@@ -1,0 +1,54 @@
+// Reads arbitrary bytes in every form a random state arrives in: a ".seed"
+// file, the generator's stream form and the chunks of a saved game, and draws
+// past the end of a block from whatever was accepted.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kavio/MemFileStream.h"
+#include "kavio/RandomGenSeed.h"
+#include "kavio/RandomGenerator.h"
+#include "kavio/StructureSaver2.h"
+
+namespace {
+
+constexpr int DRAWS = 300;
+
+CRefPtr<IDataStream> StreamOf(const uint8_t* data, size_t size) {
+    CRefPtr<IDataStream> stream = new CMemFileStream;
+    stream->Write(data, static_cast<int>(size));
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    return stream;
+}
+
+void Draw(IRandomGen* generator) {
+    for (int i = 0; i < DRAWS; ++i)
+        generator->Get();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 0x7FFFFFFF)
+        return 0;
+    CRefPtr<CRandomGenerator> generator = new CRandomGenerator;
+    CRefPtr<CRandomGenSeed> seed = new CRandomGenSeed;
+    if (seed->LoadFromStream(StreamOf(data, size))) {
+        generator->SetSeed(seed);
+        Draw(generator);
+    }
+    if (generator->LoadFromStream(StreamOf(data, size)))
+        Draw(generator);
+
+    CRefPtr<IDataStream> saved = StreamOf(data, size);
+    CRefPtr<IStructureSaver> saver = new CStructureSaver2(saved, SSM_READ, nullptr, nullptr, nullptr);
+    if (saver->StartChunk(1)) {
+        generator->Serialize(saver);
+        Draw(generator);
+        seed->Serialize(saver);
+        generator->SetSeed(seed);
+        Draw(generator);
+        saver->FinishChunk();
+    }
+    return 0;
+}
