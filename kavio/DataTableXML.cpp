@@ -1,10 +1,10 @@
 #include "kavio/DataTableXML.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "kavio/DataTableBuffers.h"
 #include "kavio/XMLDocument.h"
 #include "kavio/XMLValueText.h"
 #include "platform/com/ComError.h"
@@ -14,23 +14,6 @@ namespace {
 std::string DotsToSlashes(std::string path) {
     std::replace(path.begin(), path.end(), '.', '/');
     return path;
-}
-
-// Writes the names as a double-zero list, cut to whole names that fit in size
-// bytes with the final zero; returns the bytes written.
-int WriteNameList(const std::vector<std::string>& names, char* buffer, int size) {
-    if (size < 1)
-        return 0;
-    int used = 0;
-    for (const std::string& name : names) {
-        const int length = static_cast<int>(name.size()) + 1;
-        if (used + length + 1 > size)
-            break;
-        std::memcpy(buffer + used, name.c_str(), length);
-        used += length;
-    }
-    buffer[used++] = 0;
-    return used;
 }
 
 VARIANT TypedVariant(VARTYPE type) {
@@ -138,12 +121,7 @@ const char* CDataTableXML::GetString(const char* row, const char* entry, const c
     std::string text;
     if (!ReadEntry(row, entry, text))
         text = defaultValue ? defaultValue : "";
-    if (size > 0) {
-        const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
-        std::memcpy(buffer, text.data(), length);
-        buffer[length] = 0;
-    }
-    return buffer;
+    return CopyToBuffer(text, buffer, size);
 }
 
 int CDataTableXML::GetRawData(const char* row, const char* entry, void* buffer, int size) {

@@ -1,0 +1,17 @@
+#pragma once
+// The Windows C runtime's fopen and _filelength. The name goes through the
+// path helper of platform/win32 (any case, '\' separators). Kept: the mode
+// strings; 't' (text) is accepted and means binary here, with no line-end
+// translation either way. Dropped: errno, share modes.
+
+#include <cstdio>
+
+namespace NCrt {
+
+// Null when the file cannot be opened.
+std::FILE* fopen(const char* path, const char* mode);
+
+// The size in bytes of the open file descriptor's file; -1 on failure.
+long _filelength(int fd);
+
+}  // namespace NCrt
