@@ -1,0 +1,155 @@
+#pragma once
+// The standard forms in which every persistent class writes its fields, one
+// binary form through the structure saver and one XML form through the data
+// tree, so that what one deliverable writes another reads. The same call
+// writes or reads, as the serialiser's mode says.
+//
+// Binary, each value in a chunk of the caller's choice:
+//   number (1, 2, 4 or 8 bytes)  the raw little-endian value as a data chunk;
+//                                a missing chunk reads as zeros
+//   narrow string                chunk 1 = length in bytes (4 bytes),
+//                                chunk 2 = the bytes, no terminator
+//   wide string                  chunk 1 = length in UTF-16 characters,
+//                                chunk 2 = the UTF-16LE characters
+//   nested record                whatever the record's Serialize writes
+//   map keyed by narrow strings  for each entry, in the map's iteration order,
+//                                the key as the next chunk 1 and the value as
+//                                the next chunk 2 (1, 2, 1, 2...)
+// A string, record or map whose chunk is missing is left as it was.
+//
+// XML, each value under a name of the caller's choice:
+//   integer kinds, bool          an integer attribute (empty name: "data")
+//   float and double             a floating-point attribute (empty name: "data")
+//   narrow or wide string        a child element whose text is the string; an
+//                                empty name puts the text in the current element
+//   map keyed by narrow strings  a container with one item per entry, in the
+//                                map's iteration order, holding the elements
+//                                "key" and "data"
+// A missing attribute, element or container leaves the value as it was.
+
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "kavio/IDataTree.h"
+#include "kavio/IStructureSaver.h"
+
+template <class T>
+concept SaverNumber = (std::is_arithmetic_v<T> || std::is_enum_v<T>)&&(sizeof(T) == 1 || sizeof(T) == 2 ||
+                                                                       sizeof(T) == 4 || sizeof(T) == 8);
+
+template <class T>
+concept TreeInteger = std::is_integral_v<T> || std::is_enum_v<T>;
+
+template <class T>
+concept SaverRecord = requires(T& record, IStructureSaver* saver) {
+    record.Serialize(saver);
+};
+
+template <class T>
+concept StringKeyedMap = std::same_as<typename T::key_type, std::string> && requires {
+    typename T::mapped_type;
+};
+
+// Binary forms.
+
+template <SaverNumber T>
+void SerializeChunk(IStructureSaver* saver, ChunkID id, T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        // A stored byte other than 0 or 1 is no bool.
+        uint8_t byte = value ? 1 : 0;
+        saver->DataChunk(id, &byte, sizeof(byte));
+        value = byte != 0;
+    } else {
+        saver->DataChunk(id, &value, sizeof(T));
+    }
+}
+
+void SerializeChunk(IStructureSaver* saver, ChunkID id, std::string& value);
+void SerializeChunk(IStructureSaver* saver, ChunkID id, std::wstring& value);
+
+template <SaverRecord T>
+void SerializeChunk(IStructureSaver* saver, ChunkID id, T& record) {
+    if (!saver->StartChunk(id))
+        return;
+    record.Serialize(saver);
+    saver->FinishChunk();
+}
+
+// Reading empties the map, then reads every key before any value: key i and
+// value i are occurrence i of chunks 1 and 2.
+template <StringKeyedMap Map>
+void SerializeChunk(IStructureSaver* saver, ChunkID id, Map& map) {
+    if (!saver->StartChunk(id))
+        return;
+    if (saver->IsReading()) {
+        map.clear();
+        std::vector<std::string> keys(static_cast<size_t>(saver->CountChunks(1)));
+        for (size_t i = 0; i < keys.size(); ++i) {
+            saver->SetChunkCounter(static_cast<int>(i + 1));
+            SerializeChunk(saver, 1, keys[i]);
+        }
+        for (size_t i = 0; i < keys.size(); ++i) {
+            saver->SetChunkCounter(static_cast<int>(i + 1));
+            SerializeChunk(saver, 2, map[keys[i]]);
+        }
+    } else {
+        for (auto& [key, value] : map) {
+            std::string name = key;
+            SerializeChunk(saver, 1, name);
+            SerializeChunk(saver, 2, value);
+        }
+    }
+    saver->FinishChunk();
+}
+
+// XML forms.
+
+inline const char* ValueName(const char* name) { return name && *name ? name : "data"; }
+
+template <TreeInteger T>
+void SerializeChunk(IDataTree* tree, const char* name, T& value) {
+    int number = static_cast<int>(value);
+    if (tree->DataChunkInt(ValueName(name), &number) && tree->IsReading())
+        value = static_cast<T>(number);
+}
+
+template <std::floating_point T>
+void SerializeChunk(IDataTree* tree, const char* name, T& value) {
+    double number = value;
+    if (tree->DataChunkDouble(ValueName(name), &number) && tree->IsReading())
+        value = static_cast<T>(number);
+}
+
+void SerializeChunk(IDataTree* tree, const char* name, std::string& value);
+void SerializeChunk(IDataTree* tree, const char* name, std::wstring& value);
+
+// Reading empties the map when the container exists.
+template <StringKeyedMap Map>
+void SerializeChunk(IDataTree* tree, const char* name, Map& map) {
+    if (!tree->StartContainerChunk(name))
+        return;
+    if (tree->IsReading()) {
+        map.clear();
+        const int count = tree->CountContainerElements(name);
+        for (int i = 0; i < count; ++i) {
+            if (!tree->StartContainerElement(i))
+                continue;
+            std::string key;
+            SerializeChunk(tree, "key", key);
+            SerializeChunk(tree, "data", map[key]);
+        }
+    } else {
+        int i = 0;
+        for (auto& [key, value] : map) {
+            if (!tree->StartContainerElement(i++))
+                continue;
+            std::string name = key;
+            SerializeChunk(tree, "key", name);
+            SerializeChunk(tree, "data", value);
+        }
+    }
+    tree->FinishContainerChunk();
+}
