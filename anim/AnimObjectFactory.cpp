@@ -1,3 +1,4 @@
+#include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
 
 namespace {
@@ -9,3 +10,5 @@ CAnimObjectFactory theFactory;
 }  // namespace
 
 DEFINE_MODULE_DESCRIPTOR("Animation", 0x10020001, theFactory, nullptr)
+
+BIND_TO_KAVIO_AT_LOAD()

@@ -9,7 +9,9 @@ function(add_module target file_name subsystem)
     add_library(${target} SHARED ${CMAKE_BINARY_DIR}/module-shell.cpp)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${subsystem}>")
     set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${file_name})
-    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    # -Bsymbolic: the module's own calls of its exports stay inside it, even
+    # where the program happens to define a function of the same name.
+    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic)
 endfunction()
 
 # add_test_program(<target> <sources...> LIBS <libraries...>)

@@ -1,18 +1,35 @@
 #include "kavio/Hooks.h"
 
+#include "kavio/SaveLoadSystem.h"
 #include "kavio/Singleton.h"
 #include "kavio/TempRawBuffers.h"
 
 namespace {
 
-// The buffers are built before the registry, which uses them, and so are
-// destroyed after it: the registry's services may still borrow one while the
-// registry releases them.
-CTempRawBuffers tempRawBuffers;
-CSingleton singleton;
+CTempRawBuffers& TempRawBuffers() {
+    static CTempRawBuffers buffers;
+    return buffers;
+}
 
 }  // namespace
 
-ISingleton* GetSingletonGlobal_Hook() { return &singleton; }
+ISaveLoadSystem* GetSLS_Hook() {
+    static CSaveLoadSystem system;
+    return &system;
+}
 
-BYTE* GetTempRawBuffer_Hook(unsigned size, int index) { return tempRawBuffers.Get(size, index); }
+ISingleton* GetSingletonGlobal_Hook() {
+    // The buffers are built before the registry, which uses them, and so are
+    // destroyed after it: the registry's services may still borrow one while
+    // the registry releases them.
+    TempRawBuffers();
+    static CSingleton singleton;
+    return &singleton;
+}
+
+BYTE* GetTempRawBuffer_Hook(unsigned size, int index) { return TempRawBuffers().Get(size, index); }
+
+const SKavioHooks* GetOwnKavioHooks() {
+    static constexpr SKavioHooks hooks = {&GetSLS_Hook, &GetSingletonGlobal_Hook, &GetTempRawBuffer_Hook};
+    return &hooks;
+}

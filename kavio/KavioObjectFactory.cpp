@@ -1,3 +1,4 @@
+#include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
 #include "kavio/MemFileStream.h"
 #include "kavio/RandomGenSeed.h"
@@ -17,3 +18,5 @@ CKavioObjectFactory theFactory;
 }  // namespace
 
 DEFINE_MODULE_DESCRIPTOR("Kavio", 0x100B0001, theFactory, nullptr)
+
+BIND_TO_KAVIO_AT_LOAD()

@@ -1,3 +1,4 @@
+#include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
 
 namespace {
@@ -9,3 +10,5 @@ CSoundObjectFactory theFactory;
 }  // namespace
 
 DEFINE_MODULE_DESCRIPTOR("Sound (FMOD)", 0x10090001, theFactory, nullptr)
+
+BIND_TO_KAVIO_AT_LOAD()

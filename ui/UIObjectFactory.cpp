@@ -1,3 +1,4 @@
+#include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
 
 namespace {
@@ -9,3 +10,5 @@ CUIObjectFactory theFactory;
 }  // namespace
 
 DEFINE_MODULE_DESCRIPTOR("UI", 0x10000000, theFactory, nullptr)
+
+BIND_TO_KAVIO_AT_LOAD()

@@ -16,26 +16,36 @@ bool IsFile(const std::string& path) {
 
 // The file to hand to dlopen; empty when there is none. dlopen searches the
 // system's library path for a name without '/', so the result always has one.
-std::string FindLibrary(const std::string& fileName) {
-    if (fileName.find_first_of("/\\") != std::string::npos)
-        return ToNativePath(fileName);
+std::string FindLibrary(LPCSTR fileName) {
+    if (fileName == nullptr || *fileName == '\0')
+        return {};
+    const std::string name = fileName;
+    if (name.find_first_of("/\\") != std::string::npos)
+        return ToNativePath(name);
     for (const std::string& folder : {GetProgramFolder(), std::string(".")}) {
-        const std::string path = ToNativePath(folder + '/' + fileName);
+        const std::string path = ToNativePath(folder + '/' + name);
         if (IsFile(path))
             return path;
     }
     return {};
 }
 
+// dlopen of the library found for the name; null when there is none.
+HMODULE OpenLibrary(LPCSTR fileName, int flags) {
+    const std::string path = FindLibrary(fileName);
+    return path.empty() ? nullptr : static_cast<HMODULE>(::dlopen(path.c_str(), flags));
+}
+
 }  // namespace
 
-HMODULE LoadLibraryA(LPCSTR fileName) {
-    if (fileName == nullptr || *fileName == '\0')
-        return nullptr;
-    const std::string path = FindLibrary(fileName);
-    if (path.empty())
-        return nullptr;
-    return static_cast<HMODULE>(::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+HMODULE LoadLibraryA(LPCSTR fileName) { return OpenLibrary(fileName, RTLD_NOW | RTLD_LOCAL); }
+
+HMODULE GetModuleHandleA(LPCSTR fileName) {
+    // RTLD_NOLOAD still counts a load when the library is there; give it back.
+    HMODULE module = OpenLibrary(fileName, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (module != nullptr)
+        ::dlclose(module);
+    return module;
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {

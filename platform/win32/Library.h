@@ -14,5 +14,10 @@ inline HMODULE LoadLibrary(LPCSTR fileName) { return LoadLibraryA(fileName); }
 // Null when the module does not export the name.
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 
+// The library of that name (found as LoadLibraryA finds it) when it is
+// loaded, without taking a load; null otherwise. Kept: lookup by file name.
+// Dropped: null for the program itself.
+HMODULE GetModuleHandleA(LPCSTR fileName);
+
 // Drops one load of the module; it is unmapped when the last one goes.
 BOOL FreeLibrary(HMODULE module);

@@ -44,6 +44,18 @@ TEST(LibraryTest, BareNamesAreFoundInTheProgramFolder) {
     std::filesystem::current_path(previous);
 }
 
+TEST(LibraryTest, ModuleHandlesOfLoadedLibrariesOnly) {
+    EXPECT_EQ(GetModuleHandleA("kavio.dll"), nullptr);
+    HMODULE module = LoadLibraryA("kavio.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(GetModuleHandleA("KAVIO.dll"), module);
+    EXPECT_EQ(GetModuleHandleA("kavio.dll"), module);  // took no load of its own
+    EXPECT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(GetModuleHandleA("kavio.dll"), nullptr);
+    EXPECT_EQ(GetModuleHandleA("no-such-module.dll"), nullptr);
+    EXPECT_EQ(GetModuleHandleA(nullptr), nullptr);
+}
+
 TEST(LibraryTest, FailuresGiveNull) {
     EXPECT_EQ(LoadLibraryA("no-such-module.dll"), nullptr);
     EXPECT_EQ(LoadLibraryA(""), nullptr);
