@@ -1,13 +1,34 @@
 #include "kavio/CommonFileSystem.h"
 
+#include "base/StringFormat.h"
 #include "base/Strings.h"
 #include "kavio/FileSystem.h"
+#include "kavio/Hooks.h"
+#include "kavio/IConsoleBuffer.h"
 #include "kavio/IDataStream.h"
+#include "kavio/IGlobalVars.h"
 #include "kavio/ZipFileSystem.h"
 
 namespace {
 
 constexpr size_t INDEX_BUCKETS = 100;
+constexpr int REPORT_CHANNEL = 2;  // "Console Feedbacks"
+constexpr uint32_t REPORT_COLOR = 0xFFFF0000;
+
+// Tells the console which stream could not be opened, when the global
+// variable "report" reads as 1.
+void ReportFailedOpen(const char* name, int mode) {
+    ISingleton* registry = GetSingletonGlobal_Hook();
+    auto* vars = dynamic_cast<IGlobalVars*>(registry->Get(SINGLETON_GLOBAL_VARS));
+    const char* report = vars ? vars->GetVar("report") : nullptr;
+    if (!report || ParseInt(report) != 1)
+        return;
+    if (auto* console = dynamic_cast<IConsoleBuffer*>(registry->Get(SINGLETON_CONSOLE_BUFFER)))
+        console->Write(REPORT_CHANNEL,
+                       FormatString("Can't open stream \"%s\" with access mode 0x%.8x", name,
+                                    static_cast<unsigned>(mode)),
+                       REPORT_COLOR, true);
+}
 
 std::string MakeKey(const std::string& name) {
     std::string key = name;
@@ -95,7 +116,11 @@ IDataStream* CCommonFileSystem::OpenStream(const char* name, int mode) {
     if (!name)
         return nullptr;
     const SIndexEntry* entry = Find(name);
-    return entry ? entry->pStorage->OpenStream(MakeKey(name).c_str(), mode) : pFolder->OpenStream(name, mode);
+    IDataStream* stream =
+        entry ? entry->pStorage->OpenStream(MakeKey(name).c_str(), mode) : pFolder->OpenStream(name, mode);
+    if (!stream)
+        ReportFailedOpen(name, mode);
+    return stream;
 }
 
 bool CCommonFileSystem::GetStreamStats(const char* name, SStorageElementStats* stats) {

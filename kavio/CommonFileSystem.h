@@ -25,6 +25,8 @@ public:
     CCommonFileSystem(const char* path, int mode);
 
     bool IsExist(const char* name) override;
+    // A failed open is reported to the console when the global variable
+    // "report" is 1.
     IDataStream* OpenStream(const char* name, int mode) override;
     bool GetStreamStats(const char* name, SStorageElementStats* stats) override;
     // Every index key once, in lower case, in hash order, size -1.

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "kavio/CommonFileSystem.h"
+#include "kavio/GlobalVars.h"
+#include "kavio/Hooks.h"
+#include "kavio/IConsoleBuffer.h"
+#include "kavio/IGlobalVars.h"
 #include "tests/kavio/StorageFixtures.h"
 
 namespace {
@@ -105,6 +109,49 @@ TEST_F(CommonFileSystemTest, IsAReadingStorageNamedAfterItsFolder) {
     EXPECT_FALSE(storage->RenameElement("x", "y"));
     EXPECT_FALSE(storage->AddStorage(storage, "x"));
     EXPECT_FALSE(storage->RemoveStorage("x"));
+}
+
+TEST_F(CommonFileSystemTest, AFailedOpenIsReportedWhenReportIsOne) {
+    ISingleton* registry = GetSingletonGlobal_Hook();
+    const bool registered = registry->Get(SINGLETON_GLOBAL_VARS) == nullptr;
+    if (registered)  // the registry may not create them itself
+        registry->Register(SINGLETON_GLOBAL_VARS, new CGlobalVars);
+    auto* vars = dynamic_cast<IGlobalVars*>(registry->Get(SINGLETON_GLOBAL_VARS));
+    auto* console = dynamic_cast<IConsoleBuffer*>(registry->Get(SINGLETON_CONSOLE_BUFFER));
+    ASSERT_TRUE(vars && console);
+    const auto lines = [&] {
+        std::vector<std::string> read;
+        while (const char* line = console->Read(2, nullptr))
+            read.push_back(line);
+        return read;
+    };
+    lines();  // whatever earlier users left
+
+    WriteArchive(folder, "data.pak", {{"a.txt", "a"}}, NEW);
+    CRefPtr<CCommonFileSystem> storage = Storage();
+    const struct {
+        const char* report;  // null: no such variable
+        bool reported;
+    } cases[] = {{nullptr, false}, {"0", false}, {"2", false}, {"text", false}, {"1", true}, {"0x1", true}};
+    for (const auto& c : cases) {
+        if (c.report)
+            vars->SetVar("report", c.report);
+        else
+            vars->RemoveVar("report");
+        EXPECT_EQ(OpenText(storage, "Missing.xml"), "<null>");
+        EXPECT_EQ(OpenText(storage, "a.txt"), "a");
+        EXPECT_EQ(lines(),
+                  c.reported ? std::vector<std::string>{"Can't open stream \"Missing.xml\" with access mode "
+                                                        "0x00000001"}
+                             : std::vector<std::string>{})
+            << (c.report ? c.report : "none");
+    }
+    EXPECT_EQ(storage->OpenStream("maps\\new.xml", 6), nullptr);  // no folder maps to create it in
+    EXPECT_EQ(lines(),
+              std::vector<std::string>{"Can't open stream \"maps\\new.xml\" with access mode 0x00000006"});
+    vars->RemoveVar("report");
+    if (registered)
+        registry->Remove(SINGLETON_GLOBAL_VARS);
 }
 
 }  // namespace
