@@ -12,7 +12,8 @@ constexpr int CLASS_ID_RANDOM_GEN_SEED = 0x100B0005;
 
 class IRandomGenSeed : public IRefCount {
 public:
-    // Seeds from the system's random source.
+    // Seeds from the system's random source, or as InitZero while the global
+    // variable "fixrandom" is a non-zero number ("%i").
     virtual void InitRandom() = 0;
     // Seeds from zeros: the generator's standard zero-seed sequence.
     virtual void InitZero() = 0;

@@ -3,13 +3,24 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/StringFormat.h"
+#include "kavio/Hooks.h"
 #include "kavio/IDataTree.h"
+#include "kavio/IGlobalVars.h"
 #include "platform/crt/Rand.h"
 #include "platform/win32/SystemRandom.h"
 #include "platform/win32/Threads.h"
 #include "platform/win32/Timers.h"
 
 namespace {
+
+// "fixrandom" set to a non-zero number makes every start draw the same
+// sequence, for reproducing a run.
+bool IsRandomFixed() {
+    auto* vars = dynamic_cast<IGlobalVars*>(GetSingletonGlobal_Hook()->Get(SINGLETON_GLOBAL_VARS));
+    const char* value = vars != nullptr ? vars->GetVar("fixrandom") : nullptr;
+    return value != nullptr && ParseInt(value) != 0;
+}
 
 bool IsAllZero(const uint32_t (&words)[SIsaacState::SIZE]) {
     return std::all_of(std::begin(words), std::end(words), [](uint32_t word) { return word == 0; });
@@ -37,6 +48,10 @@ void GatherSeedMaterial(uint32_t (&material)[SIsaacState::SIZE]) {
 }  // namespace
 
 void CRandomGenSeed::InitRandom() {
+    if (IsRandomFixed()) {
+        InitZero();
+        return;
+    }
     GatherSeedMaterial(state.RandRSL);
     state.Init();
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kavio/ConsoleBuffer.h"
+#include "kavio/GlobalVars.h"
 #include "kavio/Hooks.h"
 #include "kavio/RandomGenerator.h"
 
@@ -14,6 +15,7 @@ constexpr int REGISTRY_BUFFER = 0;
 }  // namespace
 
 CSingleton::CSingleton() : objects(INITIAL_ENTRIES) {
+    Register(SINGLETON_GLOBAL_VARS, new CGlobalVars);
     Register(SINGLETON_CONSOLE_BUFFER, new CConsoleBuffer);
     Register(SINGLETON_RANDOM_GEN, new CRandomGenerator);
 }

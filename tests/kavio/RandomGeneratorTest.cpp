@@ -4,6 +4,7 @@
 
 #include "base/ModuleDescriptor.h"
 #include "kavio/Hooks.h"
+#include "kavio/IGlobalVars.h"
 #include "kavio/RandomGenSeed.h"
 #include "kavio/RandomGenerator.h"
 #include "tests/kavio/ReferenceIsaac.h"
@@ -106,6 +107,32 @@ TEST_F(RandomGeneratorTest, RandomSeedsDiffer) {
     EXPECT_EQ(first->state.RandCounter, 256u);
     EXPECT_NE(std::vector<uint32_t>(first->state.RandRSL, first->state.RandRSL + 256),
               std::vector<uint32_t>(second->state.RandRSL, second->state.RandRSL + 256));
+}
+
+TEST_F(RandomGeneratorTest, FixRandomMakesEveryStartTheSame) {
+    auto* vars = dynamic_cast<IGlobalVars*>(GetSingletonGlobal_Hook()->Get(SINGLETON_GLOBAL_VARS));
+    ASSERT_NE(vars, nullptr);
+    SReferenceIsaac reference{};
+    reference.RandInit();
+    const struct {
+        const char* value;  // null: not set
+        bool fixed;
+    } cases[] = {{"1", true}, {"0x10", true}, {"-1", true},    {"0", false},
+                 {"", false}, {"off", false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        if (c.value != nullptr)
+            vars->SetVar("fixrandom", c.value);
+        else
+            vars->RemoveVar("fixrandom");
+        // Two starts: each seeds a fresh generator.
+        CRefPtr<CRandomGenerator> first = new CRandomGenerator, second = new CRandomGenerator;
+        first->Init();
+        second->Init();
+        const std::vector<uint32_t> firstBlock = NextBlock(*first);
+        EXPECT_EQ(firstBlock == NextBlock(*second), c.fixed) << (c.value ? c.value : "unset");
+        EXPECT_EQ(firstBlock[255] == reference.rsl[255], c.fixed) << (c.value ? c.value : "unset");
+    }
+    vars->RemoveVar("fixrandom");
 }
 
 TEST_F(RandomGeneratorTest, ClearingForgetsTheSeededState) {

@@ -7,6 +7,7 @@
 #include "base/RefCount.h"
 #include "kavio/Hooks.h"
 #include "kavio/IConsoleBuffer.h"
+#include "kavio/IGlobalVars.h"
 #include "kavio/IRandomGen.h"
 #include "kavio/Singleton.h"
 #include "kavio/TempRawBuffers.h"
@@ -42,9 +43,10 @@ struct RegistryTest : ::testing::Test {
 };
 
 TEST_F(RegistryTest, KavioServicesComeWithTheRegistry) {
+    EXPECT_NE(dynamic_cast<IGlobalVars*>(registry.Get(SINGLETON_GLOBAL_VARS)), nullptr);
     EXPECT_NE(dynamic_cast<IConsoleBuffer*>(registry.Get(SINGLETON_CONSOLE_BUFFER)), nullptr);
     EXPECT_NE(dynamic_cast<IRandomGen*>(registry.Get(SINGLETON_RANDOM_GEN)), nullptr);
-    EXPECT_EQ(All().size(), 2u);
+    EXPECT_EQ(All().size(), 3u);
 }
 
 TEST_F(RegistryTest, HookReturnsOneRegistry) {
