@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,18 +19,10 @@ namespace {
 
 constexpr int ENTRY_COUNT = 3000;
 
+// Text-like entries of 1 to 16 KB, every eighth one stored, written into a
+// temporary folder for the run.
 struct SArchive {
-    std::string sFolder;
-    std::vector<uint8_t> bytes;
-    std::vector<CZipWriter::SEntryPlaces> places;
-    std::vector<std::string> names;
-    std::vector<size_t> sizes;
-};
-
-// Text-like entries of 1 to 16 KB, every eighth one stored.
-const SArchive& Archive() {
-    static const SArchive archive = [] {
-        SArchive made;
+    SArchive() {
         CZipWriter zip;
         for (int i = 0; i < ENTRY_COUNT; ++i) {
             std::string text;
@@ -40,21 +31,32 @@ const SArchive& Archive() {
                 text += "<unit id=\"" + std::to_string(i) + "\" line=\"" + std::to_string(line * i % 977) +
                         "\"/>\n";
             text.resize(size);
-            made.names.push_back("units\\unit" + std::to_string(i) + ".xml");
-            made.sizes.push_back(size);
+            names.push_back("units\\unit" + std::to_string(i) + ".xml");
+            sizes.push_back(size);
             zip.AddFile("units/unit" + std::to_string(i) + ".xml", text,
                         i % 8 == 0 ? EZipMethod::Stored : EZipMethod::Deflated, 0x30000000);
         }
-        made.bytes = zip.Finish();
-        made.places = zip.GetPlaces();
+        bytes = zip.Finish();
+        places = zip.GetPlaces();
         std::string pattern = (std::filesystem::temp_directory_path() / "zipbench-XXXXXX").string();
-        made.sFolder = ::mkdtemp(pattern.data());
-        std::ofstream(made.sFolder + "/data.pak", std::ios::binary)
-            .write(reinterpret_cast<const char*>(made.bytes.data()),
-                   static_cast<std::streamsize>(made.bytes.size()));
-        std::atexit([] { std::filesystem::remove_all(Archive().sFolder); });
-        return made;
-    }();
+        sFolder = ::mkdtemp(pattern.data());
+        std::ofstream(sFolder + "/data.pak", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~SArchive() {
+        std::error_code ignored;
+        std::filesystem::remove_all(sFolder, ignored);
+    }
+
+    std::string sFolder;
+    std::vector<uint8_t> bytes;
+    std::vector<CZipWriter::SEntryPlaces> places;
+    std::vector<std::string> names;
+    std::vector<size_t> sizes;
+};
+
+const SArchive& Archive() {
+    static const SArchive archive;
     return archive;
 }
 

@@ -15,30 +15,35 @@
 
 namespace {
 
-// One folder for the run, holding the archive under test; removed at exit.
-struct STempFolder {
-    STempFolder() {
+// A folder holding the archive under test, for one input: libFuzzer ends the
+// run without running destructors, so nothing may outlive an input.
+class CTempArchiveFolder {
+public:
+    CTempArchiveFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zipfuzz-XXXXXX").string();
         sPath = ::mkdtemp(pattern.data());
     }
-    ~STempFolder() { std::filesystem::remove_all(sPath); }
+    ~CTempArchiveFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(sPath, ignored);
+    }
+    const std::string& Path() const { return sPath; }
+
+private:
     std::string sPath;
 };
-
-const std::string& Folder() {
-    static const STempFolder folder;
-    return folder.sPath;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string archive = Folder() + "/a.pak";
+    const CTempArchiveFolder folder;
+    const std::string archive = folder.Path() + "/a.pak";
     if (FILE* file = std::fopen(archive.c_str(), "wb")) {
         std::fwrite(data, 1, size, file);
         std::fclose(file);
     }
-    CRefPtr<CZipFileSystem> storage = new CZipFileSystem((Folder() + "\\*.pak").c_str(), STREAM_ACCESS_READ);
+    CRefPtr<CZipFileSystem> storage =
+        new CZipFileSystem((folder.Path() + "\\*.pak").c_str(), STREAM_ACCESS_READ);
     CRefPtr<IStorageEnumerator> enumerator = storage->CreateEnumerator();
     enumerator->Reset("*.*");
     std::vector<char> buffer(4096);
