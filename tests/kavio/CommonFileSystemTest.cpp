@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "kavio/CommonFileSystem.h"
-#include "kavio/GlobalVars.h"
 #include "kavio/Hooks.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IGlobalVars.h"
@@ -113,9 +112,6 @@ TEST_F(CommonFileSystemTest, IsAReadingStorageNamedAfterItsFolder) {
 
 TEST_F(CommonFileSystemTest, AFailedOpenIsReportedWhenReportIsOne) {
     ISingleton* registry = GetSingletonGlobal_Hook();
-    const bool registered = registry->Get(SINGLETON_GLOBAL_VARS) == nullptr;
-    if (registered)  // the registry may not create them itself
-        registry->Register(SINGLETON_GLOBAL_VARS, new CGlobalVars);
     auto* vars = dynamic_cast<IGlobalVars*>(registry->Get(SINGLETON_GLOBAL_VARS));
     auto* console = dynamic_cast<IConsoleBuffer*>(registry->Get(SINGLETON_CONSOLE_BUFFER));
     ASSERT_TRUE(vars && console);
@@ -150,8 +146,6 @@ TEST_F(CommonFileSystemTest, AFailedOpenIsReportedWhenReportIsOne) {
     EXPECT_EQ(lines(),
               std::vector<std::string>{"Can't open stream \"maps\\new.xml\" with access mode 0x00000006"});
     vars->RemoveVar("report");
-    if (registered)
-        registry->Remove(SINGLETON_GLOBAL_VARS);
 }
 
 }  // namespace
