@@ -3,7 +3,8 @@
 // objects: the save/load system, the singleton registry and the scratch
 // buffers (see base/KavioBinding.h for how deliverables bind to them). Each
 // object is built on the first call of its hook, so that whichever static
-// initialiser reaches Kavio first finds it complete.
+// initialiser reaches Kavio first finds it complete. The services that the
+// registry creates with itself must not call these hooks while being built.
 
 #include "base/KavioBinding.h"
 #include "kavio/ISaveLoadSystem.h"
