@@ -12,9 +12,10 @@ double secondsPerTick = 1.0;
 
 // The millisecond count is divided by 1024 on purpose: the pass only has to
 // agree with the performance counter to within 0.05 s.
-bool CountersAgree(DWORD t0, DWORD t1, LONGLONG c0, LONGLONG c1, LONGLONG frequency) {
-    const double byTickCount = static_cast<double>(t1 - t0) / 1024.0;
-    const double byCounter = static_cast<double>(c1 - c0) / static_cast<double>(frequency);
+bool CountersAgree(const SCalibrationPass& pass, LONGLONG frequency) {
+    const double byTickCount = static_cast<double>(pass.tickCount1 - pass.tickCount0) / 1024.0;
+    const double byCounter =
+        static_cast<double>(pass.counter1 - pass.counter0) / static_cast<double>(frequency);
     return std::fabs(byTickCount - byCounter) < 0.05f;
 }
 
@@ -38,21 +39,31 @@ double GetElapsedSeconds(uint64_t* stamp) {
 double TicksToSeconds(int64_t ticks) { return static_cast<double>(ticks) * secondsPerTick; }
 
 void CalibrateTicks() {
-    LARGE_INTEGER frequency, c0, c1;
+    LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    double ticks;
-    DWORD t0, t1;
     secondsPerTick = 1.0;
+    std::optional<double> measured;
     do {
-        t0 = GetTickCount();
+        SCalibrationPass pass;
+        LARGE_INTEGER c0, c1;
+        pass.tickCount0 = GetTickCount();
         uint64_t stamp;
         GetTicks(&stamp);
         QueryPerformanceCounter(&c0);
         Sleep(100);
-        ticks = GetElapsedSeconds(&stamp);
+        pass.ticks = GetElapsedSeconds(&stamp);
         QueryPerformanceCounter(&c1);
-        t1 = GetTickCount();
-    } while (!CountersAgree(t0, t1, c0.QuadPart, c1.QuadPart, frequency.QuadPart));
-    secondsPerTick = 1.0 / (static_cast<double>(frequency.QuadPart) * ticks /
-                            static_cast<double>(c1.QuadPart - c0.QuadPart));
+        pass.tickCount1 = GetTickCount();
+        pass.counter0 = c0.QuadPart;
+        pass.counter1 = c1.QuadPart;
+        measured = SecondsPerTickOfPass(pass, frequency.QuadPart);
+    } while (!measured);
+    secondsPerTick = *measured;
+}
+
+std::optional<double> SecondsPerTickOfPass(const SCalibrationPass& pass, LONGLONG frequency) {
+    if (!CountersAgree(pass, frequency))
+        return std::nullopt;
+    return 1.0 /
+           (static_cast<double>(frequency) * pass.ticks / static_cast<double>(pass.counter1 - pass.counter0));
 }

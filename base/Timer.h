@@ -5,6 +5,9 @@
 // and are 1.0 until then.
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/win32/Types.h"
 
 // Reads the clock into `stamp` and returns the reading.
 uint64_t GetTicks(uint64_t* stamp);
@@ -15,5 +18,20 @@ double GetElapsedSeconds(uint64_t* stamp);
 
 double TicksToSeconds(int64_t ticks);
 
-// Runs at static initialisation; sleeps at least 100 ms.
+// Runs at static initialisation; sleeps at least 100 ms per pass, and repeats
+// the pass until the millisecond count and the performance counter agree.
 void CalibrateTicks();
+
+// The readings of one calibration pass: GetTickCount before and after, the raw
+// ticks of the pass, the performance counter before and after.
+struct SCalibrationPass {
+    DWORD tickCount0;
+    DWORD tickCount1;
+    double ticks;
+    LONGLONG counter0;
+    LONGLONG counter1;
+};
+
+// The seconds per tick that a pass measures; empty when its two clocks
+// disagree and the pass must be repeated.
+std::optional<double> SecondsPerTickOfPass(const SCalibrationPass& pass, LONGLONG frequency);
