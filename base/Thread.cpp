@@ -46,10 +46,15 @@ void CThread::Start() {
 void CThread::Stop() {
     EnterCriticalSection(&criticalSection);
     if (running) {
-        if (thread != nullptr && WaitForSingleObject(finishedEvent, 0) != WAIT_OBJECT_0) {
-            SetEvent(stopEvent);
+        if (thread != nullptr) {
+            if (WaitForSingleObject(finishedEvent, 0) != WAIT_OBJECT_0)
+                SetEvent(stopEvent);
             LeaveCriticalSection(&criticalSection);
             WaitForSingleObject(finishedEvent, INFINITE);
+            // The finished event comes before the worker has left this
+            // module's code; only the thread's end says it has, so that the
+            // module can be unloaded once Stop returns.
+            WaitForSingleObject(thread, INFINITE);
             EnterCriticalSection(&criticalSection);
         }
         CloseHandle(std::exchange(thread, nullptr));

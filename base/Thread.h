@@ -1,8 +1,9 @@
 #pragma once
 // A worker thread that calls Step once per period until it is told to stop.
 // Start and Stop belong to one controlling thread; the worker talks to Stop
-// only through two events (stop requested, loop finished). What Step touches
-// must be safe against the controlling thread: the class guards nothing else.
+// only through two events (stop requested, loop finished) and the end of its
+// thread. What Step touches must be safe against the controlling thread: the
+// class guards nothing else.
 
 #include "platform/win32/Sync.h"
 #include "platform/win32/Types.h"
@@ -18,7 +19,7 @@ public:
     // Starts the worker; does nothing while it runs. The first Step comes one
     // period later.
     void Start();
-    // Asks the worker to stop and waits until its loop has finished, outside
+    // Asks the worker to stop and waits until its thread has ended, outside
     // the critical section, so a Step that takes the section cannot deadlock
     // against it. Does nothing when not running.
     void Stop();

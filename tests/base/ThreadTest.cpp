@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -10,6 +11,23 @@
 
 namespace {
 
+// Marks, at the end of the worker thread that last armed it, that the thread
+// has finished: thread-local objects are destroyed after the thread's routine
+// has returned. It takes its time, so a Stop that returns before the thread
+// has finished is seen to.
+struct SWorkerEndWitness {
+    std::shared_ptr<std::atomic<bool>> ended;
+
+    ~SWorkerEndWitness() {
+        if (ended == nullptr)
+            return;
+        Sleep(20);
+        *ended = true;
+    }
+};
+
+thread_local SWorkerEndWitness workerEndWitness;
+
 class CCountingThread : public CThread {
 public:
     explicit CCountingThread(int period, bool takeSection = false)
@@ -18,6 +36,8 @@ public:
 
     std::atomic<int> steps{0};
     std::atomic<bool> stepEntered{false};
+    // Set once a worker that has stepped has finished.
+    const std::shared_ptr<std::atomic<bool>> workerEnded = std::make_shared<std::atomic<bool>>(false);
 
     std::set<std::thread::id> Workers() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -31,6 +51,7 @@ public:
 
 protected:
     void Step() override {
+        workerEndWitness.ended = workerEnded;
         stepEntered = true;
         if (takeSection) {
             // Give Stop the time to take the section first.
@@ -51,15 +72,13 @@ private:
     std::set<std::thread::id> workers;
 };
 
-TEST(ThreadTest, StepsRunOnOneWorkerUntilStopReturns) {
+TEST(ThreadTest, StepsRunOnOneWorkerThatHasFinishedWhenStopReturns) {
     CCountingThread thread(1);
     thread.Start();
     thread.Start();  // ignored while running
     thread.WaitForSteps(5);
     thread.Stop();
-    const int steps = thread.steps;
-    Sleep(20);
-    EXPECT_EQ(thread.steps, steps);
+    EXPECT_TRUE(*thread.workerEnded);
     ASSERT_EQ(thread.Workers().size(), 1u);
     EXPECT_NE(*thread.Workers().begin(), std::this_thread::get_id());
     thread.Stop();  // a second Stop does nothing
@@ -67,14 +86,13 @@ TEST(ThreadTest, StepsRunOnOneWorkerUntilStopReturns) {
 
 TEST(ThreadTest, StopRightAfterStartEndsTheWorker) {
     // How many steps slip in before the request depends on the scheduler;
-    // what is certain is that none comes after Stop returns.
+    // what is certain is that a worker that stepped has finished when Stop
+    // returns, so none comes later.
     for (int i = 0; i < 20; ++i) {
         CCountingThread thread(1);
         thread.Start();
         thread.Stop();
-        const int steps = thread.steps;
-        Sleep(3);
-        EXPECT_EQ(thread.steps, steps);
+        EXPECT_EQ(*thread.workerEnded, thread.steps > 0);
     }
 }
 
@@ -108,7 +126,9 @@ TEST(ThreadTest, DestroyingARunningThreadStopsIt) {
     auto thread = std::make_unique<CCountingThread>(1);
     thread->Start();
     thread->WaitForSteps(1);
+    const auto ended = thread->workerEnded;
     thread.reset();
+    EXPECT_TRUE(*ended);
 }
 
 }  // namespace
