@@ -14,7 +14,7 @@ namespace {
 // Number text as OLE automation writes it, independent of the user's locale.
 template <class... Format>
 BSTR NumberText(auto value, Format... format) {
-    char text[64];
+    char text[64] = {};
     const auto end = std::to_chars(text, text + sizeof(text), value, format...).ptr;
     wchar_t wide[64];
     const auto length = static_cast<UINT>(end - text);
