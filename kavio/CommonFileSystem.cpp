@@ -2,6 +2,7 @@
 
 #include "base/StringFormat.h"
 #include "base/Strings.h"
+#include "base/VisitedFolders.h"
 #include "kavio/FileSystem.h"
 #include "kavio/Hooks.h"
 #include "kavio/IConsoleBuffer.h"
@@ -78,14 +79,16 @@ CCommonFileSystem::CCommonFileSystem(const char* path, int mode)
     const std::string folder = slash == std::string::npos ? ".\\" : text.substr(0, slash + 1);
     // Archives first: a loose file then replaces a packed one only when it
     // is strictly newer.
+    CVisitedFolders visited;
     pZip = new CZipFileSystem(text.c_str(), nMode);
-    Index(pZip, "");
+    Index(pZip, "", visited);
     pFolder = new CFileSystem(folder.c_str(), nMode, false);
-    Index(pFolder, "");
     sName = pFolder->GetName();
+    visited.Enter(sName);
+    Index(pFolder, "", visited);
 }
 
-void CCommonFileSystem::Index(IDataStorage* storage, const std::string& prefix) {
+void CCommonFileSystem::Index(IDataStorage* storage, const std::string& prefix, CVisitedFolders& visited) {
     CRefPtr<IStorageEnumerator> enumerator = storage->CreateEnumerator();
     if (!enumerator)
         return;
@@ -93,8 +96,11 @@ void CCommonFileSystem::Index(IDataStorage* storage, const std::string& prefix) 
     while (enumerator->Next()) {
         const SStorageElementStats* element = enumerator->GetStats();
         const std::string name = prefix + element->pszName;
+        // A folder reached again through a symbolic link is not indexed twice;
+        // its names under the second path still open through the folder.
         if (element->nType == SET_FOLDER) {
-            Index(storage, name + "\\");
+            if (visited.Enter(storage->GetName() + name))
+                Index(storage, name + "\\", visited);
             continue;
         }
         SIndexEntry& entry = index[MakeKey(name)];

@@ -12,6 +12,8 @@
 
 #include "kavio/StorageBase.h"
 
+class CVisitedFolders;
+
 class CCommonFileSystem : public CStorageBase {
 public:
     struct SIndexEntry {
@@ -37,7 +39,7 @@ public:
     const CIndex& GetIndex() const { return index; }
 
 private:
-    void Index(IDataStorage* storage, const std::string& prefix);
+    void Index(IDataStorage* storage, const std::string& prefix, CVisitedFolders& visited);
     const SIndexEntry* Find(const char* name) const;
 
     CRefPtr<IDataStorage> pZip;

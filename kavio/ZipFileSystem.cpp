@@ -4,6 +4,7 @@
 
 #include "base/FileFinder.h"
 #include "base/Strings.h"
+#include "base/VisitedFolders.h"
 #include "kavio/IDataStream.h"
 #include "kavio/ZipEntry.h"
 #include "platform/win32/Files.h"
@@ -76,10 +77,13 @@ CZipFileSystem::CZipFileSystem(const char* path, int mode)
     const size_t slash = text.rfind('\\');
     const std::string folder = slash == std::string::npos ? ".\\" : text.substr(0, slash + 1);
     const std::string mask = slash == std::string::npos ? text : text.substr(slash + 1);
-    Scan(folder, mask.empty() ? "*.zip" : mask, recursive);
+    CVisitedFolders visited;
+    visited.Enter(folder);
+    Scan(folder, mask.empty() ? "*.zip" : mask, recursive, visited);
 }
 
-void CZipFileSystem::Scan(const std::string& folder, const std::string& mask, bool recursive) {
+void CZipFileSystem::Scan(const std::string& folder, const std::string& mask, bool recursive,
+                          CVisitedFolders& visited) {
     CFileFinder finder;
     for (finder.FindFirst((folder + mask).c_str()); finder.GetHandle() != INVALID_HANDLE_VALUE;
          finder.FindNext()) {
@@ -92,12 +96,13 @@ void CZipFileSystem::Scan(const std::string& folder, const std::string& mask, bo
     }
     if (!recursive)
         return;
-    // The finder never reports "." and "..".
+    // The finder never reports "." and ".."; a folder reached again through
+    // a symbolic link is not scanned twice.
     for (finder.FindFirst((folder + "*.*").c_str()); finder.GetHandle() != INVALID_HANDLE_VALUE;
          finder.FindNext()) {
         const std::string path = finder.GetFullName();
-        if (IsFolder(path))
-            Scan(folder + path.substr(path.rfind('\\') + 1) + "\\", mask, recursive);
+        if (visited.Enter(path))
+            Scan(folder + path.substr(path.rfind('\\') + 1) + "\\", mask, recursive, visited);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "kavio/StorageBase.h"
 #include "kavio/ZipDirectory.h"
 
+class CVisitedFolders;
+
 class CZipFileSystem : public CStorageBase {
 public:
     // `path` is a folder with a trailing '\' (its "*.zip" files), or a folder
@@ -43,7 +45,7 @@ private:
         const SZipDirectory* pDirectory = nullptr;
     };
 
-    void Scan(const std::string& folder, const std::string& mask, bool recursive);
+    void Scan(const std::string& folder, const std::string& mask, bool recursive, CVisitedFolders& visited);
     void AddArchive(IDataStream* archive, const std::string& path);
     const SZipEntryRef* Find(const char* name) const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,6 +79,27 @@ TEST_F(CommonFileSystemTest, IndexesArchivesAndEveryLooseFileBelowTheFolder) {
     EXPECT_EQ(stats.pszName, nullptr);
     EXPECT_EQ(stats.nSize, 6);
     EXPECT_FALSE(storage->GetStreamStats("missing.xml", &stats));
+}
+
+TEST_F(CommonFileSystemTest, LinksBackToAFolderAlreadyIndexedAreNotFollowed) {
+    CTempFolder outside;
+    WriteArchive(folder, "data.pak", {{"packed.xml", "packed"}}, OLD);
+    WriteLoose(folder, "top.xml", "top", OLD);
+    WriteLoose(folder, "sub/b.xml", "b", OLD);
+    WriteLoose(outside, "c.xml", "c", OLD);
+    std::filesystem::create_directory_symlink(".", folder.Path() / "loop1");
+    std::filesystem::create_directory_symlink(".", folder.Path() / "loop2");
+    std::filesystem::create_directory_symlink("..", folder.Path() / "sub" / "up");
+    std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "ext");
+
+    CRefPtr<CCommonFileSystem> storage = Storage();
+    std::vector<std::string> names = ListNames(storage);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"data.pak", "ext\\c.xml", "packed.xml", "sub\\b.xml", "top.xml"}));
+    EXPECT_EQ(OpenText(storage, "ext\\c.xml"), "c");
+    // A name through a link not walked still opens through the folder.
+    EXPECT_EQ(OpenText(storage, "loop1\\top.xml"), "top");
 }
 
 TEST_F(CommonFileSystemTest, NamesNotIndexedGoToTheFolder) {

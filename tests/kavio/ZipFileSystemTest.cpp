@@ -149,6 +149,26 @@ TEST_F(ZipFileSystemTest, ThePathChoosesTheArchives) {
     }
 }
 
+TEST_F(ZipFileSystemTest, LinksBackToAFolderAlreadyScannedAreNotFollowed) {
+    CTempFolder outside;
+    WriteArchive(folder, "top.pak", {{"top.txt", "top"}}, OLD);
+    WriteArchive(folder, "sub/sub.pak", {{"sub.txt", "sub"}}, OLD);
+    WriteArchive(outside, "ext.pak", {{"ext.txt", "ext"}}, OLD);
+    // Two links to the folder itself and one to its parent would make the
+    // scan endless; a linked folder from elsewhere is scanned once.
+    std::filesystem::create_directory_symlink(".", folder.Path() / "loop1");
+    std::filesystem::create_directory_symlink(".", folder.Path() / "loop2");
+    std::filesystem::create_directory_symlink("..", folder.Path() / "sub" / "up");
+    std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "ext");
+    std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "ext2");
+
+    CRefPtr<CZipFileSystem> storage = Storage();
+    std::vector<std::string> names = ListNames(storage);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ext.txt", "sub.txt", "top.txt"}));
+    EXPECT_EQ(OpenText(storage, "ext.txt"), "ext");
+}
+
 TEST_F(ZipFileSystemTest, DestroyAndRenameTouchOnlyTheIndex) {
     CZipWriter zip;
     zip.AddFile("Units/Tank.xml", "tank", EZipMethod::Stored, OLD);
