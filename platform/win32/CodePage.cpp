@@ -3,17 +3,17 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 
+#include "ProcessSetting.h"
+
 namespace {
 
-UINT& AnsiCodePage() {
-    static UINT codePage = CP_UTF8;
-    return codePage;
-}
+constexpr const char* ANSI_CODE_PAGE_SETTING = "OSTENVAL_ACP";
 
 // iconv's name of a Windows code page. The windows-125x, DOS and Asian pages
 // are known to glibc as CP<number>.
@@ -101,9 +101,20 @@ int Deliver(const std::string& converted, Char* out, int outSize) {
 
 }  // namespace
 
-UINT GetACP() { return AnsiCodePage(); }
+UINT GetACP() {
+    const std::string setting = GetProcessSetting(ANSI_CODE_PAGE_SETTING);
+    char* end = nullptr;
+    const unsigned long codePage = std::strtoul(setting.c_str(), &end, 10);
+    // Anything but a plain code-page number leaves the default.
+    if (setting.empty() || *end != '\0' || codePage == CP_ACP || codePage > UINT32_MAX)
+        return CP_UTF8;
+    return static_cast<UINT>(codePage);
+}
 
-void SetAnsiCodePage(UINT codePage) { AnsiCodePage() = codePage == CP_ACP ? CP_UTF8 : codePage; }
+void SetAnsiCodePage(UINT codePage) {
+    SetProcessSetting(ANSI_CODE_PAGE_SETTING,
+                      codePage == CP_ACP || codePage == CP_UTF8 ? std::string() : std::to_string(codePage));
+}
 
 int WideCharToMultiByte(UINT codePage, LPCWSTR wideText, int wideCount, LPSTR multiByteText,
                         int multiByteSize) {

@@ -1,7 +1,8 @@
 #pragma once
 // Code pages and the conversions between narrow and wide text, over iconv.
 // The "ANSI code page" is a setting of this layer, UTF-8 (65001) unless a
-// legacy data set asks for another (1251, 1252, ...). Wide text is wchar_t
+// legacy data set asks for another (1251, 1252, ...); it is one for the whole
+// process (ProcessSetting.h), so every module converts alike. Wide text is wchar_t
 // (UTF-32 here, not UTF-16). Kept: CP_ACP, the counts in and out (-1 for a
 // zero-terminated input, whose zero is converted and counted; a zero output
 // size asks for the size needed), 0 on failure (a buffer too small, an
@@ -17,7 +18,8 @@ using LPWSTR = WCHAR*;
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_UTF8 = 65001;
 
-// The ANSI code page; UTF-8 until SetAnsiCodePage changes it.
+// The ANSI code page of the process; UTF-8 until SetAnsiCodePage changes it.
+// CP_ACP given to SetAnsiCodePage restores UTF-8.
 UINT GetACP();
 void SetAnsiCodePage(UINT codePage);
 

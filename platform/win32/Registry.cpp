@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ProcessSetting.h"
 #include "RegistryStore.h"
 
 namespace {
@@ -13,13 +14,10 @@ struct SOpenKey {
     REGSAM access;
 };
 
-std::string& RegistryFolderSetting() {
-    static std::string folder;
-    return folder;
-}
+constexpr const char* REGISTRY_FOLDER_SETTING = "OSTENVAL_REGISTRY_FOLDER";
 
 std::string StoreFileName() {
-    std::string folder = RegistryFolderSetting();
+    std::string folder = GetProcessSetting(REGISTRY_FOLDER_SETTING);
     if (folder.empty()) {
         const char* config = std::getenv("XDG_CONFIG_HOME");
         const char* home = std::getenv("HOME");
@@ -166,4 +164,4 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD /*reserved*/, DWORD typ
     return store.Save(fileName) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
-void SetRegistryFolder(const std::string& folder) { RegistryFolderSetting() = folder; }
+void SetRegistryFolder(const std::string& folder) { SetProcessSetting(REGISTRY_FOLDER_SETTING, folder); }

@@ -58,5 +58,6 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, DWORD* reserved, DWORD* typ
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data,
                        DWORD dataSize);
 
-// The folder that holds the store; empty restores the default.
+// The folder that holds the store, for the whole process (ProcessSetting.h);
+// empty restores the default.
 void SetRegistryFolder(const std::string& folder);
