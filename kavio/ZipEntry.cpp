@@ -21,10 +21,17 @@ constexpr uint32_t METHOD_STORED = 0;
 constexpr int64_t MAX_INFLATE_RATIO = 1032;
 constexpr uint32_t INFLATE_CHUNK = 64 * 1024;
 
-// Inflates the raw deflate data into the stream; true only when the data ends
-// exactly at `size` bytes whose checksum is `crc`. Data that stops before its
-// end block leaves inflate without progress (Z_BUF_ERROR) and fails.
-bool Inflate(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStream* out) {
+// Grows the stream ahead of the data in doubling steps, never past the
+// claimed size: a long entry is not copied again for every chunk.
+void MakeRoom(IDataStream* out, uLong needed, uint32_t size) {
+    const int64_t have = out->GetSize();
+    if (static_cast<int64_t>(needed) > have)
+        out->SetSize(static_cast<int>(std::min<int64_t>(size, std::max<int64_t>(needed, 2 * have))));
+}
+
+}  // namespace
+
+bool InflateEntry(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStream* out) {
     z_stream zip{};
     if (inflateInit2(&zip, -MAX_WBITS) != Z_OK)
         return false;
@@ -41,14 +48,13 @@ bool Inflate(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStr
         if (zip.total_out > size)
             break;
         check = crc32(check, chunk.data(), produced);
+        MakeRoom(out, zip.total_out, size);
         out->Write(chunk.data(), static_cast<int>(produced));
     }
     const bool good = result == Z_STREAM_END && zip.total_out == size && check == crc;
     inflateEnd(&zip);
     return good;
 }
-
-}  // namespace
 
 IDataStream* OpenZipArchive(const std::string& path, int mode) {
     auto archive = std::make_unique<CFileStream>(path.c_str(), mode);
@@ -93,8 +99,7 @@ IDataStream* OpenZipEntry(const SZipDirectory& directory, int entry, int mode) {
     auto stream = std::make_unique<CMemFileStream>();
     stream->SetName(name);
     stream->SetStats(stats);
-    if (!stream->SetSize(static_cast<int>(size)) ||
-        !Inflate(packed, size, directory.GetCrc(entry), stream.get()))
+    if (!InflateEntry(packed, size, directory.GetCrc(entry), stream.get()))
         return nullptr;
     stream->Seek(0, SEEK_ORIGIN_BASE);
     return stream.release();

@@ -1,10 +1,18 @@
 #pragma once
 // Opening archive files and the entries inside them.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SZipDirectory;
 class IDataStream;
+
+// Inflates raw deflate data into the empty stream `out`, which grows with the
+// data produced, never past `size`: a claimed size that the data does not
+// bear out costs no memory. True only when the data ends exactly at `size`
+// bytes whose checksum is `crc`; data that stops before its end block fails.
+bool InflateEntry(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStream* out);
 
 // Opens an archive file, given by its full path with '\' separators. A new
 // stream with count 0, or null.

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Crc32.h"
+#include "kavio/MemFileStream.h"
+#include "kavio/ZipEntry.h"
 #include "kavio/ZipFileSystem.h"
 #include "tests/kavio/StorageFixtures.h"
 
@@ -290,6 +293,35 @@ TEST_F(ZipFileSystemTest, BrokenArchivesAreSkippedAndBrokenEntriesRefused) {
         EXPECT_EQ(served("s.txt"), d.stored) << d.what;
         EXPECT_EQ(served("d.txt"), d.deflated) << d.what;
         EXPECT_EQ(served("good.txt"), "good") << d.what;
+    }
+}
+
+TEST(ZipEntryTest, TheInflatedStreamGrowsWithTheDataNotWithTheClaimedSize) {
+    const std::string text = Text(300000, 5);  // several inflate steps
+    CZipWriter zip;
+    zip.AddFile("x.txt", text, EZipMethod::Deflated, OLD);
+    const std::vector<uint8_t> archive = zip.Finish();
+    const auto& place = zip.GetPlaces()[0];
+    const uint32_t crc = Crc32(0, text.data(), text.size());
+    const uint32_t size = static_cast<uint32_t>(text.size());
+    const struct {
+        uint32_t claimed;
+        bool good;
+    } cases[] = {{size, true}, {size - 1, false}, {size + 1, false}, {100000000, false}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> packed(archive.begin() + place.nData,
+                                    archive.begin() + place.nData + place.nCompressedSize);
+        CRefPtr<CMemFileStream> out = new CMemFileStream;
+        EXPECT_EQ(InflateEntry(packed, c.claimed, crc, out), c.good) << c.claimed;
+        // Never more than twice what the data itself produced.
+        EXPECT_LE(out->GetCapacity(), 2 * static_cast<int>(size)) << c.claimed;
+        if (c.good) {
+            std::string back(size, '\0');
+            out->Seek(0, SEEK_ORIGIN_BASE);
+            EXPECT_EQ(out->Read(back.data(), static_cast<int>(size)), static_cast<int>(size));
+            EXPECT_EQ(back, text);
+            EXPECT_EQ(out->GetSize(), static_cast<int>(size));
+        }
     }
 }
 
