@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ TEST_F(FileFinderTest, FolderIsMadeAbsoluteAndNoSearchStaysClosed) {
     EXPECT_EQ(Walk("game\\mods\\*.dll"), std::vector<std::string>{folder.Windows() + "\\game\\mods\\x.dll"});
     EXPECT_EQ(Walk(".\\game\\mods\\*.dll"),
               std::vector<std::string>{folder.Windows() + "\\game\\mods\\x.dll"});
+    // A lone leading backslash is the root, not the current folder.
+    const std::string top = "\\" + std::next(folder.Path().begin())->string();
+    EXPECT_EQ(Walk(top), std::vector<std::string>{top});
     std::filesystem::current_path(previous);
 
     CFileFinder finder;
