@@ -1,5 +1,9 @@
 #include "Strings.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // The closing character of an opening one; 0 for any other character.
@@ -90,11 +94,16 @@ char* BinToHex(const void* bytes, size_t count, char* out) {
 }
 
 void HexToBin(const char* text, void* out, int* count) {
-    unsigned char* bytes = static_cast<unsigned char*>(out);
-    int written = 0;
     // A lone last digit would pair with the terminating zero: stop before it.
-    for (; text[0] != '\0' && text[1] != '\0'; text += 2)
-        bytes[written++] = static_cast<unsigned char>(Nibble(text[0]) * 16 + Nibble(text[1]));
+    const size_t written = HexToBin(text, std::strlen(text), out, SIZE_MAX);
     if (count != nullptr)
-        *count = written;
+        *count = static_cast<int>(written);
+}
+
+size_t HexToBin(const char* text, size_t length, void* out, size_t capacity) {
+    unsigned char* bytes = static_cast<unsigned char*>(out);
+    const size_t count = std::min(length / 2, capacity);
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<unsigned char>(Nibble(text[2 * i]) * 16 + Nibble(text[2 * i + 1]));
+    return count;
 }

@@ -37,3 +37,7 @@ char* BinToHex(const void* bytes, size_t count, char* out);
 // a lone last digit is ignored. Other characters than digits are not checked
 // (they give some byte). The byte count goes to `count` when it is given.
 void HexToBin(const char* text, void* out, int* count);
+// The same over the first `length` characters of `text` (a zero among them is
+// decoded like any other character), writing at most `capacity` bytes;
+// returns the byte count.
+size_t HexToBin(const char* text, size_t length, void* out, size_t capacity);

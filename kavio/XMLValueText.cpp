@@ -49,12 +49,6 @@ std::string BytesToHex(const void* data, int size) {
 }
 
 int HexToBytes(const std::string& text, void* out, int capacity) {
-    // Digits are not checked: upper- and lower-case letters and digits map as
-    // hexadecimal, anything else gives some nibble, as HexToBin does.
-    auto nibble = [](unsigned char c) { return c > 96 ? c - 87 : c <= 64 ? c - 48 : c - 55; };
-    const int count = std::min(static_cast<int>(text.size() / 2), std::max(capacity, 0));
-    auto* bytes = static_cast<unsigned char*>(out);
-    for (int i = 0; i < count; ++i)
-        bytes[i] = static_cast<unsigned char>(nibble(text[2 * i]) * 16 + nibble(text[2 * i + 1]));
-    return count;
+    return static_cast<int>(
+        HexToBin(text.data(), text.size(), out, static_cast<size_t>(std::max(capacity, 0))));
 }

@@ -113,6 +113,17 @@ TEST(StringsTest, HexRoundTrip) {
     EXPECT_EQ(odd[0], 0x7F);
     EXPECT_EQ(odd[1], 0x55);
     HexToBin("", odd, nullptr);
+
+    // The bounded form reads only its length and fills at most its capacity.
+    unsigned char bounded[3] = {0x55, 0x55, 0x55};
+    EXPECT_EQ(HexToBin("12345678", 5, bounded, 3), 2u);
+    EXPECT_EQ(bounded[0], 0x12);
+    EXPECT_EQ(bounded[1], 0x34);
+    EXPECT_EQ(bounded[2], 0x55);
+    EXPECT_EQ(HexToBin("a0b1c2d3", 8, bounded, 1), 1u);
+    EXPECT_EQ(bounded[0], 0xA0);
+    EXPECT_EQ(bounded[1], 0x34);
+    EXPECT_EQ(HexToBin("", 0, bounded, 3), 0u);
 }
 
 }  // namespace
