@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/win32/DebugOutput.h"
 
@@ -68,3 +69,8 @@ void DebugTrace(const char* format, ...) {
 int ParseInt(const char* text) { return Scan<int>(text, "%i"); }
 
 float ParseFloat(const char* text) { return Scan<float>(text, "%f"); }
+
+double ParseDouble(const char* text) {
+    const CCLocaleScope cLocale;
+    return text != nullptr ? std::strtod(text, nullptr) : 0;
+}

@@ -20,3 +20,7 @@ int ParseInt(const char* text);
 
 // The float read with "%f"; 0 when the text holds no number.
 float ParseFloat(const char* text);
+
+// The double as atof reads it (strtod: decimal or hexadecimal, "inf" and
+// "nan", the longest number at the start); 0 when the text holds none.
+double ParseDouble(const char* text);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "base/StringFormat.h"
 #include "base/Strings.h"
 
 namespace {
@@ -33,14 +34,7 @@ int ScanDecimal(const char* text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-double ScanDouble(const char* text) {
-    text = SkipSpace(text);
-    if (*text == '+' && text[1] != '-')
-        ++text;
-    double value = 0;
-    const auto [stop, error] = std::from_chars(text, text + std::strlen(text), value);
-    return stop == text ? 0 : value;
-}
+double ScanDouble(const char* text) { return ParseDouble(text); }
 
 std::string BytesToHex(const void* data, int size) {
     std::string text(2 * static_cast<size_t>(std::max(size, 0)), '\0');

@@ -8,7 +8,7 @@
 // As atoi: decimal only, 0 when the text holds no number. Out-of-range
 // values saturate.
 int ScanDecimal(const char* text);
-// As atof and "%lg"; 0 when the text holds no number.
+// As atof and "%lg" (ParseDouble); 0 when the text holds no number.
 double ScanDouble(const char* text);
 
 // Two lower-case hexadecimal digits per byte.

@@ -2,6 +2,7 @@
 
 #include <locale.h>
 #include <clocale>
+#include <cmath>
 #include <string>
 
 #include "base/StringFormat.h"
@@ -58,6 +59,19 @@ TEST(StringFormatTest, ParseFloatReadsAsPercentF) {
         EXPECT_EQ(ParseFloat(c.text), c.value) << '"' << c.text << '"';
 }
 
+TEST(StringFormatTest, ParseDoubleReadsAsAtof) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {" 2.5x", 2.5}, {"-1e3", -1000}, {"0x10", 16}, {"0x1p-1", 0.5},     {"100ergs", 100},
+        {"+-1", 0},     {".", 0},        {"", 0},      {"1e999", HUGE_VAL},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseDouble(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ParseDouble(nullptr), 0);
+}
+
 // Where a locale with a decimal comma is installed, it must change nothing.
 TEST(StringFormatTest, UsesTheCLocaleWhateverTheThreadsLocale) {
     locale_t comma = nullptr;
@@ -69,10 +83,12 @@ TEST(StringFormatTest, UsesTheCLocaleWhateverTheThreadsLocale) {
     const locale_t previous = ::uselocale(comma);
     const std::string formatted = FormatString("%g", 1.5);
     const float parsed = ParseFloat("2.5");
+    const double parsedDouble = ParseDouble("3.5");
     ::uselocale(previous);
     ::freelocale(comma);
     EXPECT_EQ(formatted, "1.5");
     EXPECT_EQ(parsed, 2.5f);
+    EXPECT_EQ(parsedDouble, 3.5);
 }
 
 }  // namespace

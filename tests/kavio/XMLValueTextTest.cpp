@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 
 #include "kavio/XMLValueText.h"
 
@@ -30,6 +31,11 @@ TEST(XMLValueTextTest, ScansDecimalsAndDoubles) {
     EXPECT_EQ(ScanDouble(" +2.5x"), 2.5);
     EXPECT_EQ(ScanDouble("-1e3"), -1000);
     EXPECT_EQ(ScanDouble("."), 0);
+    // What atof reads beyond plain decimals.
+    EXPECT_EQ(ScanDouble("0x10"), 16);
+    EXPECT_EQ(ScanDouble("  1e"), 1);
+    EXPECT_EQ(ScanDouble("+-1"), 0);
+    EXPECT_EQ(ScanDouble("-inf"), -HUGE_VAL);
     if (comma)
         std::setlocale(LC_NUMERIC, "C");
 }
