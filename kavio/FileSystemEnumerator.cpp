@@ -29,7 +29,9 @@ bool CFileSystemEnumerator::Next() {
 const SStorageElementStats* CFileSystemEnumerator::GetStats() { return &stats; }
 
 bool CFileSystemEnumerator::StartSearch() {
-    const size_t slash = mask.rfind('\\');
+    // The platform's search splits at either separator, so both end the
+    // folder part that must stay inside the root.
+    const size_t slash = mask.find_last_of("\\/");
     const std::string subFolder = slash == std::string::npos ? std::string() : mask.substr(0, slash);
     const std::string pattern = slash == std::string::npos ? mask : mask.substr(slash + 1);
     std::string path;

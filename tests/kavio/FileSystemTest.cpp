@@ -133,6 +133,7 @@ TEST_F(FileSystemTest, EnumerationWithMasks) {
         (Found{{"A.xml", SET_STREAM}, {"b.xml", SET_STREAM}, {"Maps", SET_FOLDER}, {"Units", SET_FOLDER}}));
     EXPECT_EQ(List(storage, "*.XML"), (Found{{"A.xml", SET_STREAM}, {"b.xml", SET_STREAM}}));
     EXPECT_EQ(List(storage, "maps\\*.xml"), (Found{{"Desert.xml", SET_STREAM}}));
+    EXPECT_EQ(List(storage, "maps/*.xml"), (Found{{"Desert.xml", SET_STREAM}}));
     EXPECT_EQ(List(storage, "MAPS\\*"), (Found{{"Desert.xml", SET_STREAM}, {"Notes.txt", SET_STREAM}}));
     EXPECT_EQ(List(storage, "none\\*.*"), Found{});
 
@@ -181,8 +182,8 @@ TEST_F(FileSystemTest, NamesThatTryToLeaveTheRootFailAsMissingStreams) {
     }
     EXPECT_EQ(inside.Read("secret.txt"), "secret");
     EXPECT_EQ(inside.Read("Data/b.xml"), "bb");
-    EXPECT_EQ(List(storage, "..\\*.*"), (std::vector<std::pair<std::string, int>>{}));
-    EXPECT_EQ(List(storage, "maps\\..\\*.*"), (std::vector<std::pair<std::string, int>>{}));
+    for (const char* mask : {"..\\*.*", "maps\\..\\*.*", "../*", "maps/../*", "maps\\../*", ".."})
+        EXPECT_EQ(List(storage, mask), (std::vector<std::pair<std::string, int>>{})) << mask;
     EXPECT_FALSE(storage->IsExist(nullptr));
 }
 
