@@ -144,6 +144,14 @@ int CMemFileStream::Serialize(IStructureSaver* saver) {
     }
     saver->DataChunk(3, &base, sizeof(base));
     saver->DataChunk(4, &position, sizeof(position));
+    if (saver->IsReading()) {
+        // Saved places are kept inside the restored bytes: a base beyond
+        // them would make the size negative, a position far beyond them
+        // would make the next write fill gigabytes.
+        const int size = static_cast<int>(data.size());
+        base = std::clamp(base, 0, size);
+        position = std::clamp(position, 0, size);
+    }
     if (saver->StartChunk(5)) {
         SerializeName(saver);
         saver->FinishChunk();

@@ -2,7 +2,7 @@
 // A growable byte buffer as a stream. The common factory creates it (class
 // identifier 0x100B0004), as do the memory and zip storages; it saves and
 // restores itself, bytes, positions, name and record, through the structure
-// saver.
+// saver. Restored positions are kept within the restored bytes.
 
 #include <string>
 #include <vector>

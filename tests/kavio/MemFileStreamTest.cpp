@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <vector>
 
 #include "base/ObjectFactory.h"
@@ -131,14 +133,21 @@ class MemFileStreamSavingTest : public ::testing::Test {
 protected:
     MemFileStreamSavingTest() { factory.RegisterType<CMemFileStream>(CLASS_ID_MEM_FILE_STREAM); }
 
-    Bytes SaveStream(IRefCount* stream) {
+    Bytes SaveStream(IRefCount* stream, IObjectFactory* writing = nullptr) {
         return Save(
             [&](IStructureSaver* saver) {
                 saver->StartChunk(1);
                 saver->StoreObject(stream);
                 saver->FinishChunk();
             },
-            &factory);
+            writing ? writing : &factory);
+    }
+    // What an object of class T saves in a memory stream's place.
+    template <class T>
+    Bytes SaveInPlaceOfStream() {
+        CBasicObjectFactory writing;
+        writing.RegisterType<T>(CLASS_ID_MEM_FILE_STREAM);
+        return SaveStream(CRefPtr<IRefCount>(new T), &writing);
     }
     CRefPtr<CMemFileStream> Restore(const Bytes& saved) {
         CRefPtr<IStructureSaver> saver = Open(saved, &factory);
@@ -185,40 +194,69 @@ TEST_F(MemFileStreamSavingTest, EmptyStreamSavesNoBytesChunk) {
     EXPECT_STREQ(stats.pszName, "");
 }
 
+// Writes a counted chunk as a memory stream does, with any count.
+void StoreCountedChunk(IStructureSaver* saver, int chunk, int count, const char* bytes) {
+    saver->StartChunk(chunk);
+    saver->DataChunk(1, &count, 4);
+    saver->DataChunk(2, const_cast<char*>(bytes), static_cast<int>(std::strlen(bytes)));
+    saver->FinishChunk();
+}
+
 // Writes what a memory stream writes, with counts far beyond its bytes.
 class CDamagedStream : public CTRefCount<IRefCount> {
 public:
     int Serialize(IStructureSaver* saver) override {
-        int count = 0x7FFFFFF0;
-        saver->StartChunk(2);
-        saver->DataChunk(1, &count, 4);
-        saver->DataChunk(2, (void*)"abc", 3);
-        saver->FinishChunk();
-        saver->StartChunk(5);
-        saver->DataChunk(1, &count, 4);
-        saver->DataChunk(2, (void*)"n", 1);
-        saver->FinishChunk();
+        StoreCountedChunk(saver, 2, 0x7FFFFFF0, "abc");
+        StoreCountedChunk(saver, 5, 0x7FFFFFF0, "n");
         return 0;
     }
 };
 
 TEST_F(MemFileStreamSavingTest, DamagedCountsRestoreOnlyWhatIsStored) {
-    CBasicObjectFactory writing;
-    writing.RegisterType<CDamagedStream>(CLASS_ID_MEM_FILE_STREAM);
-    const Bytes saved = Save(
-        [&](IStructureSaver* saver) {
-            CRefPtr<IRefCount> damaged = new CDamagedStream;
-            saver->StartChunk(1);
-            saver->StoreObject(damaged);
-            saver->FinishChunk();
-        },
-        &writing);
-    CRefPtr<CMemFileStream> restored = Restore(saved);
+    CRefPtr<CMemFileStream> restored = Restore(SaveInPlaceOfStream<CDamagedStream>());
     ASSERT_NE(restored.Get(), nullptr);
     EXPECT_EQ(ReadAll(restored), (std::vector<unsigned char>{'a', 'b', 'c'}));
     SStorageElementStats stats = {};
     restored->GetStats(&stats);
     EXPECT_STREQ(stats.pszName, "n");
+}
+
+// Writes three bytes with a saved base and position of our choosing.
+class CPlacedStream : public CTRefCount<IRefCount> {
+public:
+    static inline int savedBase = 0;
+    static inline int savedPosition = 0;
+
+    int Serialize(IStructureSaver* saver) override {
+        StoreCountedChunk(saver, 2, 3, "abc");
+        saver->DataChunk(3, &savedBase, 4);
+        saver->DataChunk(4, &savedPosition, 4);
+        return 0;
+    }
+};
+
+TEST_F(MemFileStreamSavingTest, DamagedPlacesStayInsideTheBytes) {
+    const struct {
+        int base;
+        int position;
+        int size;  // from the restored base
+        int pos;   // likewise
+    } cases[] = {
+        {1, 2, 2, 1},          {1000, 0, 0, -3}, {-5, 1, 3, 1},
+        {0, 0x7FFFFF00, 3, 3}, {0, -7, 3, 0},    {INT_MIN, INT_MAX, 3, 3},
+    };
+    for (const auto& c : cases) {
+        CPlacedStream::savedBase = c.base;
+        CPlacedStream::savedPosition = c.position;
+        CRefPtr<CMemFileStream> restored = Restore(SaveInPlaceOfStream<CPlacedStream>());
+        ASSERT_NE(restored.Get(), nullptr);
+        EXPECT_EQ(restored->GetSize(), c.size) << c.base << " " << c.position;
+        EXPECT_EQ(restored->GetPos(), c.pos) << c.base << " " << c.position;
+        // The next write lands at most at the end of the bytes.
+        EXPECT_EQ(restored->Write("z", 1), 1);
+        restored->UnlockBegin();
+        EXPECT_LE(restored->GetSize(), 4);
+    }
 }
 
 // Streams that a damaged object table links into a ring are still freed
