@@ -115,12 +115,21 @@ std::string Trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
+// The text below the node in document order, walked without recursion so
+// that no depth of nesting can exhaust the stack.
 void CollectText(pugi::xml_node node, const SDocumentData& data, std::string& out) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    for (pugi::xml_node child = node.first_child(); child;) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
             out += child.value();
-        else if (child.type() == pugi::node_element && child != data.limbo)
-            CollectText(child, data, out);
+        else if (child.type() == pugi::node_element && child != data.limbo && child.first_child()) {
+            child = child.first_child();
+            continue;
+        }
+        for (; !child.next_sibling(); child = child.parent()) {
+            if (child.parent() == node)
+                return;
+        }
+        child = child.next_sibling();
     }
 }
 
@@ -374,18 +383,25 @@ bool CDOMNodeBase::SelectPlainPath(const std::string& query, size_t limit,
         start = slash + 1;
     }
     // Depth first through the children in order gives document order. The
-    // limbo element has no name, so no step ever enters it.
-    auto walk = [&](auto& self, pugi::xml_node parent, size_t step) -> void {
-        for (pugi::xml_node child : pData->ChildrenNamed(parent, steps[step])) {
-            if (found.size() >= limit)
-                return;
-            if (step + 1 == steps.size())
-                found.push_back(child);
-            else
-                self(self, child, step + 1);
-        }
+    // limbo element has no name, so no step ever enters it. The walk keeps
+    // its own stack, one level per step, however long the path is.
+    struct SLevel {
+        const std::vector<pugi::xml_node>* children;
+        size_t next;
     };
-    walk(walk, node, 0);
+    std::vector<SLevel> levels{{&pData->ChildrenNamed(node, steps[0]), 0}};
+    while (!levels.empty() && found.size() < limit) {
+        SLevel& level = levels.back();
+        if (level.next == level.children->size()) {
+            levels.pop_back();
+            continue;
+        }
+        const pugi::xml_node child = (*level.children)[level.next++];
+        if (levels.size() == steps.size())
+            found.push_back(child);
+        else
+            levels.push_back({&pData->ChildrenNamed(child, steps[levels.size()]), 0});
+    }
     return true;
 }
 

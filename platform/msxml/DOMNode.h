@@ -27,6 +27,8 @@ struct SDocumentData {
     pugi::xml_node Limbo();
     void DropEmptyLimbo();
     bool IsHidden(pugi::xml_node node) const;
+    // The element children of that name in order; the list stays valid until
+    // the tree changes.
     const std::vector<pugi::xml_node>& ChildrenNamed(pugi::xml_node parent, const std::string& name);
     // A compiled query, or null for one that does not parse.
     const pugi::xpath_query* Query(const std::string& expression);

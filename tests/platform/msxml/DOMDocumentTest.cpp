@@ -264,6 +264,30 @@ TEST_F(DOMDocumentTest, PathsSelectInDocumentOrderAndSeeChanges) {
     EXPECT_EQ(Count(r.Get(), L"a/b"), 3);
 }
 
+// Nesting far deeper than any call stack would hold loads, reads in document
+// order, selects by a path as deep and saves.
+TEST_F(DOMDocumentTest, DeepNestingNeedsNoDeepStack) {
+    constexpr int DEPTH = 200000;
+    std::string text = "<r>";
+    std::wstring path;
+    for (int i = 0; i < DEPTH; ++i) {
+        text += "<a>1";
+        path += i ? L"/a" : L"a";
+    }
+    text += "2";
+    for (int i = 0; i < DEPTH; ++i)
+        text += "</a>3";
+    ASSERT_TRUE(Load(text + "</r>"));
+    CComPtr<IXMLDOMNode> r = Select(doc.Get(), L"r");
+    EXPECT_EQ(Text(r.Get()), std::wstring(DEPTH, L'1') + L"2" + std::wstring(DEPTH, L'3'));
+    CComPtr<IXMLDOMNode> innermost = Select(r.Get(), path.c_str());
+    ASSERT_TRUE(innermost);
+    EXPECT_EQ(Text(innermost.Get()), L"12");
+    EXPECT_EQ(Count(r.Get(), path.c_str()), 1);
+    EXPECT_EQ(Count(r.Get(), (path + L"/a").c_str()), 0);
+    EXPECT_GT(Save().size(), text.size());
+}
+
 TEST_F(DOMDocumentTest, NodesOutliveTheirDocumentAndItsReloads) {
     ASSERT_TRUE(Load("<a><b>one</b></a>"));
     CComPtr<IXMLDOMNode> b = Select(doc.Get(), L"a/b");
