@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Strings.h"
 #include "kavio/DataTableBuffers.h"
 #include "kavio/XMLDocument.h"
 #include "kavio/XMLValueText.h"
@@ -21,6 +22,106 @@ VARIANT TypedVariant(VARTYPE type) {
     VariantInit(&value);
     value.vt = type;
     return value;
+}
+
+// Whether the step names an element the way a plain path can: no '.', ':' or
+// other XPath syntax.
+bool IsPlainStep(const std::string& step) {
+    auto isLetter = [](unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    auto isNameStart = [&](unsigned char c) { return isLetter(c) || c == '_' || c >= 0x80; };
+    auto isName = [&](unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-'; };
+    return !step.empty() && isNameStart(step[0]) && std::all_of(step.begin(), step.end(), isName);
+}
+
+// Whether every step between the separators is plain: all the elements such
+// a path selects then lie at one depth, none inside another.
+bool IsPlainPath(const std::string& path, char separator) {
+    std::vector<std::string> steps;
+    SplitString(path, steps, separator);
+    return std::all_of(steps.begin(), steps.end(), IsPlainStep);
+}
+
+// An element whose entries are being listed.
+struct SEntryFrame {
+    CComPtr<IXMLDOMNode> pElement;
+    CComPtr<IXMLDOMNodeList> pChildren;
+    LONG nNext = 0;
+    LONG nChildren = 0;
+    size_t nPrefix = 0;     // the prefix's length before the element's name
+    size_t nFirstName = 0;  // the list's length before the element's entries
+    // The element is the first its path selects, and the path's elements lie
+    // at one depth: a child's path then selects the element's own first
+    // child of that name.
+    bool bFirst = false;
+    bool bPlain = false;
+};
+
+// Lists the element's attributes under the prefix and starts on its children.
+SEntryFrame EnterElement(CComPtr<IXMLDOMNode> element, const std::string& prefix,
+                         std::vector<std::string>& names) {
+    SEntryFrame frame;
+    frame.nFirstName = names.size();
+    CComPtr<IXMLDOMNamedNodeMap> attributes;
+    if (CheckHResult(element->get_attributes(&attributes)) == S_OK && attributes) {
+        LONG length = 0;
+        CheckHResult(attributes->get_length(&length));
+        for (LONG i = 0; i < length; ++i) {
+            CComPtr<IXMLDOMNode> attribute;
+            CheckHResult(attributes->get_item(i, &attribute));
+            names.push_back(prefix + NodeName(attribute.Get()));
+        }
+    }
+    CheckHResult(element->get_childNodes(&frame.pChildren));
+    CheckHResult(frame.pChildren->get_length(&frame.nChildren));
+    frame.pElement = std::move(element);
+    return frame;
+}
+
+// The row's entries: its attributes, then for each child other than a comment
+// or text, the entries of the element the path row/child selects, prefixed
+// with the child's name and '.', or the child's bare name when that element
+// has none (or there is none). Walked with a stack of its own, since data may
+// nest deeper than any call stack holds; the path is queried whole only where
+// the element's own children cannot stand for what it selects.
+std::vector<std::string> ListEntryNames(IXMLDOMNode* root, const std::string& row, IXMLDOMNode* element) {
+    const std::string rowPath = DotsToSlashes(row);
+    std::vector<std::string> names;
+    std::string prefix;  // the dotted names from the row down, each ended by '.'
+    std::vector<SEntryFrame> frames;
+    frames.push_back(EnterElement(CComPtr<IXMLDOMNode>(element), prefix, names));
+    frames.back().bPlain = IsPlainPath(rowPath, '/');
+    frames.back().bFirst = frames.back().bPlain && row.find('.') == std::string::npos;
+    while (!frames.empty()) {
+        SEntryFrame& frame = frames.back();
+        if (frame.nNext == frame.nChildren) {
+            if (frames.size() > 1 && names.size() == frame.nFirstName)
+                names.push_back(prefix.substr(0, prefix.size() - 1));
+            prefix.resize(frame.nPrefix);
+            frames.pop_back();
+            continue;
+        }
+        CComPtr<IXMLDOMNode> child;
+        CheckHResult(frame.pChildren->get_item(frame.nNext++, &child));
+        const std::string name = NodeName(child.Get());
+        if (name == "#comment" || name == "#text")
+            continue;
+        CComPtr<IXMLDOMNode> selected =
+            frame.bFirst ? SelectNode(frame.pElement.Get(), name) : CComPtr<IXMLDOMNode>();
+        if (!selected)
+            selected = SelectNode(root, rowPath + "/" + DotsToSlashes(prefix) + name);
+        if (!selected) {
+            names.push_back(prefix + name);
+            continue;
+        }
+        const bool plain = frame.bPlain && IsPlainPath(name, '.');
+        const size_t before = prefix.size();
+        prefix += name + ".";
+        frames.push_back(EnterElement(std::move(selected), prefix, names));
+        frames.back().nPrefix = before;
+        frames.back().bPlain = plain;
+        frames.back().bFirst = plain && name.find('.') == std::string::npos;
+    }
+    return names;
 }
 
 class CDataTableXML final : public CTRefCount<IDataTable> {
@@ -45,7 +146,6 @@ private:
     IXMLDOMNode* Root() const;
     // The text of the entry's node; false when there is none.
     bool ReadEntry(const char* row, const char* entry, std::string& text);
-    std::vector<std::string> EntryNames(const std::string& rowPath);
     void SetValue(const char* row, const char* entry, VARIANT value);
 
     CRefPtr<IDataStream> pStream;
@@ -147,43 +247,10 @@ int CDataTableXML::GetRowNames(char* buffer, int size) {
     }
 }
 
-std::vector<std::string> CDataTableXML::EntryNames(const std::string& rowPath) {
-    CComPtr<IXMLDOMNode> element = SelectNode(Root(), rowPath);
-    std::vector<std::string> names;
-    if (!element)
-        return names;
-    CComPtr<IXMLDOMNamedNodeMap> attributes;
-    LONG length = 0;
-    if (CheckHResult(element->get_attributes(&attributes)) == S_OK && attributes) {
-        CheckHResult(attributes->get_length(&length));
-        for (LONG i = 0; i < length; ++i) {
-            CComPtr<IXMLDOMNode> attribute;
-            CheckHResult(attributes->get_item(i, &attribute));
-            names.push_back(NodeName(attribute.Get()));
-        }
-    }
-    CComPtr<IXMLDOMNodeList> children;
-    CheckHResult(element->get_childNodes(&children));
-    CheckHResult(children->get_length(&length));
-    for (LONG i = 0; i < length; ++i) {
-        CComPtr<IXMLDOMNode> child;
-        CheckHResult(children->get_item(i, &child));
-        const std::string name = NodeName(child.Get());
-        if (name == "#comment" || name == "#text")
-            continue;
-        const std::vector<std::string> nested = EntryNames(DotsToSlashes(rowPath) + "/" + name);
-        if (nested.empty())
-            names.push_back(name);
-        for (const std::string& entry : nested)
-            names.push_back(name + "." + entry);
-    }
-    return names;
-}
-
 int CDataTableXML::GetEntryNames(const char* row, char* buffer, int size) {
     try {
         CComPtr<IXMLDOMNode> element = SelectNode(Root(), row);
-        return element ? WriteNameList(EntryNames(row), buffer, size) : 0;
+        return element ? WriteNameList(ListEntryNames(Root(), row, element.Get()), buffer, size) : 0;
     } catch (...) {
         return 0;
     }

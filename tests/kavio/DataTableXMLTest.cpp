@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kavio/DataTableXML.h"
 #include "platform/com/ComError.h"
@@ -100,6 +101,52 @@ TEST_F(DataTableXMLTest, ListsRowsAndNestedEntries) {
               Names({"Engineers.RepairCostAdjust", "Engineers.RepairCostAdjust", "Weather.TimeToFadeOff"}));
     EXPECT_EQ(table->GetEntryNames("Empty", buffer, sizeof(buffer)), 1);
     EXPECT_EQ(buffer[0], 0);
+}
+
+// Each child's entries are those of the element its path selects: the first
+// of that name, wherever a dotted name or an instruction leads the path.
+TEST_F(DataTableXMLTest, NestedEntriesComeFromTheElementTheirPathSelects) {
+    const struct {
+        const char* text;
+        std::string names;
+    } cases[] = {
+        {"<base><R><C x='1'/><C y='2'/><C/></R></base>", Names({"C.x", "C.x", "C.x"})},
+        {"<base><R><C/><C><D k='1'/></C></R></base>", Names({"C", "C"})},
+        {"<base><R><C><?D?></C><C><D k='1'/></C></R></base>", Names({"C.D.k", "C.D.k"})},
+        {"<base><R><?C?><D/><C z='1'/></R></base>", Names({"C.z", "D", "C.z"})},
+        {"<base><R><a.b q='1'><c/></a.b><a><b><c w='2'/></b></a></R></base>",
+         Names({"a.b.q", "a.b.c.w", "a.b.c.w"})},
+        {"<base><R a='1'><![CDATA[x]]></R></base>", ""},  // no path names a section
+    };
+    for (const auto& c : cases) {
+        CRefPtr<IDataStream> stream = TextStream(c.text);
+        CRefPtr<IDataTable> table = Open(stream);
+        char buffer[256];
+        const int size = table->GetEntryNames("R", buffer, sizeof(buffer));
+        EXPECT_EQ(NameList(buffer, size), c.names) << c.text;
+    }
+}
+
+// Nesting far deeper than any call stack would hold.
+TEST_F(DataTableXMLTest, DeeplyNestedElementsAreReadAndListed) {
+    constexpr int DEPTH = 200000;
+    std::string text = "<base><R>";
+    for (int i = 0; i < DEPTH; ++i)
+        text += "<a>";
+    text += " 7 ";
+    for (int i = 0; i < DEPTH; ++i)
+        text += "</a>";
+    text += "</R></base>";
+    CRefPtr<IDataStream> stream = TextStream(text);
+    CRefPtr<IDataTable> table = Open(stream);
+    EXPECT_EQ(table->GetInt("R", "a", 0), 7);
+    EXPECT_DOUBLE_EQ(table->GetDouble("R", "a", 0), 7);
+    std::vector<char> buffer(2 * DEPTH + 1);
+    const int size = table->GetEntryNames("R", buffer.data(), static_cast<int>(buffer.size()));
+    std::string deepest = "a";
+    for (int i = 1; i < DEPTH; ++i)
+        deepest += ".a";
+    EXPECT_EQ(NameList(buffer.data(), size), Names({deepest.c_str()}));
 }
 
 TEST_F(DataTableXMLTest, AnswersAreCutToTheCallersBuffer) {
