@@ -1,13 +1,13 @@
 #include "kavio/CommonFileSystem.h"
 
 #include "base/StringFormat.h"
-#include "base/Strings.h"
 #include "base/VisitedFolders.h"
 #include "kavio/FileSystem.h"
 #include "kavio/Hooks.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IDataStream.h"
 #include "kavio/IGlobalVars.h"
+#include "kavio/StorageKey.h"
 #include "kavio/ZipFileSystem.h"
 
 namespace {
@@ -29,12 +29,6 @@ void ReportFailedOpen(const char* name, int mode) {
                        FormatString("Can't open stream \"%s\" with access mode 0x%.8x", name,
                                     static_cast<unsigned>(mode)),
                        REPORT_COLOR, true);
-}
-
-std::string MakeKey(const std::string& name) {
-    std::string key = name;
-    ToLower(key);
-    return key;
 }
 
 class CCommonFileSystemEnumerator : public CTRefCount<IStorageEnumerator> {
@@ -103,27 +97,27 @@ void CCommonFileSystem::Index(IDataStorage* storage, const std::string& prefix, 
                 Index(storage, name + "\\", visited);
             continue;
         }
-        SIndexEntry& entry = index[MakeKey(name)];
+        SIndexEntry& entry = index[MakeStorageKey(name)];
         if (!entry.pStorage || entry.nStamp < element->mtime)
             entry = {element->mtime, storage};
     }
 }
 
 const CCommonFileSystem::SIndexEntry* CCommonFileSystem::Find(const char* name) const {
-    const auto place = index.find(MakeKey(name));
+    const auto place = index.find(MakeStorageKey(name));
     return place == index.end() ? nullptr : &place->second;
 }
 
 bool CCommonFileSystem::IsExist(const char* name) {
-    return name && (Find(name) || pFolder->IsExist(MakeKey(name).c_str()));
+    return name && (Find(name) || pFolder->IsExist(MakeStorageKey(name).c_str()));
 }
 
 IDataStream* CCommonFileSystem::OpenStream(const char* name, int mode) {
     if (!name)
         return nullptr;
     const SIndexEntry* entry = Find(name);
-    IDataStream* stream =
-        entry ? entry->pStorage->OpenStream(MakeKey(name).c_str(), mode) : pFolder->OpenStream(name, mode);
+    IDataStream* stream = entry ? entry->pStorage->OpenStream(MakeStorageKey(name).c_str(), mode)
+                                : pFolder->OpenStream(name, mode);
     if (!stream)
         ReportFailedOpen(name, mode);
     return stream;

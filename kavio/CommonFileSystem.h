@@ -3,9 +3,9 @@
 // a folder storage over the same path, and one index, built at creation, that
 // tells for every stream name which of the two serves it. Of two copies of a
 // name the newer wins; on equal stamps the archive's copy wins. Names are
-// looked up without regard to ASCII case; a name not in the index goes to the
-// folder, so a file added after creation (or a new one being written) is
-// still reached.
+// looked up without regard to ASCII case, with '/' or '\' between folders, as
+// the zip storage does; a name not in the index goes to the folder, so a file added after creation (or a new
+// one being written) is still reached.
 
 #include <string>
 #include <unordered_map>

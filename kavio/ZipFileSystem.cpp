@@ -1,11 +1,9 @@
 #include "kavio/ZipFileSystem.h"
 
-#include <algorithm>
-
 #include "base/FileFinder.h"
-#include "base/Strings.h"
 #include "base/VisitedFolders.h"
 #include "kavio/IDataStream.h"
+#include "kavio/StorageKey.h"
 #include "kavio/ZipEntry.h"
 #include "platform/win32/Files.h"
 
@@ -16,14 +14,6 @@ constexpr size_t INDEX_BUCKETS = 100;
 bool IsFolder(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// Index keys: lower case, '\' between folders.
-std::string MakeKey(std::string_view name) {
-    std::string key(name);
-    std::replace(key.begin(), key.end(), '/', '\\');
-    ToLower(key);
-    return key;
 }
 
 class CZipFileSystemEnumerator : public CTRefCount<IStorageEnumerator> {
@@ -116,7 +106,7 @@ void CZipFileSystem::AddArchive(IDataStream* archive, const std::string& path) {
     for (int i = 0; i < directory.nEntries; ++i) {
         if (directory.IsFolder(i))
             continue;
-        const auto [place, added] = index.try_emplace(MakeKey(directory.GetName(i)));
+        const auto [place, added] = index.try_emplace(MakeStorageKey(directory.GetName(i)));
         SZipEntryRef& ref = place->second;
         if (added || directory.GetStamp(i) > ref.pDirectory->GetStamp(ref.nEntry))
             ref = {i, &directory};
@@ -124,7 +114,7 @@ void CZipFileSystem::AddArchive(IDataStream* archive, const std::string& path) {
 }
 
 const CZipFileSystem::SZipEntryRef* CZipFileSystem::Find(const char* name) const {
-    const auto place = index.find(MakeKey(name ? name : ""));
+    const auto place = index.find(MakeStorageKey(name ? name : ""));
     return place == index.end() ? nullptr : &place->second;
 }
 

@@ -81,6 +81,22 @@ TEST_F(CommonFileSystemTest, IndexesArchivesAndEveryLooseFileBelowTheFolder) {
     EXPECT_FALSE(storage->GetStreamStats("missing.xml", &stats));
 }
 
+TEST_F(CommonFileSystemTest, NamesWithForwardSlashesFindPackedAndLooseFiles) {
+    WriteArchive(folder, "data.pak", {{"Units/Tank.xml", "tank"}}, NEW);
+    WriteLoose(folder, "maps/Desert/Desert.xml", "desert", OLD);
+    CRefPtr<CCommonFileSystem> storage = Storage();
+    const struct {
+        const char *name, *contents;
+    } cases[] = {
+        {"Units/Tank.xml", "tank"}, {"units/TANK.XML", "tank"}, {"maps/desert/desert.xml", "desert"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(storage->IsExist(c.name)) << c.name;
+        EXPECT_EQ(OpenText(storage, c.name), c.contents) << c.name;
+        SStorageElementStats stats{};
+        EXPECT_TRUE(storage->GetStreamStats(c.name, &stats)) << c.name;
+    }
+}
+
 TEST_F(CommonFileSystemTest, LinksBackToAFolderAlreadyIndexedAreNotFollowed) {
     CTempFolder outside;
     WriteArchive(folder, "data.pak", {{"packed.xml", "packed"}}, OLD);
