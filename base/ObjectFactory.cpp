@@ -20,7 +20,8 @@ void CBasicObjectFactory::RegisterType(int typeID, ObjectCreator creator) {
     if (creator == nullptr)
         return;
     CRefPtr<IRefCount> sample = creator();
-    Store(typeID, sample ? &typeid(*sample.Get()) : nullptr, creator);
+    IRefCount* object = sample.Get();
+    Store(typeID, object ? &typeid(*object) : nullptr, creator);
 }
 
 void CBasicObjectFactory::RegisterFactory(IObjectFactory* factory) {

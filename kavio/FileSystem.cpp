@@ -47,7 +47,7 @@ bool JoinInsideRoot(const std::string& root, const char* name, std::string* path
     return true;
 }
 
-CFileSystem::CFileSystem(const char* path, int accessMode, bool create) : mode(accessMode) {
+CFileSystem::CFileSystem(const char* path, int /*mode*/, bool create) {
     const std::string given = path != nullptr ? path : "";
     const size_t slash = given.find_last_of("\\/");
     // A path without a folder part names a file in the current folder.

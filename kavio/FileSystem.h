@@ -17,7 +17,8 @@ public:
     // absolute and lower-cased, ending in '\'. With `create` its missing
     // folders are made first; the first part (a drive, "." or the folder a
     // relative path starts from) is never made. A missing root is not an
-    // error: its streams simply fail to open.
+    // error: its streams simply fail to open. The access mode is not used:
+    // each stream is opened with its own.
     CFileSystem(const char* path, int mode, bool create);
 
     // Whether a file or folder of that name exists.
@@ -42,7 +43,6 @@ private:
     IDataStream* OpenFileStream(const char* name, int mode);
 
     std::string root;
-    int mode;
 };
 
 // The full path of `name` below `root`; false when the name is null or would

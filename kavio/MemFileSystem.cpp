@@ -2,7 +2,7 @@
 
 #include <utility>
 
-CMemFileSystem::CMemFileSystem(int accessMode) : mode(accessMode), streams(100) {}
+CMemFileSystem::CMemFileSystem(int /*mode*/) : streams(100) {}
 
 IDataStream* CMemFileSystem::Find(const char* streamName) const {
     if (streamName == nullptr)

@@ -13,7 +13,7 @@
 
 class CMemFileSystem : public CStorageBase {
 public:
-    // The mode is kept and not used.
+    // The access mode changes nothing for memory streams.
     explicit CMemFileSystem(int mode);
 
     bool IsExist(const char* name) override;
@@ -39,6 +39,5 @@ private:
     IDataStream* Find(const char* name) const;
 
     std::string name;
-    int mode;
     std::unordered_map<std::string, CRefPtr<CMemFileStream>> streams;
 };
