@@ -89,8 +89,10 @@ std::string FindDeclaredEncoding(std::string_view declaration) {
 
 std::optional<std::string> DecodeDocument(std::string_view bytes) {
     auto startsWith = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
+    // UTF-8 goes through the converter too, which refuses what is not UTF-8:
+    // an overlong zero would otherwise end the narrow form of a text early.
     if (startsWith("\xEF\xBB\xBF"))
-        return std::string(bytes.substr(3));
+        return Transcode("UTF-8", "UTF-8", bytes.substr(3), false);
     if (startsWith("\xFF\xFE"))
         return Transcode("UTF-16LE", "UTF-8", bytes.substr(2), false);
     if (startsWith("\xFE\xFF"))
@@ -100,9 +102,7 @@ std::optional<std::string> DecodeDocument(std::string_view bytes) {
     if (startsWith(std::string_view("\0<", 2)))
         return Transcode("UTF-16BE", "UTF-8", bytes, false);
     const std::string encoding = startsWith("<?xml") ? FindDeclaredEncoding(bytes.substr(5)) : std::string();
-    if (IsUTF8Name(encoding))
-        return std::string(bytes);
-    return Transcode(encoding.c_str(), "UTF-8", bytes, false);
+    return Transcode(IsUTF8Name(encoding) ? "UTF-8" : encoding.c_str(), "UTF-8", bytes, false);
 }
 
 std::optional<std::string> EncodeDocument(std::string_view text, const std::string& encoding) {

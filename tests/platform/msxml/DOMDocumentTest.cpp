@@ -238,6 +238,12 @@ TEST_F(DOMDocumentTest, UnparsableTextLeavesAnEmptyDocument) {
         "<?xml version=\"1.0\"?>",
         "<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><a/>",
         "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>\xFF",
+        // Bytes that are not UTF-8: an overlong zero, a lone continuation
+        // byte, a surrogate, a cut sequence.
+        "<a>\xC0\x80</a>",
+        "\xEF\xBB\xBF<a>\x80</a>",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><a>\xED\xA0\x80</a>",
+        "<a>\xE2\x82</a>",
     };
     for (const char* text : cases) {
         ASSERT_TRUE(Load("<old/>"));
