@@ -18,6 +18,7 @@
 #include "kavio/DataTableXML.h"
 #include "kavio/DataTreeXML.h"
 #include "platform/com/ComError.h"
+#include "platform/win32/DebugOutput.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr int MAX_ITEMS = 8;
 constexpr int MAX_TREE_CALLS = 4000;
 constexpr int LIST_SIZE = 65536;
 constexpr int SMALL_SIZES[] = {0, 1, 2, 7};
+constexpr int GUARD = 16;
+constexpr wchar_t GUARD_CHAR = 0x5A5A5A5A;
 
 // Buffers live on the heap at their exact size, so that the sanitizer sees
 // a write past the size the reader was given.
@@ -149,8 +152,11 @@ private:
             Require(length >= 0);
             auto narrow = Buffer<char>(length + 1);
             tree->DataChunkString(narrow.get());
-            auto wide = Buffer<wchar_t>(length + 1);
-            tree->DataChunkWString(wide.get());
+            // The sanitizer does not see into wmemcpy: guards behind the
+            // wide buffer show a write past it.
+            std::vector<wchar_t> wide(static_cast<size_t>(length) + 1 + GUARD, GUARD_CHAR);
+            tree->DataChunkWString(wide.data());
+            Require(std::count(wide.end() - GUARD, wide.end(), GUARD_CHAR) == GUARD);
         });
         for (const int size : {0, 1, 5, 256}) {
             auto raw = Buffer<char>(size);
@@ -200,6 +206,9 @@ void WalkTree(IDataStream* stream, const std::set<std::string>& found) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The tree traces every chunk it cannot start; nobody reads it here.
+    static const DebugOutputSink quiet = SetDebugOutputSink([](const char*) {});
+    (void)quiet;
     CRefPtr<IDataStream> stream = InputStream(data, size);
     if (!stream)
         return 0;
