@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Strings.h"
@@ -41,6 +42,42 @@ bool IsPlainPath(const std::string& path, char separator) {
     return std::all_of(steps.begin(), steps.end(), IsPlainStep);
 }
 
+// The entry names listed so far, up to the room the caller's buffer leaves:
+// the list is cut at the first name that does not fit, so listing stops
+// there. Elements nested under repeated names would otherwise list
+// exponentially many.
+class CEntryList {
+public:
+    // The list's final zero takes one byte of the buffer's size.
+    explicit CEntryList(int size) : nRoom(static_cast<size_t>(std::max(size - 1, 0))) {}
+
+    // False, adding nothing, once a name does not fit.
+    bool Add(std::string name) {
+        if (bFull || name.size() + 1 > nRoom) {
+            bFull = true;
+            return false;
+        }
+        nRoom -= name.size() + 1;
+        names.push_back(std::move(name));
+        return true;
+    }
+    bool IsFull() const { return bFull; }
+
+    std::vector<std::string> names;
+
+private:
+    size_t nRoom;
+    bool bFull = false;
+};
+
+// The names a child listed: count of them from index first of the list,
+// each after the first strip bytes of the prefix they were listed under.
+struct SListed {
+    size_t nFirst;
+    size_t nCount;
+    size_t nStrip;
+};
+
 // An element whose entries are being listed.
 struct SEntryFrame {
     CComPtr<IXMLDOMNode> pElement;
@@ -54,13 +91,15 @@ struct SEntryFrame {
     // child of that name.
     bool bFirst = false;
     bool bPlain = false;
+    // A repeated child name selects what the first child of that name did:
+    // the names listed for it are listed again, under this element's prefix.
+    std::unordered_map<std::string, SListed> listed;
 };
 
 // Lists the element's attributes under the prefix and starts on its children.
-SEntryFrame EnterElement(CComPtr<IXMLDOMNode> element, const std::string& prefix,
-                         std::vector<std::string>& names) {
+SEntryFrame EnterElement(CComPtr<IXMLDOMNode> element, const std::string& prefix, CEntryList& list) {
     SEntryFrame frame;
-    frame.nFirstName = names.size();
+    frame.nFirstName = list.names.size();
     CComPtr<IXMLDOMNamedNodeMap> attributes;
     if (CheckHResult(element->get_attributes(&attributes)) == S_OK && attributes) {
         LONG length = 0;
@@ -68,7 +107,8 @@ SEntryFrame EnterElement(CComPtr<IXMLDOMNode> element, const std::string& prefix
         for (LONG i = 0; i < length; ++i) {
             CComPtr<IXMLDOMNode> attribute;
             CheckHResult(attributes->get_item(i, &attribute));
-            names.push_back(prefix + NodeName(attribute.Get()));
+            if (!list.Add(prefix + NodeName(attribute.Get())))
+                break;
         }
     }
     CheckHResult(element->get_childNodes(&frame.pChildren));
@@ -77,25 +117,32 @@ SEntryFrame EnterElement(CComPtr<IXMLDOMNode> element, const std::string& prefix
     return frame;
 }
 
-// The row's entries: its attributes, then for each child other than a comment
-// or text, the entries of the element the path row/child selects, prefixed
-// with the child's name and '.', or the child's bare name when that element
-// has none (or there is none). Walked with a stack of its own, since data may
-// nest deeper than any call stack holds; the path is queried whole only where
-// the element's own children cannot stand for what it selects.
-std::vector<std::string> ListEntryNames(IXMLDOMNode* root, const std::string& row, IXMLDOMNode* element) {
+// The row's entries that fit in size bytes as a double-zero list: its
+// attributes, then for each child other than a comment or text, the entries
+// of the element the path row/child selects, prefixed with the child's name
+// and '.', or the child's bare name when that element has none (or there is
+// none). Walked with a stack of its own, since data may nest deeper than any
+// call stack holds; the path is queried whole only where the element's own
+// children cannot stand for what it selects.
+std::vector<std::string> ListEntryNames(IXMLDOMNode* root, const std::string& row, IXMLDOMNode* element,
+                                        int size) {
     const std::string rowPath = DotsToSlashes(row);
-    std::vector<std::string> names;
+    CEntryList list(size);
     std::string prefix;  // the dotted names from the row down, each ended by '.'
     std::vector<SEntryFrame> frames;
-    frames.push_back(EnterElement(CComPtr<IXMLDOMNode>(element), prefix, names));
+    frames.push_back(EnterElement(CComPtr<IXMLDOMNode>(element), prefix, list));
     frames.back().bPlain = IsPlainPath(rowPath, '/');
     frames.back().bFirst = frames.back().bPlain && row.find('.') == std::string::npos;
-    while (!frames.empty()) {
+    while (!frames.empty() && !list.IsFull()) {
         SEntryFrame& frame = frames.back();
         if (frame.nNext == frame.nChildren) {
-            if (frames.size() > 1 && names.size() == frame.nFirstName)
-                names.push_back(prefix.substr(0, prefix.size() - 1));
+            if (frames.size() > 1) {
+                if (list.names.size() == frame.nFirstName && !list.Add(prefix.substr(0, prefix.size() - 1)))
+                    break;
+                const std::string name = prefix.substr(frame.nPrefix, prefix.size() - frame.nPrefix - 1);
+                frames[frames.size() - 2].listed[name] = {
+                    frame.nFirstName, list.names.size() - frame.nFirstName, frame.nPrefix};
+            }
             prefix.resize(frame.nPrefix);
             frames.pop_back();
             continue;
@@ -105,23 +152,32 @@ std::vector<std::string> ListEntryNames(IXMLDOMNode* root, const std::string& ro
         const std::string name = NodeName(child.Get());
         if (name == "#comment" || name == "#text")
             continue;
+        if (const auto found = frame.listed.find(name); found != frame.listed.end()) {
+            const SListed& listed = found->second;
+            for (size_t i = listed.nFirst; i < listed.nFirst + listed.nCount; ++i) {
+                if (!list.Add(prefix + list.names[i].substr(listed.nStrip)))
+                    break;
+            }
+            continue;
+        }
         CComPtr<IXMLDOMNode> selected =
             frame.bFirst ? SelectNode(frame.pElement.Get(), name) : CComPtr<IXMLDOMNode>();
         if (!selected)
             selected = SelectNode(root, rowPath + "/" + DotsToSlashes(prefix) + name);
         if (!selected) {
-            names.push_back(prefix + name);
+            if (list.Add(prefix + name))
+                frame.listed[name] = {list.names.size() - 1, 1, prefix.size()};
             continue;
         }
         const bool plain = frame.bPlain && IsPlainPath(name, '.');
         const size_t before = prefix.size();
         prefix += name + ".";
-        frames.push_back(EnterElement(std::move(selected), prefix, names));
+        frames.push_back(EnterElement(std::move(selected), prefix, list));
         frames.back().nPrefix = before;
         frames.back().bPlain = plain;
         frames.back().bFirst = plain && name.find('.') == std::string::npos;
     }
-    return names;
+    return std::move(list.names);
 }
 
 class CDataTableXML final : public CTRefCount<IDataTable> {
@@ -250,7 +306,7 @@ int CDataTableXML::GetRowNames(char* buffer, int size) {
 int CDataTableXML::GetEntryNames(const char* row, char* buffer, int size) {
     try {
         CComPtr<IXMLDOMNode> element = SelectNode(Root(), row);
-        return element ? WriteNameList(ListEntryNames(Root(), row, element.Get()), buffer, size) : 0;
+        return element ? WriteNameList(ListEntryNames(Root(), row, element.Get(), size), buffer, size) : 0;
     } catch (...) {
         return 0;
     }

@@ -149,6 +149,36 @@ TEST_F(DataTableXMLTest, DeeplyNestedElementsAreReadAndListed) {
     EXPECT_EQ(NameList(buffer.data(), size), Names({deepest.c_str()}));
 }
 
+TEST_F(DataTableXMLTest, RepeatedNestedNamesListTheFirstElementsEntries) {
+    // A repeated name selects the first element of that name again.
+    CRefPtr<IDataStream> stream = TextStream("<base><r a=\"1\"><e><e><x/></e><e/></e><e/></r></base>");
+    CRefPtr<IDataTable> table = Open(stream);
+    char buffer[64];
+    int size = table->GetEntryNames("r", buffer, sizeof(buffer));
+    EXPECT_EQ(NameList(buffer, size), Names({"a", "e.e.x", "e.e.x", "e.e.x", "e.e.x"}));
+    EXPECT_EQ(table->GetEntryNames("r", buffer, 20), 15);
+    EXPECT_EQ(NameList(buffer, 15), Names({"a", "e.e.x", "e.e.x"}));
+}
+
+TEST_F(DataTableXMLTest, NestedRepeatedNamesListOnlyWhatTheBufferHolds) {
+    // Each level doubles the list: 2^40 names, of which a buffer holds the first.
+    std::string nested = "<x/>";
+    for (int i = 0; i < 40; ++i)
+        nested = "<e>" + nested + "<e/></e>";
+    CRefPtr<IDataStream> stream = TextStream("<base><r>" + nested + "</r></base>");
+    CRefPtr<IDataTable> table = Open(stream);
+    std::string path;
+    for (int i = 0; i < 40; ++i)
+        path += "e.";
+    path += "x";
+    std::vector<char> buffer(65536);
+    const int size = table->GetEntryNames("r", buffer.data(), static_cast<int>(buffer.size()));
+    const int names = static_cast<int>(buffer.size() - 1) / static_cast<int>(path.size() + 1);
+    EXPECT_EQ(size, names * static_cast<int>(path.size() + 1) + 1);
+    EXPECT_EQ(std::string(buffer.data()), path);
+    EXPECT_EQ(std::string(buffer.data() + size - 1 - path.size() - 1), path);
+}
+
 TEST_F(DataTableXMLTest, AnswersAreCutToTheCallersBuffer) {
     CRefPtr<IDataStream> stream = TextStream(CONSTS);
     CRefPtr<IDataTable> table = Open(stream);
