@@ -3,41 +3,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "kavio/IniFile.h"
-#include "kavio/MemFileStream.h"
-
-namespace {
-
-// The names of a double-zero list of `length` bytes.
-std::vector<const char*> Names(const std::vector<char>& list, int length) {
-    std::vector<const char*> names;
-    for (int i = 0; i + 1 < length && list[static_cast<size_t>(i)] != '\0';) {
-        names.push_back(&list[static_cast<size_t>(i)]);
-        while (list[static_cast<size_t>(i)] != '\0')
-            ++i;
-        ++i;
-    }
-    return names;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CRefPtr<IDataStream> stream = new CMemFileStream;
-    stream->Write(data, static_cast<int>(size));
-    stream->Seek(0, SEEK_ORIGIN_BASE);
+    CRefPtr<IDataStream> stream = InputStream(data, size);
+    if (!stream)
+        return 0;
     CRefPtr<IDataTable> table = CreateIniFile(stream);
     if (!table)
         return 0;
     std::vector<char> rows(size + 2);
     const int rowBytes = table->GetRowNames(rows.data(), static_cast<int>(rows.size()));
     table->GetRowNames(rows.data(), 3);
-    for (const char* row : Names(rows, rowBytes)) {
+    for (const std::string& name : SplitList(rows.data(), rowBytes)) {
+        const char* row = name.c_str();
         std::vector<char> entries(size + 2);
         const int entryBytes = table->GetEntryNames(row, entries.data(), static_cast<int>(entries.size()));
-        for (const char* entry : Names(entries, entryBytes)) {
+        for (const std::string& entryName : SplitList(entries.data(), entryBytes)) {
+            const char* entry = entryName.c_str();
             char small[4];
             std::vector<char> value(size + 1);
             table->GetString(row, entry, "", small, sizeof(small));

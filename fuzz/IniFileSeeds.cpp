@@ -1,12 +1,14 @@
 // Writes the starting corpus of the INI fuzz target, one text per file, into
 // the folder given as the only argument.
 
-#include <fstream>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
+
 int main(int argc, char** argv) {
-    if (argc != 2)
-        return 1;
+    const std::string folder = SeedFolder(argc, argv);
+    if (folder.empty())
+        return 2;
     const char* const seeds[] = {
         "[Unit]\n \tSpeed = 5\t \nEnabled\nName=\n=5\n",
         "; comment\r\n[[Sound]]\r\nVolume=0.5\r\n[ Sound ]\r\nA=1\r\nA=2\r\n",
@@ -15,7 +17,6 @@ int main(int argc, char** argv) {
     };
     int index = 0;
     for (const char* seed : seeds)
-        std::ofstream(std::string(argv[1]) + "/seed" + std::to_string(index++) + ".ini", std::ios::binary)
-            << seed;
+        WriteSeed(folder, "seed" + std::to_string(index++) + ".ini", seed);
     return 0;
 }

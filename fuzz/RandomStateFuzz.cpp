@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kavio/MemFileStream.h"
+#include "fuzz/FuzzSupport.h"
 #include "kavio/RandomGenSeed.h"
 #include "kavio/RandomGenerator.h"
 #include "kavio/StructureSaver2.h"
@@ -13,13 +13,6 @@
 namespace {
 
 constexpr int DRAWS = 300;
-
-CRefPtr<IDataStream> StreamOf(const uint8_t* data, size_t size) {
-    CRefPtr<IDataStream> stream = new CMemFileStream;
-    stream->Write(data, static_cast<int>(size));
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    return stream;
-}
 
 void Draw(IRandomGen* generator) {
     for (int i = 0; i < DRAWS; ++i)
@@ -33,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     CRefPtr<CRandomGenerator> generator = new CRandomGenerator;
     CRefPtr<CRandomGenSeed> seed = new CRandomGenSeed;
-    if (seed->LoadFromStream(StreamOf(data, size))) {
+    if (seed->LoadFromStream(InputStream(data, size))) {
         generator->SetSeed(seed);
         Draw(generator);
     }
-    if (generator->LoadFromStream(StreamOf(data, size)))
+    if (generator->LoadFromStream(InputStream(data, size)))
         Draw(generator);
 
-    CRefPtr<IDataStream> saved = StreamOf(data, size);
+    CRefPtr<IDataStream> saved = InputStream(data, size);
     CRefPtr<IStructureSaver> saver = new CStructureSaver2(saved, SSM_READ, nullptr, nullptr, nullptr);
     if (saver->StartChunk(1)) {
         generator->Serialize(saver);

@@ -7,22 +7,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "fuzz/FuzzSupport.h"
 #include "kavio/DataTreeXML.h"
 #include "kavio/GlobalVars.h"
-#include "kavio/MemFileStream.h"
 #include "kavio/SerialVariantT.h"
 #include "kavio/StructureSaver2.h"
 #include "kavio/ValueForms.h"
 #include "platform/com/ComError.h"
 
 namespace {
-
-CRefPtr<IDataStream> StreamOf(const uint8_t* data, size_t size) {
-    CRefPtr<IDataStream> stream = new CMemFileStream;
-    stream->Write(data, static_cast<int>(size));
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    return stream;
-}
 
 // Uses what was read, so that a damaged value shows.
 void Dump(CGlobalVars* vars) {
@@ -42,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vars->SetVar("GFX.a", "kept");
     {
         CRefPtr<IStructureSaver> saver =
-            new CStructureSaver2(StreamOf(data, size), SSM_READ, nullptr, nullptr, nullptr);
+            new CStructureSaver2(InputStream(data, size), SSM_READ, nullptr, nullptr, nullptr);
         vars->Serialize(saver);
         std::unordered_map<std::string, SSerialVariantT> options;
         SerializeChunk(saver.Get(), 3, options);
@@ -51,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Dump(vars);
     try {
-        CRefPtr<IDataTree> tree = CreateDataTreeXML(StreamOf(data, size), DTM_READ, "base");
+        CRefPtr<IDataTree> tree = CreateDataTreeXML(InputStream(data, size), DTM_READ, "base");
         vars->SerializeByPrefix(tree, "");
         SSerialVariantT value;
         if (tree->StartChunk("Value") == 1) {

@@ -2,37 +2,20 @@
 // given as the only argument: a saved game's chunks of global variables and a
 // table of serial variants, and a replay's XML of the same.
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
+#include "fuzz/FuzzSupport.h"
 #include "kavio/DataTreeXML.h"
 #include "kavio/GlobalVars.h"
-#include "kavio/MemFileStream.h"
 #include "kavio/SerialVariantT.h"
 #include "kavio/StructureSaver2.h"
 #include "kavio/ValueForms.h"
 
-namespace {
-
-void WriteSeed(const std::string& folder, const std::string& name, IDataStream* stream) {
-    std::vector<char> bytes(static_cast<size_t>(stream->GetSize()));
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    stream->Read(bytes.data(), static_cast<int>(bytes.size()));
-    std::ofstream(folder + "/" + name, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    const std::string folder = SeedFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
     CRefPtr<CGlobalVars> vars = new CGlobalVars;
     vars->SetVar("a", "1");
     vars->SetVar("Multiplayer.a", "map");

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kavio/MemFileStream.h"
+#include "fuzz/FuzzSupport.h"
 #include "kavio/StructureSaver2.h"
 
 namespace {
@@ -51,10 +51,9 @@ void Walk(IStructureSaver* saver, int depth, int& budget) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 0x7FFFFFFF)
+    CRefPtr<IDataStream> stream = InputStream(data, size);
+    if (!stream)
         return 0;
-    CRefPtr<IDataStream> stream = new CMemFileStream;
-    stream->Write(data, static_cast<int>(size));
     CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_READ, nullptr, Factory(), nullptr);
     int budget = MAX_LOOKUPS;
     Walk(saver, 0, budget);

@@ -2,13 +2,10 @@
 // structures of every shape the format has, one file each, into the folder
 // given as the only argument.
 
-#include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <vector>
 
-#include "kavio/MemFileStream.h"
+#include "fuzz/FuzzSupport.h"
 #include "kavio/StructureSaver2.h"
 
 namespace {
@@ -27,18 +24,14 @@ public:
     CRefPtr<CMemFileStream> body = new CMemFileStream;
 };
 
-void WriteSeed(const std::string& folder, const std::string& name, IObjectFactory* factory,
-               const std::function<void(IStructureSaver*)>& write) {
+void WriteSaved(const std::string& folder, const std::string& name, IObjectFactory* factory,
+                const std::function<void(IStructureSaver*)>& write) {
     CRefPtr<IDataStream> stream = new CMemFileStream;
     {
         CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_WRITE, nullptr, factory, nullptr);
         write(saver);
     }
-    std::vector<char> bytes(static_cast<size_t>(stream->GetSize()));
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    stream->Read(bytes.data(), static_cast<int>(bytes.size()));
-    std::ofstream(folder + "/" + name, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    WriteSeed(folder, name, stream);
 }
 
 void StoreReference(IStructureSaver* saver, ChunkID id, IRefCount* object) {
@@ -50,16 +43,14 @@ void StoreReference(IStructureSaver* saver, ChunkID id, IRefCount* object) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
+    const std::string folder = SeedFolder(argc, argv);
+    if (folder.empty())
         return 2;
-    }
-    const std::string folder = argv[1];
     CBasicObjectFactory factory;
     factory.RegisterType<CLinkedStream>(CLASS_ID_MEM_FILE_STREAM);
 
-    WriteSeed(folder, "empty", &factory, [](IStructureSaver*) {});
-    WriteSeed(folder, "nested", &factory, [](IStructureSaver* saver) {
+    WriteSaved(folder, "empty", &factory, [](IStructureSaver*) {});
+    WriteSaved(folder, "nested", &factory, [](IStructureSaver* saver) {
         const std::string text(300, 't');
         for (int i = 0; i < 3; ++i) {
             saver->StartChunk(1);
@@ -70,14 +61,14 @@ int main(int argc, char** argv) {
             saver->FinishChunk();
         }
     });
-    WriteSeed(folder, "stream", &factory, [](IStructureSaver* saver) {
+    WriteSaved(folder, "stream", &factory, [](IStructureSaver* saver) {
         CRefPtr<IDataStream> bytes = new CMemFileStream;
         bytes->Write("seed bytes", 10);
         saver->StartChunk(4);
         saver->DataChunkStream(bytes);
         saver->FinishChunk();
     });
-    WriteSeed(folder, "objects", &factory, [](IStructureSaver* saver) {
+    WriteSaved(folder, "objects", &factory, [](IStructureSaver* saver) {
         CRefPtr<CLinkedStream> first = new CLinkedStream, second = new CLinkedStream;
         first->body->Write("first", 5);
         first->body->SetName("first.bin");

@@ -55,16 +55,6 @@ void Guarded(F&& call) {
     }
 }
 
-// The names of a double-zero list of used bytes.
-std::vector<std::string> SplitList(const char* list, int used) {
-    std::vector<std::string> names;
-    for (int i = 0; i < used && list[i];) {
-        names.emplace_back(list + i);
-        i += static_cast<int>(names.back().size()) + 1;
-    }
-    return names;
-}
-
 // A name list read into buffers of every size; the names of the largest.
 template <class F>
 std::vector<std::string> ReadList(F&& list) {
