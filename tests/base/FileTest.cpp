@@ -15,8 +15,6 @@ namespace {
 
 class FileTest : public ::testing::Test {
 protected:
-    std::string Name(const std::string& relative) const { return folder.Windows() + '\\' + relative; }
-
     CTempFolder folder;
 };
 
@@ -45,7 +43,7 @@ TEST_F(FileTest, ModeWords) {
         if (c.exists)
             folder.Write("F.txt", "contents");
         NFile::CFile file;
-        EXPECT_EQ(file.Open(Name("f.txt").c_str(), c.mode), c.opens) << std::hex << c.mode;
+        EXPECT_EQ(file.Open(folder.Windows("f.txt").c_str(), c.mode), c.opens) << std::hex << c.mode;
         file.Write("new", 3);
         file.Close();
         const bool left = fs::exists(folder.Path() / "F.txt") || fs::exists(folder.Path() / "f.txt");
@@ -59,7 +57,7 @@ TEST_F(FileTest, ModeWords) {
 TEST_F(FileTest, WriteCountsAndClosedFiles) {
     NFile::CFile file;
     EXPECT_EQ(file.Write("abc", 3), 0);  // not open
-    ASSERT_TRUE(file.Open(Name("out.txt").c_str(), 0x1001));
+    ASSERT_TRUE(file.Open(folder.Windows("out.txt").c_str(), 0x1001));
     EXPECT_EQ(file.Write("abc", 0), 0);
     EXPECT_EQ(file.Write("abc", -1), 0);
     EXPECT_EQ(file.Write("abc", 3), 3);
@@ -72,21 +70,21 @@ TEST_F(FileTest, WriteCountsAndClosedFiles) {
 TEST_F(FileTest, SetFileTimeByName) {
     folder.Write("Maps/Final.seed", "seed");
     const FILETIME time{0x89ABCD00, 0x01D6F000};
-    EXPECT_TRUE(NFile::SetFileTimeByName(Name("maps\\final.SEED").c_str(), &time, &time, &time));
+    EXPECT_TRUE(NFile::SetFileTimeByName(folder.Windows("maps\\final.SEED").c_str(), &time, &time, &time));
     struct stat st;
     ASSERT_EQ(::stat((folder.Path() / "Maps" / "Final.seed").c_str(), &st), 0);
     const int64_t ticks = (static_cast<int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
     EXPECT_EQ(st.st_mtim.tv_sec, (ticks - 116444736000000000LL) / 10000000);
     EXPECT_EQ(st.st_atim.tv_sec, st.st_mtim.tv_sec);
-    EXPECT_FALSE(NFile::SetFileTimeByName(Name("missing.seed").c_str(), &time, &time, &time));
+    EXPECT_FALSE(NFile::SetFileTimeByName(folder.Windows("missing.seed").c_str(), &time, &time, &time));
     EXPECT_FALSE(fs::exists(folder.Path() / "missing.seed"));
 }
 
 TEST_F(FileTest, ExistenceAndFullPaths) {
     folder.Write("Data/consts.xml", "");
-    EXPECT_TRUE(NFile::IsFileExist(Name("DATA\\Consts.XML").c_str()));
-    EXPECT_TRUE(NFile::IsFileExist(Name("data").c_str()));  // folders count
-    EXPECT_FALSE(NFile::IsFileExist(Name("data\\none.xml").c_str()));
+    EXPECT_TRUE(NFile::IsFileExist(folder.Windows("DATA\\Consts.XML").c_str()));
+    EXPECT_TRUE(NFile::IsFileExist(folder.Windows("data").c_str()));  // folders count
+    EXPECT_FALSE(NFile::IsFileExist(folder.Windows("data\\none.xml").c_str()));
 
     EXPECT_EQ(NFile::GetFullPath((folder.Windows() + "\\a\\..\\b\\.\\c.txt").c_str()),
               folder.Windows() + "\\b\\c.txt");

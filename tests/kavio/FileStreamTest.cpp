@@ -14,8 +14,6 @@ namespace {
 
 class FileStreamTest : public ::testing::Test {
 protected:
-    std::string Name(const std::string& relative) const { return folder.Windows() + "\\" + relative; }
-
     CTempFolder folder;
 };
 
@@ -45,7 +43,7 @@ TEST_F(FileStreamTest, AccessModes) {
         if (c.existing)
             folder.Write(file, "hello");
         {
-            CRefPtr<CFileStream> stream = new CFileStream(Name(file).c_str(), c.mode);
+            CRefPtr<CFileStream> stream = new CFileStream(folder.Windows(file).c_str(), c.mode);
             EXPECT_EQ(stream->IsOpen(), c.opens);
             char got[5] = {};
             EXPECT_EQ(stream->Read(got, 5), c.reads ? 5 : 0);
@@ -60,7 +58,7 @@ TEST_F(FileStreamTest, AccessModes) {
 }
 
 TEST_F(FileStreamTest, FailedOpenAnswersNothing) {
-    CRefPtr<CFileStream> stream = new CFileStream(Name("missing").c_str(), STREAM_ACCESS_READ);
+    CRefPtr<CFileStream> stream = new CFileStream(folder.Windows("missing").c_str(), STREAM_ACCESS_READ);
     EXPECT_FALSE(stream->IsOpen());
     EXPECT_EQ(stream->GetSize(), 0);
     EXPECT_EQ(stream->GetPos(), 0);
@@ -84,7 +82,7 @@ public:
 TEST_F(FileStreamTest, CopiesInSteps) {
     constexpr int MB = 0x100000;
     folder.Write("big", std::string(3 * MB + 10, 'a'));
-    CRefPtr<CFileStream> stream = new CFileStream(Name("big").c_str(), STREAM_ACCESS_READ);
+    CRefPtr<CFileStream> stream = new CFileStream(folder.Windows("big").c_str(), STREAM_ACCESS_READ);
     CRefPtr<CRecordingStream> target = new CRecordingStream;
     EXPECT_EQ(stream->CopyTo(target, 3 * MB), 3 * MB);
     EXPECT_EQ(target->writes, (std::vector<int>{MB, MB, MB}));
@@ -98,7 +96,7 @@ TEST_F(FileStreamTest, CopiesInSteps) {
 
 TEST_F(FileStreamTest, SeekBeforeTheStartIsRefused) {
     folder.Write("f", "0123456789");
-    CRefPtr<CFileStream> stream = new CFileStream(Name("f").c_str(), STREAM_ACCESS_READ);
+    CRefPtr<CFileStream> stream = new CFileStream(folder.Windows("f").c_str(), STREAM_ACCESS_READ);
     stream->Seek(4, SEEK_ORIGIN_BASE);
     EXPECT_EQ(stream->Seek(-5, SEEK_ORIGIN_CURRENT), 4);
     EXPECT_EQ(stream->Seek(-11, SEEK_ORIGIN_END), 4);
@@ -115,12 +113,12 @@ TEST_F(FileStreamTest, StatsFromTheOpenedFile) {
     FILETIME local, written;
     ASSERT_TRUE(DosDateTimeToFileTime(date, time, &local));
     ASSERT_TRUE(LocalFileTimeToFileTime(&local, &written));
-    HANDLE handle = CreateFileA(Name("dated.bin").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    HANDLE handle = CreateFileA(folder.Windows("dated.bin").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_TRUE(SetFileTime(handle, nullptr, nullptr, &written));
     CloseHandle(handle);
 
-    const std::string name = Name("dated.bin");
+    const std::string name = folder.Windows("dated.bin");
     CRefPtr<CFileStream> stream = new CFileStream(name.c_str(), STREAM_ACCESS_READ);
     SStorageElementStats stats = {};
     stream->GetStats(&stats);

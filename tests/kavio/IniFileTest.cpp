@@ -115,7 +115,7 @@ TEST(IniFileTest, WritesTheFileBackOnlyWhenChanged) {
     CTempFolder folder;
     const std::string original = "; tuned by hand\r\n[Unit]\r\n  Speed = 5\r\n";
     folder.Write("unit.ini", original);
-    const std::string path = folder.Windows() + "\\unit.ini";
+    const std::string path = folder.Windows("unit.ini");
 
     CRefPtr<IDataTable>(CreateIniFile(path.c_str(), 0, true));
     EXPECT_EQ(folder.Read("unit.ini"), original);
@@ -136,7 +136,7 @@ TEST(IniFileTest, WritesTheFileBackOnlyWhenChanged) {
 TEST(IniFileTest, ClearingARowIsNotAChange) {
     CTempFolder folder;
     folder.Write("a.ini", "[S]\nA=1\n");
-    const std::string path = folder.Windows() + "\\a.ini";
+    const std::string path = folder.Windows("a.ini");
     {
         CRefPtr<IDataTable> table = CreateIniFile(path.c_str(), 0, true);
         table->ClearRow("S");

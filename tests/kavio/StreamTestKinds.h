@@ -22,8 +22,7 @@ public:
         if (kind == StreamKind::File) {
             const std::string name = "stream" + std::to_string(++files);
             folder.Write(name, std::string(contents.begin(), contents.end()));
-            return new CFileStream((folder.Windows() + "\\" + name).c_str(),
-                                   STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
+            return new CFileStream(folder.Windows(name).c_str(), STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
         }
         CRefPtr<IDataStream> stream = new CMemFileStream;
         stream->Write(contents.data(), static_cast<int>(contents.size()));

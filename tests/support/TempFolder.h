@@ -29,6 +29,8 @@ public:
                 c = '\\';
         return text;
     }
+    // An entry below the folder, in the same spelling.
+    std::string Windows(const std::string& relative) const { return Windows() + '\\' + relative; }
     // Writes a file (and its folders) below the folder.
     void Write(const std::string& relative, const std::string& contents) const {
         const std::filesystem::path file = path / relative;

@@ -13,10 +13,8 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    std::string Name(const std::string& relative) const { return folder.Windows() + '\\' + relative; }
-
     HANDLE Open(const std::string& relative, DWORD access, DWORD creation) const {
-        return CreateFileA(Name(relative).c_str(), access, FILE_SHARE_READ, nullptr, creation,
+        return CreateFileA(folder.Windows(relative).c_str(), access, FILE_SHARE_READ, nullptr, creation,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     }
 
@@ -211,26 +209,27 @@ TEST_F(FilesTest, FullPathNames) {
 }
 
 TEST_F(FilesTest, FoldersAttributesAndDeletion) {
-    EXPECT_EQ(GetFileAttributesA(Name("Saves").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(CreateDirectoryA(Name("Saves").c_str(), nullptr));
-    EXPECT_FALSE(CreateDirectoryA(Name("saves").c_str(), nullptr));  // exists in another case
-    EXPECT_EQ(GetFileAttributesA(Name("SAVES").c_str()), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(GetFileAttributesA(folder.Windows("Saves").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(CreateDirectoryA(folder.Windows("Saves").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryA(folder.Windows("saves").c_str(), nullptr));  // exists in another case
+    EXPECT_EQ(GetFileAttributesA(folder.Windows("SAVES").c_str()), FILE_ATTRIBUTE_DIRECTORY);
     folder.Write("Saves/a.sav", "a");
-    EXPECT_EQ(GetFileAttributesA(Name("saves\\A.SAV").c_str()), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_FALSE(RemoveDirectoryA(Name("saves").c_str()));  // not empty
-    EXPECT_FALSE(DeleteFileA(Name("saves").c_str()));       // a folder is no file
-    EXPECT_TRUE(DeleteFileA(Name("saves\\a.sav").c_str()));
-    EXPECT_FALSE(DeleteFileA(Name("saves\\a.sav").c_str()));
-    EXPECT_TRUE(RemoveDirectoryA(Name("saves").c_str()));
+    EXPECT_EQ(GetFileAttributesA(folder.Windows("saves\\A.SAV").c_str()), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(RemoveDirectoryA(folder.Windows("saves").c_str()));  // not empty
+    EXPECT_FALSE(DeleteFileA(folder.Windows("saves").c_str()));       // a folder is no file
+    EXPECT_TRUE(DeleteFileA(folder.Windows("saves\\a.sav").c_str()));
+    EXPECT_FALSE(DeleteFileA(folder.Windows("saves\\a.sav").c_str()));
+    EXPECT_TRUE(RemoveDirectoryA(folder.Windows("saves").c_str()));
     EXPECT_FALSE(fs::exists(folder.Path() / "Saves"));
 }
 
 TEST_F(FilesTest, MoveNeverReplaces) {
     folder.Write("a.txt", "a");
     folder.Write("B.txt", "b");
-    EXPECT_FALSE(MoveFileA(Name("a.txt").c_str(), Name("b.txt").c_str()));  // B.txt is in the way
-    EXPECT_FALSE(MoveFileA(Name("missing").c_str(), Name("c.txt").c_str()));
-    EXPECT_TRUE(MoveFileA(Name("A.TXT").c_str(), Name("c.txt").c_str()));
+    EXPECT_FALSE(
+        MoveFileA(folder.Windows("a.txt").c_str(), folder.Windows("b.txt").c_str()));  // B.txt is in the way
+    EXPECT_FALSE(MoveFileA(folder.Windows("missing").c_str(), folder.Windows("c.txt").c_str()));
+    EXPECT_TRUE(MoveFileA(folder.Windows("A.TXT").c_str(), folder.Windows("c.txt").c_str()));
     EXPECT_EQ(folder.Read("c.txt"), "a");
     EXPECT_EQ(folder.Read("B.txt"), "b");
     EXPECT_FALSE(fs::exists(folder.Path() / "a.txt"));
@@ -238,7 +237,7 @@ TEST_F(FilesTest, MoveNeverReplaces) {
 
 TEST_F(FilesTest, MoveCanChangeOnlyTheCase) {
     folder.Write("Dir/map.xml", "m");
-    EXPECT_TRUE(MoveFileA(Name("dir\\map.xml").c_str(), Name("DIR\\Map.XML").c_str()));
+    EXPECT_TRUE(MoveFileA(folder.Windows("dir\\map.xml").c_str(), folder.Windows("DIR\\Map.XML").c_str()));
     EXPECT_EQ(folder.Read("Dir/Map.XML"), "m");
     EXPECT_FALSE(fs::exists(folder.Path() / "Dir" / "map.xml"));
 }
