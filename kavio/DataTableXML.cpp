@@ -236,10 +236,7 @@ CDataTableXML::CDataTableXML(IDataStream* stream, const char* rootName)
 CDataTableXML::~CDataTableXML() {
     if (!bModified || !pStream || !bCanSave)
         return;
-    try {
-        SaveXMLDocument(pDocument.Get(), pStream);
-    } catch (const _com_error&) {
-    }
+    SaveXMLDocumentOnClose(pDocument.Get(), pStream);
 }
 
 IXMLDOMNode* CDataTableXML::Root() const {

@@ -82,10 +82,7 @@ CDataTreeXML::~CDataTreeXML() {
     // A tree that only read leaves its stream as it found it.
     if (IsReading() || !pStream)
         return;
-    try {
-        SaveXMLDocument(pDocument.Get(), pStream);
-    } catch (const _com_error&) {
-    }
+    SaveXMLDocumentOnClose(pDocument.Get(), pStream);
 }
 
 IXMLDOMNode* CDataTreeXML::Current() const {

@@ -64,6 +64,13 @@ void SaveXMLDocument(IXMLDOMDocument* document, IDataStream* stream) {
         stream->SetSize(stream->GetPos());
 }
 
+void SaveXMLDocumentOnClose(IXMLDOMDocument* document, IDataStream* stream) noexcept {
+    try {
+        SaveXMLDocument(document, stream);
+    } catch (const _com_error&) {
+    }
+}
+
 std::string NodeText(IXMLDOMNode* node) {
     _bstr_t text;
     if (node)

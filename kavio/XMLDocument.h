@@ -20,6 +20,8 @@ bool LoadXMLDocument(IXMLDOMDocument* document, IDataStream* stream);
 // Writes the document at the stream's current position and cuts off whatever
 // an earlier, longer text left behind it, where the stream can be cut.
 void SaveXMLDocument(IXMLDOMDocument* document, IDataStream* stream);
+// The same for a destructor: a failure is dropped, as nobody is left to hear it.
+void SaveXMLDocumentOnClose(IXMLDOMDocument* document, IDataStream* stream) noexcept;
 
 // The narrow text of a node (empty for null).
 std::string NodeText(IXMLDOMNode* node);
