@@ -7,7 +7,7 @@
 #include "kavio/DataTableXML.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
-#include "tests/kavio/XMLTestStreams.h"
+#include "tests/kavio/TextStreams.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
 #include "platform/win32/DebugOutput.h"
-#include "tests/kavio/XMLTestStreams.h"
+#include "tests/kavio/TextStreams.h"
 
 namespace {
 

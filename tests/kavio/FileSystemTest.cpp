@@ -7,6 +7,7 @@
 #include "base/Strings.h"
 #include "kavio/FileSystem.h"
 #include "kavio/IDataStream.h"
+#include "tests/kavio/TextStreams.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -30,11 +31,6 @@ protected:
     }
     CRefPtr<IDataStorage> Storage(const std::string& path, bool create = false) {
         return CRefPtr<IDataStorage>(new CFileSystem(path.c_str(), STREAM_ACCESS_READ, create));
-    }
-    static std::string ReadAll(IDataStream* stream) {
-        std::string text(static_cast<size_t>(stream->GetSize()), '\0');
-        stream->Read(text.data(), static_cast<int>(text.size()));
-        return text;
     }
     // The names and types an enumeration with the mask yields.
     static std::vector<std::pair<std::string, int>> List(IDataStorage* storage, const char* mask) {
@@ -89,7 +85,7 @@ TEST_F(FileSystemTest, StreamsOpenByNameInAnyCase) {
     CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\data\\");
     CRefPtr<IDataStream> tank = storage->OpenStream("units\\tank.xml", STREAM_ACCESS_READ);
     ASSERT_NE(tank, nullptr);
-    EXPECT_EQ(ReadAll(tank), "tank");
+    EXPECT_EQ(StreamText(tank), "tank");
     EXPECT_TRUE(storage->IsExist("UNITS\\Tank.xml"));
     EXPECT_TRUE(storage->IsExist("units"));
     EXPECT_FALSE(storage->IsExist("units\\truck.xml"));

@@ -7,7 +7,7 @@
 #include "kavio/IniFile.h"
 #include "kavio/IniFileDataBase.h"
 #include "kavio/MemFileSystem.h"
-#include "tests/kavio/XMLTestStreams.h"
+#include "tests/kavio/TextStreams.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -11,13 +11,6 @@
 
 namespace {
 
-std::vector<unsigned char> ReadAll(IDataStream* stream) {
-    std::vector<unsigned char> bytes(static_cast<size_t>(stream->GetSize()));
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    stream->Read(bytes.data(), static_cast<int>(bytes.size()));
-    return bytes;
-}
-
 void ExpectStats(IDataStream* stream, const char* name, const SStorageElementStats& expected) {
     SStorageElementStats stats = {};
     stream->GetStats(&stats);
@@ -39,7 +32,7 @@ TEST(MemFileStreamTest, GrowsToOnePointThreeTimesTheNeed) {
     EXPECT_EQ(stream->GetCapacity(), 1301);
     std::vector<unsigned char> expected(1001, 0);
     expected[1000] = 0xAB;
-    EXPECT_EQ(ReadAll(stream), expected);
+    EXPECT_EQ(StreamBytes(stream), expected);
 
     // Capacity never shrinks, not even when the size does.
     EXPECT_TRUE(stream->SetSize(0));
@@ -91,7 +84,7 @@ TEST(MemFileStreamTest, CopiesIntoItself) {
     stream->Write(bytes.data(), 4);
     stream->Seek(0, SEEK_ORIGIN_BASE);
     EXPECT_EQ(stream->CopyTo(stream, 4), 4);
-    EXPECT_EQ(ReadAll(stream), (std::vector<unsigned char>{1, 2, 3, 4, 1, 2, 3, 4}));
+    EXPECT_EQ(StreamBytes(stream), (std::vector<unsigned char>{1, 2, 3, 4, 1, 2, 3, 4}));
 }
 
 TEST(MemFileStreamTest, StatsCarryTheNameAndTheCurrentSize) {
@@ -182,7 +175,7 @@ TEST_F(MemFileStreamSavingTest, KeepsBytesPositionsNameAndRecord) {
     EXPECT_EQ(restored->GetPos(), 10);
     ExpectStats(restored, "units\\tank.xml", {nullptr, SET_STREAM, 150, 0x11112222, 0x33334444, 0x55556666});
     EXPECT_EQ(restored->UnlockBegin(), 50);
-    EXPECT_EQ(ReadAll(restored), bytes);
+    EXPECT_EQ(StreamBytes(restored), bytes);
 }
 
 TEST_F(MemFileStreamSavingTest, EmptyStreamSavesNoBytesChunk) {
@@ -215,7 +208,7 @@ public:
 TEST_F(MemFileStreamSavingTest, DamagedCountsRestoreOnlyWhatIsStored) {
     CRefPtr<CMemFileStream> restored = Restore(SaveInPlaceOfStream<CDamagedStream>());
     ASSERT_NE(restored.Get(), nullptr);
-    EXPECT_EQ(ReadAll(restored), (std::vector<unsigned char>{'a', 'b', 'c'}));
+    EXPECT_EQ(StreamBytes(restored), (std::vector<unsigned char>{'a', 'b', 'c'}));
     SStorageElementStats stats = {};
     restored->GetStats(&stats);
     EXPECT_STREQ(stats.pszName, "n");

@@ -8,6 +8,7 @@
 #include "kavio/RandomGenSeed.h"
 #include "kavio/RandomGenerator.h"
 #include "tests/kavio/ReferenceIsaac.h"
+#include "tests/kavio/TextStreams.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -31,20 +32,6 @@ std::string ZeroSeedBytes() {
     for (uint32_t word : {reference.a, reference.b, reference.c})
         PutWord(bytes, word);
     return bytes;
-}
-
-std::string Contents(IDataStream* stream) {
-    std::string bytes(static_cast<size_t>(stream->GetSize()), '\0');
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    stream->Read(bytes.data(), static_cast<int>(bytes.size()));
-    return bytes;
-}
-
-CRefPtr<IDataStream> StreamOf(const std::string& bytes) {
-    CRefPtr<IDataStream> stream = new CMemFileStream;
-    stream->Write(bytes.data(), static_cast<int>(bytes.size()));
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    return stream;
 }
 
 std::vector<uint32_t> Draw(IRandomGen* generator, int count) {
@@ -87,13 +74,13 @@ TEST(RandomSeedFormTest, GeneratorStreamStartsWithTheSeededFlag) {
     generator->SetSeed(zero);
     CRefPtr<IDataStream> unseeded = new CMemFileStream;
     EXPECT_TRUE(generator->SaveToStream(unseeded));
-    EXPECT_EQ(Contents(unseeded), std::string(4, '\0') + ZeroSeedBytes());
+    EXPECT_EQ(StreamText(unseeded), std::string(4, '\0') + ZeroSeedBytes());
 
     generator->Init();  // seeded from the system now
     Draw(generator, 300);
     CRefPtr<IDataStream> seeded = new CMemFileStream;
     EXPECT_TRUE(generator->SaveToStream(seeded));
-    const std::string bytes = Contents(seeded);
+    const std::string bytes = StreamText(seeded);
     ASSERT_EQ(bytes.size(), 2068u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x01\0\0\0", 4));
 
@@ -132,7 +119,7 @@ TEST(RandomSeedFormTest, DamagedFormsAreRefusedWithoutChange) {
         seed->InitZero();
         seed->state.RandA = 0x12345678;
         const SIsaacState before = seed->state;
-        CRefPtr<IDataStream> seedStream = StreamOf(c.seedBytes);
+        CRefPtr<IDataStream> seedStream = TextStream(c.seedBytes);
         EXPECT_EQ(seed->LoadFromStream(seedStream), c.accepted) << c.what;
         if (!c.accepted) {
             EXPECT_EQ(seed->state.RandA, before.RandA) << c.what;
@@ -142,7 +129,7 @@ TEST(RandomSeedFormTest, DamagedFormsAreRefusedWithoutChange) {
         generator->SetSeed(seed);
         const std::vector<uint32_t> expected = Draw(generator, 300);
         generator->SetSeed(seed);
-        CRefPtr<IDataStream> generatorStream = StreamOf(std::string("\x01\0\0\0", 4) + c.seedBytes);
+        CRefPtr<IDataStream> generatorStream = TextStream(std::string("\x01\0\0\0", 4) + c.seedBytes);
         EXPECT_EQ(generator->LoadFromStream(generatorStream), c.accepted) << c.what;
         if (c.accepted) {
             Draw(generator, 600);  // every counter accepted is safe to draw from

@@ -11,6 +11,7 @@
 #include "kavio/RandomGenSeed.h"
 #include "kavio/RandomGenerator.h"
 #include "kavio/StructureSaver2.h"
+#include "tests/kavio/TextStreams.h"
 
 DLL_EXPORT SModuleDescriptor* GetModuleDescriptor();
 
@@ -156,13 +157,6 @@ TEST_F(RandomSerializeTest, SeedChunksAreNumberedFromOne) {
     EXPECT_EQ(seed->state.RandA, before.RandA);
 }
 
-std::string Text(IDataStream* stream) {
-    std::string text(static_cast<size_t>(stream->GetSize()), '\0');
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    stream->Read(text.data(), static_cast<int>(text.size()));
-    return text;
-}
-
 CRefPtr<IDataStream> TreeOf(CRandomGenSeed* seed) {
     CRefPtr<IDataStream> stream = new CMemFileStream;
     {
@@ -185,7 +179,7 @@ TEST(RandomSeedTreeTest, ElementsHoldTheBytesInHexadecimalInOrder) {
     CRefPtr<CRandomGenSeed> seed = new CRandomGenSeed;
     seed->InitZero();
     seed->state.RandA = 0x0A0B0C0D;
-    const std::string xml = Text(TreeOf(seed));
+    const std::string xml = StreamText(TreeOf(seed));
     EXPECT_NE(xml.find("<RandCounter>00010000</RandCounter>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<RandA>0d0c0b0a</RandA>"), std::string::npos) << xml;
     size_t last = 0;

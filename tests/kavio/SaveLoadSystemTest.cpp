@@ -20,7 +20,7 @@
 #include "kavio/ZipFileSystem.h"
 #include "platform/win32/Library.h"
 #include "tests/kavio/StorageFixtures.h"
-#include "tests/kavio/XMLTestStreams.h"
+#include "tests/kavio/TextStreams.h"
 
 namespace {
 

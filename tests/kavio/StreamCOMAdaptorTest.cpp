@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "kavio/StreamCOMAdaptor.h"
-#include "tests/kavio/XMLTestStreams.h"
+#include "tests/kavio/TextStreams.h"
 
 namespace {
 

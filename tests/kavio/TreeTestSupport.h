@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kavio/DataTreeXML.h"
-#include "tests/kavio/XMLTestStreams.h"
+#include "tests/kavio/TextStreams.h"
 
 inline std::string WriteTree(const std::function<void(IDataTree*)>& write) {
     CRefPtr<IDataStream> stream = new CMemFileStream;

@@ -1,5 +1,5 @@
 #pragma once
-// Memory streams holding XML text for the tree and table tests.
+// Memory streams over a text, and the whole text of a stream, for the tests.
 
 #include <string>
 
