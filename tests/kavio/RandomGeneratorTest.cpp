@@ -7,6 +7,7 @@
 #include "kavio/IGlobalVars.h"
 #include "kavio/RandomGenSeed.h"
 #include "kavio/RandomGenerator.h"
+#include "tests/kavio/RandomTestSupport.h"
 #include "tests/kavio/ReferenceIsaac.h"
 
 DLL_EXPORT SModuleDescriptor* GetModuleDescriptor();
@@ -63,13 +64,9 @@ TEST_F(RandomGeneratorTest, SeedTakenOutRepeatsTheSequence) {
     generator->SetSeed(random);
     CRefPtr<IRandomGenSeed> kept = generator->GetSeed();
     ASSERT_NE(kept.Get(), nullptr);
-    std::vector<uint32_t> first(1000), second(1000);
-    for (uint32_t& value : first)
-        value = generator->Get();
+    const std::vector<uint32_t> first = Draw(generator, 1000);
     generator->SetSeed(kept);
-    for (uint32_t& value : second)
-        value = generator->Get();
-    EXPECT_EQ(first, second);
+    EXPECT_EQ(Draw(generator, 1000), first);
 }
 
 TEST_F(RandomGeneratorTest, ObjectsOtherThanSeedsAreIgnored) {

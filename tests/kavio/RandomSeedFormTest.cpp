@@ -7,6 +7,7 @@
 #include "kavio/MemFileStream.h"
 #include "kavio/RandomGenSeed.h"
 #include "kavio/RandomGenerator.h"
+#include "tests/kavio/RandomTestSupport.h"
 #include "tests/kavio/ReferenceIsaac.h"
 #include "tests/kavio/TextStreams.h"
 #include "tests/support/TempFolder.h"
@@ -32,13 +33,6 @@ std::string ZeroSeedBytes() {
     for (uint32_t word : {reference.a, reference.b, reference.c})
         PutWord(bytes, word);
     return bytes;
-}
-
-std::vector<uint32_t> Draw(IRandomGen* generator, int count) {
-    std::vector<uint32_t> values(static_cast<size_t>(count));
-    for (uint32_t& value : values)
-        value = generator->Get();
-    return values;
 }
 
 TEST(RandomSeedFormTest, SeedFileIsTheStateByteForByte) {

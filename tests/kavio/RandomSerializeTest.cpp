@@ -11,6 +11,7 @@
 #include "kavio/RandomGenSeed.h"
 #include "kavio/RandomGenerator.h"
 #include "kavio/StructureSaver2.h"
+#include "tests/kavio/RandomTestSupport.h"
 #include "tests/kavio/TextStreams.h"
 
 DLL_EXPORT SModuleDescriptor* GetModuleDescriptor();
@@ -40,13 +41,6 @@ void Read(IDataStream* stream, const std::function<void(IStructureSaver*)>& body
     ASSERT_TRUE(reader->StartChunk(1));
     body(reader);
     reader->FinishChunk();
-}
-
-std::vector<uint32_t> Draw(IRandomGen* generator, int count) {
-    std::vector<uint32_t> values(static_cast<size_t>(count));
-    for (uint32_t& value : values)
-        value = generator->Get();
-    return values;
 }
 
 struct RandomSerializeTest : ::testing::Test {
