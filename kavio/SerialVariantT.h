@@ -26,11 +26,12 @@ struct SSerialVariantT : public _variant_t {
     SSerialVariantT() = default;
     SSerialVariantT(const SSerialVariantT&) = default;
     SSerialVariantT& operator=(const SSerialVariantT&) = default;
-    virtual ~SSerialVariantT() = default;
 
     // Reading keeps the value when "Type" names the current type and "Var" is
     // missing; a new type starts from a zero value. Returns 0.
     virtual int SerializeTree(IDataTree* tree);
     // Reading replaces the whole value; missing chunks read as zeros. Returns 0.
     virtual int Serialize(IStructureSaver* saver);
+
+    virtual ~SSerialVariantT() = default;
 };

@@ -16,7 +16,13 @@ std::FILE* fopen(const char* path, const char* mode) {
         if (*c != 't')
             native += *c;
     }
-    return std::fopen(ToNativePath(path).c_str(), native.c_str());
+    std::FILE* file = std::fopen(ToNativePath(path).c_str(), native.c_str());
+    struct stat st;
+    if (file != nullptr && (::fstat(::fileno(file), &st) != 0 || S_ISDIR(st.st_mode))) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
 }
 
 long _filelength(int fd) {

@@ -2,13 +2,14 @@
 // The Windows C runtime's fopen and _filelength. The name goes through the
 // path helper of platform/win32 (any case, '\' separators). Kept: the mode
 // strings; 't' (text) is accepted and means binary here, with no line-end
-// translation either way. Dropped: errno, share modes.
+// translation either way. A folder does not open, as on Windows. Dropped:
+// errno, share modes.
 
 #include <cstdio>
 
 namespace NCrt {
 
-// Null when the file cannot be opened.
+// Null when the file cannot be opened or is a folder.
 std::FILE* fopen(const char* path, const char* mode);
 
 // The size in bytes of the open file descriptor's file; -1 on failure.

@@ -29,6 +29,7 @@ TEST(StdioTest, OpensWindowsPathsInAnyCaseWithoutLineEndTranslation) {
 
 TEST(StdioTest, FailuresAreResults) {
     EXPECT_EQ(NCrt::fopen("no\\such\\folder\\file.ini", "rt"), nullptr);
+    EXPECT_EQ(NCrt::fopen(".", "rt"), nullptr);  // a folder is not a file
     EXPECT_EQ(NCrt::fopen(nullptr, "rt"), nullptr);
     EXPECT_EQ(NCrt::_filelength(-1), -1);
 }
