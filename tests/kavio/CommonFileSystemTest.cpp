@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -103,15 +102,10 @@ TEST_F(CommonFileSystemTest, LinksBackToAFolderAlreadyIndexedAreNotFollowed) {
     WriteLoose(folder, "top.xml", "top", OLD);
     WriteLoose(folder, "sub/b.xml", "b", OLD);
     WriteLoose(outside, "c.xml", "c", OLD);
-    std::filesystem::create_directory_symlink(".", folder.Path() / "loop1");
-    std::filesystem::create_directory_symlink(".", folder.Path() / "loop2");
-    std::filesystem::create_directory_symlink("..", folder.Path() / "sub" / "up");
-    std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "ext");
+    LinkLoopsAndOutside(folder, outside);
 
     CRefPtr<CCommonFileSystem> storage = Storage();
-    std::vector<std::string> names = ListNames(storage);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names,
+    EXPECT_EQ(SortedNames(storage),
               (std::vector<std::string>{"data.pak", "ext\\c.xml", "packed.xml", "sub\\b.xml", "top.xml"}));
     EXPECT_EQ(OpenText(storage, "ext\\c.xml"), "c");
     // A name through a link not walked still opens through the folder.

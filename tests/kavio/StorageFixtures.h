@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -80,4 +81,20 @@ inline std::vector<std::string> ListNames(IDataStorage* storage) {
     std::vector<std::string> names;
     ListRecords(storage, names);
     return names;
+}
+
+// The names of an enumeration in sorted order, where a folder scan fixes none.
+inline std::vector<std::string> SortedNames(IDataStorage* storage) {
+    std::vector<std::string> names = ListNames(storage);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Links that would make a scan of the folder endless, two to the folder itself
+// and one from its "sub" folder to its parent, and "ext", one to the outside.
+inline void LinkLoopsAndOutside(const CTempFolder& folder, const CTempFolder& outside) {
+    std::filesystem::create_directory_symlink(".", folder.Path() / "loop1");
+    std::filesystem::create_directory_symlink(".", folder.Path() / "loop2");
+    std::filesystem::create_directory_symlink("..", folder.Path() / "sub" / "up");
+    std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "ext");
 }

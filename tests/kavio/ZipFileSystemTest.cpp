@@ -146,9 +146,7 @@ TEST_F(ZipFileSystemTest, ThePathChoosesTheArchives) {
     };
     for (const auto& c : cases) {
         CRefPtr<CZipFileSystem> storage = Storage(c.path);
-        std::vector<std::string> found = ListNames(storage);
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, c.found) << c.path;
+        EXPECT_EQ(SortedNames(storage), c.found) << c.path;
     }
 }
 
@@ -157,18 +155,12 @@ TEST_F(ZipFileSystemTest, LinksBackToAFolderAlreadyScannedAreNotFollowed) {
     WriteArchive(folder, "top.pak", {{"top.txt", "top"}}, OLD);
     WriteArchive(folder, "sub/sub.pak", {{"sub.txt", "sub"}}, OLD);
     WriteArchive(outside, "ext.pak", {{"ext.txt", "ext"}}, OLD);
-    // Two links to the folder itself and one to its parent would make the
-    // scan endless; a linked folder from elsewhere is scanned once.
-    std::filesystem::create_directory_symlink(".", folder.Path() / "loop1");
-    std::filesystem::create_directory_symlink(".", folder.Path() / "loop2");
-    std::filesystem::create_directory_symlink("..", folder.Path() / "sub" / "up");
-    std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "ext");
+    // A linked folder from elsewhere is scanned once, however often linked.
+    LinkLoopsAndOutside(folder, outside);
     std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "ext2");
 
     CRefPtr<CZipFileSystem> storage = Storage();
-    std::vector<std::string> names = ListNames(storage);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"ext.txt", "sub.txt", "top.txt"}));
+    EXPECT_EQ(SortedNames(storage), (std::vector<std::string>{"ext.txt", "sub.txt", "top.txt"}));
     EXPECT_EQ(OpenText(storage, "ext.txt"), "ext");
 }
 
