@@ -192,7 +192,8 @@ TEST(DataTreeXMLTest, TextsFitTheBuffersSizedFromTheStringLength) {
     // whatever characters the text holds.
     const char* texts[] = {
         "<base>a&#xD800;b&#x10FFFF;c\xD0\x96</base>",
-        "<base>a\xC0\x80bcdef</base>",  // not UTF-8: the overlong zero once cut the narrow text short
+        "<base>a\xC0\x80"
+        "bcdef</base>",  // not UTF-8: the overlong zero once cut the narrow text short
     };
     for (const char* text : texts) {
         CRefPtr<IDataStream> stream = TextStream(text);
@@ -200,8 +201,9 @@ TEST(DataTreeXMLTest, TextsFitTheBuffersSizedFromTheStringLength) {
         const size_t length = static_cast<size_t>(tree->GetStringLength());
         std::vector<char> narrow(length + 1 + 8, '#');
         std::vector<wchar_t> wide(length + 1 + 8, L'#');
-        if (tree->DataChunkString(narrow.data()) && tree->DataChunkWString(wide.data()))
+        if (tree->DataChunkString(narrow.data()) && tree->DataChunkWString(wide.data())) {
             EXPECT_EQ(std::wcslen(wide.data()), 6u) << text;
+        }
         EXPECT_EQ(std::string(narrow.data() + length + 1, 8), std::string(8, '#')) << text;
         EXPECT_EQ(std::wstring(wide.data() + length + 1, 8), std::wstring(8, L'#')) << text;
     }
