@@ -23,7 +23,7 @@ run: deps
 	@echo "The program cannot start yet: its start-up is not built."
 
 test: deps
-	cmake -S . -B $(TESTS_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DOSTENVAL_SANITIZE=ON -DOSTENVAL_TESTS=ON
+	cmake -S . -B $(TESTS_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DOSTENVAL_SANITIZE=ON -DOSTENVAL_TESTS=ON -DOSTENVAL_WERROR=ON
 	cmake --build $(TESTS_DIR) -j $(JOBS)
 	ctest --test-dir $(TESTS_DIR) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz
