@@ -1,4 +1,4 @@
-#include "File.h"
+#include "base/File.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "FileFinder.h"
+#include "base/FileFinder.h"
 
-#include "File.h"
+#include "base/File.h"
 
 CFileFinder::~CFileFinder() { Close(); }
 

@@ -1,4 +1,4 @@
-#include "StringFormat.h"
+#include "base/StringFormat.h"
 
 #include <locale.h>
 #include <clocale>

@@ -1,4 +1,4 @@
-#include "WideText.h"
+#include "base/WideText.h"
 
 #include <vector>
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kavio/MemFileStream.h"
-#include "kavio/StructureSaver2.h"
+#include "kavio/serial/StructureSaver2.h"
+#include "kavio/streams/MemFileStream.h"
 
 namespace {
 

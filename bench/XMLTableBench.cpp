@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "kavio/DataTableXML.h"
-#include "kavio/MemFileStream.h"
+#include "kavio/streams/MemFileStream.h"
+#include "kavio/xml/DataTableXML.h"
 
 namespace {
 

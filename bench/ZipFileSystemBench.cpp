@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kavio/IDataStream.h"
-#include "kavio/ZipFileSystem.h"
+#include "kavio/storage/ZipFileSystem.h"
 #include "tools/zip/ZipWriter.h"
 
 namespace {

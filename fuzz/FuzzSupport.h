@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kavio/MemFileStream.h"
+#include "kavio/streams/MemFileStream.h"
 
 // The input as a memory stream at position 0; null when it is too large for
 // a stream's 32-bit size.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "kavio/IniFile.h"
+#include "kavio/ini/IniFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CRefPtr<IDataStream> stream = InputStream(data, size);

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "kavio/RandomGenSeed.h"
-#include "kavio/RandomGenerator.h"
-#include "kavio/StructureSaver2.h"
+#include "kavio/random/RandomGenSeed.h"
+#include "kavio/random/RandomGenerator.h"
+#include "kavio/serial/StructureSaver2.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "kavio/RandomGenSeed.h"
-#include "kavio/RandomGenerator.h"
-#include "kavio/StructureSaver2.h"
+#include "kavio/random/RandomGenSeed.h"
+#include "kavio/random/RandomGenerator.h"
+#include "kavio/serial/StructureSaver2.h"
 
 int main(int argc, char** argv) {
     const std::string folder = SeedFolder(argc, argv);

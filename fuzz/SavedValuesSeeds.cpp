@@ -6,11 +6,11 @@
 #include <unordered_map>
 
 #include "fuzz/FuzzSupport.h"
-#include "kavio/DataTreeXML.h"
-#include "kavio/GlobalVars.h"
-#include "kavio/SerialVariantT.h"
-#include "kavio/StructureSaver2.h"
-#include "kavio/ValueForms.h"
+#include "kavio/serial/SerialVariantT.h"
+#include "kavio/serial/StructureSaver2.h"
+#include "kavio/serial/ValueForms.h"
+#include "kavio/services/GlobalVars.h"
+#include "kavio/xml/DataTreeXML.h"
 
 int main(int argc, char** argv) {
     const std::string folder = SeedFolder(argc, argv);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "kavio/StructureSaver2.h"
+#include "kavio/serial/StructureSaver2.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "kavio/StructureSaver2.h"
+#include "kavio/serial/StructureSaver2.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "kavio/DataTableXML.h"
-#include "kavio/DataTreeXML.h"
+#include "kavio/xml/DataTableXML.h"
+#include "kavio/xml/DataTreeXML.h"
 #include "platform/com/ComError.h"
 #include "platform/win32/DebugOutput.h"
 

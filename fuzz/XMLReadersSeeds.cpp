@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "kavio/DataTreeXML.h"
+#include "kavio/xml/DataTreeXML.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kavio/IDataStream.h"
-#include "kavio/ZipFileSystem.h"
+#include "kavio/storage/ZipFileSystem.h"
 #include "tests/support/TempFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

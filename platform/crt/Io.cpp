@@ -1,4 +1,4 @@
-#include "Io.h"
+#include "platform/crt/Io.h"
 
 #include <unistd.h>
 

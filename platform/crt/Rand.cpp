@@ -1,4 +1,4 @@
-#include "Rand.h"
+#include "platform/crt/Rand.h"
 
 namespace NCrt {
 

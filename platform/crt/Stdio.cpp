@@ -1,4 +1,4 @@
-#include "Stdio.h"
+#include "platform/crt/Stdio.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "CodePage.h"
+#include "platform/win32/CodePage.h"
 
 #include <iconv.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ProcessSetting.h"
+#include "platform/win32/ProcessSetting.h"
 
 namespace {
 

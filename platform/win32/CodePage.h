@@ -10,7 +10,7 @@
 // that are not valid text become U+FFFD, as with no flags on Windows.
 // Dropped: the flags, the caller's default character and its used-flag.
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 using LPCWSTR = const WCHAR*;
 using LPWSTR = WCHAR*;

@@ -1,4 +1,4 @@
-#include "DebugOutput.h"
+#include "platform/win32/DebugOutput.h"
 
 #include <cstdio>
 #include <utility>

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 using DebugOutputSink = std::function<void(const char* text)>;
 

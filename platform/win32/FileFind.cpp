@@ -1,4 +1,4 @@
-#include "FileFind.h"
+#include "platform/win32/FileFind.h"
 
 #include <dirent.h>
 #include <strings.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "FileStatus.h"
-#include "KernelObject.h"
-#include "Paths.h"
+#include "platform/win32/FileStatus.h"
+#include "platform/win32/KernelObject.h"
+#include "platform/win32/Paths.h"
 
 namespace {
 

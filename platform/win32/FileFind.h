@@ -8,7 +8,7 @@
 // the reserved fields, and the search-path forms that name a device or a
 // drive.
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;

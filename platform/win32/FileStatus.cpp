@@ -1,10 +1,10 @@
-#include "FileStatus.h"
+#include "platform/win32/FileStatus.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "FileTime.h"
-#include "Files.h"
+#include "platform/win32/FileTime.h"
+#include "platform/win32/Files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 struct SFileStatus {
     DWORD attributes;

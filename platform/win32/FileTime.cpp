@@ -1,4 +1,4 @@
-#include "FileTime.h"
+#include "platform/win32/FileTime.h"
 
 namespace {
 

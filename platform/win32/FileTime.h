@@ -9,7 +9,7 @@
 
 #include <ctime>
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 BOOL FileTimeToLocalFileTime(const FILETIME* fileTime, FILETIME* localFileTime);
 BOOL LocalFileTimeToFileTime(const FILETIME* localFileTime, FILETIME* fileTime);

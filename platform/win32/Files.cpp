@@ -1,4 +1,4 @@
-#include "Files.h"
+#include "platform/win32/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "FileStatus.h"
-#include "FileTime.h"
-#include "KernelObject.h"
-#include "Paths.h"
+#include "platform/win32/FileStatus.h"
+#include "platform/win32/FileTime.h"
+#include "platform/win32/KernelObject.h"
+#include "platform/win32/Paths.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 // moves between file systems, and creation times that the file system does not
 // keep (they read as 0; SetFileTime cannot change them).
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD GENERIC_WRITE = 0x40000000;

@@ -1,4 +1,4 @@
-#include "KernelObject.h"
+#include "platform/win32/KernelObject.h"
 
 namespace {
 

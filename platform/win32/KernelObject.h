@@ -5,7 +5,7 @@
 // the wrong kind fails the call rather than being misread. There is no
 // reference counting of handles and no DuplicateHandle.
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 enum class EKernelObjectKind { File, FindSearch, Event, Thread };
 

@@ -1,11 +1,11 @@
-#include "Library.h"
+#include "platform/win32/Library.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <string>
 
-#include "Paths.h"
+#include "platform/win32/Paths.h"
 
 namespace {
 

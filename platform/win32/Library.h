@@ -5,7 +5,7 @@
 // current folder, as Windows does; a name with a path is resolved like any
 // other path (see Paths.h). The system's search path is not used.
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 // Null when the library is not found or fails to load.
 HMODULE LoadLibraryA(LPCSTR fileName);

@@ -1,4 +1,4 @@
-#include "Paths.h"
+#include "platform/win32/Paths.h"
 
 #include <dirent.h>
 #include <strings.h>

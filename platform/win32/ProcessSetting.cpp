@@ -1,4 +1,4 @@
-#include "ProcessSetting.h"
+#include "platform/win32/ProcessSetting.h"
 
 #include <unistd.h>
 

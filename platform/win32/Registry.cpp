@@ -1,10 +1,10 @@
-#include "Registry.h"
+#include "platform/win32/Registry.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "ProcessSetting.h"
-#include "RegistryStore.h"
+#include "platform/win32/ProcessSetting.h"
+#include "platform/win32/RegistryStore.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 using HKEY = struct HKEY__*;
 using REGSAM = DWORD;

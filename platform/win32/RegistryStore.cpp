@@ -1,4 +1,4 @@
-#include "RegistryStore.h"
+#include "platform/win32/RegistryStore.h"
 
 #include <strings.h>
 
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Registry.h"
+#include "platform/win32/Registry.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 struct SRegistryValue {
     std::string name;

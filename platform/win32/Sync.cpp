@@ -1,9 +1,9 @@
-#include "Sync.h"
+#include "platform/win32/Sync.h"
 
 #include <mutex>
 #include <new>
 
-#include "Waitable.h"
+#include "platform/win32/Waitable.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // threads (a thread is signalled when it has ended); close both kinds with
 // CloseHandle (KernelObject.h).
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;

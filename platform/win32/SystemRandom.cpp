@@ -1,4 +1,4 @@
-#include "SystemRandom.h"
+#include "platform/win32/SystemRandom.h"
 
 #include <sys/random.h>
 

@@ -1,11 +1,11 @@
-#include "Threads.h"
+#include "platform/win32/Threads.h"
 
 #include <chrono>
 #include <memory>
 #include <system_error>
 #include <thread>
 
-#include "Waitable.h"
+#include "platform/win32/Waitable.h"
 
 namespace {
 

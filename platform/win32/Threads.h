@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
 

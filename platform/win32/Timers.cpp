@@ -1,4 +1,4 @@
-#include "Timers.h"
+#include "platform/win32/Timers.h"
 
 #include <chrono>
 

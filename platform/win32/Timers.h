@@ -5,7 +5,7 @@
 // 2^32, as on Windows. The multimedia timer's resolution calls are dropped:
 // its count is always exact to the millisecond here.
 
-#include "Types.h"
+#include "platform/win32/Types.h"
 
 union LARGE_INTEGER {
     struct {

@@ -1,8 +1,8 @@
-#include "Waitable.h"
+#include "platform/win32/Waitable.h"
 
 #include <chrono>
 
-#include "Sync.h"
+#include "platform/win32/Sync.h"
 
 void CSignal::Set() {
     {

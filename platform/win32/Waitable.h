@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "KernelObject.h"
+#include "platform/win32/KernelObject.h"
 
 class CSignal {
 public:

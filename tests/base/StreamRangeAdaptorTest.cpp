@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/StreamRangeAdaptor.h"
-#include "kavio/MemFileStream.h"
+#include "kavio/streams/MemFileStream.h"
 
 namespace {
 

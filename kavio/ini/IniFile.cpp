@@ -1,0 +1,214 @@
+#include "kavio/ini/IniFile.h"
+
+#include <cstdio>
+
+#include "base/StringFormat.h"
+#include "base/Strings.h"
+#include "kavio/IDataStream.h"
+#include "kavio/xml/DataTableBuffers.h"
+#include "kavio/xml/XMLValueText.h"
+#include "platform/crt/Stdio.h"
+
+namespace {
+
+constexpr char WHITESPACE[] = " \t\n\r";
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(WHITESPACE);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(WHITESPACE) - first + 1);
+}
+
+std::string SectionName(const std::string& line) {
+    const size_t first = line.find_first_not_of('[');
+    const size_t last = line.find_last_not_of(']');
+    if (first == std::string::npos || last == std::string::npos || last < first)
+        return {};
+    return line.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+CIniFile::~CIniFile() {
+    if (!modified || path.empty())
+        return;
+    std::FILE* file = NCrt::fopen(path.c_str(), "wt");
+    if (file == nullptr)
+        return;
+    const std::string text = Format();
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
+
+bool CIniFile::Open(const char* filePath, int openMode) {
+    path = filePath != nullptr ? filePath : "";
+    mode = openMode;
+    std::FILE* file = NCrt::fopen(path.c_str(), "rt");
+    if (file == nullptr)
+        return false;
+    const long length = NCrt::_filelength(fileno(file));
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    Parse(text);
+    return true;
+}
+
+bool CIniFile::Open(IDataStream* stream) {
+    if (stream == nullptr)
+        return false;
+    const int size = stream->GetSize();
+    if (size <= 0)
+        return false;
+    std::string text(static_cast<size_t>(size), '\0');
+    const int read = stream->Read(text.data(), size);
+    if (read <= 0)
+        return false;
+    text.resize(static_cast<size_t>(read));
+    mode = 1;
+    Parse(text);
+    return true;
+}
+
+void CIniFile::Parse(const std::string& text) {
+    std::vector<std::string> lines;
+    SplitString(text, lines, '\n');
+    std::string section;
+    for (const std::string& raw : lines) {
+        const std::string line = Trimmed(raw);
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line[0] == '[' && line.back() == ']') {
+            section = SectionName(line);
+            if (!section.empty())
+                GetOrAddSection(section);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        const std::string key = equals == std::string::npos ? line : Trimmed(line.substr(0, equals));
+        const std::string value = equals == std::string::npos ? line : Trimmed(line.substr(equals + 1));
+        if (section.empty() || key.empty() || value.empty())
+            continue;
+        SSection& record = GetOrAddSection(section);
+        const auto [found, added] = record.keys.try_emplace(key, record.entries.size());
+        if (added)
+            record.entries.emplace_back(key, value);
+        else
+            record.entries[found->second].second = value;
+    }
+}
+
+std::string CIniFile::Format() const {
+    std::string text;
+    for (const SSection& section : sections) {
+        text += "\n[" + section.name + "]\n";
+        for (const auto& [key, value] : section.entries)
+            text += key + "=" + value + "\n";
+    }
+    return text;
+}
+
+CIniFile::SSection& CIniFile::GetOrAddSection(const std::string& name) {
+    const auto [found, added] = sectionIndex.try_emplace(name, sections.size());
+    if (added)
+        sections.push_back({name, {}, {}});
+    return sections[found->second];
+}
+
+const std::string* CIniFile::FindValue(const char* row, const char* entry) const {
+    if (row == nullptr || entry == nullptr)
+        return nullptr;
+    const auto section = sectionIndex.find(row);
+    if (section == sectionIndex.end())
+        return nullptr;
+    const SSection& record = sections[section->second];
+    const auto key = record.keys.find(entry);
+    return key == record.keys.end() ? nullptr : &record.entries[key->second].second;
+}
+
+int CIniFile::GetRowNames(char* buffer, int size) {
+    std::vector<std::string> names;
+    for (const SSection& section : sections)
+        names.push_back(section.name);
+    return WriteNameList(names, buffer, size);
+}
+
+int CIniFile::GetEntryNames(const char* row, char* buffer, int size) {
+    std::vector<std::string> names;
+    if (row != nullptr) {
+        for (const auto& entry : GetOrAddSection(row).entries)
+            names.push_back(entry.first);
+    }
+    return WriteNameList(names, buffer, size);
+}
+
+void CIniFile::ClearRow(const char* row) {
+    if (row == nullptr)
+        return;
+    const auto section = sectionIndex.find(row);
+    if (section == sectionIndex.end())
+        return;
+    sections[section->second].entries.clear();
+    sections[section->second].keys.clear();
+}
+
+int CIniFile::GetInt(const char* row, const char* entry, int defaultValue) {
+    const std::string* value = FindValue(row, entry);
+    return value != nullptr ? ScanDecimal(value->c_str()) : defaultValue;
+}
+
+double CIniFile::GetDouble(const char* row, const char* entry, double defaultValue) {
+    const std::string* value = FindValue(row, entry);
+    return value != nullptr ? ScanDouble(value->c_str()) : defaultValue;
+}
+
+const char* CIniFile::GetString(const char* row, const char* entry, const char* defaultValue, char* buffer,
+                                int size) {
+    const std::string* value = FindValue(row, entry);
+    return CopyToBuffer(value != nullptr ? *value : std::string(defaultValue ? defaultValue : ""), buffer,
+                        size);
+}
+
+int CIniFile::GetRawData(const char* /*row*/, const char* /*entry*/, void* /*buffer*/, int /*size*/) {
+    return 0;
+}
+
+void CIniFile::SetInt(const char* row, const char* entry, int value) {
+    SetString(row, entry, FormatString("%d", value));
+}
+
+void CIniFile::SetDouble(const char* row, const char* entry, double value) {
+    SetString(row, entry, FormatString("%g", value));
+}
+
+void CIniFile::SetString(const char* row, const char* entry, const char* value) {
+    if (row == nullptr || entry == nullptr)
+        return;
+    modified = true;
+    SSection& section = GetOrAddSection(row);
+    const std::string text = value != nullptr ? value : "";
+    const auto [found, added] = section.keys.try_emplace(entry, section.entries.size());
+    if (added)
+        section.entries.emplace_back(entry, text);
+    else
+        section.entries[found->second].second = text;
+}
+
+void CIniFile::SetRawData(const char* /*row*/, const char* /*entry*/, const void* /*data*/, int /*size*/) {}
+
+IDataTable* CreateIniFile(IDataStream* stream) {
+    CIniFile* table = new CIniFile;
+    if (table->Open(stream))
+        return table;
+    delete table;
+    return nullptr;
+}
+
+IDataTable* CreateIniFile(const char* path, int mode, bool mustExist) {
+    CIniFile* table = new CIniFile;
+    if (table->Open(path, mode) || !mustExist)
+        return table;
+    delete table;
+    return nullptr;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The generator behind IRandomGen, created unseeded by the registry.
+
+#include "kavio/IRandomGen.h"
+#include "kavio/random/IsaacState.h"
+
+class CRandomGenerator : public CTRefCount<IRandomGen> {
+public:
+    void Init() override;
+    void SetSeed(IRandomGenSeed* seed) override;
+    IRandomGenSeed* GetSeed() override;
+    uint32_t Get() override;
+    bool SaveToStream(IDataStream* stream) override;
+    bool LoadFromStream(IDataStream* stream) override;
+    // Chunk 1 the seeded flag, 2 to 7 the state; reading refuses an invalid
+    // state (-1, nothing changed).
+    int Serialize(IStructureSaver* saver) override;
+
+protected:
+    void ClearContents() override { seeded = 0; }
+
+private:
+    uint32_t seeded = 0;
+    SIsaacState state{};
+};

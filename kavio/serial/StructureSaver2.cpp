@@ -1,0 +1,443 @@
+#include "kavio/serial/StructureSaver2.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "kavio/IDataStream.h"
+#include "kavio/IProgressHook.h"
+#include "platform/win32/DebugOutput.h"
+
+// Chunks, ids and counts are the host's bytes, which the format has little-endian.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+enum TOP_CHUNK : ChunkID {
+    TOP_OBJECT_TABLE = 0,
+    TOP_MAIN_DATA = 1,
+    TOP_OBJECT_DATA = 2,
+};
+
+// Inside the object data: one chunk per object holding its id and its data.
+constexpr ChunkID OBJECT_CHUNK = 1;
+constexpr ChunkID OBJECT_ID_CHUNK = 0;
+constexpr ChunkID OBJECT_DATA_CHUNK = 1;
+
+constexpr int SHORT_HEADER = 2;
+constexpr int LONG_HEADER = 5;
+
+// Share of the progress bar that loading the objects fills.
+constexpr float OBJECTS_PROGRESS = 0.75f;
+
+struct SObjectRecord {
+    int32_t typeID;
+    uint32_t objectID;
+    uint8_t valid;
+};
+constexpr size_t OBJECT_RECORD_SIZE = 9;
+
+// Encodes a header into `out` (room for LONG_HEADER bytes); returns its size.
+int EncodeHeader(uint8_t* out, ChunkID id, int64_t length) {
+    out[0] = id;
+    const auto doubled = static_cast<uint32_t>(length) * 2;
+    if (doubled < 256) {
+        out[1] = static_cast<uint8_t>(doubled);
+        return SHORT_HEADER;
+    }
+    const uint32_t word = doubled + 1;
+    std::memcpy(out + 1, &word, sizeof(word));
+    return LONG_HEADER;
+}
+
+// The data length of a header whose first length byte is `first`; `rest`
+// holds the three further bytes of the long form.
+int64_t DecodeLength(uint8_t first, const uint8_t* rest) {
+    uint32_t word = first;
+    if (first & 1)
+        word |= static_cast<uint32_t>(rest[0]) << 8 | static_cast<uint32_t>(rest[1]) << 16 |
+                static_cast<uint32_t>(rest[2]) << 24;
+    return word >> 1;
+}
+
+bool IsLongHeader(uint8_t first) { return (first & 1) != 0; }
+
+void WriteTopChunk(IDataStream* stream, ChunkID id, const CMemoryStream& buffer) {
+    uint8_t header[LONG_HEADER];
+    stream->Write(header, EncodeHeader(header, id, static_cast<int64_t>(buffer.Size())));
+    stream->Write(buffer.Data(), static_cast<int>(buffer.Size()));
+}
+
+bool ReadExactly(IDataStream* stream, void* bytes, int length) {
+    return stream->Read(bytes, length) == length;
+}
+
+// Reads top-level chunks from the stream's start until one with the id; its
+// data goes into the buffer. A chunk longer than what is left of the stream
+// ends the search, as the end of the stream does: the buffer stays empty.
+bool ReadTopChunk(IDataStream* stream, ChunkID id, CMemoryStream& buffer) {
+    buffer.Clear();
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    for (;;) {
+        uint8_t header[LONG_HEADER];
+        if (!ReadExactly(stream, header, SHORT_HEADER))
+            return false;
+        if (IsLongHeader(header[1]) &&
+            !ReadExactly(stream, header + SHORT_HEADER, LONG_HEADER - SHORT_HEADER))
+            return false;
+        const int64_t length = DecodeLength(header[1], header + SHORT_HEADER);
+        const int64_t left = static_cast<int64_t>(stream->GetSize()) - stream->GetPos();
+        if (length > left)
+            return false;
+        if (header[0] == id) {
+            buffer.Reset(static_cast<size_t>(length));
+            if (ReadExactly(stream, buffer.Data(), static_cast<int>(length)))
+                return true;
+            buffer.Clear();
+            return false;
+        }
+        stream->Seek(static_cast<int>(length), SEEK_ORIGIN_CURRENT);
+    }
+}
+
+}  // namespace
+
+CStructureSaver2::CStructureSaver2(IDataStream* dataStream, int mode, IProgressHook* hook,
+                                   IObjectFactory* objectFactory, IGDB* database)
+    : stream(dataStream), factory(objectFactory), gdb(database), reading(mode == SSM_READ) {
+    levels.push_back({});
+    if (reading && stream)
+        Load(hook);
+}
+
+CStructureSaver2::~CStructureSaver2() = default;
+
+void CStructureSaver2::Release(int n, int mask) {
+    if (reading || flushed || ((GetRefCountWord() - static_cast<uint32_t>(n)) & ~REF_INVALID_FLAG) != 0) {
+        CTRefCount::Release(n, mask);
+        return;
+    }
+    // Objects may take and drop references to the saver while they write
+    // themselves; our own reference keeps those from destroying it midway.
+    flushed = true;
+    AddRef(REF_ORDINARY, REF_MASK_ORDINARY);
+    Flush();
+    CTRefCount::Release(n, REF_MASK_ORDINARY);
+    CTRefCount::Release(REF_ORDINARY, REF_MASK_ORDINARY);
+}
+
+// Loading
+
+void CStructureSaver2::Load(IProgressHook* hook) {
+    // The creator hands the saver out with count 0, but objects may take and
+    // drop references to it while they read: hold one meanwhile, and give it
+    // back without the release rule.
+    AddRef(REF_ORDINARY, REF_MASK_ORDINARY);
+    ReadTopChunk(stream, TOP_OBJECT_TABLE, objectTable);
+    ReadTopChunk(stream, TOP_OBJECT_DATA, data);
+    ResetRoot(static_cast<int64_t>(data.Size()));
+    LoadObjectTable();
+    LoadObjectData(hook);
+
+    SetChunkCounter(0);
+    ReadTopChunk(stream, TOP_MAIN_DATA, data);
+    ResetRoot(static_cast<int64_t>(data.Size()));
+    if (hook)
+        hook->Step();
+    AddRef(-REF_ORDINARY, REF_MASK_ORDINARY);
+}
+
+void CStructureSaver2::LoadObjectTable() {
+    const uint8_t* record = objectTable.Data();
+    // A partial record at the end is damage and is left alone.
+    for (size_t left = objectTable.Size(); left >= OBJECT_RECORD_SIZE; left -= OBJECT_RECORD_SIZE) {
+        SObjectRecord entry;
+        std::memcpy(&entry.typeID, record, 4);
+        std::memcpy(&entry.objectID, record + 4, 4);
+        entry.valid = record[8];
+        record += OBJECT_RECORD_SIZE;
+
+        IRefCount* object = factory ? factory->CreateObject(entry.typeID) : nullptr;
+        loadedObjects[entry.objectID] = object;
+        if (object == nullptr)
+            continue;
+        objectQueue.push_back(object);
+        if (entry.valid == 0) {
+            // Cleared and invalid, as it was saved.
+            object->AddRef(REF_OWNING, REF_MASK_ORDINARY);
+            object->Release(REF_OWNING, REF_MASK_OWNING);
+        }
+    }
+}
+
+void CStructureSaver2::LoadObjectData(IProgressHook* hook) {
+    const int count = CountChunks(OBJECT_CHUNK);
+    if (count >= 1) {
+        char line[128];
+        std::snprintf(line, sizeof(line), "**************** ===> Loading %d objects <=== ****************\n",
+                      count);
+        OutputDebugStringA(line);
+    }
+    if (hook)
+        hook->SetNumSteps(count + 1, OBJECTS_PROGRESS);
+    for (int i = 1; i <= count; ++i) {
+        SetChunkCounter(i);
+        if (StartChunk(OBJECT_CHUNK)) {
+            uint32_t objectID = 0;
+            DataChunk(OBJECT_ID_CHUNK, &objectID, sizeof(objectID));
+            const auto found = loadedObjects.find(objectID);
+            IRefCount* object = found == loadedObjects.end() ? nullptr : found->second.Get();
+            if (object && StartChunk(OBJECT_DATA_CHUNK)) {
+                object->Serialize(this);
+                FinishChunk();
+            }
+            FinishChunk();
+        }
+        if (hook)
+            hook->Step();
+    }
+}
+
+// Writing
+
+void CStructureSaver2::Flush() {
+    data.SetSize(static_cast<size_t>(levels.front().length));
+    WriteTopChunk(stream, TOP_MAIN_DATA, data);
+    ResetRoot(0);
+    WriteObjectData();
+    WriteTopChunk(stream, TOP_OBJECT_TABLE, objectTable);
+    data.SetSize(static_cast<size_t>(levels.front().length));
+    WriteTopChunk(stream, TOP_OBJECT_DATA, data);
+}
+
+void CStructureSaver2::WriteObjectData() {
+    // Objects that a Serialize stores join the queue's end: the graph is
+    // written breadth first, each object once.
+    while (!objectQueue.empty()) {
+        const CRefPtr<IRefCount> object = objectQueue.front();
+        objectQueue.pop_front();
+        uint32_t objectID = storedObjects[object.Get()];
+        const int32_t typeID = factory ? factory->GetObjectTypeID(object) : -1;
+        const uint8_t valid = object->IsValid() ? 1 : 0;
+        objectTable.Append(&typeID, sizeof(typeID));
+        objectTable.Append(&objectID, sizeof(objectID));
+        objectTable.Append(&valid, sizeof(valid));
+
+        StartChunk(OBJECT_CHUNK);
+        DataChunk(OBJECT_ID_CHUNK, &objectID, sizeof(objectID));
+        StartChunk(OBJECT_DATA_CHUNK);
+        object->Serialize(this);
+        FinishChunk();
+        FinishChunk();
+    }
+}
+
+int64_t CStructureSaver2::WriteChunkHeader(ChunkID id, int64_t length) {
+    SChunkLevel& parent = Current();
+    const int64_t at = parent.start + parent.length;
+    data.Reserve(static_cast<size_t>(at + LONG_HEADER + length));
+    const int header = EncodeHeader(data.Data() + at, id, length);
+    parent.length += header + length;
+    return at + header;
+}
+
+// Chunks
+
+void CStructureSaver2::ResetRoot(int64_t length) {
+    levels.clear();
+    levels.push_back({});
+    levels.front().length = length;
+}
+
+bool CStructureSaver2::ReadChunkHeader(const SChunkLevel& parent, int64_t& position, SChunk& chunk) const {
+    if (position + SHORT_HEADER > parent.length)
+        return false;
+    const uint8_t* header = data.Data() + parent.start + position;
+    const int size = IsLongHeader(header[1]) ? LONG_HEADER : SHORT_HEADER;
+    // A header or data running past the parent ends the parent's chunks.
+    if (position + size > parent.length)
+        return false;
+    const int64_t length = DecodeLength(header[1], header + SHORT_HEADER);
+    if (position + size + length > parent.length)
+        return false;
+    chunk = {header[0], parent.start + position + size, length};
+    position += size + length;
+    return true;
+}
+
+bool CStructureSaver2::Scan(const SChunkLevel& parent, int64_t from, ChunkID id, int occurrence,
+                            SChunk& chunk, int64_t& end) const {
+    if (occurrence < 1)
+        return false;
+    int64_t position = from;
+    while (ReadChunkHeader(parent, position, chunk)) {
+        if (chunk.id == id && --occurrence == 0) {
+            end = position;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Occurrence `counter` of the id, found without a rescan when the previous
+// lookup in the level found occurrence counter - 1; counter 0 takes the next
+// occurrence after the chunk found last, or else the first.
+bool CStructureSaver2::FindChunk(SChunkLevel& parent, ChunkID id, int counter, SChunk& chunk) {
+    if (id == NO_CHUNK)
+        return false;
+    for (;;) {
+        int64_t from = 0;
+        int occurrence = 1;
+        bool startOver = false;
+        if (parent.lastFoundId == id) {
+            if (counter == static_cast<int64_t>(parent.lastFoundCounter) + 1)
+                from = parent.lastFoundEnd;
+            else
+                startOver = true;
+        } else if (counter == 0) {
+            from = parent.lastFoundEnd;
+        } else if (parent.lastFoundEnd == 0) {
+            occurrence = counter;
+        } else {
+            startOver = true;
+        }
+        int64_t end = 0;
+        if (!startOver && Scan(parent, from, id, occurrence, chunk, end)) {
+            parent.lastFoundId = id;
+            parent.lastFoundEnd = end;
+            parent.lastFoundCounter = counter;
+            return true;
+        }
+        if (!startOver && parent.lastFoundEnd == 0)
+            return false;
+        parent.lastFoundId = NO_CHUNK;
+        parent.lastFoundEnd = 0;
+    }
+}
+
+bool CStructureSaver2::StartChunk(ChunkID id) {
+    SChunkLevel& parent = Current();
+    if (!reading) {
+        // Room for the longest header; a short one moves the data back.
+        SChunkLevel level;
+        level.id = id;
+        level.start = parent.start + parent.length + LONG_HEADER;
+        levels.push_back(level);
+        return true;
+    }
+    SChunk chunk;
+    if (!FindChunk(parent, id, parent.counter, chunk))
+        return false;
+    SChunkLevel level;
+    level.id = id;
+    level.start = chunk.start;
+    level.length = chunk.length;
+    levels.push_back(level);
+    return true;
+}
+
+void CStructureSaver2::FinishChunk() {
+    // The root is never closed, whatever the caller's balance.
+    if (levels.size() < 2)
+        return;
+    const SChunkLevel child = levels.back();
+    levels.pop_back();
+    if (reading)
+        return;
+    const int64_t at = WriteChunkHeader(child.id, child.length);
+    if (at != child.start)
+        std::memmove(data.Data() + at, data.Data() + child.start, static_cast<size_t>(child.length));
+}
+
+bool CStructureSaver2::DataChunk(ChunkID id, void* bytes, int length) {
+    const size_t wanted = static_cast<size_t>(std::max(length, 0));
+    if (!reading) {
+        const int64_t at = WriteChunkHeader(id, static_cast<int64_t>(wanted));
+        if (bytes != nullptr)
+            std::memcpy(data.Data() + at, bytes, wanted);
+        else
+            std::memset(data.Data() + at, 0, wanted);
+        return true;
+    }
+    if (wanted == 0 || bytes == nullptr) {
+        SChunk chunk;
+        return FindChunk(Current(), id, Current().counter, chunk);
+    }
+    SChunk chunk;
+    if (!FindChunk(Current(), id, Current().counter, chunk)) {
+        std::memset(bytes, 0, wanted);
+        return false;
+    }
+    // A stored chunk shorter than the field gives what it holds, the rest zero.
+    const size_t stored = std::min(wanted, static_cast<size_t>(chunk.length));
+    std::memcpy(bytes, data.Data() + chunk.start, stored);
+    std::memset(static_cast<uint8_t*>(bytes) + stored, 0, wanted - stored);
+    return true;
+}
+
+void CStructureSaver2::DataChunkStream(IDataStream* target) {
+    if (target == nullptr)
+        return;
+    const int position = target->GetPos();
+    int size = target->GetSize();
+    DataChunk(1, &size, sizeof(size));
+    size = std::max(size, 0);
+    if (reading) {
+        // Only the bytes stored are written back: a damaged size cannot make
+        // the stream grow beyond what was saved.
+        SChunk chunk;
+        if (FindChunk(Current(), 2, Current().counter, chunk))
+            target->Write(data.Data() + chunk.start, static_cast<int>(std::min<int64_t>(size, chunk.length)));
+    } else {
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        target->Read(bytes.data(), size);
+        DataChunk(2, bytes.data(), size);
+    }
+    target->Seek(position, SEEK_ORIGIN_BASE);
+}
+
+int CStructureSaver2::CountChunks(ChunkID id) {
+    int count = 0;
+    int64_t position = 0;
+    SChunk chunk;
+    while (ReadChunkHeader(Current(), position, chunk))
+        count += chunk.id == id ? 1 : 0;
+    return count;
+}
+
+void CStructureSaver2::SetChunkCounter(int counter) { Current().counter = counter; }
+
+bool CStructureSaver2::IsReading() { return reading; }
+
+IRefCount* CStructureSaver2::LoadObject() {
+    const SChunkLevel& level = Current();
+    if (!reading || level.length < 4)
+        return nullptr;
+    uint32_t objectID;
+    std::memcpy(&objectID, data.Data() + level.start, sizeof(objectID));
+    if (objectID == 0)
+        return nullptr;
+    const auto found = loadedObjects.find(objectID);
+    return found == loadedObjects.end() ? nullptr : found->second.Get();
+}
+
+void CStructureSaver2::StoreObject(IRefCount* object) {
+    if (reading)
+        return;
+    uint32_t objectID = 0;
+    if (object != nullptr) {
+        const auto [entry, added] =
+            storedObjects.try_emplace(object, static_cast<uint32_t>(storedObjects.size() + 1));
+        if (added)
+            objectQueue.push_back(object);
+        objectID = entry->second;
+    }
+    SChunkLevel& level = Current();
+    const int64_t at = level.start + level.length;
+    data.Reserve(static_cast<size_t>(at + sizeof(objectID)));
+    std::memcpy(data.Data() + at, &objectID, sizeof(objectID));
+    level.length += sizeof(objectID);
+}
+
+IGDB* CStructureSaver2::GetGDB() { return gdb; }

@@ -1,0 +1,96 @@
+#pragma once
+// The structure saver over one stream. Reading loads the stream's three
+// top-level chunks at creation (object table, object data, main data),
+// re-creates every saved object through the factory and lets each read its
+// data; afterwards the owner reads the main data in memory. Writing builds
+// the main data in memory and, when the last reference goes, writes it, then
+// every object it references (breadth first, each once), then the table.
+//
+// Stream layout: chunk 1 main data, chunk 0 object table (9-byte records:
+// class identifier, object id, valid flag), chunk 2 object data (a chunk 1
+// per object holding chunk 0, the id, and chunk 1, its data). A chunk is an id
+// byte, then the data length L as one byte 2L when 2L < 256, else four bytes
+// 2L + 1, then the data. Object ids are our own numbering, from 1 in writing
+// order; 0 is the null reference.
+
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "base/ObjectFactory.h"
+#include "base/RefCount.h"
+#include "kavio/IStructureSaver.h"
+#include "kavio/serial/MemoryStream.h"
+
+class IProgressHook;
+
+class CStructureSaver2 : public CTRefCount<IStructureSaver> {
+public:
+    // `mode` 1 reads, any other writes. The factory re-creates saved objects
+    // and tells their class identifiers; without one no object is saved by
+    // class or re-created. The hook (may be null) sees the loading steps.
+    CStructureSaver2(IDataStream* stream, int mode, IProgressHook* hook, IObjectFactory* factory, IGDB* gdb);
+    ~CStructureSaver2() override;
+
+    // The last release of a writing saver writes the stream first.
+    void Release(int n, int mask) override;
+
+    bool StartChunk(ChunkID id) override;
+    void FinishChunk() override;
+    void DataChunkStream(IDataStream* stream) override;
+    bool DataChunk(ChunkID id, void* data, int length) override;
+    int CountChunks(ChunkID id) override;
+    void SetChunkCounter(int counter) override;
+    bool IsReading() override;
+    IRefCount* LoadObject() override;
+    void StoreObject(IRefCount* object) override;
+    IGDB* GetGDB() override;
+
+private:
+    // One open chunk. Offsets are wide so that no sum of header fields read
+    // from a stream can overflow.
+    struct SChunkLevel {
+        ChunkID id = NO_CHUNK;
+        ChunkID lastFoundId = NO_CHUNK;  // the child found by the last lookup
+        int64_t start = 0;               // of the data, in the data buffer
+        int64_t length = 0;              // reading: of the data; writing: written so far
+        int counter = 0;                 // occurrence the next lookups take
+        int64_t lastFoundEnd = 0;        // just past that child, inside this level; 0 = none
+        int lastFoundCounter = 0;
+    };
+    struct SChunk {
+        ChunkID id;
+        int64_t start;
+        int64_t length;
+    };
+    static constexpr ChunkID NO_CHUNK = 255;
+
+    void Load(IProgressHook* hook);
+    void LoadObjectTable();
+    void LoadObjectData(IProgressHook* hook);
+    void Flush();
+    void WriteObjectData();
+
+    SChunkLevel& Current() { return levels.back(); }
+    void ResetRoot(int64_t length);
+    bool ReadChunkHeader(const SChunkLevel& parent, int64_t& position, SChunk& chunk) const;
+    bool Scan(const SChunkLevel& parent, int64_t from, ChunkID id, int occurrence, SChunk& chunk,
+              int64_t& end) const;
+    bool FindChunk(SChunkLevel& parent, ChunkID id, int counter, SChunk& chunk);
+    // Writes a chunk header at the current level's end and returns where its
+    // data goes.
+    int64_t WriteChunkHeader(ChunkID id, int64_t length);
+
+    CRefPtr<IDataStream> stream;
+    IObjectFactory* factory;
+    IGDB* gdb;
+    CMemoryStream objectTable;
+    CMemoryStream data;
+    std::vector<SChunkLevel> levels;
+    bool reading;
+    bool flushed = false;
+    std::unordered_map<uint32_t, CRefPtr<IRefCount>> loadedObjects;
+    std::unordered_map<IRefCount*, uint32_t> storedObjects;
+    std::deque<CRefPtr<IRefCount>> objectQueue;
+};

@@ -1,0 +1,108 @@
+#include "kavio/services/ConsoleBuffer.h"
+
+#include "base/StringFormat.h"
+#include "base/Strings.h"
+#include "base/WideText.h"
+
+namespace {
+
+constexpr size_t INITIAL_CHANNELS = 100;
+
+template <class Map>
+void Recreate(Map& map) {
+    map = Map(INITIAL_CHANNELS);
+}
+
+}  // namespace
+
+CConsoleBuffer::CConsoleBuffer() { ClearContents(); }
+
+CConsoleBuffer::~CConsoleBuffer() { Flush(-1); }
+
+void CConsoleBuffer::ClearContents() {
+    Recreate(queues);
+    Recreate(names);
+    Recreate(logQueues);
+    Recreate(duplicates);
+    wideReadBuffer = std::wstring();
+    narrowReadBuffer = std::string();
+    logFileName = std::string();
+}
+
+bool CConsoleBuffer::Configure(const char* command) {
+    if (command == nullptr)
+        return false;
+    std::vector<std::string> parts;
+    SplitString(command, parts, ';');
+    if (parts.size() < 2)
+        return false;
+    const std::string& kind = parts[0];
+    if (kind == "dublicate") {
+        if (parts.size() < 3)
+            return false;
+        std::vector<int>& targets = duplicates[ParseInt(parts[1].c_str())];
+        for (size_t i = 2; i < parts.size(); ++i)
+            targets.push_back(ParseInt(parts[i].c_str()));
+    } else if (kind == "name") {
+        if (parts.size() < 3)
+            return false;
+        names[ParseInt(parts[1].c_str())] = parts[2];
+    } else if (kind == "logfile") {
+        logFileName = parts[1];
+    }
+    return true;
+}
+
+void CConsoleBuffer::WriteW(int channel, const wchar_t* text, uint32_t color, bool log) {
+    if (text == nullptr)
+        return;
+    const SConsoleLine line = {text, color};
+    queues[channel].push_back(line);
+    if (log)
+        logQueues[channel].push_back(line);
+    // One level only: a target's own targets get nothing.
+    const auto targets = duplicates.find(channel);
+    if (targets == duplicates.end())
+        return;
+    for (int target : targets->second)
+        queues[target].push_back(line);
+}
+
+void CConsoleBuffer::Write(int channel, const char* text, uint32_t color, bool log) {
+    if (text == nullptr)
+        return;
+    std::wstring wide;
+    ToUnicode(wide, text);
+    WriteW(channel, wide.c_str(), color, log);
+}
+
+const wchar_t* CConsoleBuffer::ReadW(int channel, uint32_t* color) {
+    CLines& queue = queues[channel];
+    if (queue.empty())
+        return nullptr;
+    wideReadBuffer = std::move(queue.front().text);
+    if (color != nullptr)
+        *color = queue.front().color;
+    queue.pop_front();
+    return wideReadBuffer.c_str();
+}
+
+const char* CConsoleBuffer::Read(int channel, uint32_t* color) {
+    const wchar_t* wide = ReadW(channel, color);
+    if (wide == nullptr)
+        return nullptr;
+    ToMBCS(narrowReadBuffer, wide);
+    return narrowReadBuffer.c_str();
+}
+
+bool CConsoleBuffer::Flush(int /*channel*/) { return true; }
+
+const char* CConsoleBuffer::GetChannelName(int channel) const {
+    const auto found = names.find(channel);
+    return found == names.end() ? nullptr : found->second.c_str();
+}
+
+const std::deque<SConsoleLine>* CConsoleBuffer::GetLogLines(int channel) const {
+    const auto found = logQueues.find(channel);
+    return found == logQueues.end() ? nullptr : &found->second;
+}

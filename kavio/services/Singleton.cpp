@@ -1,0 +1,73 @@
+#include "kavio/services/Singleton.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "kavio/random/RandomGenerator.h"
+#include "kavio/services/ConsoleBuffer.h"
+#include "kavio/services/GlobalVars.h"
+#include "kavio/services/Hooks.h"
+
+namespace {
+constexpr size_t INITIAL_ENTRIES = 100;
+constexpr unsigned BYTES_PER_ENTRY = 16;
+constexpr int REGISTRY_BUFFER = 0;
+}  // namespace
+
+CSingleton::CSingleton() : objects(INITIAL_ENTRIES) {
+    Register(SINGLETON_GLOBAL_VARS, new CGlobalVars);
+    Register(SINGLETON_CONSOLE_BUFFER, new CConsoleBuffer);
+    Register(SINGLETON_RANDOM_GEN, new CRandomGenerator);
+}
+
+CSingleton::~CSingleton() { Clear(); }
+
+bool CSingleton::Register(int id, IRefCount* object) {
+    objects[id] = object;
+    return true;
+}
+
+bool CSingleton::RemoveObject(IRefCount* object) {
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        if (it->second.Get() == object) {
+            // Released only after the entry is gone, in case the object's
+            // destruction comes back to the registry.
+            CRefPtr<IRefCount> released = std::move(it->second);
+            objects.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSingleton::Remove(int id) {
+    const auto found = objects.find(id);
+    if (found != objects.end()) {
+        CRefPtr<IRefCount> released = std::move(found->second);
+        objects.erase(found);
+    }
+    return true;
+}
+
+IRefCount* CSingleton::Get(int id) {
+    const auto found = objects.find(id);
+    return found == objects.end() ? nullptr : found->second.Get();
+}
+
+int CSingleton::GetAll(IRefCount*** result, int* count) {
+    *count = static_cast<int>(objects.size());
+    auto* array = reinterpret_cast<IRefCount**>(
+        GetTempRawBuffer_Hook(static_cast<unsigned>(objects.size()) * BYTES_PER_ENTRY, REGISTRY_BUFFER));
+    int i = 0;
+    for (const auto& [id, object] : objects)
+        array[i++] = object.Get();
+    *result = array;
+    return *count;
+}
+
+void CSingleton::Clear() {
+    // The objects go only once the table is empty, so one that looks at the
+    // registry while it is destroyed finds a consistent, empty table.
+    auto released = std::move(objects);
+    objects.clear();
+}

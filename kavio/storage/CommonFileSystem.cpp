@@ -1,0 +1,133 @@
+#include "kavio/storage/CommonFileSystem.h"
+
+#include "base/StringFormat.h"
+#include "base/VisitedFolders.h"
+#include "kavio/IConsoleBuffer.h"
+#include "kavio/IDataStream.h"
+#include "kavio/IGlobalVars.h"
+#include "kavio/services/Hooks.h"
+#include "kavio/storage/FileSystem.h"
+#include "kavio/storage/StorageKey.h"
+#include "kavio/storage/ZipFileSystem.h"
+
+namespace {
+
+constexpr size_t INDEX_BUCKETS = 100;
+constexpr int REPORT_CHANNEL = 2;  // "Console Feedbacks"
+constexpr uint32_t REPORT_COLOR = 0xFFFF0000;
+
+// Tells the console which stream could not be opened, when the global
+// variable "report" reads as 1.
+void ReportFailedOpen(const char* name, int mode) {
+    ISingleton* registry = GetSingletonGlobal_Hook();
+    auto* vars = dynamic_cast<IGlobalVars*>(registry->Get(SINGLETON_GLOBAL_VARS));
+    const char* report = vars ? vars->GetVar("report") : nullptr;
+    if (!report || ParseInt(report) != 1)
+        return;
+    if (auto* console = dynamic_cast<IConsoleBuffer*>(registry->Get(SINGLETON_CONSOLE_BUFFER)))
+        console->Write(REPORT_CHANNEL,
+                       FormatString("Can't open stream \"%s\" with access mode 0x%.8x", name,
+                                    static_cast<unsigned>(mode)),
+                       REPORT_COLOR, true);
+}
+
+class CCommonFileSystemEnumerator : public CTRefCount<IStorageEnumerator> {
+public:
+    explicit CCommonFileSystemEnumerator(CCommonFileSystem* storage) : pStorage(storage) { Reset(nullptr); }
+
+    // Every name is listed, whatever the mask.
+    void Reset(const char* /*mask*/) override {
+        stats = {};
+        bRestart = true;
+    }
+
+    bool Next() override {
+        const CCommonFileSystem::CIndex& index = pStorage->GetIndex();
+        if (bRestart)
+            current = index.begin();
+        else if (current != index.end())
+            ++current;
+        bRestart = false;
+        if (current == index.end())
+            return false;
+        const uint32_t stamp = current->second.nStamp;
+        stats = {current->first.c_str(), SET_STREAM, -1, stamp, stamp, stamp};
+        return true;
+    }
+
+    const SStorageElementStats* GetStats() override { return &stats; }
+
+private:
+    CRefPtr<CCommonFileSystem> pStorage;  // keeps the index alive
+    SStorageElementStats stats{};
+    CCommonFileSystem::CIndex::const_iterator current;
+    bool bRestart = true;
+};
+
+}  // namespace
+
+CCommonFileSystem::CCommonFileSystem(const char* path, int mode)
+    : index(INDEX_BUCKETS), nMode(mode & ~(STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP)) {
+    const std::string text = path ? path : "";
+    const size_t slash = text.rfind('\\');
+    const std::string folder = slash == std::string::npos ? ".\\" : text.substr(0, slash + 1);
+    // Archives first: a loose file then replaces a packed one only when it
+    // is strictly newer.
+    CVisitedFolders visited;
+    pZip = new CZipFileSystem(text.c_str(), nMode);
+    Index(pZip, "", visited);
+    pFolder = new CFileSystem(folder.c_str(), nMode, false);
+    sName = pFolder->GetName();
+    visited.Enter(sName);
+    Index(pFolder, "", visited);
+}
+
+void CCommonFileSystem::Index(IDataStorage* storage, const std::string& prefix, CVisitedFolders& visited) {
+    CRefPtr<IStorageEnumerator> enumerator = storage->CreateEnumerator();
+    if (!enumerator)
+        return;
+    enumerator->Reset((prefix + "*.*").c_str());
+    while (enumerator->Next()) {
+        const SStorageElementStats* element = enumerator->GetStats();
+        const std::string name = prefix + element->pszName;
+        // A folder reached again through a symbolic link is not indexed twice;
+        // its names under the second path still open through the folder.
+        if (element->nType == SET_FOLDER) {
+            if (visited.Enter(storage->GetName() + name))
+                Index(storage, name + "\\", visited);
+            continue;
+        }
+        SIndexEntry& entry = index[MakeStorageKey(name)];
+        if (!entry.pStorage || entry.nStamp < element->mtime)
+            entry = {element->mtime, storage};
+    }
+}
+
+const CCommonFileSystem::SIndexEntry* CCommonFileSystem::Find(const char* name) const {
+    const auto place = index.find(MakeStorageKey(name));
+    return place == index.end() ? nullptr : &place->second;
+}
+
+bool CCommonFileSystem::IsExist(const char* name) {
+    return name && (Find(name) || pFolder->IsExist(MakeStorageKey(name).c_str()));
+}
+
+IDataStream* CCommonFileSystem::OpenStream(const char* name, int mode) {
+    if (!name)
+        return nullptr;
+    const SIndexEntry* entry = Find(name);
+    IDataStream* stream = entry ? entry->pStorage->OpenStream(MakeStorageKey(name).c_str(), mode)
+                                : pFolder->OpenStream(name, mode);
+    if (!stream)
+        ReportFailedOpen(name, mode);
+    return stream;
+}
+
+bool CCommonFileSystem::GetStreamStats(const char* name, SStorageElementStats* stats) {
+    if (!IsExist(name))
+        return false;
+    const SIndexEntry* entry = Find(name);
+    return (entry ? entry->pStorage : pFolder.Get())->GetStreamStats(name, stats);
+}
+
+IStorageEnumerator* CCommonFileSystem::CreateEnumerator() { return new CCommonFileSystemEnumerator(this); }

@@ -1,0 +1,120 @@
+#include "kavio/storage/ModFileSystem.h"
+
+#include <map>
+
+#include "base/Strings.h"
+#include "kavio/IDataStream.h"
+#include "kavio/storage/CommonFileSystem.h"
+
+const char MAIN_BASE_STORAGE[] = "MAIN_BASE_STORAGE";
+
+namespace {
+
+std::string LowerName(const char* name) {
+    std::string lower = name ? name : "";
+    ToLower(lower);
+    return lower;
+}
+
+class CModFileSystemEnumerator : public CTRefCount<IStorageEnumerator> {
+public:
+    // Takes the element's record under its name; a later call for the same
+    // name replaces it.
+    void Add(const SStorageElementStats& element) {
+        if (!element.pszName)
+            return;
+        SStorageElementStats& record = records[element.pszName];
+        record = element;
+        record.pszName = nullptr;  // pointed into the layer's enumerator
+    }
+
+    void Reset(const char* /*mask*/) override {
+        stats = {};
+        bRestart = true;
+    }
+
+    bool Next() override {
+        if (bRestart)
+            current = records.begin();
+        else if (current != records.end())
+            ++current;
+        bRestart = false;
+        if (current == records.end())
+            return false;
+        stats = current->second;
+        stats.pszName = current->first.c_str();
+        stats.nType = SET_STREAM;
+        return true;
+    }
+
+    const SStorageElementStats* GetStats() override { return &stats; }
+
+private:
+    SStorageElementStats stats{};
+    std::map<std::string, SStorageElementStats> records;  // names in plain byte order
+    std::map<std::string, SStorageElementStats>::const_iterator current;
+    bool bRestart = true;
+};
+
+}  // namespace
+
+CModFileSystem::CModFileSystem(const char* path, int /*mode*/) {
+    CRefPtr<IDataStorage> base = new CCommonFileSystem(path, STREAM_ACCESS_READ);
+    AddStorage(base, MAIN_BASE_STORAGE);
+}
+
+bool CModFileSystem::AddStorage(IDataStorage* storage, const char* name) {
+    if (!storage)
+        return false;
+    const std::string lower = LowerName(name);
+    for (SLayer& layer : layers) {
+        if (layer.sName == lower) {
+            layer.pStorage = storage;
+            return true;
+        }
+    }
+    layers.push_front({lower, storage});
+    return true;
+}
+
+bool CModFileSystem::RemoveStorage(const char* name) {
+    const std::string lower = LowerName(name);
+    return std::erase_if(layers, [&](const SLayer& layer) { return layer.sName == lower; }) > 0;
+}
+
+bool CModFileSystem::IsExist(const char* name) {
+    for (const SLayer& layer : layers)
+        if (layer.pStorage->IsExist(name))
+            return true;
+    return false;
+}
+
+IDataStream* CModFileSystem::OpenStream(const char* name, int mode) {
+    for (const SLayer& layer : layers)
+        if (IDataStream* stream = layer.pStorage->OpenStream(name, mode))
+            return stream;
+    return nullptr;
+}
+
+bool CModFileSystem::GetStreamStats(const char* name, SStorageElementStats* stats) {
+    for (const SLayer& layer : layers)
+        if (layer.pStorage->GetStreamStats(name, stats))
+            return true;
+    return false;
+}
+
+const char* CModFileSystem::GetName() { return layers.empty() ? ".\\" : layers.back().pStorage->GetName(); }
+
+IStorageEnumerator* CModFileSystem::CreateEnumerator() {
+    auto* merged = new CModFileSystemEnumerator;
+    // Oldest first, so that a newer layer's record replaces an older one's.
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+        CRefPtr<IStorageEnumerator> enumerator = layer->pStorage->CreateEnumerator();
+        if (!enumerator)
+            continue;
+        enumerator->Reset("*.*");
+        while (enumerator->Next())
+            merged->Add(*enumerator->GetStats());
+    }
+    return merged;
+}

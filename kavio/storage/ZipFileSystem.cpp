@@ -1,0 +1,154 @@
+#include "kavio/storage/ZipFileSystem.h"
+
+#include "base/FileFinder.h"
+#include "base/VisitedFolders.h"
+#include "kavio/IDataStream.h"
+#include "kavio/storage/StorageKey.h"
+#include "kavio/storage/ZipEntry.h"
+#include "platform/win32/Files.h"
+
+namespace {
+
+constexpr size_t INDEX_BUCKETS = 100;
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+class CZipFileSystemEnumerator : public CTRefCount<IStorageEnumerator> {
+public:
+    explicit CZipFileSystemEnumerator(CZipFileSystem* storage) : pStorage(storage) { Reset(nullptr); }
+
+    void Reset(const char* /*mask*/) override {
+        pDirectory = pStorage->GetDirectories().begin();
+        nEntry = -1;
+    }
+
+    bool Next() override {
+        const auto end = pStorage->GetDirectories().end();
+        while (pDirectory != end) {
+            while (++nEntry < pDirectory->nEntries) {
+                if (!pDirectory->IsFolder(nEntry)) {
+                    Fill();
+                    return true;
+                }
+            }
+            ++pDirectory;
+            nEntry = -1;
+        }
+        return false;
+    }
+
+    const SStorageElementStats* GetStats() override { return &stats; }
+
+private:
+    // The name as the archive spells it; only the last-write time is known.
+    void Fill() {
+        sName = pDirectory->GetName(nEntry);
+        stats = pDirectory->GetStats(nEntry);
+        stats.pszName = sName.c_str();
+        stats.ctime = stats.atime = 0;
+    }
+
+    CRefPtr<CZipFileSystem> pStorage;
+    std::list<SZipDirectory>::const_iterator pDirectory;
+    int nEntry = -1;
+    std::string sName;
+    SStorageElementStats stats{};
+};
+
+}  // namespace
+
+CZipFileSystem::CZipFileSystem(const char* path, int mode)
+    : index(INDEX_BUCKETS), nMode(mode & ~(STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP)) {
+    const std::string text = path ? path : "";
+    const bool recursive = text.find_first_of("*?") != std::string::npos;
+    const size_t slash = text.rfind('\\');
+    const std::string folder = slash == std::string::npos ? ".\\" : text.substr(0, slash + 1);
+    const std::string mask = slash == std::string::npos ? text : text.substr(slash + 1);
+    CVisitedFolders visited;
+    visited.Enter(folder);
+    Scan(folder, mask.empty() ? "*.zip" : mask, recursive, visited);
+}
+
+void CZipFileSystem::Scan(const std::string& folder, const std::string& mask, bool recursive,
+                          CVisitedFolders& visited) {
+    CFileFinder finder;
+    for (finder.FindFirst((folder + mask).c_str()); finder.GetHandle() != INVALID_HANDLE_VALUE;
+         finder.FindNext()) {
+        const std::string path = finder.GetFullName();
+        if (IsFolder(path))
+            continue;
+        CRefPtr<IDataStream> archive = OpenZipArchive(path, nMode);
+        if (archive)
+            AddArchive(archive, path);
+    }
+    if (!recursive)
+        return;
+    // The finder never reports "." and ".."; a folder reached again through
+    // a symbolic link is not scanned twice.
+    for (finder.FindFirst((folder + "*.*").c_str()); finder.GetHandle() != INVALID_HANDLE_VALUE;
+         finder.FindNext()) {
+        const std::string path = finder.GetFullName();
+        if (visited.Enter(path))
+            Scan(folder + path.substr(path.rfind('\\') + 1) + "\\", mask, recursive, visited);
+    }
+}
+
+void CZipFileSystem::AddArchive(IDataStream* archive, const std::string& path) {
+    SZipDirectory& directory = directories.emplace_back();
+    directory.sPath = path;
+    if (!directory.Read(archive) || directory.nEntries == 0) {
+        directories.pop_back();
+        return;
+    }
+    for (int i = 0; i < directory.nEntries; ++i) {
+        if (directory.IsFolder(i))
+            continue;
+        const auto [place, added] = index.try_emplace(MakeStorageKey(directory.GetName(i)));
+        SZipEntryRef& ref = place->second;
+        if (added || directory.GetStamp(i) > ref.pDirectory->GetStamp(ref.nEntry))
+            ref = {i, &directory};
+    }
+}
+
+const CZipFileSystem::SZipEntryRef* CZipFileSystem::Find(const char* name) const {
+    const auto place = index.find(MakeStorageKey(name ? name : ""));
+    return place == index.end() ? nullptr : &place->second;
+}
+
+bool CZipFileSystem::IsExist(const char* name) { return Find(name) != nullptr; }
+
+IDataStream* CZipFileSystem::OpenStream(const char* name, int /*mode*/) {
+    const SZipEntryRef* ref = Find(name);
+    return ref ? OpenZipEntry(*ref->pDirectory, ref->nEntry, nMode) : nullptr;
+}
+
+bool CZipFileSystem::GetStreamStats(const char* name, SStorageElementStats* stats) {
+    const SZipEntryRef* ref = Find(name);
+    if (!ref || !stats)
+        return false;
+    *stats = ref->pDirectory->GetStats(ref->nEntry);
+    return true;
+}
+
+bool CZipFileSystem::DestroyElement(const char* name) {
+    if (name)
+        index.erase(name);
+    return true;
+}
+
+bool CZipFileSystem::RenameElement(const char* oldName, const char* newName) {
+    if (!oldName || !newName)
+        return true;
+    const auto place = index.find(oldName);
+    if (place == index.end())
+        return true;
+    const SZipEntryRef ref = place->second;
+    index.erase(place);
+    index[newName] = ref;
+    return true;
+}
+
+IStorageEnumerator* CZipFileSystem::CreateEnumerator() { return new CZipFileSystemEnumerator(this); }

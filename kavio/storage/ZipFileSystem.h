@@ -1,0 +1,55 @@
+#pragma once
+// A read-only storage over every zip archive that matches a mask in a folder
+// (and, when the mask has wildcards, in its sub-folders): the "*.pak" files
+// of the game's data. The archives' central directories are read once, at
+// creation, into one index from lower-cased entry name to archive and entry;
+// a name present in several archives is served by the newest copy, by the
+// archive found first on equal stamps. Each open re-opens the archive file.
+
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "kavio/storage/StorageBase.h"
+#include "kavio/storage/ZipDirectory.h"
+
+class CVisitedFolders;
+
+class CZipFileSystem : public CStorageBase {
+public:
+    // `path` is a folder with a trailing '\' (its "*.zip" files), or a folder
+    // and a mask ("data\*.pak": also searched in every sub-folder). Broken
+    // archives are skipped.
+    CZipFileSystem(const char* path, int mode);
+
+    bool IsExist(const char* name) override;
+    // Names are looked up without regard to ASCII case, with '/' or '\'. The
+    // mode is not used: archives are opened for reading.
+    IDataStream* OpenStream(const char* name, int mode) override;
+    bool GetStreamStats(const char* name, SStorageElementStats* stats) override;
+    // Drops the name from the index (the archive is not touched); the name is
+    // matched as given, so only its lower-case spelling matches. True always.
+    bool DestroyElement(const char* name) override;
+    // Moves the index entry; names matched as given. True always.
+    bool RenameElement(const char* oldName, const char* newName) override;
+    // Lists every entry of every archive that is not a folder, a name present
+    // in several archives once per archive.
+    IStorageEnumerator* CreateEnumerator() override;
+    const char* GetName() override { return ""; }
+
+    const std::list<SZipDirectory>& GetDirectories() const { return directories; }
+
+private:
+    struct SZipEntryRef {
+        int nEntry = -1;
+        const SZipDirectory* pDirectory = nullptr;
+    };
+
+    void Scan(const std::string& folder, const std::string& mask, bool recursive, CVisitedFolders& visited);
+    void AddArchive(IDataStream* archive, const std::string& path);
+    const SZipEntryRef* Find(const char* name) const;
+
+    std::list<SZipDirectory> directories;  // in the order the archives were added
+    std::unordered_map<std::string, SZipEntryRef> index;
+    int nMode;
+};

@@ -1,0 +1,155 @@
+#include "kavio/streams/FileStream.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "kavio/streams/StreamArithmetic.h"
+#include "platform/win32/FileTime.h"
+#include "platform/win32/Files.h"
+#include "platform/win32/KernelObject.h"
+
+namespace {
+
+constexpr int COPY_CHUNK = 0x100000;
+
+struct SOpenRule {
+    DWORD access;
+    DWORD share;
+    DWORD creation;
+};
+
+// The first row whose test matches the mode wins.
+SOpenRule ChooseOpenRule(int mode) {
+    if ((mode & (STREAM_ACCESS_READ | STREAM_ACCESS_WRITE)) == (STREAM_ACCESS_READ | STREAM_ACCESS_WRITE))
+        return {GENERIC_READ | GENERIC_WRITE, 0, OPEN_ALWAYS};
+    if ((mode & (STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP)) == (STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP))
+        return {GENERIC_WRITE, 0, OPEN_ALWAYS};
+    if (mode & STREAM_ACCESS_READ)
+        return {GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING};
+    if (mode & STREAM_ACCESS_WRITE)
+        return {GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS};
+    return {0, 0, 0};
+}
+
+}  // namespace
+
+CFileStream::CFileStream(const char* fileName, int openMode) : mode(openMode) {
+    const SOpenRule rule = ChooseOpenRule(mode);
+    if (fileName == nullptr || rule.creation == 0)
+        return;
+    file = CreateFileA(fileName, rule.access, rule.share, nullptr, rule.creation, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+    if (IsOpen()) {
+        name = fileName;
+        ReadStats();
+    }
+}
+
+CFileStream::~CFileStream() {
+    if (IsOpen())
+        CloseHandle(file);
+}
+
+bool CFileStream::IsOpen() const { return file != INVALID_HANDLE_VALUE; }
+
+void CFileStream::ReadStats() {
+    stats.pszName = name.c_str();
+    stats.nType = SET_STREAM;
+    stats.nSize = GetFileSizeClamped();
+    BY_HANDLE_FILE_INFORMATION information;
+    if (GetFileInformationByHandle(file, &information)) {
+        stats.ctime = FileTimeToDosStamp(information.ftCreationTime);
+        stats.mtime = FileTimeToDosStamp(information.ftLastWriteTime);
+        stats.atime = FileTimeToDosStamp(information.ftLastAccessTime);
+    }
+}
+
+int CFileStream::Read(void* dst, int length) {
+    DWORD done = 0;
+    if (!IsOpen() || !(mode & STREAM_ACCESS_READ) || length <= 0 ||
+        !ReadFile(file, dst, static_cast<DWORD>(length), &done))
+        return 0;
+    return static_cast<int>(done);
+}
+
+int CFileStream::Write(const void* src, int length) {
+    DWORD done = 0;
+    if (!IsOpen() || !(mode & STREAM_ACCESS_WRITE) || length <= 0 ||
+        !WriteFile(file, src, static_cast<DWORD>(length), &done))
+        return 0;
+    return static_cast<int>(done);
+}
+
+int CFileStream::GetFilePointer() const {
+    LONG high = 0;
+    const DWORD low = SetFilePointer(file, 0, &high, FILE_CURRENT);
+    if (low == INVALID_SET_FILE_POINTER && high == 0)
+        return 0;
+    return ClampToInt((static_cast<int64_t>(high) << 32) | low);
+}
+
+int CFileStream::GetFileSizeClamped() const {
+    DWORD high = 0;
+    const DWORD low = GetFileSize(file, &high);
+    if (low == INVALID_FILE_SIZE && high == 0)
+        return 0;
+    return ClampToInt((static_cast<int64_t>(high) << 32) | low);
+}
+
+int CFileStream::LockBegin() { return base = GetFilePointer(); }
+
+int CFileStream::UnlockBegin() { return std::exchange(base, 0); }
+
+int CFileStream::GetPos() { return ClampToInt(static_cast<int64_t>(GetFilePointer()) - base); }
+
+int CFileStream::Seek(int offset, int origin) {
+    switch (origin) {
+        case SEEK_ORIGIN_BASE:
+            SetFilePointer(file, ClampToInt(static_cast<int64_t>(base) + offset), nullptr, FILE_BEGIN);
+            break;
+        case SEEK_ORIGIN_END:
+            SetFilePointer(file, offset, nullptr, FILE_END);
+            break;
+        default:
+            SetFilePointer(file, offset, nullptr, FILE_CURRENT);
+            break;
+    }
+    return GetPos();
+}
+
+int CFileStream::GetSize() { return ClampToInt(static_cast<int64_t>(GetFileSizeClamped()) - base); }
+
+bool CFileStream::SetSize(int /*size*/) { return false; }
+
+int CFileStream::CopyTo(IDataStream* dst, int length) {
+    if (length <= 0 || dst == nullptr)
+        return 0;
+    const int chunk = std::min(length, COPY_CHUNK);
+    std::vector<unsigned char> buffer(static_cast<size_t>(chunk));
+    int total = 0;
+    int remaining = length;
+    while (remaining >= chunk) {
+        const int got = Read(buffer.data(), chunk);
+        total += dst->Write(buffer.data(), got);
+        remaining -= got;
+        if (got < chunk)
+            return total;
+    }
+    if (remaining > 0) {
+        const int got = Read(buffer.data(), remaining);
+        total += dst->Write(buffer.data(), got);
+    }
+    return total;
+}
+
+void CFileStream::Flush() {
+    if (IsOpen())
+        FlushFileBuffers(file);
+}
+
+void CFileStream::GetStats(SStorageElementStats* out) {
+    if (out == nullptr)
+        return;
+    *out = stats;
+    out->nSize = GetSize();
+}

@@ -1,0 +1,286 @@
+#include "kavio/xml/DataTreeXML.h"
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "base/StringFormat.h"
+#include "kavio/xml/XMLDocument.h"
+#include "kavio/xml/XMLValueText.h"
+#include "platform/com/ComError.h"
+
+namespace {
+
+const char* ContainerName(const char* name) { return name && *name ? name : "data"; }
+
+std::string ItemsOf(const char* container) { return std::string(ContainerName(container)) + "/item"; }
+
+struct SReadContainer {
+    CComPtr<IXMLDOMNodeList> pItems;
+    int nIndex;
+};
+
+class CDataTreeXML final : public CTRefCount<IDataTree> {
+public:
+    CDataTreeXML(IDataStream* stream, int mode, const char* rootName);
+    ~CDataTreeXML() override;
+
+    bool IsReading() override { return nMode == DTM_READ; }
+    int StartChunk(const char* name) override;
+    void FinishChunk() override;
+    int GetStringLength() override;
+    bool DataChunkRaw(void* data, int length) override;
+    bool DataChunkWString(wchar_t* buffer) override;
+    bool DataChunkString(char* buffer) override;
+    bool DataChunkDouble(const char* name, double* value) override;
+    bool DataChunkInt(const char* name, int* value) override;
+    int CountContainerElements(const char* name) override;
+    bool StartContainerElement(int index) override;
+    bool StartContainerChunk(const char* name) override;
+    void FinishContainerChunk() override;
+
+private:
+    // Reading: the current node, or the COM error exception when there is none.
+    IXMLDOMNode* Current() const;
+    // Reading: the text of the named attribute of the current node or, when
+    // there is none, of the first node the name selects under it.
+    bool ReadValue(const char* name, std::string& text);
+    bool WriteValue(const char* name, const char* text);
+    bool WriteText(const _bstr_t& text);
+    void ReportMissingDocument(const char* chunk);
+
+    CRefPtr<IDataStream> pStream;
+    CComPtr<IXMLDOMDocument> pDocument;
+
+    std::vector<CComPtr<IXMLDOMNode>> nodeStack;
+    std::vector<SReadContainer> readContainers;
+    CComPtr<IXMLDOMNode> pCurrentNode;
+
+    std::vector<CComPtr<IXMLDOMElement>> elementStack;
+    std::vector<CComPtr<IXMLDOMElement>> writeContainers;
+    CComPtr<IXMLDOMElement> pCurrentElement;
+
+    int nMode;
+};
+
+CDataTreeXML::CDataTreeXML(IDataStream* stream, int mode, const char* rootName)
+    : pStream(stream), pDocument(CreateXMLDocument()), nMode(mode) {
+    if (IsReading()) {
+        if (!pStream || !LoadXMLDocument(pDocument.Get(), pStream))
+            return;
+        pCurrentNode = pDocument.As<IXMLDOMNode>(IID_IXMLDOMNode);
+        nodeStack.push_back(pCurrentNode);
+    } else {
+        AppendDeclaration(pDocument.Get());
+    }
+    StartChunk(rootName);
+}
+
+CDataTreeXML::~CDataTreeXML() {
+    FinishChunk();
+    // A tree that only read leaves its stream as it found it.
+    if (IsReading() || !pStream)
+        return;
+    SaveXMLDocumentOnClose(pDocument.Get(), pStream);
+}
+
+IXMLDOMNode* CDataTreeXML::Current() const {
+    if (!pCurrentNode)
+        _com_issue_error(E_POINTER);
+    return pCurrentNode.Get();
+}
+
+void CDataTreeXML::ReportMissingDocument(const char* chunk) {
+    SStorageElementStats stats{};
+    if (pStream)
+        pStream->GetStats(&stats);
+    if (stats.pszName && *stats.pszName)
+        DebugTrace("Can't start chunk \"%s\" from XML file \"%s\"\n", chunk, stats.pszName);
+    else
+        DebugTrace("Can't start chunk \"%s\" from unknown XML file\n", chunk);
+}
+
+int CDataTreeXML::StartChunk(const char* name) {
+    if (!name || !*name)
+        return -1;
+    if (IsReading()) {
+        if (!pCurrentNode) {
+            ReportMissingDocument(name);
+            _com_issue_error(E_POINTER);
+        }
+        nodeStack.push_back(pCurrentNode);
+        pCurrentNode = SelectNode(pCurrentNode.Get(), name);
+        if (pCurrentNode)
+            return 1;
+    } else {
+        if (pCurrentElement)
+            elementStack.push_back(pCurrentElement);
+        IXMLDOMElement* parent = elementStack.empty() ? nullptr : elementStack.back().Get();
+        pCurrentElement = AppendElement(pDocument.Get(), parent, name);
+        if (pCurrentElement)
+            return 1;
+    }
+    FinishChunk();
+    return 0;
+}
+
+void CDataTreeXML::FinishChunk() {
+    if (IsReading()) {
+        pCurrentNode.Reset();
+        if (!nodeStack.empty()) {
+            pCurrentNode = nodeStack.back();
+            nodeStack.pop_back();
+        }
+    } else {
+        pCurrentElement.Reset();
+        if (!elementStack.empty()) {
+            pCurrentElement = elementStack.back();
+            elementStack.pop_back();
+        }
+    }
+}
+
+int CDataTreeXML::GetStringLength() {
+    if (!IsReading() || !pCurrentNode)
+        return 0;
+    return static_cast<int>(NodeText(pCurrentNode.Get()).size());
+}
+
+bool CDataTreeXML::WriteText(const _bstr_t& text) {
+    if (!pCurrentElement)
+        return false;
+    CComPtr<IXMLDOMText> node;
+    CheckHResult(pDocument->createTextNode(text.GetBSTR(), &node));
+    CheckHResult(pCurrentElement->appendChild(node.Get(), nullptr));
+    return true;
+}
+
+bool CDataTreeXML::DataChunkString(char* buffer) {
+    if (!IsReading())
+        return WriteText(_bstr_t(buffer));
+    if (!pCurrentNode)
+        return false;
+    const std::string text = NodeText(pCurrentNode.Get());
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return true;
+}
+
+bool CDataTreeXML::DataChunkWString(wchar_t* buffer) {
+    if (!IsReading())
+        return WriteText(_bstr_t(static_cast<const wchar_t*>(buffer)));
+    if (!pCurrentNode)
+        return false;
+    _bstr_t text;
+    CheckHResult(pCurrentNode->get_text(text.GetAddress()));
+    std::wmemcpy(buffer, text.c_str(), text.length() + 1);
+    return true;
+}
+
+bool CDataTreeXML::DataChunkRaw(void* data, int length) {
+    if (!IsReading())
+        return WriteText(_bstr_t(BytesToHex(data, length)));
+    if (!pCurrentNode)
+        return false;
+    HexToBytes(NodeText(pCurrentNode.Get()), data, length);
+    return true;
+}
+
+bool CDataTreeXML::ReadValue(const char* name, std::string& text) {
+    CComPtr<IXMLDOMNode> value = ValueNode(Current(), name);
+    if (!value)
+        return false;
+    text = NodeText(value.Get());
+    return true;
+}
+
+bool CDataTreeXML::WriteValue(const char* name, const char* text) {
+    if (!pCurrentElement)
+        return false;
+    _bstr_t value(text);
+    VARIANT variant;
+    VariantInit(&variant);
+    variant.vt = VT_BSTR;
+    variant.bstrVal = value.GetBSTR();
+    CheckHResult(pCurrentElement->setAttribute(_bstr_t(name).GetBSTR(), variant));
+    return true;
+}
+
+bool CDataTreeXML::DataChunkInt(const char* name, int* value) {
+    if (!IsReading())
+        return WriteValue(name, FormatString("%d", *value));
+    std::string text;
+    if (!ReadValue(name, text))
+        return false;
+    *value = ParseInt(text.c_str());
+    return true;
+}
+
+bool CDataTreeXML::DataChunkDouble(const char* name, double* value) {
+    if (!IsReading())
+        return WriteValue(name, FormatString("%lg", *value));
+    std::string text;
+    if (!ReadValue(name, text))
+        return false;
+    *value = ScanDouble(text.c_str());
+    return true;
+}
+
+int CDataTreeXML::CountContainerElements(const char* name) {
+    if (!IsReading())
+        return 0;
+    CComPtr<IXMLDOMNodeList> items;
+    CheckHResult(Current()->selectNodes(_bstr_t(ItemsOf(name)).GetBSTR(), &items));
+    LONG length = 0;
+    CheckHResult(items->get_length(&length));
+    return length;
+}
+
+bool CDataTreeXML::StartContainerChunk(const char* name) {
+    if (!IsReading()) {
+        if (pCurrentElement)
+            elementStack.push_back(pCurrentElement);
+        CComPtr<IXMLDOMElement> container =
+            AppendElement(pDocument.Get(), pCurrentElement.Get(), ContainerName(name));
+        writeContainers.push_back(container);
+        return static_cast<bool>(container);
+    }
+    IXMLDOMNode* current = Current();
+    if (!SelectNode(current, ContainerName(name)))
+        return false;
+    nodeStack.push_back(pCurrentNode);
+    SReadContainer container{{}, -1};
+    CheckHResult(current->selectNodes(_bstr_t(ItemsOf(name)).GetBSTR(), &container.pItems));
+    readContainers.push_back(std::move(container));
+    return true;
+}
+
+bool CDataTreeXML::StartContainerElement(int index) {
+    if (!IsReading()) {
+        if (writeContainers.empty())
+            return false;
+        pCurrentElement = AppendElement(pDocument.Get(), writeContainers.back().Get(), "item");
+        return static_cast<bool>(pCurrentElement);
+    }
+    if (readContainers.empty())
+        _com_issue_error(E_POINTER);
+    SReadContainer& container = readContainers.back();
+    container.nIndex = index;
+    CheckHResult(container.pItems->get_item(index, &pCurrentNode));
+    return static_cast<bool>(pCurrentNode);
+}
+
+void CDataTreeXML::FinishContainerChunk() {
+    FinishChunk();
+    if (IsReading() && !readContainers.empty())
+        readContainers.pop_back();
+    else if (!IsReading() && !writeContainers.empty())
+        writeContainers.pop_back();
+}
+
+}  // namespace
+
+IDataTree* CreateDataTreeXML(IDataStream* stream, int mode, const char* rootName) {
+    InitXMLCOM();
+    return new CDataTreeXML(stream, mode, rootName);
+}

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kavio/ini/IniFile.h"
+#include "kavio/ini/IniFileDataBase.h"
+#include "kavio/services/Hooks.h"
+#include "kavio/storage/MemFileSystem.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextStreams.h"
+
+namespace {
+
+// The names of a double-zero list.
+std::vector<std::string> SplitNames(const char* list) {
+    std::vector<std::string> names;
+    for (const char* name = list; *name != '\0'; name += names.back().size() + 1)
+        names.emplace_back(name);
+    return names;
+}
+
+// Every section and entry of the table in order: "[section]key=value..." per
+// section, sections separated by '|'.
+std::string Dump(IDataTable* table) {
+    std::vector<char> buffer(4096);
+    table->GetRowNames(buffer.data(), static_cast<int>(buffer.size()));
+    std::string dump;
+    for (const std::string& section : SplitNames(buffer.data())) {
+        if (!dump.empty())
+            dump += '|';
+        dump += "[" + section + "]";
+        std::vector<char> keys(4096);
+        table->GetEntryNames(section.c_str(), keys.data(), static_cast<int>(keys.size()));
+        for (const std::string& key : SplitNames(keys.data())) {
+            char value[256];
+            dump +=
+                key + "=" + table->GetString(section.c_str(), key.c_str(), "?", value, sizeof(value)) + ";";
+        }
+    }
+    return dump;
+}
+
+struct SParseCase {
+    const char* text;
+    const char* dump;
+};
+
+const SParseCase PARSE_CASES[] = {
+    {"[Unit]\n \tSpeed = 5\t \n", "[Unit]Speed=5;"},
+    {"[S]\nEnabled\n", "[S]Enabled=Enabled;"},
+    {"[S]\nName=\n=5\n", "[S]"},
+    {"[[Sound]]\nA=1\n", "[Sound]A=1;"},
+    {"[ Sound ]\nA=1\n", "[ Sound ]A=1;"},
+    {"[S]\n#x=1\n;y=2\n", "[S]#x=1;"},
+    {"[S]\nA=1\nB=2\nA=3\n", "[S]A=3;B=2;"},
+    {"A=1\n[S]\nB=2\n", "[S]B=2;"},
+    {"[S]\nQ=\"a b\"\nV=1 ; note\n", "[S]Q=\"a b\";V=1 ; note;"},
+    {"[Sound]\nA=1\n[sound]\nA=2\n", "[Sound]A=1;|[sound]A=2;"},
+    {"[S]\r\nA=1\r\n\r\n", "[S]A=1;"},
+    {"[S]\nA=1\n[T]\n[S]\nB=2\n", "[S]A=1;B=2;|[T]"},
+    {"[]\nA=1\n[\n", ""},
+    {"[S]\nA = b = c\n", "[S]A=b = c;"},
+    {"", ""},
+};
+
+TEST(IniFileTest, ParsesTheTextForm) {
+    for (const SParseCase& test : PARSE_CASES) {
+        SCOPED_TRACE(test.text);
+        CRefPtr<IDataTable> table = CreateIniFile(TextStream(test.text));
+        if (*test.text == '\0') {
+            EXPECT_EQ(table.Get(), nullptr);  // nothing to read
+            continue;
+        }
+        ASSERT_NE(table.Get(), nullptr);
+        EXPECT_EQ(Dump(table), test.dump);
+    }
+}
+
+TEST(IniFileTest, ReadsValuesWithDefaults) {
+    CRefPtr<IDataTable> table = CreateIniFile(TextStream("[S]\nI=0x10\nN=-7 units\nD=2.5e1\nT=text\n"));
+    ASSERT_NE(table.Get(), nullptr);
+    EXPECT_EQ(table->GetInt("S", "N", 1), -7);
+    EXPECT_EQ(table->GetInt("S", "I", 1), 0);  // decimal only
+    EXPECT_EQ(table->GetInt("S", "T", 1), 0);
+    EXPECT_EQ(table->GetInt("S", "missing", 9), 9);
+    EXPECT_EQ(table->GetInt("missing", "I", 9), 9);
+    EXPECT_DOUBLE_EQ(table->GetDouble("S", "D", 0), 25.0);
+    EXPECT_DOUBLE_EQ(table->GetDouble("s", "D", 1.5), 1.5);
+
+    char buffer[5];
+    EXPECT_STREQ(table->GetString("S", "T", "", buffer, sizeof(buffer)), "text");
+    EXPECT_STREQ(table->GetString("S", "D", "", buffer, 3), "2.");  // cut to the buffer
+    EXPECT_STREQ(table->GetString("S", "x", "dflt", buffer, sizeof(buffer)), "dflt");
+    EXPECT_EQ(table->GetRawData("S", "T", buffer, sizeof(buffer)), 0);
+}
+
+TEST(IniFileTest, NameListsAreCutToTheBuffer) {
+    CRefPtr<IDataTable> table = CreateIniFile(TextStream("[Alpha]\n[Beta]\nKey=1\nOther=2\n"));
+    char buffer[16];
+    EXPECT_EQ(table->GetRowNames(buffer, sizeof(buffer)), 12);
+    EXPECT_EQ(std::string(buffer, 12), std::string("Alpha\0Beta\0\0", 12));
+    EXPECT_EQ(table->GetRowNames(buffer, 8), 7);  // whole names only
+    EXPECT_EQ(std::string(buffer, 7), std::string("Alpha\0\0", 7));
+    EXPECT_EQ(table->GetEntryNames("Beta", buffer, 6), 5);
+    EXPECT_EQ(std::string(buffer, 5), std::string("Key\0\0", 5));
+
+    CRefPtr<IDataTable> empty = CreateIniFile(TextStream(";only a comment\n"));
+    ASSERT_NE(empty.Get(), nullptr);
+    EXPECT_EQ(empty->GetRowNames(buffer, sizeof(buffer)), 1);
+    EXPECT_EQ(buffer[0], '\0');
+}
+
+TEST(IniFileTest, WritesTheFileBackOnlyWhenChanged) {
+    CTempFolder folder;
+    const std::string original = "; tuned by hand\r\n[Unit]\r\n  Speed = 5\r\n";
+    folder.Write("unit.ini", original);
+    const std::string path = folder.Windows("unit.ini");
+
+    CRefPtr<IDataTable>(CreateIniFile(path.c_str(), 0, true));
+    EXPECT_EQ(folder.Read("unit.ini"), original);
+
+    {
+        CRefPtr<IDataTable> table = CreateIniFile(path.c_str(), 0, true);
+        char buffer[4];
+        EXPECT_EQ(table->GetEntryNames("Empty", buffer, sizeof(buffer)), 1);  // added
+        table->ClearRow("Unit");
+        table->SetInt("Unit", "Speed", 7);
+        table->SetInt("New", "X", 3);
+        table->SetDouble("New", "Y", 0.1234567);
+        table->SetString("New", "X", "4");
+    }
+    EXPECT_EQ(folder.Read("unit.ini"), "\n[Unit]\nSpeed=7\n\n[Empty]\n\n[New]\nX=4\nY=0.123457\n");
+}
+
+TEST(IniFileTest, ClearingARowIsNotAChange) {
+    CTempFolder folder;
+    folder.Write("a.ini", "[S]\nA=1\n");
+    const std::string path = folder.Windows("a.ini");
+    {
+        CRefPtr<IDataTable> table = CreateIniFile(path.c_str(), 0, true);
+        table->ClearRow("S");
+        EXPECT_EQ(Dump(table), "[S]");
+    }
+    EXPECT_EQ(folder.Read("a.ini"), "[S]\nA=1\n");
+}
+
+TEST(IniFileTest, MissingFilesAndStreams) {
+    CTempFolder folder;
+    const std::string path = folder.Windows() + "\\new.ini";
+    EXPECT_EQ(CreateIniFile(path.c_str(), 0, true), nullptr);
+    {
+        CRefPtr<IDataTable> table = CreateIniFile(path.c_str(), 0, false);
+        ASSERT_NE(table.Get(), nullptr);
+        EXPECT_EQ(Dump(table), "");
+        table->SetString("S", "K", "v");
+    }
+    EXPECT_EQ(folder.Read("new.ini"), "\n[S]\nK=v\n");
+
+    // A table read from a stream has no file to write.
+    CRefPtr<IDataStream> stream = TextStream("[S]\nA=1\n");
+    {
+        CRefPtr<IDataTable> table = CreateIniFile(stream);
+        table->SetInt("S", "A", 2);
+    }
+    EXPECT_EQ(StreamText(stream), "[S]\nA=1\n");
+    EXPECT_EQ(CreateIniFile(static_cast<IDataStream*>(nullptr)), nullptr);
+}
+
+TEST(IniFileDataBaseTest, FolderOfTheGivenPath) {
+    CTempFolder folder;
+    const std::string root = folder.Windows() + "\\";
+    EXPECT_EQ(CRefPtr<CIniFileDataBase>(new CIniFileDataBase(nullptr, 0))->GetFolder(), "");
+    EXPECT_EQ(CRefPtr<CIniFileDataBase>(new CIniFileDataBase("", 0))->GetFolder(), "");
+    EXPECT_EQ(CRefPtr<CIniFileDataBase>(new CIniFileDataBase(root.c_str(), 0))->GetFolder(), root);
+    EXPECT_EQ(CRefPtr<CIniFileDataBase>(new CIniFileDataBase((root + "config.ini").c_str(), 0))->GetFolder(),
+              root);
+    const std::string current = CRefPtr<CIniFileDataBase>(new CIniFileDataBase("config.ini", 0))->GetFolder();
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.back(), '\\');
+}
+
+TEST(IniFileDataBaseTest, OpensAndLoadsTablesOfItsFolder) {
+    CTempFolder folder;
+    folder.Write("units.ini", "[Tank]\nArmor=40\n");
+    CRefPtr<IDataBase> database = new CIniFileDataBase((folder.Windows() + "\\").c_str(), 0);
+
+    CRefPtr<IDataTable> loaded = database->LoadTable("units.ini", 0);
+    ASSERT_NE(loaded.Get(), nullptr);
+    EXPECT_EQ(loaded->GetInt("Tank", "Armor", 0), 40);
+    EXPECT_EQ(database->LoadTable("missing.ini", 0), nullptr);
+
+    {
+        CRefPtr<IDataTable> opened = database->OpenTable("missing.ini", 0);
+        ASSERT_NE(opened.Get(), nullptr);
+        opened->SetInt("S", "A", 1);
+    }
+    EXPECT_EQ(folder.Read("missing.ini"), "\n[S]\nA=1\n");
+
+    // Names never leave the folder.
+    EXPECT_EQ(database->LoadTable("..\\units.ini", 0), nullptr);
+    {
+        CRefPtr<IDataTable> outside = database->OpenTable("..\\escaped.ini", 0);
+        ASSERT_NE(outside.Get(), nullptr);
+        outside->SetInt("S", "A", 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path().parent_path() / "escaped.ini"));
+    EXPECT_FALSE(database->Reserved1("units.ini"));
+    EXPECT_FALSE(database->Reserved2("units.ini", "other.ini"));
+}
+
+TEST(IniFileDataBaseTest, WithoutAFolderReadsTheMainDataStorage) {
+    ISingleton* registry = GetSingletonGlobal_Hook();
+    CRefPtr<IDataBase> database = new CIniFileDataBase(nullptr, 0);
+
+    CRefPtr<IDataTable> withoutStorage = database->LoadTable("game.ini", 0);
+    ASSERT_NE(withoutStorage.Get(), nullptr);
+    EXPECT_EQ(Dump(withoutStorage), "");
+
+    CRefPtr<IDataStorage> storage = new CMemFileSystem(0);
+    CRefPtr<IDataStream> stream = storage->CreateStream("game.ini", STREAM_ACCESS_WRITE);
+    const std::string text = "[Game]\nSpeed=3\n";
+    stream->Write(text.data(), static_cast<int>(text.size()));
+    storage->CreateStream("empty.ini", STREAM_ACCESS_WRITE);
+    registry->Register(0, storage);
+
+    CRefPtr<IDataTable> table = database->LoadTable("game.ini", 0);
+    ASSERT_NE(table.Get(), nullptr);
+    EXPECT_EQ(table->GetInt("Game", "Speed", 0), 3);
+    EXPECT_EQ(database->LoadTable("empty.ini", 0), nullptr);
+    CRefPtr<IDataTable> missing = database->LoadTable("missing.ini", 0);
+    ASSERT_NE(missing.Get(), nullptr);
+    EXPECT_EQ(Dump(missing), "");
+    registry->Remove(0);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/ModuleDescriptor.h"
+#include "kavio/random/RandomGenSeed.h"
+#include "kavio/random/RandomGenerator.h"
+#include "kavio/serial/StructureSaver2.h"
+#include "kavio/streams/MemFileStream.h"
+#include "kavio/xml/DataTreeXML.h"
+#include "tests/kavio/random/RandomTestSupport.h"
+#include "tests/support/TextStreams.h"
+
+DLL_EXPORT SModuleDescriptor* GetModuleDescriptor();
+
+namespace {
+
+IObjectFactory* KavioFactory() { return GetModuleDescriptor()->Factory; }
+
+// Runs `body` inside chunk 1 of a writing saver and returns the stream.
+CRefPtr<IDataStream> Written(const std::function<void(IStructureSaver*)>& body) {
+    CRefPtr<IDataStream> stream = new CMemFileStream;
+    {
+        CRefPtr<IStructureSaver> writer =
+            new CStructureSaver2(stream, SSM_WRITE, nullptr, KavioFactory(), nullptr);
+        writer->StartChunk(1);
+        body(writer);
+        writer->FinishChunk();
+    }
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    return stream;
+}
+
+// Runs `body` inside chunk 1 of a reading saver over the stream.
+void Read(IDataStream* stream, const std::function<void(IStructureSaver*)>& body) {
+    CRefPtr<IStructureSaver> reader =
+        new CStructureSaver2(stream, SSM_READ, nullptr, KavioFactory(), nullptr);
+    ASSERT_TRUE(reader->StartChunk(1));
+    body(reader);
+    reader->FinishChunk();
+}
+
+struct RandomSerializeTest : ::testing::Test {
+    CRefPtr<CRandomGenerator> generator = new CRandomGenerator;
+
+    void SetUp() override {
+        generator->Init();
+        Draw(generator, 100);
+    }
+};
+
+TEST_F(RandomSerializeTest, GeneratorChunksRestoreStateAndFlag) {
+    CRefPtr<IDataStream> stream =
+        Written([&](IStructureSaver* saver) { EXPECT_EQ(generator->Serialize(saver), 0); });
+
+    Read(stream, [&](IStructureSaver* saver) {
+        uint32_t flag = 0, counter = 0, a = 1;
+        uint32_t rsl[256], mem[256];
+        EXPECT_TRUE(saver->DataChunk(1, &flag, 4));
+        EXPECT_TRUE(saver->DataChunk(2, &counter, 4));
+        EXPECT_TRUE(saver->DataChunk(3, rsl, sizeof(rsl)));
+        EXPECT_TRUE(saver->DataChunk(4, mem, sizeof(mem)));
+        EXPECT_TRUE(saver->DataChunk(5, &a, 4));
+        EXPECT_EQ(flag, 1u);
+        EXPECT_EQ(counter, 156u);
+        CRefPtr<CRandomGenSeed> state = static_cast<CRandomGenSeed*>(generator->GetSeed());
+        EXPECT_EQ(a, state->state.RandA);
+        EXPECT_FALSE(saver->DataChunk(8, &a, 4));
+    });
+
+    CRefPtr<CRandomGenerator> restored = new CRandomGenerator;
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    Read(stream, [&](IStructureSaver* saver) { EXPECT_EQ(restored->Serialize(saver), 0); });
+    EXPECT_EQ(Draw(restored, 600), Draw(generator, 600));
+    // The seeded flag came along: Init keeps the restored state.
+    CRefPtr<IRandomGenSeed> kept = restored->GetSeed();
+    restored->Init();
+    const uint32_t next = restored->Get();
+    restored->SetSeed(kept);
+    EXPECT_EQ(restored->Get(), next);
+}
+
+TEST_F(RandomSerializeTest, MissingChunksLeaveZerosAndBadCountersAreRefused) {
+    // Only the flag and the counter: the rest reads as zeros, a valid state.
+    uint32_t flag = 1, counter = 0;
+    CRefPtr<IDataStream> partial = Written([&](IStructureSaver* saver) {
+        saver->DataChunk(1, &flag, 4);
+        saver->DataChunk(2, &counter, 4);
+    });
+    CRefPtr<CRandomGenerator> zeroed = new CRandomGenerator;
+    Read(partial, [&](IStructureSaver* saver) { EXPECT_EQ(zeroed->Serialize(saver), 0); });
+    CRefPtr<CRandomGenSeed> state = static_cast<CRandomGenSeed*>(zeroed->GetSeed());
+    EXPECT_EQ(state->state.RandA, 0u);
+    EXPECT_EQ(state->state.RandMem[17], 0u);
+    Draw(zeroed, 300);
+
+    for (uint32_t bad : {257u, 0x80000000u, 0xFFFFFFFFu}) {
+        CRefPtr<IDataStream> damaged = Written([&](IStructureSaver* saver) {
+            saver->DataChunk(1, &flag, 4);
+            saver->DataChunk(2, &bad, 4);
+        });
+        CRefPtr<IRandomGenSeed> before = generator->GetSeed();
+        const std::vector<uint32_t> expected = Draw(generator, 300);
+        generator->SetSeed(before);
+        Read(damaged, [&](IStructureSaver* saver) { EXPECT_EQ(generator->Serialize(saver), -1) << bad; });
+        EXPECT_EQ(Draw(generator, 300), expected) << bad;
+    }
+}
+
+TEST_F(RandomSerializeTest, SeedTravelsAsAnObjectAndIsRecreatedByClass) {
+    CRefPtr<IRandomGenSeed> seed = generator->GetSeed();
+    CRefPtr<IDataStream> stream = Written([&](IStructureSaver* saver) {
+        saver->StartChunk(3);
+        saver->StoreObject(seed);
+        saver->FinishChunk();
+    });
+    CRefPtr<IRefCount> loaded;
+    Read(stream, [&](IStructureSaver* saver) {
+        ASSERT_TRUE(saver->StartChunk(3));
+        loaded = saver->LoadObject();
+        saver->FinishChunk();
+    });
+    auto* loadedSeed = dynamic_cast<CRandomGenSeed*>(loaded.Get());
+    ASSERT_NE(loadedSeed, nullptr);
+    CRefPtr<CRandomGenerator> restored = new CRandomGenerator;
+    restored->SetSeed(loadedSeed);
+    EXPECT_EQ(Draw(restored, 600), Draw(generator, 600));
+}
+
+TEST_F(RandomSerializeTest, SeedChunksAreNumberedFromOne) {
+    CRefPtr<CRandomGenSeed> seed = static_cast<CRandomGenSeed*>(generator->GetSeed());
+    CRefPtr<IDataStream> stream =
+        Written([&](IStructureSaver* saver) { EXPECT_EQ(seed->Serialize(saver), 0); });
+    Read(stream, [&](IStructureSaver* saver) {
+        uint32_t counter = 0, c = 0;
+        EXPECT_TRUE(saver->DataChunk(1, &counter, 4));
+        EXPECT_TRUE(saver->DataChunk(6, &c, 4));
+        EXPECT_EQ(counter, seed->state.RandCounter);
+        EXPECT_EQ(c, seed->state.RandC);
+        EXPECT_FALSE(saver->DataChunk(7, &c, 4));
+    });
+    // A counter out of range in chunk 1 is refused.
+    uint32_t bad = 300;
+    CRefPtr<IDataStream> damaged = Written([&](IStructureSaver* saver) { saver->DataChunk(1, &bad, 4); });
+    const SIsaacState before = seed->state;
+    Read(damaged, [&](IStructureSaver* saver) { EXPECT_EQ(seed->Serialize(saver), -1); });
+    EXPECT_EQ(seed->state.RandCounter, before.RandCounter);
+    EXPECT_EQ(seed->state.RandA, before.RandA);
+}
+
+CRefPtr<IDataStream> TreeOf(CRandomGenSeed* seed) {
+    CRefPtr<IDataStream> stream = new CMemFileStream;
+    {
+        CRefPtr<IDataTree> tree = CreateDataTreeXML(stream, DTM_WRITE, "base");
+        EXPECT_TRUE(seed->SerializeTree(tree));
+    }
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    return stream;
+}
+
+bool ReadTree(CRandomGenSeed* seed, const std::string& xml) {
+    CRefPtr<IDataStream> stream = new CMemFileStream;
+    stream->Write(xml.data(), static_cast<int>(xml.size()));
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    CRefPtr<IDataTree> tree = CreateDataTreeXML(stream, DTM_READ, "base");
+    return seed->SerializeTree(tree);
+}
+
+TEST(RandomSeedTreeTest, ElementsHoldTheBytesInHexadecimalInOrder) {
+    CRefPtr<CRandomGenSeed> seed = new CRandomGenSeed;
+    seed->InitZero();
+    seed->state.RandA = 0x0A0B0C0D;
+    const std::string xml = StreamText(TreeOf(seed));
+    EXPECT_NE(xml.find("<RandCounter>00010000</RandCounter>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<RandA>0d0c0b0a</RandA>"), std::string::npos) << xml;
+    size_t last = 0;
+    for (const char* name : {"<RandCounter>", "<RandA>", "<RandB>", "<RandC>", "<RandRSL>", "<RandMem>"}) {
+        const size_t at = xml.find(name);
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GT(at, last) << name;
+        last = at;
+    }
+    const size_t rsl = xml.find("<RandRSL>") + 9;
+    EXPECT_EQ(xml.find("</RandRSL>") - rsl, 2048u);
+
+    CRefPtr<CRandomGenSeed> loaded = new CRandomGenSeed;
+    EXPECT_TRUE(ReadTree(loaded, xml));
+    EXPECT_EQ(std::memcmp(&loaded->state, &seed->state, sizeof(SIsaacState)), 0);
+}
+
+TEST(RandomSeedTreeTest, MissingElementsKeepTheirFieldsAndBadCountersAreRefused) {
+    CRefPtr<CRandomGenSeed> seed = new CRandomGenSeed;
+    seed->InitZero();
+    const SIsaacState before = seed->state;
+    EXPECT_TRUE(ReadTree(seed, "<base><RandB>01000000</RandB></base>"));
+    EXPECT_EQ(seed->state.RandB, 1u);
+    EXPECT_EQ(seed->state.RandCounter, before.RandCounter);
+    EXPECT_EQ(seed->state.RandMem[5], before.RandMem[5]);
+
+    for (const char* counter : {"01010000", "ffffffff"}) {
+        const std::string xml =
+            std::string("<base><RandCounter>") + counter + "</RandCounter><RandA>ffffffff</RandA></base>";
+        EXPECT_FALSE(ReadTree(seed, xml)) << counter;
+        EXPECT_EQ(seed->state.RandCounter, before.RandCounter) << counter;
+        EXPECT_EQ(seed->state.RandA, before.RandA) << counter;
+    }
+    EXPECT_FALSE(seed->SerializeTree(nullptr));
+}
+
+}  // namespace

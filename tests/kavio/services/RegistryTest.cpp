@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "base/RefCount.h"
+#include "kavio/IConsoleBuffer.h"
+#include "kavio/IGlobalVars.h"
+#include "kavio/IRandomGen.h"
+#include "kavio/services/Hooks.h"
+#include "kavio/services/Singleton.h"
+#include "kavio/services/TempRawBuffers.h"
+
+namespace {
+
+class ITestService : public IRefCount {};
+
+class CTestService : public CTRefCount<ITestService> {
+public:
+    explicit CTestService(int& deaths) : deaths(deaths) {}
+    ~CTestService() override { ++deaths; }
+
+private:
+    int& deaths;
+};
+
+uint32_t CountOf(IRefCount* object) { return static_cast<CTestService*>(object)->GetRefCountWord(); }
+
+struct RegistryTest : ::testing::Test {
+    int deaths = 0;
+    CSingleton registry;
+    CTestService* Make() { return new CTestService(deaths); }
+
+    // The objects held, Kavio's own services included.
+    std::vector<IRefCount*> All() {
+        IRefCount** all = nullptr;
+        int count = -1;
+        EXPECT_EQ(registry.GetAll(&all, &count), count);
+        EXPECT_EQ(reinterpret_cast<BYTE*>(all), GetTempRawBuffer_Hook(0, 0));
+        return std::vector<IRefCount*>(all, all + count);
+    }
+};
+
+TEST_F(RegistryTest, KavioServicesComeWithTheRegistry) {
+    EXPECT_NE(dynamic_cast<IGlobalVars*>(registry.Get(SINGLETON_GLOBAL_VARS)), nullptr);
+    EXPECT_NE(dynamic_cast<IConsoleBuffer*>(registry.Get(SINGLETON_CONSOLE_BUFFER)), nullptr);
+    EXPECT_NE(dynamic_cast<IRandomGen*>(registry.Get(SINGLETON_RANDOM_GEN)), nullptr);
+    EXPECT_EQ(All().size(), 3u);
+}
+
+TEST_F(RegistryTest, HookReturnsOneRegistry) {
+    ISingleton* registry = GetSingletonGlobal_Hook();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry, GetSingletonGlobal_Hook());
+}
+
+TEST_F(RegistryTest, RegisterHoldsOneReferenceAndGetTakesNone) {
+    CTestService* service = Make();
+    EXPECT_TRUE(registry.Register(5, service));
+    EXPECT_EQ(CountOf(service), 1u);
+    EXPECT_EQ(registry.Get(5), service);
+    EXPECT_EQ(CountOf(service), 1u);
+    // The same object again under its own identifier keeps its count.
+    EXPECT_TRUE(registry.Register(5, service));
+    EXPECT_EQ(CountOf(service), 1u);
+    EXPECT_EQ(deaths, 0);
+}
+
+TEST_F(RegistryTest, ReplacingReleasesTheOldObject) {
+    CTestService* kept = Make();
+    CRefPtr<ITestService> holder = kept;
+    registry.Register(5, kept);
+    registry.Register(5, Make());  // the registry's reference is the only one
+    EXPECT_EQ(CountOf(kept), 1u);
+    registry.Register(5, kept);
+    EXPECT_EQ(deaths, 1);  // the second service went with its last reference
+    EXPECT_EQ(CountOf(kept), 2u);
+
+    // Null keeps the entry with a null value.
+    EXPECT_TRUE(registry.Register(5, nullptr));
+    EXPECT_EQ(registry.Get(5), nullptr);
+    EXPECT_EQ(CountOf(kept), 1u);
+    const std::vector<IRefCount*> all = All();
+    EXPECT_EQ(std::count(all.begin(), all.end(), nullptr), 1);
+}
+
+TEST_F(RegistryTest, RemoveOfAnUnknownIdentifierSucceeds) {
+    EXPECT_EQ(registry.Get(42), nullptr);
+    EXPECT_TRUE(registry.Remove(42));
+    registry.Register(42, Make());
+    EXPECT_TRUE(registry.Remove(42));
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(registry.Get(42), nullptr);
+}
+
+TEST_F(RegistryTest, RemoveObjectTakesOneEntryAtATime) {
+    CTestService* service = Make();
+    registry.Register(5, service);
+    registry.Register(7, service);
+    EXPECT_EQ(CountOf(service), 2u);
+
+    EXPECT_TRUE(registry.RemoveObject(service));
+    const bool fiveLeft = registry.Get(5) == service;
+    const bool sevenLeft = registry.Get(7) == service;
+    EXPECT_NE(fiveLeft, sevenLeft);
+    EXPECT_EQ(CountOf(service), 1u);
+
+    EXPECT_TRUE(registry.RemoveObject(service));
+    EXPECT_EQ(deaths, 1);
+    EXPECT_FALSE(registry.RemoveObject(service));
+}
+
+// A service whose destruction unregisters another one, as a manager that
+// takes its helpers down with it would.
+class CChainedService : public CTRefCount<ITestService> {
+public:
+    CChainedService(ISingleton& registry, int next) : registry(registry), next(next) {}
+    ~CChainedService() override { registry.Remove(next); }
+
+private:
+    ISingleton& registry;
+    int next;
+};
+
+TEST_F(RegistryTest, ReleasingMayComeBackToTheRegistry) {
+    registry.Register(2, Make());
+    registry.Register(1, new CChainedService(registry, 2));
+    EXPECT_TRUE(registry.Remove(1));
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(registry.Get(2), nullptr);
+
+    registry.Register(2, Make());
+    registry.Register(1, new CChainedService(registry, 2));
+    registry.Clear();
+    EXPECT_EQ(deaths, 2);
+    EXPECT_TRUE(All().empty());
+
+    {
+        CSingleton dying;
+        dying.Register(2, Make());
+        dying.Register(1, new CChainedService(dying, 2));
+    }
+    EXPECT_EQ(deaths, 3);
+    EXPECT_EQ(registry.Get(SINGLETON_RANDOM_GEN), nullptr);
+}
+
+TEST_F(RegistryTest, GetAllListsTheObjectsInBufferZero) {
+    registry.Clear();
+    EXPECT_TRUE(All().empty());
+
+    // More entries than the buffer's first 32 bytes hold.
+    std::vector<CTestService*> services;
+    for (int i = 0; i < 20; ++i) {
+        services.push_back(Make());
+        registry.Register(100 + i, services.back());
+    }
+    const std::vector<IRefCount*> all = All();
+    EXPECT_EQ(all.size(), services.size());
+    for (CTestService* service : services) {
+        EXPECT_EQ(std::count(all.begin(), all.end(), service), 1);
+        EXPECT_EQ(CountOf(service), 1u);
+    }
+}
+
+TEST(TempRawBuffersTest, GrowOnlyWhenTooSmallKeepingTheirBytes) {
+    CTempRawBuffers buffers;
+    BYTE* third = buffers.Get(8, 3);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(buffers.Get(32, 3), third);  // 32 zero bytes from the start
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(third[i], 0) << i;
+    for (int i = 0; i < 32; ++i)
+        third[i] = static_cast<BYTE>(i + 1);
+
+    BYTE* grown = buffers.Get(64, 3);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(grown[i], i + 1) << i;
+    std::memset(grown, 0xEE, 64);  // the whole new capacity is usable
+    EXPECT_EQ(buffers.Get(64, 3), grown);
+    EXPECT_EQ(buffers.Get(10, 3), grown);
+    EXPECT_NE(buffers.Get(8, 4), grown);
+}
+
+TEST(TempRawBuffersTest, IndexOutsideTheTenGivesNull) {
+    CTempRawBuffers buffers;
+    for (int index : {-1, 10, 1000})
+        EXPECT_EQ(buffers.Get(8, index), nullptr) << index;
+    for (int index = 0; index < CTempRawBuffers::COUNT; ++index)
+        EXPECT_NE(buffers.Get(8, index), nullptr) << index;
+    EXPECT_EQ(GetTempRawBuffer_Hook(8, 10), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/Strings.h"
+#include "kavio/IDataStream.h"
+#include "kavio/storage/FileSystem.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextStreams.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        inside.Write("Data/Units/Tank.XML", "tank");
+        inside.Write("Data/A.xml", "a");
+        inside.Write("Data/b.xml", "bb");
+        inside.Write("Data/Maps/Desert.xml", "desert");
+        inside.Write("Data/Maps/Notes.txt", "");
+        inside.Write("secret.txt", "secret");
+    }
+
+    std::string Lower(std::string text) const {
+        ToLower(text);
+        return text;
+    }
+    CRefPtr<IDataStorage> Storage(const std::string& path, bool create = false) {
+        return CRefPtr<IDataStorage>(new CFileSystem(path.c_str(), STREAM_ACCESS_READ, create));
+    }
+    // The names and types an enumeration with the mask yields.
+    static std::vector<std::pair<std::string, int>> List(IDataStorage* storage, const char* mask) {
+        std::vector<std::pair<std::string, int>> found;
+        CRefPtr<IStorageEnumerator> enumerator = storage->CreateEnumerator();
+        enumerator->Reset(mask);
+        while (enumerator->Next())
+            found.emplace_back(enumerator->GetStats()->pszName, enumerator->GetStats()->nType);
+        EXPECT_EQ(enumerator->GetStats()->pszName, nullptr);
+        return found;
+    }
+
+    CTempFolder inside;
+};
+
+TEST_F(FileSystemTest, RootIsTheAbsoluteLowerCaseFolder) {
+    EXPECT_STREQ(Storage(inside.Windows() + "\\Data\\*.pak")->GetName(),
+                 Lower(inside.Windows() + "\\data\\").c_str());
+    EXPECT_STREQ(Storage(inside.Windows() + "\\Data\\Maps\\")->GetName(),
+                 Lower(inside.Windows() + "\\data\\maps\\").c_str());
+    const fs::path previous = fs::current_path();
+    fs::current_path(inside.Path());
+    EXPECT_STREQ(Storage(".\\DATA\\x.sav")->GetName(), Lower(inside.Windows() + "\\data\\").c_str());
+    fs::current_path(previous);
+    // A missing root is no error; its streams fail to open.
+    CRefPtr<IDataStorage> missing = Storage(inside.Windows() + "\\None\\");
+    EXPECT_EQ(missing->OpenStream("x", STREAM_ACCESS_READ), nullptr);
+    EXPECT_FALSE(fs::exists(inside.Path() / "None"));
+}
+
+TEST_F(FileSystemTest, CreateFlagMakesTheMissingFoldersWithoutLeavingTheCurrentFolder) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(inside.Path());
+    Storage(".\\saves\\game1\\x.sav", true);
+    EXPECT_TRUE(fs::is_directory(inside.Path() / "saves" / "game1"));
+    EXPECT_EQ(fs::current_path(), inside.Path());
+    // The first part of a relative path is only entered, never made; nothing
+    // below it is made anywhere else instead.
+    Storage("later\\game2\\x.sav", true);
+    EXPECT_FALSE(fs::exists(inside.Path() / "later"));
+    EXPECT_FALSE(fs::exists(inside.Path() / "game2"));
+    fs::current_path(previous);
+
+    CRefPtr<IDataStorage> deep = Storage(inside.Windows() + "\\DATA\\New\\\\Deep\\x.sav", true);
+    EXPECT_TRUE(fs::is_directory(inside.Path() / "Data" / "New" / "Deep"));
+    CRefPtr<IDataStream> stream = deep->CreateStream("x.sav", STREAM_ACCESS_WRITE);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->Write("save", 4), 4);
+}
+
+TEST_F(FileSystemTest, StreamsOpenByNameInAnyCase) {
+    CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\data\\");
+    CRefPtr<IDataStream> tank = storage->OpenStream("units\\tank.xml", STREAM_ACCESS_READ);
+    ASSERT_NE(tank, nullptr);
+    EXPECT_EQ(StreamText(tank), "tank");
+    EXPECT_TRUE(storage->IsExist("UNITS\\Tank.xml"));
+    EXPECT_TRUE(storage->IsExist("units"));
+    EXPECT_FALSE(storage->IsExist("units\\truck.xml"));
+    EXPECT_EQ(storage->OpenStream("units\\truck.xml", STREAM_ACCESS_READ), nullptr);
+    EXPECT_EQ(storage->CreateStream("units\\truck.xml", STREAM_ACCESS_READ), nullptr);
+    EXPECT_EQ(storage->OpenStream("units", STREAM_ACCESS_READ), nullptr);  // a folder
+
+    CRefPtr<IDataStream> created = storage->CreateStream("units\\Truck.xml", STREAM_ACCESS_WRITE);
+    ASSERT_NE(created, nullptr);
+    created->Write("truck", 5);
+    created = nullptr;
+    EXPECT_EQ(inside.Read("Data/Units/Truck.xml"), "truck");
+    created = storage->OpenStream("UNITS\\TRUCK.XML", STREAM_ACCESS_WRITE);  // truncates
+    ASSERT_NE(created, nullptr);
+    created = nullptr;
+    EXPECT_EQ(inside.Read("Data/Units/Truck.xml"), "");
+    EXPECT_EQ(storage->CreateStream("nofolder\\x.xml", STREAM_ACCESS_WRITE), nullptr);
+
+    EXPECT_FALSE(storage->AddStorage(storage, "x"));
+    EXPECT_FALSE(storage->RemoveStorage("x"));
+}
+
+TEST_F(FileSystemTest, StreamStats) {
+    CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\data\\");
+    SStorageElementStats stats{"x", 0, 0, 0, 0, 0};
+    ASSERT_TRUE(storage->GetStreamStats("maps\\DESERT.xml", &stats));
+    EXPECT_EQ(stats.pszName, nullptr);
+    EXPECT_EQ(stats.nType, SET_STREAM);
+    EXPECT_EQ(stats.nSize, 6);
+    EXPECT_NE(stats.mtime, 0u);
+    EXPECT_NE(stats.atime, 0u);
+    EXPECT_FALSE(storage->GetStreamStats("maps\\none.xml", &stats));
+    EXPECT_FALSE(storage->GetStreamStats("maps", &stats));
+}
+
+TEST_F(FileSystemTest, EnumerationWithMasks) {
+    CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\data\\");
+    using Found = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(
+        List(storage, "*.*"),
+        (Found{{"A.xml", SET_STREAM}, {"b.xml", SET_STREAM}, {"Maps", SET_FOLDER}, {"Units", SET_FOLDER}}));
+    EXPECT_EQ(List(storage, "*.XML"), (Found{{"A.xml", SET_STREAM}, {"b.xml", SET_STREAM}}));
+    EXPECT_EQ(List(storage, "maps\\*.xml"), (Found{{"Desert.xml", SET_STREAM}}));
+    EXPECT_EQ(List(storage, "maps/*.xml"), (Found{{"Desert.xml", SET_STREAM}}));
+    EXPECT_EQ(List(storage, "MAPS\\*"), (Found{{"Desert.xml", SET_STREAM}, {"Notes.txt", SET_STREAM}}));
+    EXPECT_EQ(List(storage, "none\\*.*"), Found{});
+
+    CRefPtr<IStorageEnumerator> enumerator = storage->CreateEnumerator();
+    EXPECT_EQ(enumerator->GetStats()->nType, 0);  // nothing current yet
+    enumerator->Reset("b.*");
+    ASSERT_TRUE(enumerator->Next());
+    const SStorageElementStats* stats = enumerator->GetStats();
+    EXPECT_STREQ(stats->pszName, "b.xml");
+    EXPECT_EQ(stats->nSize, 2);
+    EXPECT_NE(stats->mtime, 0u);
+    enumerator->Reset("b.*");  // starts over
+    EXPECT_EQ(enumerator->GetStats()->pszName, nullptr);
+    EXPECT_TRUE(enumerator->Next());
+    EXPECT_FALSE(enumerator->Next());
+}
+
+TEST_F(FileSystemTest, RenameAndDestroyStayInsideTheRoot) {
+    CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\data\\");
+    EXPECT_TRUE(storage->RenameElement("a.XML", "maps\\C.xml"));
+    EXPECT_EQ(inside.Read("Data/Maps/C.xml"), "a");
+    EXPECT_FALSE(storage->IsExist("a.xml"));
+    EXPECT_FALSE(storage->RenameElement("b.xml", "maps\\desert.xml"));  // never replaces
+    EXPECT_FALSE(storage->RenameElement("none.xml", "x.xml"));
+    EXPECT_TRUE(storage->DestroyElement("MAPS\\c.xml"));
+    EXPECT_FALSE(storage->DestroyElement("maps\\c.xml"));
+    EXPECT_FALSE(storage->DestroyElement("maps"));  // a folder is no stream
+    EXPECT_FALSE(fs::exists(inside.Path() / "Data" / "Maps" / "C.xml"));
+}
+
+TEST_F(FileSystemTest, NamesThatTryToLeaveTheRootFailAsMissingStreams) {
+    CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\data\\");
+    const std::string absolute = inside.Windows() + "\\secret.txt";
+    for (const std::string& name : {std::string("..\\secret.txt"), std::string("units\\..\\..\\secret.txt"),
+                                    std::string("../secret.txt"), std::string("units\\..\\tank.xml"),
+                                    absolute, std::string("c:secret.txt"), std::string("..")}) {
+        SStorageElementStats stats{};
+        EXPECT_FALSE(storage->IsExist(name.c_str())) << name;
+        EXPECT_EQ(storage->OpenStream(name.c_str(), STREAM_ACCESS_READ), nullptr) << name;
+        EXPECT_EQ(storage->CreateStream(name.c_str(), STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP), nullptr)
+            << name;
+        EXPECT_FALSE(storage->GetStreamStats(name.c_str(), &stats)) << name;
+        EXPECT_FALSE(storage->DestroyElement(name.c_str())) << name;
+        EXPECT_FALSE(storage->RenameElement(name.c_str(), "stolen.txt")) << name;
+        EXPECT_FALSE(storage->RenameElement("b.xml", name.c_str())) << name;
+    }
+    EXPECT_EQ(inside.Read("secret.txt"), "secret");
+    EXPECT_EQ(inside.Read("Data/b.xml"), "bb");
+    for (const char* mask : {"..\\*.*", "maps\\..\\*.*", "../*", "maps/../*", "maps\\../*", ".."})
+        EXPECT_EQ(List(storage, mask), (std::vector<std::pair<std::string, int>>{})) << mask;
+    EXPECT_FALSE(storage->IsExist(nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/Crc32.h"
+#include "kavio/storage/ZipEntry.h"
+#include "kavio/storage/ZipFileSystem.h"
+#include "kavio/streams/MemFileStream.h"
+#include "tests/support/StorageFixtures.h"
+
+namespace {
+
+std::string Text(size_t size, int seed) {
+    std::string text;
+    for (size_t i = 0; text.size() < size; ++i)
+        text += "line " + std::to_string(i * seed) + " of the fixture\n";
+    text.resize(size);
+    return text;
+}
+
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+class ZipFileSystemTest : public ::testing::Test {
+protected:
+    CRefPtr<CZipFileSystem> Storage(const std::string& mask = "*.pak") {
+        return new CZipFileSystem((folder.Windows() + "\\" + mask).c_str(), STREAM_ACCESS_READ);
+    }
+
+    CTempFolder folder;
+};
+
+TEST_F(ZipFileSystemTest, ServesStoredAndDeflatedEntriesByNameInAnyCase) {
+    const std::string tank = Text(300, 3), map = Text(20000, 7);
+    CZipWriter zip;
+    zip.AddFolder("Units/", OLD);
+    zip.AddFile("Units/Tank.XML", tank, EZipMethod::Stored, OLD);
+    zip.AddFile("maps/big.xml", map, EZipMethod::Deflated, NEW);
+    zip.AddFile("empty.txt", "", EZipMethod::Deflated, NEW);
+    WriteBytes(folder, "data.pak", zip.Finish());
+    CRefPtr<CZipFileSystem> storage = Storage();
+
+    for (const char* name : {"units\\tank.xml", "UNITS\\TANK.XML", "Units/Tank.XML"}) {
+        EXPECT_TRUE(storage->IsExist(name)) << name;
+        EXPECT_EQ(OpenText(storage, name), tank) << name;
+    }
+    EXPECT_EQ(OpenText(storage, "maps\\big.xml"), map);
+    EXPECT_EQ(OpenText(storage, "empty.txt"), "");
+    EXPECT_FALSE(storage->IsExist("units"));
+    EXPECT_FALSE(storage->IsExist("units\\"));
+    EXPECT_EQ(OpenText(storage, "missing.xml"), "<null>");
+    EXPECT_EQ(storage->CreateStream("new.xml", STREAM_ACCESS_WRITE), nullptr);
+    EXPECT_STREQ(storage->GetName(), "");
+    EXPECT_FALSE(storage->AddStorage(storage, "x"));
+    EXPECT_FALSE(storage->RemoveStorage("x"));
+
+    EXPECT_EQ(ListNames(storage),
+              (std::vector<std::string>{"Units\\Tank.XML", "maps\\big.xml", "empty.txt"}));
+
+    SStorageElementStats stats{};
+    ASSERT_TRUE(storage->GetStreamStats("MAPS\\BIG.XML", &stats));
+    EXPECT_EQ(stats.pszName, nullptr);
+    EXPECT_EQ(stats.nType, SET_STREAM);
+    EXPECT_EQ(stats.nSize, static_cast<int>(map.size()));
+    EXPECT_EQ(stats.ctime, NEW);
+    EXPECT_EQ(stats.mtime, NEW);
+    EXPECT_EQ(stats.atime, NEW);
+    EXPECT_FALSE(storage->GetStreamStats("units", &stats));
+
+    CRefPtr<IDataStream> deflated = storage->OpenStream("maps\\big.xml", STREAM_ACCESS_READ);
+    deflated->GetStats(&stats);
+    EXPECT_STREQ(stats.pszName, "maps\\big.xml");
+    EXPECT_EQ(stats.nSize, static_cast<int>(map.size()));
+    EXPECT_EQ(stats.mtime, NEW);
+    EXPECT_EQ(deflated->GetPos(), 0);
+}
+
+TEST_F(ZipFileSystemTest, StoredEntriesAreWindowsThatDoNotDisturbEachOther) {
+    CZipWriter zip;
+    zip.AddFile("a.txt", "AAAAAAAAAA", EZipMethod::Stored, OLD);
+    zip.AddFile("b.txt", "BBBBBBBBBBBBBBB", EZipMethod::Stored, OLD);
+    WriteBytes(folder, "data.pak", zip.Finish());
+    CRefPtr<CZipFileSystem> storage = Storage();
+
+    CRefPtr<IDataStream> a = storage->OpenStream("a.txt", STREAM_ACCESS_READ);
+    CRefPtr<IDataStream> b = storage->OpenStream("b.txt", STREAM_ACCESS_READ);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetSize(), 10);
+    EXPECT_EQ(b->GetSize(), 15);
+    char buffer[8] = {};
+    EXPECT_EQ(a->Read(buffer, 4), 4);
+    EXPECT_EQ(b->Read(buffer, 6), 6);
+    EXPECT_EQ(std::string(buffer, 6), "BBBBBB");
+    EXPECT_EQ(a->Read(buffer, 8), 6);
+    EXPECT_EQ(std::string(buffer, 6), "AAAAAA");
+    EXPECT_EQ(a->Read(buffer, 8), 0);
+    EXPECT_EQ(b->Write("x", 1), 0);  // archives are read only
+}
+
+TEST_F(ZipFileSystemTest, ANameInSeveralArchivesIsServedByTheNewestCopy) {
+    const struct {
+        uint32_t first, second;  // stamps in the folder's archive and the sub-folder's
+        const char* served;
+    } cases[] = {{OLD, NEW, "sub"}, {NEW, OLD, "top"}, {OLD, OLD, "top"}};
+    for (const auto& c : cases) {
+        CTempFolder local;
+        const struct {
+            const char *file, *contents;
+            uint32_t stamp;
+        } archives[] = {{"top.pak", "top", c.first}, {"sub/sub.pak", "sub", c.second}};
+        for (const auto& archive : archives) {
+            CZipWriter zip;
+            zip.AddFile("Units/Tank.xml", archive.contents, EZipMethod::Deflated, archive.stamp);
+            WriteBytes(local, archive.file, zip.Finish());
+        }
+        CRefPtr<CZipFileSystem> storage = new CZipFileSystem((local.Windows() + "\\*.pak").c_str(), 1);
+        EXPECT_EQ(OpenText(storage, "units\\tank.xml"), c.served) << c.first << " " << c.second;
+        SStorageElementStats stats{};
+        ASSERT_TRUE(storage->GetStreamStats("units\\tank.xml", &stats));
+        EXPECT_EQ(stats.mtime, std::max(c.first, c.second));
+        // The enumerator lists the name once per archive, the folder's first.
+        EXPECT_EQ(ListNames(storage), (std::vector<std::string>{"Units\\Tank.xml", "Units\\Tank.xml"}));
+    }
+}
+
+TEST_F(ZipFileSystemTest, ThePathChoosesTheArchives) {
+    for (const char* name : {"a.zip", "b.pak", "sub/c.zip", "sub/d.pak", "sub/deeper/e.pak"}) {
+        CZipWriter zip;
+        zip.AddFile(name, "x", EZipMethod::Stored, OLD);
+        WriteBytes(folder, name, zip.Finish());
+    }
+    const struct {
+        std::string path;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"", {"a.zip"}},                                           // a folder alone: its zip files
+        {"*.pak", {"b.pak", "sub\\d.pak", "sub\\deeper\\e.pak"}},  // a wildcard: sub-folders too
+        {"sub\\", {"sub\\c.zip"}},
+        {"b.pak", {"b.pak"}},  // no wildcard: this folder only
+    };
+    for (const auto& c : cases) {
+        CRefPtr<CZipFileSystem> storage = Storage(c.path);
+        EXPECT_EQ(SortedNames(storage), c.found) << c.path;
+    }
+}
+
+TEST_F(ZipFileSystemTest, LinksBackToAFolderAlreadyScannedAreNotFollowed) {
+    CTempFolder outside;
+    WriteArchive(folder, "top.pak", {{"top.txt", "top"}}, OLD);
+    WriteArchive(folder, "sub/sub.pak", {{"sub.txt", "sub"}}, OLD);
+    WriteArchive(outside, "ext.pak", {{"ext.txt", "ext"}}, OLD);
+    // A linked folder from elsewhere is scanned once, however often linked.
+    LinkLoopsAndOutside(folder, outside);
+    std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "ext2");
+
+    CRefPtr<CZipFileSystem> storage = Storage();
+    EXPECT_EQ(SortedNames(storage), (std::vector<std::string>{"ext.txt", "sub.txt", "top.txt"}));
+    EXPECT_EQ(OpenText(storage, "ext.txt"), "ext");
+}
+
+TEST_F(ZipFileSystemTest, DestroyAndRenameTouchOnlyTheIndex) {
+    CZipWriter zip;
+    zip.AddFile("Units/Tank.xml", "tank", EZipMethod::Stored, OLD);
+    zip.AddFile("b.txt", "b", EZipMethod::Stored, OLD);
+    WriteBytes(folder, "data.pak", zip.Finish());
+    CRefPtr<CZipFileSystem> storage = Storage();
+
+    EXPECT_TRUE(storage->DestroyElement("Units\\Tank.xml"));  // matched as given: nothing removed
+    EXPECT_TRUE(storage->IsExist("units\\tank.xml"));
+    EXPECT_TRUE(storage->RenameElement("units\\tank.xml", "c.txt"));
+    EXPECT_FALSE(storage->IsExist("units\\tank.xml"));
+    EXPECT_EQ(OpenText(storage, "c.txt"), "tank");
+    EXPECT_TRUE(storage->RenameElement("missing", "b.txt"));
+    EXPECT_EQ(OpenText(storage, "b.txt"), "b");
+    EXPECT_TRUE(storage->DestroyElement("b.txt"));
+    EXPECT_FALSE(storage->IsExist("b.txt"));
+    EXPECT_EQ(ListNames(storage).size(), 2u);  // the archive itself is untouched
+}
+
+// One archive of a stored entry "s.txt" and a deflated entry "d.txt", damaged
+// by each case; every damage is either skipped at creation or refused at open.
+struct SDamage {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&, const CZipWriter&)> damage;
+    const char* stored;  // what "s.txt" opens as
+    const char* deflated;
+};
+
+const std::string STORED = "stored bytes";
+const std::string DEFLATED = Text(5000, 11);
+constexpr const char* ABSENT = "<absent>";
+constexpr const char* REFUSED = "<null>";
+
+const SDamage DAMAGES[] = {
+    {"none", [](auto&, auto&) {}, "stored bytes", "<deflated>"},
+    {"archive comment",
+     [](auto& b, auto& z) {
+         b[z.GetEndRecord() + 20] = 9;
+         b.insert(b.end(), {'a', ' ', 'c', 'o', 'm', 'm', 'e', 'n', 't'});
+     },
+     ABSENT, ABSENT},
+    {"shorter than an end record", [](auto& b, auto&) { b.resize(21); }, ABSENT, ABSENT},
+    {"truncated directory",
+     [](auto& b, auto& z) {
+         b.erase(b.begin() + z.GetPlaces()[1].nCentralHeader + 10, b.begin() + z.GetEndRecord());
+     },
+     ABSENT, ABSENT},
+    {"directory larger than the archive",
+     [](auto& b, auto& z) { Put32(b, z.GetEndRecord() + 12, 0x7FFFFFF0); }, ABSENT, ABSENT},
+    {"directory size past the start",
+     [](auto& b, auto& z) { Put32(b, z.GetEndRecord() + 12, z.GetEndRecord() + 1); }, ABSENT, ABSENT},
+    {"entry count beyond the directory", [](auto& b, auto& z) { b[z.GetEndRecord() + 8] = 3; }, ABSENT,
+     ABSENT},
+    {"name running out of the directory",
+     [](auto& b, auto& z) { b[z.GetPlaces()[1].nCentralHeader + 28] = 200; }, ABSENT, ABSENT},
+    {"bad header signature", [](auto& b, auto& z) { b[z.GetPlaces()[1].nCentralHeader] = 'X'; }, ABSENT,
+     ABSENT},
+    {"no entries", [](auto& b, auto& z) { b[z.GetEndRecord() + 8] = 0; }, ABSENT, ABSENT},
+    {"stored entry running past the end",
+     [](auto& b, auto& z) { Put32(b, z.GetPlaces()[0].nLocalHeader + 18, 0xFFFFFF00); }, REFUSED,
+     "<deflated>"},
+    {"local header past the end",
+     [](auto& b, auto& z) {
+         Put32(b, z.GetPlaces()[0].nCentralHeader + 42, 0xFFFFFFF0);
+         Put32(b, z.GetPlaces()[1].nCentralHeader + 42, static_cast<uint32_t>(b.size()) - 20);
+     },
+     REFUSED, REFUSED},
+    {"local name running past the end",
+     [](auto& b, auto& z) {
+         b[z.GetPlaces()[1].nLocalHeader + 28] = 0xFF;
+         b[z.GetPlaces()[1].nLocalHeader + 29] = 0xFF;
+     },
+     "stored bytes", REFUSED},
+    {"corrupt deflate data",
+     [](auto& b, auto& z) {
+         for (uint32_t i = 0; i < z.GetPlaces()[1].nCompressedSize; i += 3)
+             b[z.GetPlaces()[1].nData + i] ^= 0x5A;
+     },
+     "stored bytes", REFUSED},
+    {"deflate data cut short",
+     [](auto& b, auto& z) {
+         Put32(b, z.GetPlaces()[1].nLocalHeader + 18, z.GetPlaces()[1].nCompressedSize / 2);
+     },
+     "stored bytes", REFUSED},
+    {"size claimed larger", [](auto& b, auto& z) { Put32(b, z.GetPlaces()[1].nCentralHeader + 24, 5001); },
+     "stored bytes", REFUSED},
+    {"size claimed smaller", [](auto& b, auto& z) { Put32(b, z.GetPlaces()[1].nCentralHeader + 24, 4999); },
+     "stored bytes", REFUSED},
+    {"size beyond any deflate ratio",
+     [](auto& b, auto& z) { Put32(b, z.GetPlaces()[1].nCentralHeader + 24, 0x7FFFFFFF); }, "stored bytes",
+     REFUSED},
+    {"negative size", [](auto& b, auto& z) { Put32(b, z.GetPlaces()[1].nCentralHeader + 24, 0x80000000); },
+     "stored bytes", REFUSED},
+    {"checksum mismatch", [](auto& b, auto& z) { b[z.GetPlaces()[1].nCentralHeader + 16] ^= 1; },
+     "stored bytes", REFUSED},
+    {"unknown method", [](auto& b, auto& z) { b[z.GetPlaces()[0].nLocalHeader + 8] = 12; }, REFUSED,
+     "<deflated>"},
+};
+
+TEST_F(ZipFileSystemTest, BrokenArchivesAreSkippedAndBrokenEntriesRefused) {
+    for (const SDamage& d : DAMAGES) {
+        CTempFolder local;
+        CZipWriter zip;
+        zip.AddFile("s.txt", STORED, EZipMethod::Stored, OLD);
+        zip.AddFile("d.txt", DEFLATED, EZipMethod::Deflated, OLD);
+        std::vector<uint8_t> bytes = zip.Finish();
+        d.damage(bytes, zip);
+        WriteBytes(local, "broken.pak", bytes);
+        // A good archive beside the broken one is always served.
+        WriteArchive(local, "good.pak", {{"good.txt", "good"}}, OLD);
+
+        CRefPtr<CZipFileSystem> storage = new CZipFileSystem((local.Windows() + "\\*.pak").c_str(), 1);
+        const auto served = [&](const char* name) -> std::string {
+            if (!storage->IsExist(name))
+                return ABSENT;
+            const std::string text = OpenText(storage, name);
+            return text == DEFLATED ? "<deflated>" : text;
+        };
+        EXPECT_EQ(served("s.txt"), d.stored) << d.what;
+        EXPECT_EQ(served("d.txt"), d.deflated) << d.what;
+        EXPECT_EQ(served("good.txt"), "good") << d.what;
+    }
+}
+
+TEST(ZipEntryTest, TheInflatedStreamGrowsWithTheDataNotWithTheClaimedSize) {
+    const std::string text = Text(300000, 5);  // several inflate steps
+    CZipWriter zip;
+    zip.AddFile("x.txt", text, EZipMethod::Deflated, OLD);
+    const std::vector<uint8_t> archive = zip.Finish();
+    const auto& place = zip.GetPlaces()[0];
+    const uint32_t crc = Crc32(0, text.data(), text.size());
+    const uint32_t size = static_cast<uint32_t>(text.size());
+    const struct {
+        uint32_t claimed;
+        bool good;
+    } cases[] = {{size, true}, {size - 1, false}, {size + 1, false}, {100000000, false}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> packed(archive.begin() + place.nData,
+                                    archive.begin() + place.nData + place.nCompressedSize);
+        CRefPtr<CMemFileStream> out = new CMemFileStream;
+        EXPECT_EQ(InflateEntry(packed, c.claimed, crc, out), c.good) << c.claimed;
+        // Never more than twice what the data itself produced.
+        EXPECT_LE(out->GetCapacity(), 2 * static_cast<int>(size)) << c.claimed;
+        if (c.good) {
+            std::string back(size, '\0');
+            out->Seek(0, SEEK_ORIGIN_BASE);
+            EXPECT_EQ(out->Read(back.data(), static_cast<int>(size)), static_cast<int>(size));
+            EXPECT_EQ(back, text);
+            EXPECT_EQ(out->GetSize(), static_cast<int>(size));
+        }
+    }
+}
+
+TEST_F(ZipFileSystemTest, AnArchiveThatDisappearedOpensNothing) {
+    CZipWriter zip;
+    zip.AddFile("a.txt", "a", EZipMethod::Stored, OLD);
+    WriteBytes(folder, "data.pak", zip.Finish());
+    CRefPtr<CZipFileSystem> storage = Storage();
+    std::filesystem::remove(folder.Path() / "data.pak");
+    EXPECT_TRUE(storage->IsExist("a.txt"));
+    EXPECT_EQ(OpenText(storage, "a.txt"), "<null>");
+}
+
+}  // namespace

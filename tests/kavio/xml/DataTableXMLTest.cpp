@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kavio/xml/DataTableXML.h"
+#include "platform/com/ComError.h"
+#include "platform/com/Unknown.h"
+#include "tests/support/TextStreams.h"
+
+namespace {
+
+// A constants file as the game ships it, in its legacy 8-bit encoding.
+const char* const CONSTS =
+    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+    "<base>\n"
+    "  <!-- tuning -->\n"
+    "  <AI>\n"
+    "    <Engineers RepairCostAdjust=\"1.5\"><RepairCostAdjust>9</RepairCostAdjust></Engineers>\n"
+    "    <Weather><TimeToFadeOff> 7 </TimeToFadeOff></Weather>\n"
+    "  </AI>\n"
+    "  <Scene FadeOutTime=\"0x10\">\n"
+    "    <Haze Enable=\"0\" Height=\"0.25\"><TopColor A=\"10\" R=\"20\"/></Haze>\n"
+    "    <Greeting>  Hello world  </Greeting>\n"
+    "    loose text\n"
+    "    <!-- inside -->\n"
+    "  </Scene>\n"
+    "  <Empty/>\n"
+    "  <Name>\xC6</Name>\n"
+    "</base>\n";
+
+std::string NameList(const char* buffer, int size) { return std::string(buffer, size > 0 ? size : 0); }
+
+// The double-zero list of the names.
+std::string Names(std::initializer_list<const char*> names) {
+    std::string list;
+    for (const char* name : names)
+        list.append(name).push_back('\0');
+    list.push_back('\0');
+    return list;
+}
+
+class DataTableXMLTest : public ::testing::Test {
+protected:
+    CRefPtr<IDataTable> Open(IDataStream* stream, const char* root = "base") {
+        return CreateDataTableXML(stream, root);
+    }
+};
+
+TEST_F(DataTableXMLTest, ReadsEntriesFromAttributesAndChildText) {
+    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataTable> table = Open(stream);
+    // The attribute wins over a child element of the same name.
+    EXPECT_DOUBLE_EQ(table->GetDouble("AI", "Engineers.RepairCostAdjust", 100), 1.5);
+    EXPECT_DOUBLE_EQ(table->GetDouble("AI", "Weather.TimeToFadeOff", 5), 7);
+    EXPECT_EQ(table->GetInt("Scene", "Haze.TopColor.R", 255), 20);
+    EXPECT_EQ(table->GetInt("Scene", "FadeOutTime", 1000), 0);  // decimal only
+    char buffer[64];
+    EXPECT_STREQ(table->GetString("Scene", "Greeting", "", buffer, sizeof(buffer)), "Hello world");
+    // An empty entry name makes no XPath expression.
+    EXPECT_THROW(table->GetString("Name", "", "", buffer, sizeof(buffer)), _com_error);
+}
+
+TEST_F(DataTableXMLTest, DecodesTheDeclaredEncoding) {
+    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataTable> table = Open(stream);
+    char buffer[16];
+    EXPECT_STREQ(table->GetString("base", "Name", "", buffer, sizeof(buffer)), "");
+    // "Name" is a row of its own: its text is read through the row's parent.
+    CRefPtr<IDataStream> nested = TextStream(
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><base><Row><Name>\xC6</Name></Row></base>");
+    CRefPtr<IDataTable> other = Open(nested);
+    EXPECT_STREQ(other->GetString("Row", "Name", "", buffer, sizeof(buffer)), "\xD0\x96");
+}
+
+TEST_F(DataTableXMLTest, MissingRowsAndEntriesGiveTheDefaults) {
+    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataTable> table = Open(stream);
+    EXPECT_EQ(table->GetInt("Nowhere", "x", 42), 42);
+    EXPECT_EQ(table->GetInt("AI", "Nothing", -1), -1);
+    EXPECT_DOUBLE_EQ(table->GetDouble("AI", "Engineers.None", 2.5), 2.5);
+    char buffer[16];
+    EXPECT_STREQ(table->GetString("AI", "None", "fallback", buffer, sizeof(buffer)), "fallback");
+    unsigned char bytes[4] = {};
+    EXPECT_EQ(table->GetRawData("AI", "None", bytes, sizeof(bytes)), 0);
+    EXPECT_EQ(table->GetEntryNames("Nowhere", reinterpret_cast<char*>(bytes), sizeof(bytes)), 0);
+}
+
+TEST_F(DataTableXMLTest, ListsRowsAndNestedEntries) {
+    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataTable> table = Open(stream);
+    char buffer[256];
+    int size = table->GetRowNames(buffer, sizeof(buffer));
+    EXPECT_EQ(NameList(buffer, size), Names({"#comment", "AI", "Scene", "Empty", "Name"}));
+    size = table->GetEntryNames("Scene", buffer, sizeof(buffer));
+    EXPECT_EQ(NameList(buffer, size), Names({"FadeOutTime", "Haze.Enable", "Haze.Height", "Haze.TopColor.A",
+                                             "Haze.TopColor.R", "Greeting"}));
+    size = table->GetEntryNames("AI", buffer, sizeof(buffer));
+    EXPECT_EQ(NameList(buffer, size),
+              Names({"Engineers.RepairCostAdjust", "Engineers.RepairCostAdjust", "Weather.TimeToFadeOff"}));
+    EXPECT_EQ(table->GetEntryNames("Empty", buffer, sizeof(buffer)), 1);
+    EXPECT_EQ(buffer[0], 0);
+}
+
+// Each child's entries are those of the element its path selects: the first
+// of that name, wherever a dotted name or an instruction leads the path.
+TEST_F(DataTableXMLTest, NestedEntriesComeFromTheElementTheirPathSelects) {
+    const struct {
+        const char* text;
+        std::string names;
+    } cases[] = {
+        {"<base><R><C x='1'/><C y='2'/><C/></R></base>", Names({"C.x", "C.x", "C.x"})},
+        {"<base><R><C/><C><D k='1'/></C></R></base>", Names({"C", "C"})},
+        {"<base><R><C><?D?></C><C><D k='1'/></C></R></base>", Names({"C.D.k", "C.D.k"})},
+        {"<base><R><?C?><D/><C z='1'/></R></base>", Names({"C.z", "D", "C.z"})},
+        {"<base><R><a.b q='1'><c/></a.b><a><b><c w='2'/></b></a></R></base>",
+         Names({"a.b.q", "a.b.c.w", "a.b.c.w"})},
+        {"<base><R a='1'><![CDATA[x]]></R></base>", ""},  // no path names a section
+    };
+    for (const auto& c : cases) {
+        CRefPtr<IDataStream> stream = TextStream(c.text);
+        CRefPtr<IDataTable> table = Open(stream);
+        char buffer[256];
+        const int size = table->GetEntryNames("R", buffer, sizeof(buffer));
+        EXPECT_EQ(NameList(buffer, size), c.names) << c.text;
+    }
+}
+
+// Nesting far deeper than any call stack would hold.
+TEST_F(DataTableXMLTest, DeeplyNestedElementsAreReadAndListed) {
+    constexpr int DEPTH = 200000;
+    std::string text = "<base><R>";
+    for (int i = 0; i < DEPTH; ++i)
+        text += "<a>";
+    text += " 7 ";
+    for (int i = 0; i < DEPTH; ++i)
+        text += "</a>";
+    text += "</R></base>";
+    CRefPtr<IDataStream> stream = TextStream(text);
+    CRefPtr<IDataTable> table = Open(stream);
+    EXPECT_EQ(table->GetInt("R", "a", 0), 7);
+    EXPECT_DOUBLE_EQ(table->GetDouble("R", "a", 0), 7);
+    std::vector<char> buffer(2 * DEPTH + 1);
+    const int size = table->GetEntryNames("R", buffer.data(), static_cast<int>(buffer.size()));
+    std::string deepest = "a";
+    for (int i = 1; i < DEPTH; ++i)
+        deepest += ".a";
+    EXPECT_EQ(NameList(buffer.data(), size), Names({deepest.c_str()}));
+}
+
+TEST_F(DataTableXMLTest, RepeatedNestedNamesListTheFirstElementsEntries) {
+    // A repeated name selects the first element of that name again.
+    CRefPtr<IDataStream> stream = TextStream("<base><r a=\"1\"><e><e><x/></e><e/></e><e/></r></base>");
+    CRefPtr<IDataTable> table = Open(stream);
+    char buffer[64];
+    int size = table->GetEntryNames("r", buffer, sizeof(buffer));
+    EXPECT_EQ(NameList(buffer, size), Names({"a", "e.e.x", "e.e.x", "e.e.x", "e.e.x"}));
+    EXPECT_EQ(table->GetEntryNames("r", buffer, 20), 15);
+    EXPECT_EQ(NameList(buffer, 15), Names({"a", "e.e.x", "e.e.x"}));
+}
+
+TEST_F(DataTableXMLTest, NestedRepeatedNamesListOnlyWhatTheBufferHolds) {
+    // Each level doubles the list: 2^40 names, of which a buffer holds the first.
+    std::string nested = "<x/>";
+    for (int i = 0; i < 40; ++i)
+        nested = "<e>" + nested + "<e/></e>";
+    CRefPtr<IDataStream> stream = TextStream("<base><r>" + nested + "</r></base>");
+    CRefPtr<IDataTable> table = Open(stream);
+    std::string path;
+    for (int i = 0; i < 40; ++i)
+        path += "e.";
+    path += "x";
+    std::vector<char> buffer(65536);
+    const int size = table->GetEntryNames("r", buffer.data(), static_cast<int>(buffer.size()));
+    const int names = static_cast<int>(buffer.size() - 1) / static_cast<int>(path.size() + 1);
+    EXPECT_EQ(size, names * static_cast<int>(path.size() + 1) + 1);
+    EXPECT_EQ(std::string(buffer.data()), path);
+    EXPECT_EQ(std::string(buffer.data() + size - 1 - path.size() - 1), path);
+}
+
+TEST_F(DataTableXMLTest, AnswersAreCutToTheCallersBuffer) {
+    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataTable> table = Open(stream);
+    // Guard bytes behind the given size must stay untouched.
+    char buffer[32];
+    std::memset(buffer, '#', sizeof(buffer));
+    EXPECT_STREQ(table->GetString("Scene", "Greeting", "", buffer, 6), "Hello");
+    EXPECT_EQ(buffer[6], '#');
+    EXPECT_STREQ(table->GetString("AI", "None", "long default", buffer, 5), "long");
+    EXPECT_EQ(table->GetString("AI", "None", "x", buffer, 0), buffer);
+
+    std::memset(buffer, '#', sizeof(buffer));
+    EXPECT_EQ(table->GetRowNames(buffer, 12), 10);  // "#comment" fits, "AI" does not
+    EXPECT_EQ(NameList(buffer, 12), std::string("#comment\0\0##", 12));
+    EXPECT_EQ(table->GetEntryNames("Scene", buffer, 3), 1);
+    EXPECT_EQ(table->GetRowNames(buffer, 0), 0);
+
+    CRefPtr<IDataStream> raw = TextStream("<base><Row Data=\"0aFF10203\"/></base>");
+    CRefPtr<IDataTable> rawTable = Open(raw);
+    unsigned char bytes[8];
+    std::memset(bytes, 0xEE, sizeof(bytes));
+    EXPECT_EQ(rawTable->GetRawData("Row", "Data", bytes, 2), 2);
+    EXPECT_EQ(bytes[0], 0x0A);
+    EXPECT_EQ(bytes[1], 0xFF);
+    EXPECT_EQ(bytes[2], 0xEE);
+    EXPECT_EQ(rawTable->GetRawData("Row", "Data", bytes, sizeof(bytes)),
+              4);  // the lone last digit is dropped
+    EXPECT_EQ(bytes[3], 0x20);
+    EXPECT_EQ(bytes[4], 0xEE);
+}
+
+TEST_F(DataTableXMLTest, WritesANewDocumentIntoAnEmptyStream) {
+    CRefPtr<IDataStream> stream = new CMemFileStream;
+    {
+        CRefPtr<IDataTable> table = Open(stream);
+        table->SetInt("A", "b", 5);
+    }
+    EXPECT_EQ(StreamText(stream), "<?xml version=\"1.0\"?>\n<base>\n\t<A b=\"5\" />\n</base>\n");
+}
+
+TEST_F(DataTableXMLTest, ValuesRoundTrip) {
+    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    const unsigned char bytes[] = {0x00, 0xAB, 0x7F};
+    {
+        CRefPtr<IDataTable> table = Open(stream);
+        table->SetDouble("New", "d", 0.1);
+        table->SetInt("AI", "i", -7);
+        table->SetString("New", "s", "\xD0\x96 & <x>");
+        table->SetRawData("New", "r", bytes, sizeof(bytes));
+    }
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    const std::string saved = StreamText(stream);
+    EXPECT_NE(saved.find("encoding=\"windows-1251\""), std::string::npos);
+    EXPECT_NE(saved.find("\xC6 &amp; &lt;x"), std::string::npos);  // back in windows-1251
+    CRefPtr<IDataTable> table = Open(stream);
+    EXPECT_DOUBLE_EQ(table->GetDouble("New", "d", 0), 0.1);
+    EXPECT_EQ(table->GetInt("AI", "i", 0), -7);
+    EXPECT_DOUBLE_EQ(table->GetDouble("AI", "Engineers.RepairCostAdjust", 100), 1.5);
+    char buffer[32];
+    EXPECT_STREQ(table->GetString("New", "s", "", buffer, sizeof(buffer)), "\xD0\x96 & <x>");
+    unsigned char read[3] = {};
+    EXPECT_EQ(table->GetRawData("New", "r", read, sizeof(read)), 3);
+    EXPECT_EQ(std::memcmp(read, bytes, sizeof(bytes)), 0);
+}
+
+TEST_F(DataTableXMLTest, ATableOnlyReadWritesNothing) {
+    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    {
+        CRefPtr<IDataTable> table = Open(stream);
+        char buffer[64];
+        table->GetRowNames(buffer, sizeof(buffer));
+    }
+    EXPECT_EQ(StreamText(stream), CONSTS);
+}
+
+TEST_F(DataTableXMLTest, UnparsableTextReadsAsEmptyAndIsNeverOverwritten) {
+    const std::string broken = "<base><AI Speed=\"1\">";
+    CRefPtr<IDataStream> stream = TextStream(broken);
+    {
+        CRefPtr<IDataTable> table = Open(stream);
+        EXPECT_EQ(table->GetInt("AI", "Speed", 3), 3);
+        char buffer[8];
+        EXPECT_EQ(table->GetRowNames(buffer, sizeof(buffer)), 1);
+        table->SetInt("AI", "Speed", 4);
+        EXPECT_EQ(table->GetInt("AI", "Speed", 3), 4);
+    }
+    EXPECT_EQ(StreamText(stream), broken);
+}
+
+TEST_F(DataTableXMLTest, WithoutARootEveryValueAccessThrows) {
+    CRefPtr<IDataStream> other = TextStream("<other/>");
+    for (IDataStream* stream : {static_cast<IDataStream*>(nullptr), other.Get()}) {
+        CRefPtr<IDataTable> table = Open(stream);
+        try {
+            table->GetInt("AI", "x", 1);
+            ADD_FAILURE() << "no exception";
+        } catch (const _com_error& error) {
+            EXPECT_EQ(error.Error(), E_POINTER);
+        }
+        EXPECT_THROW(table->SetInt("AI", "x", 1), _com_error);
+        char buffer[8];
+        EXPECT_EQ(table->GetRowNames(buffer, sizeof(buffer)), 0);
+        EXPECT_EQ(table->GetEntryNames("AI", buffer, sizeof(buffer)), 0);
+    }
+    EXPECT_EQ(StreamText(other), "<other/>");
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+#include "kavio/xml/XMLValueText.h"
+
+namespace {
+
+TEST(XMLValueTextTest, ScansDecimalsAndDoubles) {
+    struct {
+        const char* text;
+        int value;
+    } decimals[] = {
+        {"42", 42},
+        {" -7", -7},
+        {"+3", 3},
+        {"010", 10},
+        {"0x10", 0},
+        {"12abc", 12},
+        {"", 0},
+        {"abc", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+    };
+    for (const auto& c : decimals)
+        EXPECT_EQ(ScanDecimal(c.text), c.value) << c.text;
+
+    // A locale with a decimal comma, where the machine has one, changes nothing.
+    const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    EXPECT_EQ(ScanDouble(" +2.5x"), 2.5);
+    EXPECT_EQ(ScanDouble("-1e3"), -1000);
+    EXPECT_EQ(ScanDouble("."), 0);
+    // What atof reads beyond plain decimals.
+    EXPECT_EQ(ScanDouble("0x10"), 16);
+    EXPECT_EQ(ScanDouble("  1e"), 1);
+    EXPECT_EQ(ScanDouble("+-1"), 0);
+    EXPECT_EQ(ScanDouble("-inf"), -HUGE_VAL);
+    if (comma)
+        std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(XMLValueTextTest, HexBytesStayInsideTheBuffer) {
+    const unsigned char bytes[] = {0xAB, 0x01, 0x00};
+    EXPECT_EQ(BytesToHex(bytes, 3), "ab0100");
+    unsigned char out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(HexToBytes("AB01ff", out, 2), 2);
+    EXPECT_EQ(out[0], 0xAB);
+    EXPECT_EQ(out[1], 0x01);
+    EXPECT_EQ(out[2], 0xEE);
+    EXPECT_EQ(HexToBytes("abc", out, 4), 1);
+    EXPECT_EQ(HexToBytes("ab", out, -1), 0);
+}
+
+}  // namespace

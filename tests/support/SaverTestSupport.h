@@ -1,0 +1,65 @@
+#pragma once
+// Writes structures into bytes and opens bytes as a reading saver.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "kavio/serial/StructureSaver2.h"
+#include "kavio/streams/MemFileStream.h"
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes StreamBytes(IDataStream* stream) {
+    Bytes bytes(static_cast<size_t>(stream->GetSize()));
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    stream->Read(bytes.data(), static_cast<int>(bytes.size()));
+    return bytes;
+}
+
+inline Bytes Save(const std::function<void(IStructureSaver*)>& write, IObjectFactory* factory = nullptr) {
+    CRefPtr<IDataStream> stream = new CMemFileStream;
+    {
+        CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_WRITE, nullptr, factory, nullptr);
+        write(saver);
+    }
+    return StreamBytes(stream);
+}
+
+inline CRefPtr<IStructureSaver> Open(const Bytes& bytes, IObjectFactory* factory = nullptr,
+                                     IProgressHook* hook = nullptr) {
+    CRefPtr<IDataStream> stream = new CMemFileStream;
+    stream->Write(bytes.data(), static_cast<int>(bytes.size()));
+    return new CStructureSaver2(stream, SSM_READ, hook, factory, nullptr);
+}
+
+// A chunk as the format writes it, for building damaged streams by hand.
+inline Bytes Chunk(uint8_t id, const Bytes& data) {
+    Bytes chunk = {id};
+    const auto doubled = static_cast<uint32_t>(data.size() * 2);
+    if (doubled < 256) {
+        chunk.push_back(static_cast<uint8_t>(doubled));
+    } else {
+        for (int shift = 0; shift < 32; shift += 8)
+            chunk.push_back(static_cast<uint8_t>((doubled + 1) >> shift));
+    }
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    return chunk;
+}
+
+inline Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The three top-level chunks of a saved stream.
+inline Bytes SavedStream(const Bytes& mainData, const Bytes& objectTable = {}, const Bytes& objectData = {}) {
+    return Concat({Chunk(1, mainData), Chunk(0, objectTable), Chunk(2, objectData)});
+}
+
+inline Bytes Int32(int32_t value) {
+    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+            static_cast<uint8_t>(value >> 24)};
+}
