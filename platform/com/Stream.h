@@ -4,12 +4,6 @@
 
 #include "platform/com/Unknown.h"
 
-struct LARGE_INTEGER {
-    LONGLONG QuadPart;
-};
-struct ULARGE_INTEGER {
-    ULONGLONG QuadPart;
-};
 struct STATSTG;
 
 constexpr DWORD STREAM_SEEK_SET = 0;

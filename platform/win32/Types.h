@@ -45,6 +45,24 @@ constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001);
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
 
+// A 64-bit integer as Win32 passes it, readable whole or in halves (low half
+// first, as the machine keeps it). The whole comes first, so that braces
+// initialise it: LARGE_INTEGER{-1}.
+union LARGE_INTEGER {
+    LONGLONG QuadPart;
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    };
+};
+union ULARGE_INTEGER {
+    ULONGLONG QuadPart;
+    struct {
+        DWORD LowPart;
+        DWORD HighPart;
+    };
+};
+
 // 100-nanosecond intervals since 1601-01-01 UTC, split in two halves.
 struct FILETIME {
     DWORD dwLowDateTime;
