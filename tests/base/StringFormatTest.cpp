@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <locale.h>
-#include <clocale>
 #include <cmath>
 #include <string>
 
 #include "base/StringFormat.h"
 #include "platform/win32/DebugOutput.h"
+#include "tests/support/CommaLocale.h"
 
 namespace {
 
@@ -74,10 +73,7 @@ TEST(StringFormatTest, ParseDoubleReadsAsAtof) {
 
 // Where a locale with a decimal comma is installed, it must change nothing.
 TEST(StringFormatTest, UsesTheCLocaleWhateverTheThreadsLocale) {
-    locale_t comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
-        if ((comma = ::newlocale(LC_ALL_MASK, name, nullptr)) != nullptr)
-            break;
+    const locale_t comma = NewCommaLocale();
     if (comma == nullptr)
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     const locale_t previous = ::uselocale(comma);
