@@ -47,7 +47,7 @@ bool CIniFile::Open(const char* filePath, int openMode) {
     std::FILE* file = NCrt::fopen(path.c_str(), "rt");
     if (file == nullptr)
         return false;
-    const long length = NCrt::_filelength(fileno(file));
+    const long length = NCrt::_filelength(NCrt::_fileno(file));
     std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
     text.resize(std::fread(text.data(), 1, text.size(), file));
     std::fclose(file);

@@ -25,6 +25,8 @@ std::FILE* fopen(const char* path, const char* mode) {
     return file;
 }
 
+int _fileno(std::FILE* file) { return file != nullptr ? ::fileno(file) : -1; }
+
 long _filelength(int fd) {
     struct stat st;
     return ::fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : -1;

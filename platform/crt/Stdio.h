@@ -1,5 +1,5 @@
 #pragma once
-// The Windows C runtime's fopen and _filelength. The name goes through the
+// The Windows C runtime's fopen, _fileno and _filelength. The name goes through the
 // path helper of platform/win32 (any case, '\' separators). Kept: the mode
 // strings; 't' (text) is accepted and means binary here, with no line-end
 // translation either way. A folder does not open, as on Windows. Dropped:
@@ -11,6 +11,9 @@ namespace NCrt {
 
 // Null when the file cannot be opened or is a folder.
 std::FILE* fopen(const char* path, const char* mode);
+
+// The file descriptor under an open stream; -1 for a null stream.
+int _fileno(std::FILE* file);
 
 // The size in bytes of the open file descriptor's file; -1 on failure.
 long _filelength(int fd);

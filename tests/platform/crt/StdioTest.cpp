@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -14,7 +12,7 @@ TEST(StdioTest, OpensWindowsPathsInAnyCaseWithoutLineEndTranslation) {
 
     std::FILE* file = NCrt::fopen((folder.Windows() + "\\DATA\\config.INI").c_str(), "rt");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(NCrt::_filelength(fileno(file)), 5);
+    EXPECT_EQ(NCrt::_filelength(NCrt::_fileno(file)), 5);
     char text[8] = {};
     EXPECT_EQ(std::fread(text, 1, sizeof(text), file), 5u);
     EXPECT_STREQ(text, "a\r\nb\n");
@@ -31,6 +29,7 @@ TEST(StdioTest, FailuresAreResults) {
     EXPECT_EQ(NCrt::fopen("no\\such\\folder\\file.ini", "rt"), nullptr);
     EXPECT_EQ(NCrt::fopen(".", "rt"), nullptr);  // a folder is not a file
     EXPECT_EQ(NCrt::fopen(nullptr, "rt"), nullptr);
+    EXPECT_EQ(NCrt::_fileno(nullptr), -1);
     EXPECT_EQ(NCrt::_filelength(-1), -1);
 }
 
