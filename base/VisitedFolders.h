@@ -18,5 +18,5 @@ public:
     bool Enter(const std::string& path);
 
 private:
-    std::set<std::pair<uint64_t, uint64_t>> visited;  // device, inode
+    std::set<std::pair<uint64_t, uint64_t>> mVisited;  // volume serial number, file index
 };

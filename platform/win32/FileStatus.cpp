@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "platform/win32/FileTime.h"
 #include "platform/win32/Files.h"
@@ -24,7 +25,7 @@ bool Examine(int dirFd, const char* path, int flags, SFileStatus* status) {
     status->creationTime = (info.stx_mask & STATX_BTIME) ? ToFileTime(info.stx_btime) : FILETIME{0, 0};
     status->lastAccessTime = ToFileTime(info.stx_atime);
     status->lastWriteTime = ToFileTime(info.stx_mtime);
-    status->device = (static_cast<uint64_t>(info.stx_dev_major) << 32) | info.stx_dev_minor;
+    status->device = makedev(info.stx_dev_major, info.stx_dev_minor);
     status->inode = info.stx_ino;
     status->links = info.stx_nlink;
     return true;

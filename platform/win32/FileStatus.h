@@ -12,7 +12,7 @@ struct SFileStatus {
     FILETIME creationTime;  // zero when the file system keeps no creation time
     FILETIME lastAccessTime;
     FILETIME lastWriteTime;
-    uint64_t device;
+    uint64_t device;  // as st_dev encodes it
     uint64_t inode;
     DWORD links;
 };

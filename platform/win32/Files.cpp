@@ -66,6 +66,10 @@ BOOL Transfer(HANDLE file, void* buffer, DWORD count, DWORD* done, Operation ope
 int OpenFlags(DWORD access, DWORD creation) {
     const bool read = (access & GENERIC_READ) != 0;
     const bool write = (access & GENERIC_WRITE) != 0;
+    // No access asked of an existing file: a handle that only examines it,
+    // which needs no permission on the file itself and never blocks on a pipe.
+    if (access == 0 && creation == OPEN_EXISTING)
+        return O_PATH;
     int flags = write ? (read ? O_RDWR : O_WRONLY) : O_RDONLY;
     switch (creation) {
         case CREATE_NEW:
@@ -160,7 +164,7 @@ bool Exists(const std::string& nativePath) {
 }  // namespace
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, LPSECURITY_ATTRIBUTES security,
-                   DWORD creationDisposition, DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
+                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE /*templateFile*/) {
     if (fileName == nullptr || *fileName == '\0')
         return INVALID_HANDLE_VALUE;
     int flags = OpenFlags(desiredAccess, creationDisposition);
@@ -172,7 +176,8 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, LP
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 ||
+        (S_ISDIR(st.st_mode) && (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) == 0)) {
         ::close(fd);
         return INVALID_HANDLE_VALUE;
     }
@@ -264,6 +269,9 @@ BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* informa
     information->ftCreationTime = status.creationTime;
     information->ftLastAccessTime = status.lastAccessTime;
     information->ftLastWriteTime = status.lastWriteTime;
+    // The kernel numbers a device in 32 bits (a 12-bit major, a 20-bit minor),
+    // and st_dev's encoding of such a number fits them: the serial number keeps
+    // the device whole, so that it and the file index tell every file apart.
     information->dwVolumeSerialNumber = static_cast<DWORD>(status.device);
     information->nFileSizeHigh = static_cast<DWORD>(status.size >> 32);
     information->nFileSizeLow = static_cast<DWORD>(status.size);

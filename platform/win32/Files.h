@@ -3,10 +3,12 @@
 // so '\' separators and any letter case work; names handed back (full paths,
 // the current folder) are spelt the Windows way, with '\'.
 // Kept: the calls' arguments, results and failures as the callers test them;
-// a folder cannot be opened as a file; MoveFileA does not replace an existing
-// target. Dropped: sharing modes are accepted but not enforced (POSIX has no
-// mandatory locks), security descriptors other than inheritance, overlapped
-// I/O, templates and flags other than FILE_ATTRIBUTE_NORMAL, GetLastError,
+// a folder opens only with FILE_FLAG_BACKUP_SEMANTICS, and then only to be
+// examined; a handle with no access to an existing file only examines it;
+// MoveFileA does not replace an existing target. Dropped: sharing modes are
+// accepted but not enforced (POSIX has no mandatory locks), security
+// descriptors other than inheritance, overlapped I/O, templates and flags
+// other than FILE_ATTRIBUTE_NORMAL and FILE_FLAG_BACKUP_SEMANTICS, GetLastError,
 // moves between file systems, and creation times that the file system does not
 // keep (they read as 0; SetFileTime cannot change them).
 
@@ -29,6 +31,8 @@ constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 
+constexpr DWORD FILE_FLAG_BACKUP_SEMANTICS = 0x02000000;
+
 constexpr DWORD FILE_BEGIN = 0;
 constexpr DWORD FILE_CURRENT = 1;
 constexpr DWORD FILE_END = 2;
@@ -48,9 +52,10 @@ struct BY_HANDLE_FILE_INFORMATION {
     DWORD nFileIndexLow;
 };
 
-// INVALID_HANDLE_VALUE on failure. The handle is inherited by child processes
-// only when the security attributes say so. Close it with CloseHandle
-// (KernelObject.h).
+// INVALID_HANDLE_VALUE on failure. A folder opens only with
+// FILE_FLAG_BACKUP_SEMANTICS, for GetFileInformationByHandle. The handle is
+// inherited by child processes only when the security attributes say so.
+// Close it with CloseHandle (KernelObject.h).
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -166,6 +167,43 @@ TEST_F(FilesTest, FileTimesRoundTripAndInformation) {
     EXPECT_EQ(info.nFileSizeLow, 5u);
     EXPECT_EQ(info.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
     CloseHandle(file);
+}
+
+TEST_F(FilesTest, FoldersOpenWithBackupSemanticsToBeExamined) {
+    folder.Write("Maps/Desert/m.xml", "m");
+    fs::create_directory_symlink("Desert", folder.Path() / "Maps" / "Dunes");
+    EXPECT_EQ(Open("maps\\desert", GENERIC_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+    const auto identify = [&](const std::string& name, DWORD access) {
+        HANDLE handle = CreateFileA(folder.Windows(name).c_str(), access, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        BY_HANDLE_FILE_INFORMATION info{};
+        EXPECT_NE(handle, INVALID_HANDLE_VALUE) << name;
+        EXPECT_TRUE(GetFileInformationByHandle(handle, &info)) << name;
+        char c;
+        DWORD read = 0;
+        EXPECT_FALSE(ReadFile(handle, &c, 1, &read)) << name;
+        CloseHandle(handle);
+        return info;
+    };
+    const BY_HANDLE_FILE_INFORMATION desert = identify("MAPS\\Desert", 0);
+    EXPECT_EQ(desert.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+    // The serial number and the file index are the device and the inode whole.
+    struct stat st;
+    ASSERT_EQ(::stat((folder.Path() / "Maps" / "Desert").c_str(), &st), 0);
+    ASSERT_LE(st.st_dev, 0xFFFFFFFFu);
+    EXPECT_EQ(desert.dwVolumeSerialNumber, st.st_dev);
+    EXPECT_EQ((static_cast<uint64_t>(desert.nFileIndexHigh) << 32) | desert.nFileIndexLow, st.st_ino);
+
+    const BY_HANDLE_FILE_INFORMATION dunes = identify("maps\\dunes", GENERIC_READ);
+    EXPECT_EQ(dunes.dwVolumeSerialNumber, desert.dwVolumeSerialNumber);
+    EXPECT_EQ(dunes.nFileIndexLow, desert.nFileIndexLow);
+    EXPECT_EQ(dunes.nFileIndexHigh, desert.nFileIndexHigh);
+    const BY_HANDLE_FILE_INFORMATION maps = identify("Maps", 0);
+    EXPECT_NE(maps.nFileIndexLow, desert.nFileIndexLow);
+    // A file opened with no access is examined, not read.
+    const BY_HANDLE_FILE_INFORMATION file = identify("Maps\\Desert\\M.XML", 0);
+    EXPECT_EQ(file.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(file.nFileSizeLow, 1u);
 }
 
 TEST_F(FilesTest, FullPathNames) {
