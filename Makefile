@@ -1,6 +1,8 @@
 # The two commands of the README, and the benchmarks.
 #   make run    builds the release configuration and runs the program on data/sample
-#   make test   builds the tests configuration (ASan + UBSan) and runs every test
+#   make test   checks the include directions, builds the tests configuration
+#               (ASan + UBSan) and runs every test
+#   make check  checks the include directions (tools/check-includes)
 #   make bench  builds and runs the benchmarks
 #   make fuzz   builds the fuzz targets with clang and runs each for a bounded time
 
@@ -12,17 +14,20 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 
-.PHONY: deps run test bench fuzz clean
+.PHONY: deps check run test bench fuzz clean
 
 deps:
 	@tools/install-deps
+
+check: deps
+	@tools/check-includes
 
 run: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	@echo "The program cannot start yet: its start-up is not built."
 
-test: deps
+test: deps check
 	cmake -S . -B $(TESTS_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DOSTENVAL_SANITIZE=ON -DOSTENVAL_TESTS=ON -DOSTENVAL_WERROR=ON
 	cmake --build $(TESTS_DIR) -j $(JOBS)
 	ctest --test-dir $(TESTS_DIR) --output-on-failure -j $(JOBS)
