@@ -48,7 +48,7 @@ void SplitString(const std::string& source, std::vector<std::string>& out, char 
 
 void SplitStringWithBrackets(const std::string& source, std::vector<std::string>& out, char separator) {
     std::vector<char> expected;
-    size_t pieceStart = 0;
+    size_t fieldStart = 0;
     for (size_t i = 0; i < source.size(); ++i) {
         const char c = source[i];
         if (!expected.empty()) {
@@ -57,12 +57,12 @@ void SplitStringWithBrackets(const std::string& source, std::vector<std::string>
         } else if (IsOpeningBracket(c)) {
             expected.push_back(ClosingBracket(c));
         } else if (c == separator) {
-            out.push_back(source.substr(pieceStart, i - pieceStart));
-            pieceStart = i + 1;
+            out.push_back(source.substr(fieldStart, i - fieldStart));
+            fieldStart = i + 1;
         }
     }
-    if (pieceStart < source.size())
-        out.push_back(source.substr(pieceStart));
+    if (fieldStart < source.size())
+        out.push_back(source.substr(fieldStart));
 }
 
 bool IsOpeningBracket(char c) { return ClosingBracket(c) != 0; }

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-// Appends every piece between separators, empty ones included: an empty
-// source gives one empty piece, a trailing separator an empty last piece.
+// Appends every field between separators, empty ones included: an empty
+// source gives one empty field, a trailing separator an empty last field.
 void SplitString(const std::string& source, std::vector<std::string>& out, char separator);
 
 // As SplitString, but a separator inside (), [], {} or "" does not split; only
 // the closing character of the outermost bracket is tracked, so "[(]" is
-// closed by its ']'. No empty last piece is added; an unclosed bracket keeps
-// the rest of the source in the last piece.
+// closed by its ']'. No empty last field is added; an unclosed bracket keeps
+// the rest of the source in the last field.
 void SplitStringWithBrackets(const std::string& source, std::vector<std::string>& out, char separator);
 
 // True for '(', '[', '{' and '"'.

@@ -7,12 +7,12 @@
 
 namespace {
 
-using Pieces = std::vector<std::string>;
+using Fields = std::vector<std::string>;
 
-TEST(StringsTest, SplitKeepsEveryPiece) {
+TEST(StringsTest, SplitKeepsEveryField) {
     const struct {
         std::string source;
-        Pieces pieces;
+        Fields fields;
     } cases[] = {
         {"", {""}},
         {"abc", {"abc"}},
@@ -22,10 +22,10 @@ TEST(StringsTest, SplitKeepsEveryPiece) {
         {",a", {"", "a"}},
     };
     for (const auto& c : cases) {
-        Pieces out{"kept"};
+        Fields out{"kept"};
         SplitString(c.source, out, ',');
-        Pieces expected{"kept"};
-        expected.insert(expected.end(), c.pieces.begin(), c.pieces.end());
+        Fields expected{"kept"};
+        expected.insert(expected.end(), c.fields.begin(), c.fields.end());
         EXPECT_EQ(out, expected) << '"' << c.source << '"';
     }
 }
@@ -33,26 +33,26 @@ TEST(StringsTest, SplitKeepsEveryPiece) {
 TEST(StringsTest, SplitWithBracketsSkipsBracketedSeparators) {
     const struct {
         std::string source;
-        Pieces pieces;
+        Fields fields;
     } cases[] = {
         {"", {}},
-        {"a,b,", {"a", "b"}},  // no empty last piece
+        {"a,b,", {"a", "b"}},  // no empty last field
         {",a", {"", "a"}},     // but an empty first one
         {"f(a,b),c", {"f(a,b)", "c"}},
         {"\"x,y\",z", {"\"x,y\"", "z"}},
         {"[(,],x", {"[(,]", "x"}},  // only the outer bracket is tracked
         {"{a,[b,c]},d", {"{a,[b,c]}", "d"}},
-        {"a,(b,c", {"a", "(b,c"}},  // unclosed: the rest is one piece
+        {"a,(b,c", {"a", "(b,c"}},  // unclosed: the rest is one field
         {"a b  c", {"a b  c"}},
     };
     for (const auto& c : cases) {
-        Pieces out;
+        Fields out;
         SplitStringWithBrackets(c.source, out, ',');
-        EXPECT_EQ(out, c.pieces) << '"' << c.source << '"';
+        EXPECT_EQ(out, c.fields) << '"' << c.source << '"';
     }
-    Pieces words;
+    Fields words;
     SplitStringWithBrackets("move (1 2) \"a b\"", words, ' ');
-    EXPECT_EQ(words, (Pieces{"move", "(1 2)", "\"a b\""}));
+    EXPECT_EQ(words, (Fields{"move", "(1 2)", "\"a b\""}));
 }
 
 TEST(StringsTest, OpeningBrackets) {
