@@ -43,10 +43,16 @@ struct RegistryTest : ::testing::Test {
 };
 
 TEST_F(RegistryTest, KavioServicesComeWithTheRegistry) {
-    EXPECT_NE(dynamic_cast<IGlobalVars*>(registry.Get(SINGLETON_GLOBAL_VARS)), nullptr);
-    EXPECT_NE(dynamic_cast<IConsoleBuffer*>(registry.Get(SINGLETON_CONSOLE_BUFFER)), nullptr);
-    EXPECT_NE(dynamic_cast<IRandomGen*>(registry.Get(SINGLETON_RANDOM_GEN)), nullptr);
-    EXPECT_EQ(All().size(), 3u);
+    IRefCount* globalVars = registry.Get(SINGLETON_GLOBAL_VARS);
+    IRefCount* consoleBuffer = registry.Get(SINGLETON_CONSOLE_BUFFER);
+    IRefCount* randomGen = registry.Get(SINGLETON_RANDOM_GEN);
+    EXPECT_NE(dynamic_cast<IGlobalVars*>(globalVars), nullptr);
+    EXPECT_NE(dynamic_cast<IConsoleBuffer*>(consoleBuffer), nullptr);
+    EXPECT_NE(dynamic_cast<IRandomGen*>(randomGen), nullptr);
+    // Each is held once; Kavio's other services may stand beside them.
+    const std::vector<IRefCount*> all = All();
+    for (IRefCount* service : {globalVars, consoleBuffer, randomGen})
+        EXPECT_EQ(std::count(all.begin(), all.end(), service), 1);
 }
 
 TEST_F(RegistryTest, HookReturnsOneRegistry) {
