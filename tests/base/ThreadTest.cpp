@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -10,6 +12,19 @@
 #include "platform/win32/Threads.h"
 
 namespace {
+
+// Waits until the condition holds; false after a bound far beyond any wait
+// the tests expect, so a worker that never comes fails the test instead of
+// hanging it.
+bool WaitUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
 
 // Marks, at the end of the worker thread that last armed it, that the thread
 // has finished: thread-local objects are destroyed after the thread's routine
@@ -44,9 +59,9 @@ public:
         return workers;
     }
 
-    void WaitForSteps(int count) {
-        while (steps < count)
-            Sleep(1);
+    // False when the steps do not come.
+    bool WaitForSteps(int count) {
+        return WaitUntil([&] { return steps >= count; });
     }
 
 protected:
@@ -76,7 +91,7 @@ TEST(ThreadTest, StepsRunOnOneWorkerThatHasFinishedWhenStopReturns) {
     CCountingThread thread(1);
     thread.Start();
     thread.Start();  // ignored while running
-    thread.WaitForSteps(5);
+    ASSERT_TRUE(thread.WaitForSteps(5));
     thread.Stop();
     EXPECT_TRUE(*thread.workerEnded);
     ASSERT_EQ(thread.Workers().size(), 1u);
@@ -105,8 +120,7 @@ TEST(ThreadTest, NeverStartedThreadStopsAndDiesQuietly) {
 TEST(ThreadTest, StopLeavesTheSectionWhileItWaits) {
     CCountingThread thread(1, true);
     thread.Start();
-    while (!thread.stepEntered)
-        Sleep(1);
+    ASSERT_TRUE(WaitUntil([&] { return thread.stepEntered.load(); }));
     thread.Stop();  // would never return if it kept the section
     EXPECT_GE(thread.steps, 1);
 }
@@ -114,18 +128,24 @@ TEST(ThreadTest, StopLeavesTheSectionWhileItWaits) {
 TEST(ThreadTest, StoppedThreadStartsAgain) {
     CCountingThread thread(1);
     thread.Start();
-    thread.WaitForSteps(1);
+    ASSERT_TRUE(thread.WaitForSteps(1));
     thread.Stop();
-    const int steps = thread.steps;
+    ASSERT_TRUE(*thread.workerEnded);
+    const int stepsOfFirstWorker = thread.steps;
+    *thread.workerEnded = false;
+
+    // The first worker has ended, so every further step is a second worker's.
     thread.Start();
-    thread.WaitForSteps(steps + 2);  // never returns unless a new worker runs
+    EXPECT_TRUE(thread.WaitForSteps(stepsOfFirstWorker + 2));
     thread.Stop();
+    EXPECT_GE(thread.steps, stepsOfFirstWorker + 2);
+    EXPECT_TRUE(*thread.workerEnded);  // and it too has finished
 }
 
 TEST(ThreadTest, DestroyingARunningThreadStopsIt) {
     auto thread = std::make_unique<CCountingThread>(1);
     thread->Start();
-    thread->WaitForSteps(1);
+    ASSERT_TRUE(thread->WaitForSteps(1));
     const auto ended = thread->workerEnded;
     thread.reset();
     EXPECT_TRUE(*ended);
