@@ -1,9 +1,10 @@
 #include "kavio/ini/IniFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "base/StringFormat.h"
-#include "base/Strings.h"
 #include "kavio/IDataStream.h"
 #include "kavio/xml/DataTableBuffers.h"
 #include "kavio/xml/XMLValueText.h"
@@ -12,18 +13,21 @@
 namespace {
 
 constexpr char WHITESPACE[] = " \t\n\r";
+constexpr char LINE_END[] = "\n";
+// The text is read a block at a time, so that only one line is held at once.
+constexpr size_t READ_BLOCK = 0x10000;
 
-std::string Trimmed(const std::string& text) {
+std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(WHITESPACE);
-    if (first == std::string::npos)
+    if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(WHITESPACE) - first + 1);
 }
 
-std::string SectionName(const std::string& line) {
+std::string_view SectionName(std::string_view line) {
     const size_t first = line.find_first_not_of('[');
     const size_t last = line.find_last_not_of(']');
-    if (first == std::string::npos || last == std::string::npos || last < first)
+    if (first == std::string_view::npos || last == std::string_view::npos || last < first)
         return {};
     return line.substr(first, last - first + 1);
 }
@@ -47,11 +51,8 @@ bool CIniFile::Open(const char* filePath, int openMode) {
     std::FILE* file = NCrt::fopen(path.c_str(), "rt");
     if (file == nullptr)
         return false;
-    const long length = NCrt::_filelength(NCrt::_fileno(file));
-    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), file));
+    Parse([file](char* buffer, size_t capacity) { return std::fread(buffer, 1, capacity, file); });
     std::fclose(file);
-    Parse(text);
     return true;
 }
 
@@ -61,50 +62,75 @@ bool CIniFile::Open(IDataStream* stream) {
     const int size = stream->GetSize();
     if (size <= 0)
         return false;
-    std::string text(static_cast<size_t>(size), '\0');
-    const int read = stream->Read(text.data(), size);
-    if (read <= 0)
+    size_t left = static_cast<size_t>(size);
+    const size_t read = Parse([stream, &left](char* buffer, size_t capacity) -> size_t {
+        const size_t asked = std::min(capacity, left);
+        const int got = asked > 0 ? stream->Read(buffer, static_cast<int>(asked)) : 0;
+        const size_t taken = got > 0 ? std::min(static_cast<size_t>(got), asked) : 0;
+        left -= taken;
+        return taken;
+    });
+    if (read == 0)
         return false;
-    text.resize(static_cast<size_t>(read));
     mode = 1;
-    Parse(text);
     return true;
 }
 
-void CIniFile::Parse(const std::string& text) {
-    std::vector<std::string> lines;
-    SplitString(text, lines, '\n');
+size_t CIniFile::Parse(const std::function<size_t(char* buffer, size_t capacity)>& read) {
+    std::vector<char> block(READ_BLOCK);
+    std::string line;
     std::string section;
-    for (const std::string& raw : lines) {
-        const std::string line = Trimmed(raw);
-        if (line.empty() || line[0] == ';')
-            continue;
-        if (line[0] == '[' && line.back() == ']') {
-            section = SectionName(line);
-            if (!section.empty())
-                GetOrAddSection(section);
-            continue;
+    size_t total = 0;
+    while (const size_t got = read(block.data(), block.size())) {
+        total += got;
+        const char* start = block.data();
+        const char* const end = start + got;
+        while (const void* found = std::memchr(start, '\n', static_cast<size_t>(end - start))) {
+            const char* const feed = static_cast<const char*>(found);
+            if (line.empty()) {
+                ParseLine(std::string_view(start, static_cast<size_t>(feed - start)), section);
+            } else {
+                line.append(start, feed);
+                ParseLine(line, section);
+                line.clear();
+            }
+            start = feed + 1;
         }
-        const size_t equals = line.find('=');
-        const std::string key = equals == std::string::npos ? line : Trimmed(line.substr(0, equals));
-        const std::string value = equals == std::string::npos ? line : Trimmed(line.substr(equals + 1));
-        if (section.empty() || key.empty() || value.empty())
-            continue;
-        SSection& record = GetOrAddSection(section);
-        const auto [found, added] = record.keys.try_emplace(key, record.entries.size());
-        if (added)
-            record.entries.emplace_back(key, value);
-        else
-            record.entries[found->second].second = value;
+        line.append(start, end);
     }
+    ParseLine(line, section);
+    return total;
+}
+
+void CIniFile::ParseLine(std::string_view raw, std::string& section) {
+    const std::string_view line = Trimmed(raw);
+    if (line.empty() || line[0] == ';')
+        return;
+    if (line[0] == '[' && line.back() == ']') {
+        section = SectionName(line);
+        if (!section.empty())
+            GetOrAddSection(section);
+        return;
+    }
+    const size_t equals = line.find('=');
+    const std::string key(equals == std::string_view::npos ? line : Trimmed(line.substr(0, equals)));
+    const std::string_view value = equals == std::string_view::npos ? line : Trimmed(line.substr(equals + 1));
+    if (section.empty() || key.empty() || value.empty())
+        return;
+    SSection& record = GetOrAddSection(section);
+    const auto [found, added] = record.keys.try_emplace(key, record.entries.size());
+    if (added)
+        record.entries.emplace_back(key, value);
+    else
+        record.entries[found->second].second = value;
 }
 
 std::string CIniFile::Format() const {
     std::string text;
     for (const SSection& section : sections) {
-        text += "\n[" + section.name + "]\n";
+        text += LINE_END + ("[" + section.name + "]") + LINE_END;
         for (const auto& [key, value] : section.entries)
-            text += key + "=" + value + "\n";
+            text += key + "=" + value + LINE_END;
     }
     return text;
 }

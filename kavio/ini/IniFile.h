@@ -13,9 +13,14 @@
 // kept only when its section, key and value are non-empty. A later value of a
 // key replaces the earlier one in its place.
 //
+// Reading takes the text a block at a time and handles each line as its line
+// feed arrives, so a file of any length costs its longest line, not its size.
+//
 // Writing: "\n[section]\n", then "key=value\n" for each entry.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -62,7 +67,11 @@ private:
         std::unordered_map<std::string, size_t> keys;
     };
 
-    void Parse(const std::string& text);
+    // Reads blocks through `read` (the bytes it gave, 0 at the end) and
+    // handles each line as soon as it is whole; answers the bytes read.
+    size_t Parse(const std::function<size_t(char* buffer, size_t capacity)>& read);
+    // Applies one line; `section` is the current section, changed by a header.
+    void ParseLine(std::string_view line, std::string& section);
     std::string Format() const;
     SSection& GetOrAddSection(const std::string& name);
     const std::string* FindValue(const char* row, const char* entry) const;

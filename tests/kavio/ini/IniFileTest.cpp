@@ -7,6 +7,8 @@
 #include "kavio/ini/IniFileDataBase.h"
 #include "kavio/services/Hooks.h"
 #include "kavio/storage/MemFileSystem.h"
+#include "tests/support/HeapMeter.h"
+#include "tests/support/StreamTestKinds.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextStreams.h"
 
@@ -41,6 +43,30 @@ std::string Dump(IDataTable* table) {
     return dump;
 }
 
+// A table can be read from a file by its path or from a stream of any kind.
+enum class IniSource { Path, MemoryStream, FileStream };
+
+const IniSource ALL_SOURCES[] = {IniSource::Path, IniSource::MemoryStream, IniSource::FileStream};
+
+const char* SourceName(IniSource source) {
+    return source == IniSource::Path           ? "path"
+           : source == IniSource::MemoryStream ? "memory stream"
+                                               : "file stream";
+}
+
+// Reads the text as a table from the source; the table's file, if any, lives
+// in `folder`.
+CRefPtr<IDataTable> ReadTable(IniSource source, const std::string& text, CTempFolder& folder,
+                              CStreamMaker& streams) {
+    if (source == IniSource::Path) {
+        folder.Write("table.ini", text);
+        return CreateIniFile(folder.Windows("table.ini").c_str(), 0, true);
+    }
+    const StreamKind kind = source == IniSource::MemoryStream ? StreamKind::Memory : StreamKind::File;
+    CRefPtr<IDataStream> stream = streams.Make(kind, std::vector<unsigned char>(text.begin(), text.end()));
+    return CreateIniFile(stream);
+}
+
 struct SParseCase {
     const char* text;
     const char* dump;
@@ -65,15 +91,69 @@ const SParseCase PARSE_CASES[] = {
 };
 
 TEST(IniFileTest, ParsesTheTextForm) {
-    for (const SParseCase& test : PARSE_CASES) {
-        SCOPED_TRACE(test.text);
-        CRefPtr<IDataTable> table = CreateIniFile(TextStream(test.text));
-        if (*test.text == '\0') {
-            EXPECT_EQ(table.Get(), nullptr);  // nothing to read
-            continue;
+    CTempFolder folder;
+    CStreamMaker streams;
+    for (const IniSource source : ALL_SOURCES) {
+        for (const SParseCase& test : PARSE_CASES) {
+            SCOPED_TRACE(std::string(SourceName(source)) + ": " + test.text);
+            CRefPtr<IDataTable> table = ReadTable(source, test.text, folder, streams);
+            if (*test.text == '\0' && source != IniSource::Path) {
+                EXPECT_EQ(table.Get(), nullptr);  // nothing to read
+                continue;
+            }
+            ASSERT_NE(table.Get(), nullptr);  // an empty file is an empty table
+            EXPECT_EQ(Dump(table), test.dump);
+        }
+    }
+}
+
+TEST(IniFileTest, LinesLongerThanAReadStayWhole) {
+    const std::string longValue(200000, 'v');
+    const std::string text = "[S]\r\nA=" + longValue + "\r\n" + std::string(70000, ' ') + "B=2\r\n[T]\nC=3";
+    CTempFolder folder;
+    CStreamMaker streams;
+    for (const IniSource source : ALL_SOURCES) {
+        SCOPED_TRACE(SourceName(source));
+        CRefPtr<IDataTable> table = ReadTable(source, text, folder, streams);
+        ASSERT_NE(table.Get(), nullptr);
+        std::vector<char> value(longValue.size() + 1);
+        EXPECT_EQ(table->GetString("S", "A", "", value.data(), static_cast<int>(value.size())), longValue);
+        EXPECT_EQ(table->GetInt("S", "B", 0), 2);
+        EXPECT_EQ(table->GetInt("T", "C", 0), 3);  // the last line needs no line end
+    }
+}
+
+TEST(IniFileTest, ReadingHoldsALineAtATimeNotTheText) {
+    if (!CHeapMeter::IsAvailable())
+        GTEST_SKIP() << "the heap is metered only in sanitizer builds";
+    // Millions of empty lines around two entries. A reader that holds the
+    // whole text costs its size, one that cuts it into lines first many times
+    // that; reading a line at a time costs a block.
+    const size_t FEEDS = 2 << 20;
+    const std::string text = "[S]\nA=1\n" + std::string(FEEDS, '\n') + "B=2\n";
+    CTempFolder folder;
+    CStreamMaker streams;
+    for (const IniSource source : ALL_SOURCES) {
+        SCOPED_TRACE(SourceName(source));
+        CRefPtr<IDataTable> table;
+        int64_t peak = 0;
+        if (source == IniSource::Path) {
+            folder.Write("big.ini", text);
+            const std::string path = folder.Windows("big.ini");
+            CHeapMeter meter;
+            table = CreateIniFile(path.c_str(), 0, true);
+            peak = meter.Peak();
+        } else {
+            const StreamKind kind = source == IniSource::MemoryStream ? StreamKind::Memory : StreamKind::File;
+            CRefPtr<IDataStream> stream =
+                streams.Make(kind, std::vector<unsigned char>(text.begin(), text.end()));
+            CHeapMeter meter;
+            table = CreateIniFile(stream);
+            peak = meter.Peak();
         }
         ASSERT_NE(table.Get(), nullptr);
-        EXPECT_EQ(Dump(table), test.dump);
+        EXPECT_EQ(Dump(table), "[S]A=1;B=2;");
+        EXPECT_LT(peak, static_cast<int64_t>(FEEDS / 8)) << "bytes held at once";
     }
 }
 
