@@ -13,7 +13,9 @@
 namespace {
 
 constexpr char WHITESPACE[] = " \t\n\r";
-constexpr char LINE_END[] = "\n";
+// Line ends as a Windows program's text-mode stream writes them; NCrt::fopen
+// has no text mode to add the carriage returns.
+constexpr char LINE_END[] = "\r\n";
 // The text is read a block at a time, so that only one line is held at once.
 constexpr size_t READ_BLOCK = 0x10000;
 

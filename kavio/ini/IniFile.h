@@ -15,8 +15,10 @@
 //
 // Reading takes the text a block at a time and handles each line as its line
 // feed arrives, so a file of any length costs its longest line, not its size.
+// Lines may end in "\n" or "\r\n".
 //
-// Writing: "\n[section]\n", then "key=value\n" for each entry.
+// Writing: "\r\n[section]\r\n", then "key=value\r\n" for each entry: the line
+// ends a Windows program's text-mode stream writes.
 
 #include <functional>
 #include <string>

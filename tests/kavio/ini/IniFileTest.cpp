@@ -210,7 +210,12 @@ TEST(IniFileTest, WritesTheFileBackOnlyWhenChanged) {
         table->SetDouble("New", "Y", 0.1234567);
         table->SetString("New", "X", "4");
     }
-    EXPECT_EQ(folder.Read("unit.ini"), "\n[Unit]\nSpeed=7\n\n[Empty]\n\n[New]\nX=4\nY=0.123457\n");
+    EXPECT_EQ(folder.Read("unit.ini"),
+              "\r\n[Unit]\r\nSpeed=7\r\n\r\n[Empty]\r\n\r\n[New]\r\nX=4\r\nY=0.123457\r\n");
+
+    // What was written reads back as it was.
+    CRefPtr<IDataTable> reread = CreateIniFile(path.c_str(), 0, true);
+    EXPECT_EQ(Dump(reread), "[Unit]Speed=7;|[Empty]|[New]X=4;Y=0.123457;");
 }
 
 TEST(IniFileTest, ClearingARowIsNotAChange) {
@@ -235,7 +240,7 @@ TEST(IniFileTest, MissingFilesAndStreams) {
         EXPECT_EQ(Dump(table), "");
         table->SetString("S", "K", "v");
     }
-    EXPECT_EQ(folder.Read("new.ini"), "\n[S]\nK=v\n");
+    EXPECT_EQ(folder.Read("new.ini"), "\r\n[S]\r\nK=v\r\n");
 
     // A table read from a stream has no file to write.
     CRefPtr<IDataStream> stream = TextStream("[S]\nA=1\n");
@@ -275,7 +280,7 @@ TEST(IniFileDataBaseTest, OpensAndLoadsTablesOfItsFolder) {
         ASSERT_NE(opened.Get(), nullptr);
         opened->SetInt("S", "A", 1);
     }
-    EXPECT_EQ(folder.Read("missing.ini"), "\n[S]\nA=1\n");
+    EXPECT_EQ(folder.Read("missing.ini"), "\r\n[S]\r\nA=1\r\n");
 
     // Names never leave the folder.
     EXPECT_EQ(database->LoadTable("..\\units.ini", 0), nullptr);
