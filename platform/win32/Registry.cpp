@@ -85,6 +85,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD /*reserved*/, LPSTR /*key
         return ERROR_INVALID_HANDLE;
     const std::string path = JoinSubKey(parent, subKey != nullptr ? subKey : "");
     const std::string fileName = StoreFileName();
+    const CRegistryStoreLock lock(fileName);
     CRegistryStore store = CRegistryStore::Load(fileName);
     const bool existed = store.FindKey(path) != nullptr;
     if (!existed) {
@@ -92,7 +93,7 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD /*reserved*/, LPSTR /*key
         for (size_t slash = path.find('\\'); slash != std::string::npos; slash = path.find('\\', slash + 1))
             store.AddKey(path.substr(0, slash));
         store.AddKey(path);
-        if (!store.Save(fileName))
+        if (!lock.IsHeld() || !store.Save(fileName))
             return ERROR_WRITE_FAULT;
     }
     if (disposition != nullptr)
@@ -121,6 +122,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, DWORD* /*reserved*/, DWORD*
     const SOpenKey* open = OpenKey(key);
     if (open != nullptr && (open->access & KEY_QUERY_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
+    // No lock: the store is replaced whole, so a read sees one whole version.
     CRegistryStore store = CRegistryStore::Load(StoreFileName());
     SRegistryKeyRecord* record = store.FindKey(path);
     const SRegistryValue* value =
@@ -153,6 +155,9 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD /*reserved*/, DWORD typ
     if (open != nullptr && (open->access & KEY_SET_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
     const std::string fileName = StoreFileName();
+    const CRegistryStoreLock lock(fileName);
+    if (!lock.IsHeld())
+        return ERROR_WRITE_FAULT;
     CRegistryStore store = CRegistryStore::Load(fileName);
     SRegistryKeyRecord& record = store.AddKey(path);
     const std::string name = valueName != nullptr ? valueName : "";

@@ -3,7 +3,9 @@
 // "ostenval" under $XDG_CONFIG_HOME (~/.config when that is not set), unless
 // SetRegistryFolder points elsewhere (tests use a temporary folder). Key paths
 // and value names are compared without regard to ASCII case, as on Windows;
-// every call reads the file, and every change rewrites it whole.
+// every call reads the file, and every change rewrites it whole, holding a
+// lock from its read to its write, so changes made at once by several threads
+// or processes are all kept.
 // Kept: the predefined roots, keys created along their path, values of any
 // type as bytes (REG_SZ and REG_DWORD written readably), access rights of a
 // key (query and set), and the Win32 error codes the callers test.

@@ -1,7 +1,12 @@
 #include "platform/win32/RegistryStore.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -125,6 +130,29 @@ bool SameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
+// A name beside the store that no other writer uses: this process's id and a
+// count of its own writes.
+std::string TemporaryName(const std::string& fileName) {
+    static std::atomic<unsigned> writes{0};
+    return fileName + "." + std::to_string(::getpid()) + "." + std::to_string(++writes) + ".new";
+}
+
+// Writes all the bytes to the new file and closes it; false on any failure.
+bool WriteNewFile(const std::string& name, const std::string& bytes) {
+    const int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0)
+        return false;
+    bool written = true;
+    for (size_t done = 0; written && done < bytes.size();) {
+        const ssize_t count = ::write(file, bytes.data() + done, bytes.size() - done);
+        if (count > 0)
+            done += static_cast<size_t>(count);
+        else if (count < 0 && errno != EINTR)
+            written = false;
+    }
+    return ::close(file) == 0 && written;
+}
+
 }  // namespace
 
 CRegistryStore CRegistryStore::Load(const std::string& fileName) {
@@ -155,18 +183,35 @@ bool CRegistryStore::Save(const std::string& fileName) const {
         for (const SRegistryValue& value : key.values)
             text << FormatValue(value) << '\n';
     }
-    const std::filesystem::path file(fileName);
     std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path temporary = file.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text.str();
-        if (!out.flush())
-            return false;
+    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), error);
+    const std::string temporary = TemporaryName(fileName);
+    if (WriteNewFile(temporary, text.str()) && ::rename(temporary.c_str(), fileName.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+CRegistryStoreLock::CRegistryStoreLock(const std::string& fileName) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), error);
+    const int file = ::open((fileName + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (file < 0)
+        return;
+    int locked;
+    while ((locked = ::flock(file, LOCK_EX)) != 0 && errno == EINTR) {
     }
-    std::filesystem::rename(temporary, file, error);
-    return !error;
+    if (locked != 0) {
+        ::close(file);
+        return;
+    }
+    hLockFile = file;
+}
+
+CRegistryStoreLock::~CRegistryStoreLock() {
+    // Closing the only descriptor of the lock file releases the lock.
+    if (hLockFile >= 0)
+        ::close(hLockFile);
 }
 
 SRegistryKeyRecord* CRegistryStore::FindKey(const std::string& path) {

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/win32/Registry.h"
 #include "tests/support/TempFolder.h"
@@ -103,6 +110,101 @@ TEST_F(RegistryTest, DamagedLinesAreSkipped) {
         EXPECT_EQ(RegQueryValueExA(key, name, nullptr, nullptr, nullptr, nullptr), ERROR_FILE_NOT_FOUND)
             << name;
     RegCloseKey(key);
+}
+
+// The value a writer process stores under its own name.
+DWORD RaceValue(int writer, int index) { return static_cast<DWORD>(writer * 1000 + index); }
+
+std::string RaceName(int writer, int index) {
+    return "Writer" + std::to_string(writer) + "Value" + std::to_string(index);
+}
+
+// What a writer process does: sets its values, one call each; true when all
+// were stored.
+bool WriteRaceValues(const std::string& folder, int writer, int count) {
+    // The setting is kept per process id, so the new process sets it again.
+    SetRegistryFolder(folder);
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Race", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return false;
+    bool stored = true;
+    for (int index = 0; index < count; ++index) {
+        const DWORD value = RaceValue(writer, index);
+        stored &= RegSetValueExA(key, RaceName(writer, index).c_str(), 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>(&value), 4) == ERROR_SUCCESS;
+    }
+    RegCloseKey(key);
+    return stored;
+}
+
+// Waits for the processes to end, within a bound far beyond what they need;
+// those still running then are killed. True when every one ended with 0.
+bool AllEndWell(std::vector<pid_t> processes) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool allWell = true;
+    while (!processes.empty() && std::chrono::steady_clock::now() < deadline) {
+        for (auto process = processes.begin(); process != processes.end();) {
+            int status = 0;
+            if (::waitpid(*process, &status, WNOHANG) == *process) {
+                allWell &= WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                process = processes.erase(process);
+            } else {
+                ++process;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (const pid_t process : processes) {
+        ::kill(process, SIGKILL);
+        ::waitpid(process, nullptr, 0);
+    }
+    return allWell && processes.empty();
+}
+
+TEST_F(RegistryTest, WritersInSeveralProcessesKeepEveryValue) {
+    constexpr int WRITERS = 8;
+    constexpr int VALUES_EACH = 20;
+    // The writers wait on this pipe and all start when it closes.
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < WRITERS; ++writer) {
+        const pid_t process = ::fork();
+        if (process == 0) {
+            ::close(start[1]);
+            char ignored;
+            while (::read(start[0], &ignored, 1) > 0) {
+            }
+            ::_exit(WriteRaceValues(folder.Path().string(), writer, VALUES_EACH) ? 0 : 1);
+        }
+        if (process < 0)
+            break;
+        writers.push_back(process);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    const size_t started = writers.size();
+    EXPECT_TRUE(AllEndWell(writers));
+    ASSERT_EQ(started, static_cast<size_t>(WRITERS));
+
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Race");
+    int kept = 0;
+    for (int writer = 0; writer < WRITERS; ++writer) {
+        for (int index = 0; index < VALUES_EACH; ++index) {
+            DWORD value = 0;
+            DWORD size = sizeof(value);
+            kept += RegQueryValueExA(key, RaceName(writer, index).c_str(), nullptr, nullptr,
+                                     reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+                    value == RaceValue(writer, index);
+        }
+    }
+    RegCloseKey(key);
+    EXPECT_EQ(kept, WRITERS * VALUES_EACH);
+
+    // No writer left a temporary file behind.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_NE(entry.path().extension(), ".new") << entry.path();
 }
 
 TEST_F(RegistryTest, HandlesAreChecked) {
