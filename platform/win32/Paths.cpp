@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -39,6 +40,32 @@ std::string FindEntryIgnoringCase(const std::string& folder, const std::string& 
             best = entry->d_name;
     }
     return best;
+}
+
+// The path without its last component; empty when nothing is left above it.
+std::string ParentOf(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return path.empty() || path == "." ? std::string() : std::string(".");
+    if (slash == 0)
+        return path == "/" ? std::string() : std::string("/");
+    return path.substr(0, slash);
+}
+
+// The path with every link followed; empty when it cannot be followed (a part
+// is missing, or a link leads nowhere).
+std::string RealPath(const std::string& nativePath) {
+    std::unique_ptr<char, void (*)(void*)> real(::realpath(nativePath.c_str(), nullptr), ::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+bool IsBelow(const std::string& realPath, const std::string& realFolder) {
+    if (realFolder == "/")
+        return true;
+    return realPath.compare(0, realFolder.size(), realFolder) == 0 &&
+           (realPath.size() == realFolder.size() || realPath[realFolder.size()] == '/');
 }
 
 }  // namespace
@@ -83,4 +110,22 @@ std::string GetProgramFolder() {
     std::string exe(buffer, static_cast<size_t>(length));
     const size_t slash = exe.rfind('/');
     return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+bool StaysInsideFolder(std::string_view folder, std::string_view path, bool followLast) {
+    const std::string realFolder = RealPath(ToNativePath(folder));
+    if (realFolder.empty())
+        return false;
+    std::string part = ToNativePath(path);
+    if (!followLast)
+        part = ParentOf(part);
+    // What does not exist yet would be made inside the nearest part that does.
+    for (; !part.empty(); part = ParentOf(part)) {
+        struct stat st;
+        if (::lstat(part.c_str(), &st) != 0)
+            continue;
+        const std::string real = RealPath(part);
+        return !real.empty() && IsBelow(real, realFolder);
+    }
+    return false;
 }

@@ -10,5 +10,14 @@
 
 std::string ToNativePath(std::string_view path);
 
+// Whether `path`, with every symbolic link on its way followed, lies inside
+// `folder` (itself followed through its links); both are resolved as
+// ToNativePath does. Parts that do not exist yet count as inside when the
+// nearest part that exists is. `followLast` false leaves the last component
+// unfollowed, for operations that act on a link itself (deleting, renaming).
+// A link that leads nowhere counts as outside: a file created through it
+// would land wherever it points. False when the folder does not exist.
+bool StaysInsideFolder(std::string_view folder, std::string_view path, bool followLast);
+
 // The folder that holds the running program, without a trailing separator.
 std::string GetProgramFolder();

@@ -59,4 +59,38 @@ TEST_F(PathsTest, ExactCaseWinsOverAnotherCase) {
     EXPECT_EQ(ToNativePath(Root() + "\\Data\\Consts.xml"), Root() + "/Data/CONSTS.XML");
 }
 
+TEST_F(PathsTest, StaysInsideFolderFollowsEveryLinkOnTheWay) {
+    const fs::path outside = root / "Outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "x.txt") << "x";
+    fs::create_directory_symlink(outside, root / "Data" / "out");
+    fs::create_symlink(outside / "x.txt", root / "Data" / "file.lnk");
+    fs::create_symlink(outside / "missing.txt", root / "Data" / "nowhere");
+    fs::create_directory_symlink(root / "Data" / "Maps", root / "Data" / "in");
+    const std::string data = Root() + "\\data";
+    const struct {
+        std::string path;
+        bool followLast;
+        bool inside;
+    } cases[] = {
+        {data + "\\maps\\desert.xml", true, true},
+        {data + "\\new\\deeper\\file.sav", true, true},  // made inside the nearest folder that exists
+        {data + "\\in\\new.xml", true, true},            // a link that stays inside
+        {data, true, true},
+        {data + "\\out\\x.txt", true, false},
+        {data + "\\out\\new\\file.sav", true, false},
+        {data + "\\OUT\\x.txt", true, false},  // any case reaches the same link
+        {data + "\\file.lnk", true, false},
+        {data + "\\file.lnk", false, true},  // the link itself
+        {data + "\\out\\x.txt", false, false},
+        {data + "\\nowhere", true, false},  // a file made there would land outside
+        {data + "\\nowhere", false, true},
+        {Root() + "\\Outside\\x.txt", true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StaysInsideFolder(data, c.path, c.followLast), c.inside) << c.path << " " << c.followLast;
+    EXPECT_FALSE(StaysInsideFolder(Root() + "\\missing", Root() + "\\missing\\x", true));
+    EXPECT_TRUE(StaysInsideFolder("\\", data + "\\out\\x.txt", true));
+}
+
 }  // namespace
