@@ -68,7 +68,7 @@ private:
 
 CCommonFileSystem::CCommonFileSystem(const char* path, int mode)
     : index(INDEX_BUCKETS), nMode(mode & ~(STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP)) {
-    const std::string text = path ? path : "";
+    const std::string text = WithBackslashes(path ? path : "");
     const size_t slash = text.rfind('\\');
     const std::string folder = slash == std::string::npos ? ".\\" : text.substr(0, slash + 1);
     // Archives first: a loose file then replaces a packed one only when it

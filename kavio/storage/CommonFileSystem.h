@@ -22,8 +22,8 @@ public:
     };
     using CIndex = std::unordered_map<std::string, SIndexEntry>;
 
-    // `path` as for the zip storage: a folder with a trailing '\', or a folder
-    // and an archive mask ("data\*.pak").
+    // `path` as for the zip storage: a folder with a trailing '\' or '/', or a
+    // folder and an archive mask ("data\*.pak").
     CCommonFileSystem(const char* path, int mode);
 
     bool IsExist(const char* name) override;

@@ -5,6 +5,7 @@
 #include "base/File.h"
 #include "base/Strings.h"
 #include "kavio/storage/FileSystemEnumerator.h"
+#include "kavio/storage/StorageKey.h"
 #include "kavio/streams/FileStream.h"
 #include "platform/crt/Io.h"
 #include "platform/win32/Files.h"
@@ -48,8 +49,8 @@ bool JoinInsideRoot(const std::string& root, const char* name, std::string* path
 }
 
 CFileSystem::CFileSystem(const char* path, int /*mode*/, bool create) {
-    const std::string given = path != nullptr ? path : "";
-    const size_t slash = given.find_last_of("\\/");
+    const std::string given = WithBackslashes(path != nullptr ? path : "");
+    const size_t slash = given.rfind('\\');
     // A path without a folder part names a file in the current folder.
     const std::string folder = slash == std::string::npos ? std::string(".") : given.substr(0, slash);
     if (create)

@@ -12,8 +12,8 @@
 
 class CFileSystem : public CStorageBase {
 public:
-    // The root is the folder part of `path` (what comes before its last '\',
-    // so a trailing file name or mask such as "*.pak" is dropped), made
+    // The root is the folder part of `path` (what comes before its last '\'
+    // or '/', so a trailing file name or mask such as "*.pak" is dropped), made
     // absolute and lower-cased, ending in '\'. With `create` its missing
     // folders are made first; the first part (a drive, "." or the folder a
     // relative path starts from) is never made. A missing root is not an

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -94,6 +95,21 @@ TEST_F(CommonFileSystemTest, NamesWithForwardSlashesFindPackedAndLooseFiles) {
         SStorageElementStats stats{};
         EXPECT_TRUE(storage->GetStreamStats(c.name, &stats)) << c.name;
     }
+}
+
+TEST_F(CommonFileSystemTest, APathWithForwardSlashesServesItsOwnFolder) {
+    WriteArchive(folder, "data/data.pak", {{"packed.xml", "packed"}}, NEW);
+    WriteLoose(folder, "data/a.txt", "data", OLD);
+    CTempFolder current;
+    current.Write("a.txt", "current");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(current.Path());
+    CRefPtr<CCommonFileSystem> storage =
+        new CCommonFileSystem((folder.Path().string() + "/data/*.pak").c_str(), STREAM_ACCESS_READ);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(OpenText(storage, "a.txt"), "data");
+    EXPECT_EQ(OpenText(storage, "packed.xml"), "packed");
+    EXPECT_EQ(SortedNames(storage), (std::vector<std::string>{"a.txt", "data.pak", "packed.xml"}));
 }
 
 TEST_F(CommonFileSystemTest, LinksBackToAFolderAlreadyIndexedAreNotFollowed) {

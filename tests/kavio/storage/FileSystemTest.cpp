@@ -81,6 +81,22 @@ TEST_F(FileSystemTest, CreateFlagMakesTheMissingFoldersWithoutLeavingTheCurrentF
     EXPECT_EQ(stream->Write("save", 4), 4);
 }
 
+TEST_F(FileSystemTest, ForwardSlashesSplitThePathAsBackslashesDo) {
+    const std::string native = inside.Path().string();
+    CRefPtr<IDataStorage> deep = Storage(native + "/Data/New/Deep/x.sav", true);
+    EXPECT_TRUE(fs::is_directory(inside.Path() / "Data" / "New" / "Deep"));
+    EXPECT_STREQ(deep->GetName(), Lower(inside.Windows() + "\\data\\new\\deep\\").c_str());
+    EXPECT_NE(CRefPtr<IDataStream>(deep->CreateStream("x.sav", STREAM_ACCESS_WRITE)), nullptr);
+    Storage(native + "/Data\\Mixed/Deep\\x.sav", true);
+    EXPECT_TRUE(fs::is_directory(inside.Path() / "Data" / "Mixed" / "Deep"));
+
+    const fs::path previous = fs::current_path();
+    fs::current_path(inside.Path());
+    Storage("./saves/game1/x.sav", true);
+    EXPECT_TRUE(fs::is_directory(inside.Path() / "saves" / "game1"));
+    fs::current_path(previous);
+}
+
 TEST_F(FileSystemTest, StreamsOpenByNameInAnyCase) {
     CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\data\\");
     CRefPtr<IDataStream> tank = storage->OpenStream("units\\tank.xml", STREAM_ACCESS_READ);
