@@ -42,7 +42,9 @@ public:
     virtual bool RenameElement(const char* oldName, const char* newName) = 0;
     // Null where the storage cannot list its elements.
     virtual IStorageEnumerator* CreateEnumerator() = 0;
-    // Zero-terminated, owned by the storage.
+    // Zero-terminated, owned by the storage. A disk storage's name is its
+    // folder in lower case: a name to compare, never a path to open (on a
+    // case-sensitive disk it may name another folder).
     virtual const char* GetName() = 0;
     // Layers of the mod storage; every other storage answers false.
     virtual bool AddStorage(IDataStorage* storage, const char* name) = 0;

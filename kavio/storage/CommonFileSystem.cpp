@@ -75,14 +75,15 @@ CCommonFileSystem::CCommonFileSystem(const char* path, int mode)
     // is strictly newer.
     CVisitedFolders visited;
     pZip = new CZipFileSystem(text.c_str(), nMode);
-    Index(pZip, "", visited);
+    Index(pZip, "", "", visited);
     pFolder = new CFileSystem(folder.c_str(), nMode, false);
     sName = pFolder->GetName();
-    visited.Enter(sName);
-    Index(pFolder, "", visited);
+    visited.Enter(pFolder->GetRoot());
+    Index(pFolder, pFolder->GetRoot(), "", visited);
 }
 
-void CCommonFileSystem::Index(IDataStorage* storage, const std::string& prefix, CVisitedFolders& visited) {
+void CCommonFileSystem::Index(IDataStorage* storage, const std::string& root, const std::string& prefix,
+                              CVisitedFolders& visited) {
     CRefPtr<IStorageEnumerator> enumerator = storage->CreateEnumerator();
     if (!enumerator)
         return;
@@ -93,13 +94,13 @@ void CCommonFileSystem::Index(IDataStorage* storage, const std::string& prefix, 
         // A folder reached again through a symbolic link is not indexed twice;
         // its names under the second path still open through the folder.
         if (element->nType == SET_FOLDER) {
-            if (visited.Enter(storage->GetName() + name))
-                Index(storage, name + "\\", visited);
+            if (visited.Enter(root + name))
+                Index(storage, root, name + "\\", visited);
             continue;
         }
         SIndexEntry& entry = index[MakeStorageKey(name)];
         if (!entry.pStorage || entry.nStamp < element->mtime)
-            entry = {element->mtime, storage};
+            entry = {element->mtime, storage, name};
     }
 }
 
@@ -108,16 +109,14 @@ const CCommonFileSystem::SIndexEntry* CCommonFileSystem::Find(const char* name) 
     return place == index.end() ? nullptr : &place->second;
 }
 
-bool CCommonFileSystem::IsExist(const char* name) {
-    return name && (Find(name) || pFolder->IsExist(MakeStorageKey(name).c_str()));
-}
+bool CCommonFileSystem::IsExist(const char* name) { return name && (Find(name) || pFolder->IsExist(name)); }
 
 IDataStream* CCommonFileSystem::OpenStream(const char* name, int mode) {
     if (!name)
         return nullptr;
     const SIndexEntry* entry = Find(name);
-    IDataStream* stream = entry ? entry->pStorage->OpenStream(MakeStorageKey(name).c_str(), mode)
-                                : pFolder->OpenStream(name, mode);
+    IDataStream* stream =
+        entry ? entry->pStorage->OpenStream(entry->sName.c_str(), mode) : pFolder->OpenStream(name, mode);
     if (!stream)
         ReportFailedOpen(name, mode);
     return stream;
@@ -127,7 +126,8 @@ bool CCommonFileSystem::GetStreamStats(const char* name, SStorageElementStats* s
     if (!IsExist(name))
         return false;
     const SIndexEntry* entry = Find(name);
-    return (entry ? entry->pStorage : pFolder.Get())->GetStreamStats(name, stats);
+    return entry ? entry->pStorage->GetStreamStats(entry->sName.c_str(), stats)
+                 : pFolder->GetStreamStats(name, stats);
 }
 
 IStorageEnumerator* CCommonFileSystem::CreateEnumerator() { return new CCommonFileSystemEnumerator(this); }

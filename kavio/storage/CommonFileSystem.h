@@ -4,12 +4,16 @@
 // tells for every stream name which of the two serves it. Of two copies of a
 // name the newer wins; on equal stamps the archive's copy wins. Names are
 // looked up without regard to ASCII case, with '/' or '\' between folders, as
-// the zip storage does; a name not in the index goes to the folder, so a file added after creation (or a new
-// one being written) is still reached.
+// the zip storage does; only the index keys are lower case, and an indexed
+// name is opened as its storage spells it, so that of two loose files whose
+// names differ only in case the one indexed is the one served. A name not in
+// the index goes to the folder as given, so a file added after creation (or a
+// new one being written) is still reached.
 
 #include <string>
 #include <unordered_map>
 
+#include "kavio/storage/FileSystem.h"
 #include "kavio/storage/StorageBase.h"
 
 class CVisitedFolders;
@@ -19,6 +23,7 @@ public:
     struct SIndexEntry {
         uint32_t nStamp = 0;  // last-write stamp
         IDataStorage* pStorage = nullptr;
+        std::string sName;  // as the serving storage spells it
     };
     using CIndex = std::unordered_map<std::string, SIndexEntry>;
 
@@ -39,11 +44,14 @@ public:
     const CIndex& GetIndex() const { return index; }
 
 private:
-    void Index(IDataStorage* storage, const std::string& prefix, CVisitedFolders& visited);
+    // `root` is where the storage's folders lie on disk (empty for the zip
+    // storage, which lists no folders).
+    void Index(IDataStorage* storage, const std::string& root, const std::string& prefix,
+               CVisitedFolders& visited);
     const SIndexEntry* Find(const char* name) const;
 
     CRefPtr<IDataStorage> pZip;
-    CRefPtr<IDataStorage> pFolder;
+    CRefPtr<CFileSystem> pFolder;
     CIndex index;
     std::string sName;
     int nMode;

@@ -55,21 +55,19 @@ CFileSystem::CFileSystem(const char* path, int /*mode*/, bool create) {
     const std::string folder = slash == std::string::npos ? std::string(".") : given.substr(0, slash);
     if (create)
         CreateFolders(folder);
-    root = NFile::GetFullFolderPath(folder.empty() ? "\\" : folder.c_str());
-    ToLower(root);
+    sRoot = NFile::GetFullFolderPath(folder.empty() ? "\\" : folder.c_str());
+    sName = sRoot;
+    ToLower(sName);
 }
 
 bool CFileSystem::IsExist(const char* name) {
     std::string path;
-    if (!JoinInsideRoot(root, name, &path))
-        return false;
-    ToLower(path);
-    return NCrt::_access(path.c_str(), 0) != -1;
+    return JoinInsideRoot(sRoot, name, &path) && NCrt::_access(path.c_str(), 0) != -1;
 }
 
 IDataStream* CFileSystem::OpenFileStream(const char* name, int openMode) {
     std::string path;
-    if (!JoinInsideRoot(root, name, &path))
+    if (!JoinInsideRoot(sRoot, name, &path))
         return nullptr;
     CFileStream* stream = new CFileStream(path.c_str(), openMode);
     if (stream->IsOpen())
@@ -99,16 +97,16 @@ bool CFileSystem::GetStreamStats(const char* name, SStorageElementStats* stats) 
 
 bool CFileSystem::DestroyElement(const char* name) {
     std::string path;
-    return JoinInsideRoot(root, name, &path) && DeleteFileA(path.c_str());
+    return JoinInsideRoot(sRoot, name, &path) && DeleteFileA(path.c_str());
 }
 
 bool CFileSystem::RenameElement(const char* oldName, const char* newName) {
     std::string oldPath;
     std::string newPath;
-    return JoinInsideRoot(root, oldName, &oldPath) && JoinInsideRoot(root, newName, &newPath) &&
+    return JoinInsideRoot(sRoot, oldName, &oldPath) && JoinInsideRoot(sRoot, newName, &newPath) &&
            MoveFileA(oldPath.c_str(), newPath.c_str());
 }
 
-IStorageEnumerator* CFileSystem::CreateEnumerator() { return new CFileSystemEnumerator(root); }
+IStorageEnumerator* CFileSystem::CreateEnumerator() { return new CFileSystemEnumerator(sRoot); }
 
-const char* CFileSystem::GetName() { return root.c_str(); }
+const char* CFileSystem::GetName() { return sName.c_str(); }

@@ -1,9 +1,11 @@
 #pragma once
 // The folder storage: stream names map onto the files below one folder on
-// disk, the root. Names use '\' between sub-folders (units\tank.xml) and reach
-// the disk through the platform's path helper, so a data folder written on
-// Windows, in any letter case, opens here. A name never leaves the root: one
-// with a ".." component or an absolute one fails as a missing stream does.
+// disk, the root. Names use '\' or '/' between sub-folders (units\tank.xml)
+// and reach the disk through the platform's path helper, so a data folder
+// written on Windows, in any letter case, opens here; the root keeps the case
+// it was given, and only the storage's name is lower case. A name never leaves
+// the root: one with a ".." component or an absolute one fails as a missing
+// stream does.
 // The other disk storages open their archives and folders through this one.
 
 #include <string>
@@ -13,12 +15,12 @@
 class CFileSystem : public CStorageBase {
 public:
     // The root is the folder part of `path` (what comes before its last '\'
-    // or '/', so a trailing file name or mask such as "*.pak" is dropped), made
-    // absolute and lower-cased, ending in '\'. With `create` its missing
-    // folders are made first; the first part (a drive, "." or the folder a
-    // relative path starts from) is never made. A missing root is not an
-    // error: its streams simply fail to open. The access mode is not used:
-    // each stream is opened with its own.
+    // or '/', so a trailing file name or mask such as "*.pak" is dropped),
+    // made absolute, ending in '\'. With `create` its missing folders are made
+    // first; the first part (a drive, "." or the folder a relative path starts
+    // from) is never made. A missing root is not an error: its streams simply
+    // fail to open. The access mode is not used: each stream is opened with
+    // its own.
     CFileSystem(const char* path, int mode, bool create);
 
     // Whether a file or folder of that name exists.
@@ -35,14 +37,18 @@ public:
     bool RenameElement(const char* oldName, const char* newName) override;
     // An enumerator over the root; masks may hold a sub-folder part.
     IStorageEnumerator* CreateEnumerator() override;
-    // The root.
+    // The root in lower case.
     const char* GetName() override;
+
+    // The root as given, for paths that reach the disk.
+    const std::string& GetRoot() const { return sRoot; }
 
 private:
     // Opens root + name as a file stream; null when it does not open.
     IDataStream* OpenFileStream(const char* name, int mode);
 
-    std::string root;
+    std::string sRoot;
+    std::string sName;
 };
 
 // The full path of `name` below `root`; false when the name is null or would

@@ -98,3 +98,13 @@ inline void LinkLoopsAndOutside(const CTempFolder& folder, const CTempFolder& ou
     std::filesystem::create_directory_symlink("..", folder.Path() / "sub" / "up");
     std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "ext");
 }
+
+// Two folders whose names differ only in case, "Game/Data" and "game/data",
+// each with an "a.txt" of its own ("upper", "lower"), and "b.txt" only in the
+// second. False when the file system folds case into one folder.
+inline bool WriteCaseSiblings(const CTempFolder& folder) {
+    folder.Write("Game/Data/a.txt", "upper");
+    folder.Write("game/data/a.txt", "lower");
+    folder.Write("game/data/b.txt", "lower only");
+    return folder.Read("Game/Data/a.txt") == "upper";
+}

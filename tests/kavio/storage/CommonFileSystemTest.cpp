@@ -112,6 +112,37 @@ TEST_F(CommonFileSystemTest, APathWithForwardSlashesServesItsOwnFolder) {
     EXPECT_EQ(SortedNames(storage), (std::vector<std::string>{"a.txt", "data.pak", "packed.xml"}));
 }
 
+TEST_F(CommonFileSystemTest, TheFolderKeepsItsCaseBesideASiblingThatDiffersOnlyInCase) {
+    if (!WriteCaseSiblings(folder))
+        GTEST_SKIP() << "the temporary folder does not keep case apart";
+    WriteArchive(folder, "Game/Data/data.pak", {{"packed.xml", "packed"}}, NEW);
+    CRefPtr<CCommonFileSystem> storage =
+        new CCommonFileSystem(folder.Windows("Game\\Data\\*.pak").c_str(), STREAM_ACCESS_READ);
+    EXPECT_EQ(OpenText(storage, "A.txt"), "upper");
+    EXPECT_EQ(OpenText(storage, "packed.xml"), "packed");
+    EXPECT_FALSE(storage->IsExist("b.txt"));
+    EXPECT_EQ(SortedNames(storage), (std::vector<std::string>{"a.txt", "data.pak", "packed.xml"}));
+    CRefPtr<IDataStream> created = storage->OpenStream("New.txt", STREAM_ACCESS_WRITE);
+    ASSERT_TRUE(created);
+    created.Reset();
+    EXPECT_EQ(folder.Read("Game/Data/New.txt"), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "game" / "data" / "New.txt"));
+}
+
+TEST_F(CommonFileSystemTest, OfTwoLooseNamesThatDifferOnlyInCaseTheOneIndexedIsServed) {
+    WriteLoose(folder, "Units/Tank.xml", "newer", NEWER);
+    WriteLoose(folder, "units/tank.xml", "older", OLD);
+    if (folder.Read("Units/Tank.xml") != "newer")
+        GTEST_SKIP() << "the temporary folder does not keep case apart";
+    CRefPtr<CCommonFileSystem> storage = Storage();
+    for (const char* name : {"units\\tank.xml", "UNITS\\TANK.XML", "Units/Tank.xml"}) {
+        EXPECT_EQ(OpenText(storage, name), "newer") << name;
+        SStorageElementStats stats{};
+        ASSERT_TRUE(storage->GetStreamStats(name, &stats)) << name;
+        EXPECT_EQ(stats.mtime, NEWER) << name;
+    }
+}
+
 TEST_F(CommonFileSystemTest, LinksBackToAFolderAlreadyIndexedAreNotFollowed) {
     CTempFolder outside;
     WriteArchive(folder, "data.pak", {{"packed.xml", "packed"}}, OLD);

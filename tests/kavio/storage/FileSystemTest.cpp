@@ -7,6 +7,7 @@
 #include "base/Strings.h"
 #include "kavio/IDataStream.h"
 #include "kavio/storage/FileSystem.h"
+#include "tests/support/StorageFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextStreams.h"
 
@@ -95,6 +96,45 @@ TEST_F(FileSystemTest, ForwardSlashesSplitThePathAsBackslashesDo) {
     Storage("./saves/game1/x.sav", true);
     EXPECT_TRUE(fs::is_directory(inside.Path() / "saves" / "game1"));
     fs::current_path(previous);
+}
+
+// "Game/Data" and "game/data" are two folders here: a storage over the first
+// reads, writes, lists, deletes and renames only there.
+TEST_F(FileSystemTest, TheRootKeepsItsCaseBesideASiblingThatDiffersOnlyInCase) {
+    if (!WriteCaseSiblings(inside))
+        GTEST_SKIP() << "the temporary folder does not keep case apart";
+    inside.Write("Game/Data/old.txt", "upper old");
+    inside.Write("game/data/old.txt", "lower old");
+    CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\Game\\Data\\");
+    EXPECT_STREQ(storage->GetName(), Lower(inside.Windows() + "\\game\\data\\").c_str());
+
+    EXPECT_EQ(OpenText(storage, "a.txt"), "upper");
+    EXPECT_EQ(OpenText(storage, "A.TXT"), "upper");
+    EXPECT_FALSE(storage->IsExist("b.txt"));
+    SStorageElementStats stats{};
+    EXPECT_FALSE(storage->GetStreamStats("b.txt", &stats));
+    ASSERT_TRUE(storage->GetStreamStats("a.txt", &stats));
+    EXPECT_EQ(stats.nSize, 5);
+    EXPECT_EQ(List(storage, "*.txt"),
+              (std::vector<std::pair<std::string, int>>{{"a.txt", SET_STREAM}, {"old.txt", SET_STREAM}}));
+
+    CRefPtr<IDataStream> created = storage->CreateStream("new.txt", STREAM_ACCESS_WRITE);
+    ASSERT_NE(created, nullptr);
+    created = nullptr;
+    EXPECT_TRUE(fs::exists(inside.Path() / "Game" / "Data" / "new.txt"));
+    EXPECT_TRUE(storage->DestroyElement("old.txt"));
+    EXPECT_TRUE(storage->RenameElement("a.txt", "c.txt"));
+    EXPECT_EQ(inside.Read("Game/Data/c.txt"), "upper");
+    EXPECT_EQ(inside.Read("game/data/a.txt"), "lower");
+    EXPECT_EQ(inside.Read("game/data/old.txt"), "lower old");
+    EXPECT_FALSE(fs::exists(inside.Path() / "game" / "data" / "new.txt"));
+
+    // The create flag makes its folders in the folder named, and the storage
+    // writes there.
+    CRefPtr<IDataStorage> made = Storage(inside.Windows() + "\\Game\\Data\\Saves\\x.sav", true);
+    EXPECT_NE(CRefPtr<IDataStream>(made->CreateStream("x.sav", STREAM_ACCESS_WRITE)), nullptr);
+    EXPECT_TRUE(fs::exists(inside.Path() / "Game" / "Data" / "Saves" / "x.sav"));
+    EXPECT_FALSE(fs::exists(inside.Path() / "game" / "data" / "Saves"));
 }
 
 TEST_F(FileSystemTest, StreamsOpenByNameInAnyCase) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Strings.h"
 #include "kavio/storage/CommonFileSystem.h"
 #include "kavio/storage/ModFileSystem.h"
 #include "tests/support/StorageFixtures.h"
@@ -95,6 +96,20 @@ TEST_F(ModFileSystemTest, EnumerationMergesTheLayersInNameOrder) {
         ++count;
     EXPECT_EQ(count, 6);
     EXPECT_EQ(ListNames(storage).size(), 4u);
+}
+
+TEST_F(ModFileSystemTest, TheBaseLayerKeepsItsCaseBesideASiblingThatDiffersOnlyInCase) {
+    CTempFolder local;
+    if (!WriteCaseSiblings(local))
+        GTEST_SKIP() << "the temporary folder does not keep case apart";
+    CRefPtr<CModFileSystem> cased =
+        new CModFileSystem(local.Windows("Game\\Data\\*.pak").c_str(), STREAM_ACCESS_READ);
+    EXPECT_EQ(OpenText(cased, "a.txt"), "upper");
+    EXPECT_FALSE(cased->IsExist("b.txt"));
+    EXPECT_EQ(ListNames(cased), std::vector<std::string>{"a.txt"});
+    std::string name = local.Windows("Game\\Data\\");
+    ToLower(name);
+    EXPECT_EQ(cased->GetName(), name);
 }
 
 TEST_F(ModFileSystemTest, CreatesAndChangesNothing) {
