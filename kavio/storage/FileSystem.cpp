@@ -9,20 +9,23 @@
 #include "kavio/streams/FileStream.h"
 #include "platform/crt/Io.h"
 #include "platform/win32/Files.h"
+#include "platform/win32/Paths.h"
 
 namespace {
 
 // Makes every folder of `path` after its first part. The path grows one part
 // at a time, so no part is ever made anywhere but below the one before it,
-// and the process's current folder is never changed. A failure is passed
-// over: a stream in a folder that could not be made fails to open later.
+// and the process's current folder is never changed. A folder that a link
+// would put outside the first part is not made. A failure is passed over: a
+// stream in a folder that could not be made fails to open later.
 void CreateFolders(const std::string& path) {
     std::vector<std::string> parts;
     SplitString(path, parts, '\\');
     std::string folder = parts.front();
+    const std::string start = folder.empty() ? std::string("\\") : folder;
     for (size_t i = 1; i < parts.size(); ++i) {
         folder += '\\' + parts[i];
-        if (!parts[i].empty())
+        if (!parts[i].empty() && StaysInsideFolder(start, folder, true))
             CreateDirectoryA(folder.c_str(), nullptr);
     }
 }
@@ -69,11 +72,18 @@ IDataStream* CFileSystem::OpenFileStream(const char* name, int openMode) {
     std::string path;
     if (!JoinInsideRoot(sRoot, name, &path))
         return nullptr;
+    if ((openMode & STREAM_ACCESS_WRITE) != 0 && !StaysInsideFolder(sRoot, path, true))
+        return nullptr;
     CFileStream* stream = new CFileStream(path.c_str(), openMode);
     if (stream->IsOpen())
         return stream;
     delete stream;
     return nullptr;
+}
+
+bool CFileSystem::JoinForChange(const char* name, std::string* path) const {
+    // A link itself may go; what it leads to is not touched.
+    return JoinInsideRoot(sRoot, name, path) && StaysInsideFolder(sRoot, *path, false);
 }
 
 IDataStream* CFileSystem::CreateStream(const char* name, int openMode) {
@@ -97,13 +107,13 @@ bool CFileSystem::GetStreamStats(const char* name, SStorageElementStats* stats) 
 
 bool CFileSystem::DestroyElement(const char* name) {
     std::string path;
-    return JoinInsideRoot(sRoot, name, &path) && DeleteFileA(path.c_str());
+    return JoinForChange(name, &path) && DeleteFileA(path.c_str());
 }
 
 bool CFileSystem::RenameElement(const char* oldName, const char* newName) {
     std::string oldPath;
     std::string newPath;
-    return JoinInsideRoot(sRoot, oldName, &oldPath) && JoinInsideRoot(sRoot, newName, &newPath) &&
+    return JoinForChange(oldName, &oldPath) && JoinForChange(newName, &newPath) &&
            MoveFileA(oldPath.c_str(), newPath.c_str());
 }
 

@@ -5,7 +5,9 @@
 // written on Windows, in any letter case, opens here; the root keeps the case
 // it was given, and only the storage's name is lower case. A name never leaves
 // the root: one with a ".." component or an absolute one fails as a missing
-// stream does.
+// stream does. Reading follows symbolic links wherever they lead (players link
+// data folders in); writing, deleting and renaming never go through a link
+// that leads out of the root, and fail as a missing stream does.
 // The other disk storages open their archives and folders through this one.
 
 #include <string>
@@ -17,8 +19,9 @@ public:
     // The root is the folder part of `path` (what comes before its last '\'
     // or '/', so a trailing file name or mask such as "*.pak" is dropped),
     // made absolute, ending in '\'. With `create` its missing folders are made
-    // first; the first part (a drive, "." or the folder a relative path starts
-    // from) is never made. A missing root is not an error: its streams simply
+    // first, only below the first part (a drive, "." or the folder a relative
+    // path starts from), which is never made itself, and never through a link
+    // that leads out of it. A missing root is not an error: its streams simply
     // fail to open. The access mode is not used: each stream is opened with
     // its own.
     CFileSystem(const char* path, int mode, bool create);
@@ -44,8 +47,12 @@ public:
     const std::string& GetRoot() const { return sRoot; }
 
 private:
-    // Opens root + name as a file stream; null when it does not open.
+    // Opens root + name as a file stream; null when it does not open, or when
+    // the mode writes and the file lies outside the root through a link.
     IDataStream* OpenFileStream(const char* name, int mode);
+    // The full path of a name that is deleted or renamed; false when it would
+    // leave the root, by its text or through a link on its way.
+    bool JoinForChange(const char* name, std::string* path) const;
 
     std::string sRoot;
     std::string sName;

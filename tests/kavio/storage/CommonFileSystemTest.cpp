@@ -155,6 +155,11 @@ TEST_F(CommonFileSystemTest, LinksBackToAFolderAlreadyIndexedAreNotFollowed) {
     EXPECT_EQ(SortedNames(storage),
               (std::vector<std::string>{"data.pak", "ext\\c.xml", "packed.xml", "sub\\b.xml", "top.xml"}));
     EXPECT_EQ(OpenText(storage, "ext\\c.xml"), "c");
+    // Reading goes through a link out of the folder; writing never does.
+    EXPECT_EQ(OpenText(storage, "ext\\c.xml", STREAM_ACCESS_WRITE), "<null>");
+    EXPECT_EQ(OpenText(storage, "ext\\new.xml", STREAM_ACCESS_WRITE), "<null>");
+    EXPECT_EQ(outside.Read("c.xml"), "c");
+    EXPECT_FALSE(std::filesystem::exists(outside.Path() / "new.xml"));
     // A name through a link not walked still opens through the folder.
     EXPECT_EQ(OpenText(storage, "loop1\\top.xml"), "top");
 }

@@ -137,6 +137,58 @@ TEST_F(FileSystemTest, TheRootKeepsItsCaseBesideASiblingThatDiffersOnlyInCase) {
     EXPECT_FALSE(fs::exists(inside.Path() / "game" / "data" / "Saves"));
 }
 
+// Links inside the root: "out" to a folder outside it, "file.lnk" to a file
+// outside it, "nowhere" to a file outside that does not exist, "in" to the
+// root's own folder Maps.
+TEST_F(FileSystemTest, ReadingFollowsLinksOutOfTheRootButChangesNeverDo) {
+    CTempFolder outside;
+    outside.Write("x.txt", "outside");
+    const fs::path data = inside.Path() / "Data";
+    fs::create_directory_symlink(outside.Path(), data / "out");
+    fs::create_symlink(outside.Path() / "x.txt", data / "file.lnk");
+    fs::create_symlink(outside.Path() / "missing.txt", data / "nowhere");
+    fs::create_directory_symlink(data / "Maps", data / "in");
+    CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\Data\\");
+
+    // Players link data folders in: reading goes wherever a link leads.
+    EXPECT_EQ(OpenText(storage, "out\\x.txt"), "outside");
+    EXPECT_EQ(OpenText(storage, "file.lnk"), "outside");
+    EXPECT_TRUE(storage->IsExist("out\\x.txt"));
+    SStorageElementStats stats{};
+    EXPECT_TRUE(storage->GetStreamStats("out\\x.txt", &stats));
+    EXPECT_EQ(List(storage, "out\\*"), (std::vector<std::pair<std::string, int>>{{"x.txt", SET_STREAM}}));
+
+    const int writing[] = {STREAM_ACCESS_WRITE, STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP,
+                           STREAM_ACCESS_READ | STREAM_ACCESS_WRITE};
+    for (const char* name : {"out\\x.txt", "out\\new.txt", "out/new.txt", "file.lnk", "nowhere"}) {
+        for (const int mode : writing) {
+            EXPECT_EQ(CRefPtr<IDataStream>(storage->CreateStream(name, mode)), nullptr)
+                << name << " " << mode;
+            EXPECT_EQ(CRefPtr<IDataStream>(storage->OpenStream(name, mode)), nullptr) << name << " " << mode;
+        }
+    }
+    EXPECT_FALSE(storage->DestroyElement("out\\x.txt"));
+    EXPECT_FALSE(storage->RenameElement("out\\x.txt", "taken.txt"));
+    EXPECT_FALSE(storage->RenameElement("b.xml", "out\\b.xml"));
+    const fs::path previous = fs::current_path();
+    fs::current_path(inside.Path());
+    Storage("Data\\out\\New\\x.sav", true);  // folders are made only below "Data"
+    Storage(".\\Data\\in\\New\\x.sav", true);
+    fs::current_path(previous);
+    EXPECT_EQ(outside.Read("x.txt"), "outside");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside.Path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(inside.Read("Data/b.xml"), "bb");
+
+    // A link that stays inside the root is written through; a link itself may
+    // go, and what it leads to stays.
+    EXPECT_TRUE(fs::is_directory(data / "Maps" / "New"));
+    EXPECT_NE(CRefPtr<IDataStream>(storage->CreateStream("in\\new.xml", STREAM_ACCESS_WRITE)), nullptr);
+    EXPECT_TRUE(fs::exists(data / "Maps" / "new.xml"));
+    EXPECT_TRUE(storage->DestroyElement("file.lnk"));
+    EXPECT_FALSE(fs::is_symlink(data / "file.lnk"));
+    EXPECT_EQ(outside.Read("x.txt"), "outside");
+}
+
 TEST_F(FileSystemTest, StreamsOpenByNameInAnyCase) {
     CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\data\\");
     CRefPtr<IDataStream> tank = storage->OpenStream("units\\tank.xml", STREAM_ACCESS_READ);
