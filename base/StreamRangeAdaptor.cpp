@@ -66,8 +66,11 @@ int CStreamRangeAdaptor::Seek(int offset, int origin) {
 int CStreamRangeAdaptor::CopyTo(IDataStream* dst, int len) {
     if (len <= 0 || !dst)
         return 0;
-    // Never more than the range holds, however large the request.
-    const int64_t left = std::max<int64_t>(int64_t{GetSize()} - nPos, 0);
+    // Never more than the range holds from the position, however large the
+    // request; a position before the range reaches nothing at all.
+    const int64_t left = nPos < 0 ? 0 : int64_t{GetSize()} - nPos;
+    if (left <= 0)
+        return 0;
     std::vector<char> buffer(static_cast<size_t>(std::min<int64_t>(len, left)));
     const int read = Read(buffer.data(), static_cast<int>(buffer.size()));
     return read > 0 ? dst->Write(buffer.data(), read) : 0;

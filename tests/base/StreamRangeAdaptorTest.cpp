@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "base/StreamRangeAdaptor.h"
 #include "kavio/streams/MemFileStream.h"
+#include "tests/support/AllocationWatch.h"
 
 namespace {
 
@@ -91,6 +93,29 @@ TEST_F(StreamRangeAdaptorTest, CopyToWritesWhatTheRangeHolds) {
     EXPECT_EQ(range->CopyTo(copy, 0x7FFFFFFF), 4);
     copy->Seek(0, SEEK_ORIGIN_BASE);
     EXPECT_EQ(Read(copy, 10), "4567");
+}
+
+TEST_F(StreamRangeAdaptorTest, CopyToBuffersNoMoreThanTheRangeHoldsFromThePosition) {
+    if (!CAllocationWatch::AVAILABLE)
+        GTEST_SKIP() << "allocations are watched only under the address sanitizer";
+    CRefPtr<CStreamRangeAdaptor> range = Range(4, 8);
+    // Room made beforehand, so that only the adaptor's own buffer is watched.
+    CRefPtr<CMemFileStream> copy = new CMemFileStream;
+    copy->Write("....", 4);
+    const struct {
+        int position;
+        std::string copied;
+    } cases[] = {{-1000000000, ""}, {INT_MIN, ""}, {-1, ""}, {1, "567"}, {4, ""}, {1000000000, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        range->Seek(c.position, SEEK_ORIGIN_BASE);
+        copy->Seek(0, SEEK_ORIGIN_BASE);
+        CAllocationWatch watch;
+        EXPECT_EQ(range->CopyTo(copy, INT_MAX), static_cast<int>(c.copied.size()));
+        EXPECT_LE(watch.GetLargest(), c.copied.size());
+    }
+    copy->Seek(0, SEEK_ORIGIN_BASE);
+    EXPECT_EQ(Read(copy, 4), "567.");
 }
 
 TEST_F(StreamRangeAdaptorTest, StatsComeFromTheGivenRecordOrTheUnderlyingStream) {
