@@ -113,12 +113,15 @@ int CMemFileStream::CopyTo(IDataStream* dst, int length) {
     position = static_cast<int>(start + count);
     if (count <= 0 || dst == nullptr)
         return 0;
-    if (dst == this) {
-        // Writing into ourselves may move the data under the source.
-        const std::vector<unsigned char> bytes(data.begin() + start, data.begin() + start + count);
-        return dst->Write(bytes.data(), static_cast<int>(count));
-    }
-    return dst->Write(data.data() + start, static_cast<int>(count));
+    // Another memory stream writes into bytes of its own. Any other
+    // destination may write back into ours, as we do ourselves or a range
+    // adaptor over us does, and move them while they are read: they are
+    // copied out first.
+    const auto* other = dynamic_cast<const CMemFileStream*>(dst);
+    if (other != nullptr && other != this)
+        return dst->Write(data.data() + start, static_cast<int>(count));
+    const std::vector<unsigned char> bytes(data.begin() + start, data.begin() + start + count);
+    return dst->Write(bytes.data(), static_cast<int>(count));
 }
 
 void CMemFileStream::Flush() {}

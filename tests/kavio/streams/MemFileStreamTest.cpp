@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/ObjectFactory.h"
+#include "base/StreamRangeAdaptor.h"
 #include "kavio/streams/MemFileStream.h"
 #include "tests/support/SaverTestSupport.h"
 
@@ -85,6 +86,22 @@ TEST(MemFileStreamTest, CopiesIntoItself) {
     stream->Seek(0, SEEK_ORIGIN_BASE);
     EXPECT_EQ(stream->CopyTo(stream, 4), 4);
     EXPECT_EQ(StreamBytes(stream), (std::vector<unsigned char>{1, 2, 3, 4, 1, 2, 3, 4}));
+}
+
+TEST(MemFileStreamTest, CopiesIntoARangeOverItself) {
+    CRefPtr<CMemFileStream> stream = new CMemFileStream;
+    std::vector<unsigned char> bytes(1000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7);
+    stream->Write(bytes.data(), 1000);
+    // The copy lands behind the bytes and outgrows the block they are read from.
+    ASSERT_LT(stream->GetCapacity(), 2000);
+    CRefPtr<IDataStream> behind = new CStreamRangeAdaptor(stream, 1000, 1000, "behind", nullptr);
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    EXPECT_EQ(stream->CopyTo(behind, 1000), 1000);
+    std::vector<unsigned char> twice = bytes;
+    twice.insert(twice.end(), bytes.begin(), bytes.end());
+    EXPECT_EQ(StreamBytes(stream), twice);
 }
 
 TEST(MemFileStreamTest, StatsCarryTheNameAndTheCurrentSize) {
