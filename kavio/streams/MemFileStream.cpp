@@ -11,6 +11,8 @@
 
 namespace {
 
+// Reserved by the first write, not at creation: an object table may re-create
+// a great many streams that never hold a byte.
 constexpr size_t INITIAL_CAPACITY = 1024;
 // Growth to 1.3 times the needed size keeps a run of small writes from
 // reallocating often; the factor and its truncation are fixed.
@@ -38,7 +40,7 @@ uint32_t GetField(const unsigned char* in, int offset) {
 
 }  // namespace
 
-CMemFileStream::CMemFileStream() { data.reserve(INITIAL_CAPACITY); }
+CMemFileStream::CMemFileStream() = default;
 
 int CMemFileStream::Read(void* dst, int length) {
     // Nothing lies before the start of the data.
@@ -59,7 +61,9 @@ int CMemFileStream::Write(const void* src, int length) {
     if (need > INT_MAX)
         return 0;
     if (need > static_cast<int64_t>(data.size())) {
-        const auto target = static_cast<size_t>(static_cast<double>(need) * GROWTH_FACTOR);
+        auto target = static_cast<size_t>(static_cast<double>(need) * GROWTH_FACTOR);
+        if (data.capacity() == 0)
+            target = std::max(target, INITIAL_CAPACITY);
         if (data.capacity() < target)
             data.reserve(target);
         data.resize(static_cast<size_t>(need));
@@ -237,7 +241,6 @@ void CMemFileStream::ClearContents() {
 
 void CMemFileStream::Reset() {
     std::vector<unsigned char>().swap(data);
-    data.reserve(INITIAL_CAPACITY);
     base = 0;
     position = 0;
     std::string().swap(name);

@@ -39,7 +39,8 @@ public:
     void SetName(const std::string& name);
     void SetStats(const SStorageElementStats& stats);
 
-    // Bytes reserved for the data; never shrinks until the contents are cleared.
+    // Bytes reserved for the data: none until the first write, which reserves
+    // at least 1 KB; never shrinks until the contents are cleared.
     int GetCapacity() const { return static_cast<int>(data.capacity()); }
 
 protected:

@@ -23,9 +23,15 @@ void ExpectStats(IDataStream* stream, const char* name, const SStorageElementSta
     EXPECT_EQ(stats.atime, expected.atime);
 }
 
+TEST(MemFileStreamTest, ReservesOnTheFirstWrite) {
+    CRefPtr<CMemFileStream> stream = new CMemFileStream;
+    EXPECT_EQ(stream->GetCapacity(), 0);
+    EXPECT_EQ(stream->Write("abc", 3), 3);
+    EXPECT_EQ(stream->GetCapacity(), 1024);
+}
+
 TEST(MemFileStreamTest, GrowsToOnePointThreeTimesTheNeed) {
     CRefPtr<CMemFileStream> stream = new CMemFileStream;
-    EXPECT_EQ(stream->GetCapacity(), 1024);
     stream->Seek(1000, SEEK_ORIGIN_BASE);
     const unsigned char byte = 0xAB;
     EXPECT_EQ(stream->Write(&byte, 1), 1);
@@ -132,7 +138,7 @@ TEST(MemFileStreamTest, LastOwnerLeavesAnEmptyInvalidShell) {
     EXPECT_EQ(holder->IsValid(), 0);
     EXPECT_EQ(holder->GetSize(), 0);
     EXPECT_EQ(holder->GetPos(), 0);
-    EXPECT_EQ(holder->GetCapacity(), 1024);
+    EXPECT_EQ(holder->GetCapacity(), 0);
     SStorageElementStats stats = {};
     holder->GetStats(&stats);
     EXPECT_EQ(stats.pszName, nullptr);
@@ -202,6 +208,28 @@ TEST_F(MemFileStreamSavingTest, EmptyStreamSavesNoBytesChunk) {
     SStorageElementStats stats = {};
     restored->GetStats(&stats);
     EXPECT_STREQ(stats.pszName, "");
+}
+
+TEST_F(MemFileStreamSavingTest, StreamsThatHoldNothingReserveNothing) {
+    // A table of streams whose data is missing or empty.
+    constexpr int STREAMS = 50;
+    Bytes table, data, references;
+    for (int id = 1; id <= STREAMS; ++id) {
+        table = Concat({table, Int32(CLASS_ID_MEM_FILE_STREAM), Int32(id), {1}});
+        if (id % 2 == 0)
+            data = Concat(
+                {data, Chunk(1, Concat({Chunk(0, Int32(id)), Chunk(1, Chunk(2, Chunk(1, Int32(0))))}))});
+        references = Concat({references, Chunk(1, Int32(id))});
+    }
+    CRefPtr<IStructureSaver> saver = Open(SavedStream(references, table, data), &factory);
+    for (int i = 1; i <= STREAMS; ++i) {
+        saver->SetChunkCounter(i);
+        ASSERT_TRUE(saver->StartChunk(1));
+        auto* stream = dynamic_cast<CMemFileStream*>(saver->LoadObject());
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->GetCapacity(), 0) << "stream " << i;
+        saver->FinishChunk();
+    }
 }
 
 // Writes a counted chunk as a memory stream does, with any count.
