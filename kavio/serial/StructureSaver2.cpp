@@ -162,7 +162,7 @@ void CStructureSaver2::LoadObjectTable() {
         loadedObjects[entry.objectID] = object;
         if (object == nullptr)
             continue;
-        objectQueue.push_back(object);
+        vObjects.push_back(object);
         if (entry.valid == 0) {
             // Cleared and invalid, as it was saved.
             object->AddRef(REF_OWNING, REF_MASK_ORDINARY);
@@ -212,12 +212,12 @@ void CStructureSaver2::Flush() {
 }
 
 void CStructureSaver2::WriteObjectData() {
-    // Objects that a Serialize stores join the queue's end: the graph is
-    // written breadth first, each object once.
-    while (!objectQueue.empty()) {
-        const CRefPtr<IRefCount> object = objectQueue.front();
-        objectQueue.pop_front();
-        uint32_t objectID = storedObjects[object.Get()];
+    // Objects that a Serialize stores join the end: the graph is written
+    // breadth first, each object once.
+    for (size_t next = 0; next < vObjects.size(); ++next) {
+        // Held by vObjects, which may grow while the object writes itself.
+        IRefCount* object = vObjects[next].Get();
+        uint32_t objectID = static_cast<uint32_t>(next + 1);
         const int32_t typeID = factory ? factory->GetObjectTypeID(object) : -1;
         const uint8_t valid = object->IsValid() ? 1 : 0;
         objectTable.Append(&typeID, sizeof(typeID));
@@ -430,7 +430,7 @@ void CStructureSaver2::StoreObject(IRefCount* object) {
         const auto [entry, added] =
             storedObjects.try_emplace(object, static_cast<uint32_t>(storedObjects.size() + 1));
         if (added)
-            objectQueue.push_back(object);
+            vObjects.push_back(object);
         objectID = entry->second;
     }
     SChunkLevel& level = Current();

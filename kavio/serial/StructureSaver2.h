@@ -14,7 +14,6 @@
 // order; 0 is the null reference.
 
 #include <cstdint>
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -92,5 +91,10 @@ private:
     bool flushed = false;
     std::unordered_map<uint32_t, CRefPtr<IRefCount>> loadedObjects;
     std::unordered_map<IRefCount*, uint32_t> storedObjects;
-    std::deque<CRefPtr<IRefCount>> objectQueue;
+    // Writing: every object stored, in id order (id = index + 1); those still
+    // to be written are the ones past the flush's cursor. Each is held until
+    // the saver goes, so that no address in storedObjects can come back as a
+    // new object while the saver still knows it. Reading: every object
+    // re-created, likewise held.
+    std::vector<CRefPtr<IRefCount>> vObjects;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr int CLASS_ID_NODE = 0x7E570101;
+constexpr int CLASS_ID_SLOT_NODE = 0x7E570102;
+constexpr int CLASS_ID_MAKER = 0x7E570103;
 
 void SerializeReference(IStructureSaver* saver, ChunkID id, CRefPtr<IRefCount>& reference) {
     if (!saver->StartChunk(id))
@@ -44,14 +47,56 @@ protected:
     }
 };
 
+CNode* AsNode(IRefCount* object) { return dynamic_cast<CNode*>(object); }
+
+// A node that takes the one slot of memory whenever the slot is free, so that
+// a node created after another was freed has the freed one's address.
+class CSlotNode : public CNode {
+public:
+    static void* operator new(size_t size) {
+        if (size <= sizeof(slot) && !slotTaken) {
+            slotTaken = true;
+            return slot;
+        }
+        return ::operator new(size);
+    }
+    static void operator delete(void* block) {
+        if (block == slot)
+            slotTaken = false;
+        else
+            ::operator delete(block);
+    }
+
+private:
+    alignas(std::max_align_t) static inline unsigned char slot[256];
+    static inline bool slotTaken = false;
+};
+
+// Makes a new node while it is written, and references it.
+class CMaker : public CTRefCount<IRefCount> {
+public:
+    int Serialize(IStructureSaver* saver) override {
+        if (!saver->IsReading()) {
+            made = new CSlotNode;
+            AsNode(made)->value = 2;
+        }
+        SerializeReference(saver, 1, made);
+        return 0;
+    }
+
+    CRefPtr<IRefCount> made;
+};
+
 // Saved, but known to no factory.
 class CStranger : public CTRefCount<IRefCount> {};
 
-CNode* AsNode(IRefCount* object) { return dynamic_cast<CNode*>(object); }
-
 class StructureSaverTest : public ::testing::Test {
 protected:
-    StructureSaverTest() { factory.RegisterType<CNode>(CLASS_ID_NODE); }
+    StructureSaverTest() {
+        factory.RegisterType<CNode>(CLASS_ID_NODE);
+        factory.RegisterType<CSlotNode>(CLASS_ID_SLOT_NODE);
+        factory.RegisterType<CMaker>(CLASS_ID_MAKER);
+    }
 
     CBasicObjectFactory factory;
 };
@@ -240,6 +285,31 @@ TEST_F(StructureSaverTest, ObjectGraphs) {
     EXPECT_EQ(loadedInvalid->IsValid(), 0);
     EXPECT_EQ(loadedInvalid->value, 42);
     EXPECT_EQ(loadedInvalid->serializeCalls, 1);
+}
+
+TEST_F(StructureSaverTest, AnObjectMadeWhileSavingIsNotTakenForAFreedOne) {
+    CRefPtr<IRefCount> maker = new CMaker;
+    const Bytes saved = Save(
+        [&](IStructureSaver* saver) {
+            // Held by the saver alone once stored.
+            CRefPtr<IRefCount> passing = new CSlotNode;
+            AsNode(passing)->value = 1;
+            SerializeReference(saver, 1, passing);
+            SerializeReference(saver, 2, maker);
+        },
+        &factory);
+
+    CRefPtr<IStructureSaver> saver = Open(saved, &factory);
+    CRefPtr<IRefCount> passing, loadedMaker;
+    SerializeReference(saver, 1, passing);
+    SerializeReference(saver, 2, loadedMaker);
+    ASSERT_NE(AsNode(passing), nullptr);
+    EXPECT_EQ(AsNode(passing)->value, 1);
+    auto* loaded = dynamic_cast<CMaker*>(loadedMaker.Get());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(AsNode(loaded->made), nullptr);
+    EXPECT_NE(loaded->made.Get(), passing.Get());
+    EXPECT_EQ(AsNode(loaded->made)->value, 2);
 }
 
 TEST_F(StructureSaverTest, TruncatedStreamsLoadWhatIsWhole) {
