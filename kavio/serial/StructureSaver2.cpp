@@ -39,6 +39,8 @@ struct SObjectRecord {
 constexpr size_t OBJECT_RECORD_SIZE = 9;
 
 // Encodes a header into `out` (room for LONG_HEADER bytes); returns its size.
+// `length` is at most MAX_CHUNK_LENGTH: the writer refuses longer data before
+// it is written.
 int EncodeHeader(uint8_t* out, ChunkID id, int64_t length) {
     out[0] = id;
     const auto doubled = static_cast<uint32_t>(length) * 2;
@@ -202,6 +204,9 @@ void CStructureSaver2::LoadObjectData(IProgressHook* hook) {
 // Writing
 
 void CStructureSaver2::Flush() {
+    // With nowhere to write, the objects are not asked for their data either.
+    if (!stream)
+        return;
     data.SetSize(static_cast<size_t>(levels.front().length));
     WriteTopChunk(stream, TOP_MAIN_DATA, data);
     ResetRoot(0);
@@ -215,6 +220,10 @@ void CStructureSaver2::WriteObjectData() {
     // Objects that a Serialize stores join the end: the graph is written
     // breadth first, each object once.
     for (size_t next = 0; next < vObjects.size(); ++next) {
+        // The table's header must state its length too; what does not fit is
+        // left out, and references to it load as null.
+        if (objectTable.Size() + OBJECT_RECORD_SIZE > static_cast<size_t>(MAX_CHUNK_LENGTH))
+            break;
         // Held by vObjects, which may grow while the object writes itself.
         IRefCount* object = vObjects[next].Get();
         uint32_t objectID = static_cast<uint32_t>(next + 1);
@@ -224,13 +233,20 @@ void CStructureSaver2::WriteObjectData() {
         objectTable.Append(&objectID, sizeof(objectID));
         objectTable.Append(&valid, sizeof(valid));
 
-        StartChunk(OBJECT_CHUNK);
+        if (!StartChunk(OBJECT_CHUNK))
+            continue;
         DataChunk(OBJECT_ID_CHUNK, &objectID, sizeof(objectID));
-        StartChunk(OBJECT_DATA_CHUNK);
-        object->Serialize(this);
-        FinishChunk();
+        if (StartChunk(OBJECT_DATA_CHUNK)) {
+            object->Serialize(this);
+            FinishChunk();
+        }
         FinishChunk();
     }
+}
+
+bool CStructureSaver2::HasRoom(int64_t bytes) {
+    const SChunkLevel& level = Current();
+    return level.start + level.length + bytes <= MAX_CHUNK_LENGTH;
 }
 
 int64_t CStructureSaver2::WriteChunkHeader(ChunkID id, int64_t length) {
@@ -319,6 +335,8 @@ bool CStructureSaver2::FindChunk(SChunkLevel& parent, ChunkID id, int counter, S
 bool CStructureSaver2::StartChunk(ChunkID id) {
     SChunkLevel& parent = Current();
     if (!reading) {
+        if (!HasRoom(LONG_HEADER))
+            return false;
         // Room for the longest header; a short one moves the data back.
         SChunkLevel level;
         level.id = id;
@@ -353,6 +371,8 @@ void CStructureSaver2::FinishChunk() {
 bool CStructureSaver2::DataChunk(ChunkID id, void* bytes, int length) {
     const size_t wanted = static_cast<size_t>(std::max(length, 0));
     if (!reading) {
+        if (!HasRoom(LONG_HEADER + static_cast<int64_t>(wanted)))
+            return false;
         const int64_t at = WriteChunkHeader(id, static_cast<int64_t>(wanted));
         if (bytes != nullptr)
             std::memcpy(data.Data() + at, bytes, wanted);
@@ -389,7 +409,9 @@ void CStructureSaver2::DataChunkStream(IDataStream* target) {
         SChunk chunk;
         if (FindChunk(Current(), 2, Current().counter, chunk))
             target->Write(data.Data() + chunk.start, static_cast<int>(std::min<int64_t>(size, chunk.length)));
-    } else {
+    } else if (HasRoom(LONG_HEADER + int64_t{size})) {
+        // Checked before the copy is made: a chunk that will be refused is
+        // not worth reading the stream for.
         std::vector<uint8_t> bytes(static_cast<size_t>(size));
         target->Read(bytes.data(), size);
         DataChunk(2, bytes.data(), size);
@@ -423,9 +445,10 @@ IRefCount* CStructureSaver2::LoadObject() {
 }
 
 void CStructureSaver2::StoreObject(IRefCount* object) {
-    if (reading)
-        return;
     uint32_t objectID = 0;
+    // An object whose reference cannot be written is not saved either.
+    if (reading || !HasRoom(sizeof(objectID)))
+        return;
     if (object != nullptr) {
         const auto [entry, added] =
             storedObjects.try_emplace(object, static_cast<uint32_t>(storedObjects.size() + 1));

@@ -10,8 +10,9 @@
 // class identifier, object id, valid flag), chunk 2 object data (a chunk 1
 // per object holding chunk 0, the id, and chunk 1, its data). A chunk is an id
 // byte, then the data length L as one byte 2L when 2L < 256, else four bytes
-// 2L + 1, then the data. Object ids are our own numbering, from 1 in writing
-// order; 0 is the null reference.
+// 2L + 1, then the data, so no chunk holds more than MAX_CHUNK_LENGTH bytes:
+// a writing saver refuses what would make a chunk longer. Object ids are our
+// own numbering, from 1 in writing order; 0 is the null reference.
 
 #include <cstdint>
 #include <unordered_map>
@@ -29,15 +30,20 @@ public:
     // `mode` 1 reads, any other writes. The factory re-creates saved objects
     // and tells their class identifiers; without one no object is saved by
     // class or re-created. The hook (may be null) sees the loading steps.
+    // Over a null stream nothing is read, and nothing is written.
     CStructureSaver2(IDataStream* stream, int mode, IProgressHook* hook, IObjectFactory* factory, IGDB* gdb);
     ~CStructureSaver2() override;
 
     // The last release of a writing saver writes the stream first.
     void Release(int n, int mask) override;
 
+    // Writing: false, and nothing pushed, when the chunk could not be
+    // finished without passing MAX_CHUNK_LENGTH somewhere above it.
     bool StartChunk(ChunkID id) override;
     void FinishChunk() override;
     void DataChunkStream(IDataStream* stream) override;
+    // Writing: false, and nothing written, when the chunk would pass
+    // MAX_CHUNK_LENGTH somewhere above it.
     bool DataChunk(ChunkID id, void* data, int length) override;
     int CountChunks(ChunkID id) override;
     void SetChunkCounter(int counter) override;
@@ -45,6 +51,9 @@ public:
     IRefCount* LoadObject() override;
     void StoreObject(IRefCount* object) override;
     IGDB* GetGDB() override;
+
+    // The longest data a chunk header can state.
+    static constexpr int64_t MAX_CHUNK_LENGTH = 0x7FFFFFFF;
 
 private:
     // One open chunk. Offsets are wide so that no sum of header fields read
@@ -77,6 +86,10 @@ private:
     bool Scan(const SChunkLevel& parent, int64_t from, ChunkID id, int occurrence, SChunk& chunk,
               int64_t& end) const;
     bool FindChunk(SChunkLevel& parent, ChunkID id, int counter, SChunk& chunk);
+    // Whether `bytes` more at the current level's end keep every chunk up to
+    // the root within MAX_CHUNK_LENGTH. The root starts at 0 and no level
+    // ends past the data written, so bounding that end bounds every level.
+    bool HasRoom(int64_t bytes);
     // Writes a chunk header at the current level's end and returns where its
     // data goes.
     int64_t WriteChunkHeader(ChunkID id, int64_t length);

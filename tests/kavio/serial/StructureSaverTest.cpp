@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -310,6 +311,34 @@ TEST_F(StructureSaverTest, AnObjectMadeWhileSavingIsNotTakenForAFreedOne) {
     ASSERT_NE(AsNode(loaded->made), nullptr);
     EXPECT_NE(loaded->made.Get(), passing.Get());
     EXPECT_EQ(AsNode(loaded->made)->value, 2);
+}
+
+TEST_F(StructureSaverTest, NoStreamReadsAndWritesNothing) {
+    for (const int mode : {SSM_READ, SSM_WRITE}) {
+        SCOPED_TRACE(mode);
+        CRefPtr<IRefCount> node = new CNode;
+        {
+            CRefPtr<IStructureSaver> saver = new CStructureSaver2(nullptr, mode, nullptr, &factory, nullptr);
+            SerializeReference(saver, 1, node);
+        }
+        // Nothing is asked of the objects either.
+        EXPECT_EQ(AsNode(node)->serializeCalls, 0);
+    }
+}
+
+TEST_F(StructureSaverTest, RefusesChunksLongerThanAHeaderStates) {
+    // Refused before any room is made for the bytes, so none need exist.
+    const Bytes saved = Save([](IStructureSaver* saver) {
+        int seven = 7;
+        // The main data holding it would pass the longest length.
+        EXPECT_FALSE(saver->DataChunk(4, nullptr, INT_MAX));
+        ASSERT_TRUE(saver->StartChunk(3));
+        EXPECT_FALSE(saver->DataChunk(2, nullptr, INT_MAX - 8));
+        EXPECT_TRUE(saver->DataChunk(1, &seven, 4));
+        saver->FinishChunk();
+    });
+    EXPECT_EQ(saved,
+              (Bytes{0x01, 0x10, 0x03, 0x0C, 0x01, 0x08, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00}));
 }
 
 TEST_F(StructureSaverTest, TruncatedStreamsLoadWhatIsWhole) {
