@@ -5,7 +5,7 @@
 
 #include "base/StreamRangeAdaptor.h"
 #include "kavio/streams/MemFileStream.h"
-#include "tests/support/AllocationWatch.h"
+#include "tests/support/HeapMeter.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST_F(StreamRangeAdaptorTest, CopyToWritesWhatTheRangeHolds) {
 }
 
 TEST_F(StreamRangeAdaptorTest, CopyToBuffersNoMoreThanTheRangeHoldsFromThePosition) {
-    if (!CAllocationWatch::AVAILABLE)
+    if (!CHeapMeter::IsAvailable())
         GTEST_SKIP() << "allocations are watched only under the address sanitizer";
     CRefPtr<CStreamRangeAdaptor> range = Range(4, 8);
     // Room made beforehand, so that only the adaptor's own buffer is watched.
@@ -110,9 +110,9 @@ TEST_F(StreamRangeAdaptorTest, CopyToBuffersNoMoreThanTheRangeHoldsFromThePositi
         SCOPED_TRACE(c.position);
         range->Seek(c.position, SEEK_ORIGIN_BASE);
         copy->Seek(0, SEEK_ORIGIN_BASE);
-        CAllocationWatch watch;
+        CHeapMeter meter;
         EXPECT_EQ(range->CopyTo(copy, INT_MAX), static_cast<int>(c.copied.size()));
-        EXPECT_LE(watch.GetLargest(), c.copied.size());
+        EXPECT_LE(meter.Largest(), c.copied.size());
     }
     copy->Seek(0, SEEK_ORIGIN_BASE);
     EXPECT_EQ(Read(copy, 4), "567.");

@@ -1,7 +1,8 @@
 #pragma once
 // The most heap memory in use at once while a meter lives, counted from what
-// was in use when it started: for tests that a reader's memory does not grow
-// with its input. The count comes from the address sanitizer's allocation
+// was in use when it started, and the largest single block asked for: for
+// tests that a reader's memory does not grow with its input and that it sizes
+// its buffers by what there is to read. The count comes from the address sanitizer's allocation
 // hooks, so it exists only in builds with the sanitizer (the tests
 // configuration); elsewhere IsAvailable() is false and the tests skip.
 // One meter at a time; allocations of every thread count.
@@ -37,6 +38,7 @@ public:
 #endif
         nInUse = 0;
         nPeak = 0;
+        nLargest = 0;
         bCounting = true;
     }
     ~CHeapMeter() { bCounting = false; }
@@ -54,6 +56,7 @@ public:
     // Bytes; blocks allocated before the meter started and freed while it
     // runs lower the count, so the answer never overstates.
     int64_t Peak() const { return nPeak; }
+    size_t Largest() const { return nLargest; }
 
 private:
 #if defined(OSTENVAL_HEAP_METER)
@@ -62,6 +65,8 @@ private:
             return;
         const int64_t inUse = nInUse += static_cast<int64_t>(size);
         for (int64_t peak = nPeak; inUse > peak && !nPeak.compare_exchange_weak(peak, inUse);) {
+        }
+        for (size_t largest = nLargest; size > largest && !nLargest.compare_exchange_weak(largest, size);) {
         }
     }
     static void OnFree(const volatile void* pointer) {
@@ -73,4 +78,5 @@ private:
     static inline std::atomic<bool> bCounting{false};
     static inline std::atomic<int64_t> nInUse{0};
     static inline std::atomic<int64_t> nPeak{0};
+    static inline std::atomic<size_t> nLargest{0};
 };
