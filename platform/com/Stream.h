@@ -12,6 +12,7 @@ constexpr DWORD STREAM_SEEK_END = 2;
 
 constexpr HRESULT STG_E_INVALIDFUNCTION = static_cast<HRESULT>(0x80030001);
 constexpr HRESULT STG_E_ACCESSDENIED = static_cast<HRESULT>(0x80030005);
+constexpr HRESULT STG_E_MEDIUMFULL = static_cast<HRESULT>(0x80030070);
 
 class ISequentialStream : public IUnknown {
 public:

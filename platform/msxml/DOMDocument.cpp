@@ -129,19 +129,20 @@ public:
         CComPtr<IStream> stream = StreamOf(destination);
         if (!stream)
             return E_INVALIDARG;
+        // No indentation: the text of an element nested n deep would carry
+        // n tabs a line, which grows with the square of the depth. Only the
+        // nodes at the top stand on lines of their own.
         CStringWriter writer;
         for (pugi::xml_node child : pData->doc.children()) {
-            if (child != pData->limbo)
-                child.print(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
+            if (child != pData->limbo) {
+                child.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+                writer.text += '\n';
+            }
         }
         const std::optional<std::string> bytes = EncodeDocument(writer.text, DeclaredEncoding(pData->doc));
         if (!bytes)
             return E_FAIL;
-        ULONG written = 0;
-        const auto size = static_cast<ULONG>(bytes->size());
-        if (HRESULT hr = stream->Write(bytes->data(), size, &written); FAILED(hr))
-            return hr;
-        return written == size ? S_OK : E_FAIL;
+        return WriteDocumentBytes(stream.Get(), bytes->data(), bytes->size());
     }
 };
 

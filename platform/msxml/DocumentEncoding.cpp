@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -115,4 +116,14 @@ std::optional<std::string> EncodeDocument(std::string_view text, const std::stri
         return wide;
     }
     return Transcode("UTF-8", encoding.c_str(), text, true);
+}
+
+HRESULT WriteDocumentBytes(IStream* stream, const void* bytes, size_t size) {
+    if (size > std::numeric_limits<ULONG>::max())
+        return STG_E_MEDIUMFULL;
+    ULONG written = 0;
+    const auto count = static_cast<ULONG>(size);
+    if (HRESULT hr = stream->Write(bytes, count, &written); FAILED(hr))
+        return hr;
+    return written == count ? S_OK : E_FAIL;
 }

@@ -83,7 +83,9 @@ public:
     // A text that does not parse leaves the document empty, *successful
     // VARIANT_FALSE and answers S_FALSE.
     virtual HRESULT load(VARIANT source, VARIANT_BOOL* successful) = 0;
-    // Writes the document to a VT_UNKNOWN IStream from its current position.
+    // Writes the document to a VT_UNKNOWN IStream from its current position,
+    // without indentation, in one write; STG_E_MEDIUMFULL, writing nothing,
+    // when its bytes do not fit that write's 32-bit count.
     virtual HRESULT save(VARIANT destination) = 0;
 
 protected:

@@ -90,7 +90,7 @@ TEST(SerialVariantTTest, RealsInTheTreeAreFloatingPointAttributes) {
     EXPECT_NE(xml.find("<base Type=\"4\" Var=\"0.1\""), std::string::npos) << xml;
     EXPECT_NE(WriteTree([](IDataTree* tree) {
                   SSerialVariantT(L"x < y").SerializeTree(tree);
-              }).find("<base Type=\"8\">\n\t<Var>x &lt; y</Var>"),
+              }).find("<base Type=\"8\"><Var>x &lt; y</Var>"),
               std::string::npos);
 
     SSerialVariantT read;

@@ -7,6 +7,7 @@
 #include "kavio/xml/DataTableXML.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
+#include "tests/support/NestedXML.h"
 #include "tests/support/TextStreams.h"
 
 namespace {
@@ -130,14 +131,7 @@ TEST_F(DataTableXMLTest, NestedEntriesComeFromTheElementTheirPathSelects) {
 // Nesting far deeper than any call stack would hold.
 TEST_F(DataTableXMLTest, DeeplyNestedElementsAreReadAndListed) {
     constexpr int DEPTH = 200000;
-    std::string text = "<base><R>";
-    for (int i = 0; i < DEPTH; ++i)
-        text += "<a>";
-    text += " 7 ";
-    for (int i = 0; i < DEPTH; ++i)
-        text += "</a>";
-    text += "</R></base>";
-    CRefPtr<IDataStream> stream = TextStream(text);
+    CRefPtr<IDataStream> stream = TextStream("<base><R>" + NestedElements("a", DEPTH, " 7 ") + "</R></base>");
     CRefPtr<IDataTable> table = Open(stream);
     EXPECT_EQ(table->GetInt("R", "a", 0), 7);
     EXPECT_DOUBLE_EQ(table->GetDouble("R", "a", 0), 7);
@@ -216,7 +210,7 @@ TEST_F(DataTableXMLTest, WritesANewDocumentIntoAnEmptyStream) {
         CRefPtr<IDataTable> table = Open(stream);
         table->SetInt("A", "b", 5);
     }
-    EXPECT_EQ(StreamText(stream), "<?xml version=\"1.0\"?>\n<base>\n\t<A b=\"5\" />\n</base>\n");
+    EXPECT_EQ(StreamText(stream), "<?xml version=\"1.0\"?>\n<base><A b=\"5\"/></base>\n");
 }
 
 TEST_F(DataTableXMLTest, ValuesRoundTrip) {

@@ -99,12 +99,11 @@ TEST(DataTreeXMLTest, EveryValueFormRoundTrips) {
         EXPECT_EQ(tree->CountContainerElements("Units"), 0);
     }
     const std::string text = StreamText(stream);
-    EXPECT_EQ(text.rfind("<?xml version=\"1.0\"?>\n<base>\n\t<Size x=\"-12\" d=\"3.14159\" />\n", 0), 0u)
-        << text;
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\"?>\n<base><Size x=\"-12\" d=\"3.14159\"/>", 0), 0u) << text;
     EXPECT_NE(text.find("<FileName>maps\\\xD0\x96 &amp; &lt;one&gt;.xml</FileName>"), std::string::npos);
     EXPECT_NE(text.find("<Raw>0001abff</Raw>"), std::string::npos);
     EXPECT_NE(text.find("<item hp=\"100\">"), std::string::npos);
-    EXPECT_NE(text.find("<Empty />"), std::string::npos);
+    EXPECT_NE(text.find("<Empty/>"), std::string::npos);
 
     stream->Seek(0, SEEK_ORIGIN_BASE);
     int x2 = 0, inner2 = 0;

@@ -1,28 +1,54 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/com/ComObjects.h"
 #include "platform/com/ComPtr.h"
+#include "platform/msxml/DocumentEncoding.h"
 #include "platform/msxml/MSXML.h"
+#include "tests/support/NestedXML.h"
 
 namespace {
 
-// An IStream over a string, the bytes a document is loaded from or saved to.
-class CStringStream final : public IStream {
+// An IStream that lives on the test's stack; the operations a document does
+// not use answer E_NOTIMPL.
+class CTestStream : public IStream {
+public:
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        *object = iid == IID_IUnknown || iid == IID_IStream ? this : nullptr;
+        return *object ? (AddRef(), S_OK) : E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++nRefs; }
+    ULONG Release() override { return --nRefs; }
+    HRESULT Read(void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+    HRESULT Write(const void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+    HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    HRESULT SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    HRESULT CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    HRESULT Commit(DWORD) override { return S_OK; }
+    HRESULT Revert() override { return S_OK; }
+    HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+    HRESULT Clone(IStream**) override { return E_NOTIMPL; }
+
+protected:
+    ~CTestStream() = default;
+
+private:
+    ULONG nRefs = 1;
+};
+
+// The bytes a document is loaded from or saved to.
+class CStringStream final : public CTestStream {
 public:
     std::string bytes;
     size_t nPos = 0;
 
     explicit CStringStream(std::string text = {}) : bytes(std::move(text)) {}
 
-    HRESULT QueryInterface(REFIID iid, void** object) override {
-        *object = iid == IID_IUnknown || iid == IID_IStream ? this : nullptr;
-        return *object ? (AddRef(), S_OK) : E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++nRefs; }
-    ULONG Release() override { return --nRefs; }  // lives on the test's stack
     HRESULT Read(void* data, ULONG size, ULONG* read) override {
         const size_t n = std::min<size_t>(size, bytes.size() - nPos);
         std::copy_n(bytes.data() + nPos, n, static_cast<char*>(data));
@@ -37,18 +63,20 @@ public:
         *written = size;
         return S_OK;
     }
-    HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
-    HRESULT SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
-    HRESULT CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
-    HRESULT Commit(DWORD) override { return S_OK; }
-    HRESULT Revert() override { return S_OK; }
-    HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
-    HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
-    HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
-    HRESULT Clone(IStream**) override { return E_NOTIMPL; }
+};
 
-private:
-    ULONG nRefs = 1;
+// Counts the bytes it is given and keeps none.
+class CCountingStream final : public CTestStream {
+public:
+    HRESULT Write(const void*, ULONG size, ULONG* written) override {
+        nWrites += 1;
+        nBytes += size;
+        *written = size;
+        return S_OK;
+    }
+
+    int nWrites = 0;
+    uint64_t nBytes = 0;
 };
 
 VARIANT StreamVariant(IStream* stream) {
@@ -206,9 +234,8 @@ TEST_F(DOMDocumentTest, BuildsAndSavesADocument) {
     // Nodes not appended are neither selected nor saved.
     EXPECT_EQ(Count(doc.Get(), L"*"), 1);
     EXPECT_EQ(Count(doc.Get(), L"//Unused"), 0);
-    EXPECT_EQ(
-        Save(),
-        "<?xml version=\"1.0\"?>\n<base>\n\t<Size x=\"5\" y=\"0.5\">a&lt;b &amp; \xD0\x96</Size>\n</base>\n");
+    EXPECT_EQ(Save(),
+              "<?xml version=\"1.0\"?>\n<base><Size x=\"5\" y=\"0.5\">a&lt;b &amp; \xD0\x96</Size></base>\n");
 }
 
 TEST_F(DOMDocumentTest, LegacyEncodingsAreReadAndWrittenBack) {
@@ -219,9 +246,8 @@ TEST_F(DOMDocumentTest, LegacyEncodingsAreReadAndWrittenBack) {
     CComPtr<IXMLDOMText> text;
     ASSERT_EQ(doc->createTextNode(_bstr_t(L"\u00E9").GetBSTR(), &text), S_OK);  // not in windows-1251
     ASSERT_EQ(name->appendChild(text.Get(), nullptr), S_OK);
-    EXPECT_EQ(
-        Save(),
-        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<base>\n\t<Name>\xC6&#233;</Name>\n</base>\n");
+    EXPECT_EQ(Save(),
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<base><Name>\xC6&#233;</Name></base>\n");
 
     ASSERT_TRUE(Load("<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>"));
     EXPECT_EQ(Text(Select(doc.Get(), L"a").Get()), L"\u00E9");
@@ -291,7 +317,39 @@ TEST_F(DOMDocumentTest, DeepNestingNeedsNoDeepStack) {
     EXPECT_EQ(Text(innermost.Get()), L"12");
     EXPECT_EQ(Count(r.Get(), path.c_str()), 1);
     EXPECT_EQ(Count(r.Get(), (path + L"/a").c_str()), 0);
-    EXPECT_GT(Save().size(), text.size());
+    EXPECT_EQ(Save(), text + "</r>\n");
+}
+
+// Indentation would give an element n deep n tabs: 30,000 levels of 7 bytes
+// would save as some 900 MB.
+TEST_F(DOMDocumentTest, SavesDeepNestingAsLongAsItWasRead) {
+    constexpr int DEPTH = 30000;
+    const std::string text =
+        "<?xml version=\"1.0\"?>\n<r>" + NestedElements("a", DEPTH, "<b x=\"1\"/>") + "</r>\n";
+    ASSERT_TRUE(Load(text));
+    EXPECT_EQ(Save(), text);
+}
+
+// A save hands its bytes over in one write of a 32-bit count: output of 4 GB
+// or more must fail whole, not be cut to its size modulo 2^32.
+TEST_F(DOMDocumentTest, OutputBeyondOneWriteCountFailsUnwritten) {
+    const char bytes[8] = "0123456";
+    const struct {
+        uint64_t size;
+        HRESULT result;
+        int writes;
+    } cases[] = {
+        {7, S_OK, 1},
+        {0xFFFFFFFFull, S_OK, 1},  // never read: the stream only counts
+        {0x100000000ull, STG_E_MEDIUMFULL, 0},
+        {0x100000007ull, STG_E_MEDIUMFULL, 0},
+    };
+    for (const auto& c : cases) {
+        CCountingStream stream;
+        EXPECT_EQ(WriteDocumentBytes(&stream, bytes, static_cast<size_t>(c.size)), c.result) << c.size;
+        EXPECT_EQ(stream.nWrites, c.writes) << c.size;
+        EXPECT_EQ(stream.nBytes, c.writes ? c.size : 0) << c.size;
+    }
 }
 
 TEST_F(DOMDocumentTest, NodesOutliveTheirDocumentAndItsReloads) {
