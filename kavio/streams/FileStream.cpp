@@ -80,13 +80,21 @@ int CFileStream::Write(const void* src, int length) {
     return static_cast<int>(done);
 }
 
-int CFileStream::GetFilePointer() const {
+int64_t CFileStream::GetFilePointer64() const {
     LONG high = 0;
     const DWORD low = SetFilePointer(file, 0, &high, FILE_CURRENT);
     if (low == INVALID_SET_FILE_POINTER && high == 0)
-        return 0;
-    return ClampToInt((static_cast<int64_t>(high) << 32) | low);
+        return -1;
+    return (static_cast<int64_t>(high) << 32) | low;
 }
+
+bool CFileStream::SetFilePointer64(int64_t position) {
+    LONG high = static_cast<LONG>(position >> 32);
+    const DWORD low = SetFilePointer(file, static_cast<LONG>(position & 0xFFFFFFFF), &high, FILE_BEGIN);
+    return low != INVALID_SET_FILE_POINTER || high != 0;
+}
+
+int CFileStream::GetFilePointer() const { return ClampToInt(std::max<int64_t>(GetFilePointer64(), 0)); }
 
 int CFileStream::GetFileSizeClamped() const {
     DWORD high = 0;
@@ -119,7 +127,15 @@ int CFileStream::Seek(int offset, int origin) {
 
 int CFileStream::GetSize() { return ClampToInt(static_cast<int64_t>(GetFileSizeClamped()) - base); }
 
-bool CFileStream::SetSize(int /*size*/) { return false; }
+bool CFileStream::SetSize(int size) {
+    const int64_t end = static_cast<int64_t>(base) + size;
+    const int64_t position = GetFilePointer64();
+    if (!(mode & STREAM_ACCESS_WRITE) || end < 0 || position < 0 || !SetFilePointer64(end))
+        return false;
+    const bool done = SetEndOfFile(file) != FALSE;
+    SetFilePointer64(done ? std::min(position, end) : position);
+    return done;
+}
 
 int CFileStream::CopyTo(IDataStream* dst, int length) {
     if (length <= 0 || dst == nullptr)

@@ -3,6 +3,7 @@
 // path. It is open from construction to destruction; a stream whose open
 // failed answers IsOpen() false, and its creator destroys it.
 
+#include <cstdint>
 #include <string>
 
 #include "base/RefCount.h"
@@ -27,7 +28,10 @@ public:
     // A seek before the start of the file is refused and leaves the position.
     int Seek(int offset, int origin) override;
     int GetSize() override;
-    // A file's size is not changed through its stream: false.
+    // Cuts the file, or extends it with zero bytes, to base + size bytes; a
+    // position beyond the new end moves to it. False, changing nothing, when
+    // the stream was not opened for writing or the end would lie before the
+    // file's start.
     bool SetSize(int size) override;
     // Holds at most 1 MB of the file in memory at a time.
     int CopyTo(IDataStream* dst, int length) override;
@@ -36,6 +40,9 @@ public:
 
 private:
     int GetFilePointer() const;
+    // The absolute position; -1 when it cannot be had.
+    int64_t GetFilePointer64() const;
+    bool SetFilePointer64(int64_t position);
     int GetFileSizeClamped() const;
     void ReadStats();
 

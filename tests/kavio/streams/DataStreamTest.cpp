@@ -110,21 +110,37 @@ TEST_P(DataStreamTest, WritesGrowTheStream) {
     EXPECT_EQ(got[310], bytes[0]);
 }
 
-TEST_P(DataStreamTest, SetSizeOnlyWhereSupported) {
-    CRefPtr<IDataStream> stream = Make(Pattern(100));
+TEST_P(DataStreamTest, SetSizeCutsOrExtendsFromTheBase) {
+    const auto bytes = Pattern(100);
+    CRefPtr<IDataStream> stream = Make(bytes);
     stream->Seek(80, SEEK_ORIGIN_BASE);
-    if (IsMemory()) {
-        EXPECT_TRUE(stream->SetSize(50));
-        EXPECT_EQ(stream->GetSize(), 50);
-        EXPECT_EQ(stream->GetPos(), 50);
-        EXPECT_TRUE(stream->SetSize(0));
-        EXPECT_EQ(stream->GetSize(), 0);
-        EXPECT_EQ(stream->GetPos(), 0);
-    } else {
-        EXPECT_FALSE(stream->SetSize(50));
-        EXPECT_EQ(stream->GetSize(), 100);
-        EXPECT_EQ(stream->GetPos(), 80);
-    }
+    EXPECT_TRUE(stream->SetSize(50));
+    EXPECT_EQ(stream->GetSize(), 50);
+    EXPECT_EQ(stream->GetPos(), 50);  // a position beyond the new end moves to it
+
+    stream->Seek(10, SEEK_ORIGIN_BASE);
+    EXPECT_TRUE(stream->SetSize(60));
+    EXPECT_EQ(stream->GetSize(), 60);
+    EXPECT_EQ(stream->GetPos(), 10);
+    std::vector<unsigned char> got(60);
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    ASSERT_EQ(stream->Read(got.data(), 60), 60);
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + 50, bytes.begin()));
+    EXPECT_EQ(std::vector<unsigned char>(got.begin() + 50, got.end()), std::vector<unsigned char>(10, 0));
+
+    // Counted from a locked base.
+    stream->Seek(20, SEEK_ORIGIN_BASE);
+    stream->LockBegin();
+    EXPECT_TRUE(stream->SetSize(5));
+    EXPECT_EQ(stream->GetSize(), 5);
+    stream->UnlockBegin();
+    EXPECT_EQ(stream->GetSize(), 25);
+
+    EXPECT_FALSE(stream->SetSize(-1));
+    EXPECT_EQ(stream->GetSize(), 25);
+    EXPECT_TRUE(stream->SetSize(0));
+    EXPECT_EQ(stream->GetSize(), 0);
+    EXPECT_EQ(stream->GetPos(), 0);
 }
 
 TEST_P(DataStreamTest, CopiesLargeStreamsInChunks) {

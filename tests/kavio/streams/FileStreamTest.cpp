@@ -66,7 +66,24 @@ TEST_F(FileStreamTest, FailedOpenAnswersNothing) {
     SStorageElementStats stats = {};
     stream->GetStats(&stats);
     EXPECT_EQ(stats.pszName, nullptr);
+    EXPECT_FALSE(stream->SetSize(0));
     stream->Flush();
+}
+
+TEST_F(FileStreamTest, SetSizeChangesTheFileOnlyWhenOpenForWriting) {
+    folder.Write("f", "hello world");
+    {
+        CRefPtr<CFileStream> reader = new CFileStream(folder.Windows("f").c_str(), STREAM_ACCESS_READ);
+        EXPECT_FALSE(reader->SetSize(5));
+        EXPECT_EQ(reader->GetSize(), 11);
+    }
+    EXPECT_EQ(folder.Read("f"), "hello world");
+    {
+        CRefPtr<CFileStream> writer =
+            new CFileStream(folder.Windows("f").c_str(), STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP);
+        EXPECT_TRUE(writer->SetSize(5));
+    }
+    EXPECT_EQ(folder.Read("f"), "hello");
 }
 
 // Remembers the length of every write it takes.

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "kavio/streams/FileStream.h"
 #include "kavio/xml/DataTableXML.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
 #include "tests/support/NestedXML.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TextStreams.h"
 
 namespace {
@@ -211,6 +213,25 @@ TEST_F(DataTableXMLTest, WritesANewDocumentIntoAnEmptyStream) {
         table->SetInt("A", "b", 5);
     }
     EXPECT_EQ(StreamText(stream), "<?xml version=\"1.0\"?>\n<base><A b=\"5\"/></base>\n");
+}
+
+// A table edited in place in a file whose old text was longer leaves a file
+// that loads again, and can be edited again.
+TEST_F(DataTableXMLTest, EditsInPlaceInAFileWhoseOldTextWasLonger) {
+    CTempFolder folder;
+    folder.Write("consts.xml",
+                 "<?xml version=\"1.0\"?>\n<base>\n    <AI Speed=\"1234567890\" Name=\"tank\">\n"
+                 "    </AI>\n\n\n</base>\n");
+    const int speeds[] = {1234567890, 5, 6};
+    for (int edit = 0; edit < 2; ++edit) {
+        CRefPtr<IDataStream> file =
+            new CFileStream(folder.Windows("consts.xml").c_str(), STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
+        CRefPtr<IDataTable> table = Open(file);
+        EXPECT_EQ(table->GetInt("AI", "Speed", -1), speeds[edit]);
+        table->SetInt("AI", "Speed", speeds[edit + 1]);
+    }
+    EXPECT_EQ(folder.Read("consts.xml"),
+              "<?xml version=\"1.0\"?>\n<base><AI Speed=\"6\" Name=\"tank\"/></base>\n");
 }
 
 TEST_F(DataTableXMLTest, ValuesRoundTrip) {

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "kavio/streams/FileStream.h"
 #include "kavio/xml/DataTreeXML.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
 #include "platform/win32/DebugOutput.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TextStreams.h"
 
 namespace {
@@ -206,6 +208,34 @@ TEST(DataTreeXMLTest, TextsFitTheBuffersSizedFromTheStringLength) {
         EXPECT_EQ(std::string(narrow.data() + length + 1, 8), std::string(8, '#')) << text;
         EXPECT_EQ(std::wstring(wide.data() + length + 1, 8), std::wstring(8, L'#')) << text;
     }
+}
+
+// A tree written over a file that held a longer text, opened without
+// truncating it, leaves nothing of the old text behind.
+TEST(DataTreeXMLTest, WritingOverALongerFileLeavesNoTail) {
+    CTempFolder folder;
+    folder.Write("unit.xml",
+                 "<?xml version=\"1.0\"?>\n<base>\n\t<Size x=\"100000\" y=\"200000\" />\n"
+                 "\t<Name>a much longer old name</Name>\n</base>\n");
+    {
+        CRefPtr<IDataStream> file =
+            new CFileStream(folder.Windows("unit.xml").c_str(), STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP);
+        CRefPtr<IDataTree> tree = OpenTree(file, DTM_WRITE);
+        int x = 1;
+        ASSERT_EQ(tree->StartChunk("Size"), 1);
+        tree->DataChunkInt("x", &x);
+        tree->FinishChunk();
+    }
+    EXPECT_EQ(folder.Read("unit.xml"), "<?xml version=\"1.0\"?>\n<base><Size x=\"1\"/></base>\n");
+    CRefPtr<IDataStream> file = new CFileStream(folder.Windows("unit.xml").c_str(), STREAM_ACCESS_READ);
+    CRefPtr<IDataTree> tree = OpenTree(file, DTM_READ);
+    ASSERT_EQ(tree->StartChunk("Size"), 1);
+    int x = 0, y = 7;
+    EXPECT_TRUE(tree->DataChunkInt("x", &x));
+    EXPECT_FALSE(tree->DataChunkInt("y", &y));
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 7);
+    tree->FinishChunk();
 }
 
 TEST(DataTreeXMLTest, AnotherRootFindsNothing) {
