@@ -4,11 +4,14 @@
 // entry it listed with every getter; the names it found (and their dotted
 // parts) then steer the tree through its chunks, values, texts and containers.
 // The COM error exception is how both readers report a failure, so it is
-// caught around each call; anything else escaping is a fault.
+// caught around each call; anything else escaping is a fault. Narrow texts
+// depend on the ANSI code page, which the input's length chooses, so that an
+// input reproduces on its own.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +21,7 @@
 #include "kavio/xml/DataTableXML.h"
 #include "kavio/xml/DataTreeXML.h"
 #include "platform/com/ComError.h"
+#include "platform/win32/CodePage.h"
 #include "platform/win32/DebugOutput.h"
 
 namespace {
@@ -34,6 +38,8 @@ constexpr int LIST_SIZE = 65536;
 constexpr int SMALL_SIZES[] = {0, 1, 2, 7};
 constexpr int GUARD = 16;
 constexpr wchar_t GUARD_CHAR = 0x5A5A5A5A;
+// UTF-8, a Western and a double-byte page, and one the converter lacks.
+constexpr UINT CODE_PAGES[] = {CP_UTF8, 1252, 932, 20866};
 
 // Buffers live on the heap at their exact size, so that the sanitizer sees
 // a write past the size the reader was given.
@@ -202,6 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CRefPtr<IDataStream> stream = InputStream(data, size);
     if (!stream)
         return 0;
+    SetAnsiCodePage(CODE_PAGES[size % std::size(CODE_PAGES)]);
     std::set<std::string> names;
     Guarded([&] { names = WalkTable(stream); });
     stream->Seek(0, SEEK_ORIGIN_BASE);

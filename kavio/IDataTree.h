@@ -28,7 +28,8 @@ public:
     // The length bytes as the chunk's text; reading writes at most length bytes.
     virtual bool DataChunkRaw(void* data, int length) = 0;
     // The chunk's text. Reading copies it with its zero into the buffer, which
-    // must hold GetStringLength() + 1 characters.
+    // must hold GetStringLength() + 1 characters; no more are ever written,
+    // whatever the code page.
     virtual bool DataChunkWString(wchar_t* buffer) = 0;
     virtual bool DataChunkString(char* buffer) = 0;
     // A named value; reading leaves it untouched and answers false when absent.

@@ -347,5 +347,6 @@ void CDataTableXML::SetRawData(const char* row, const char* entry, const void* d
 
 IDataTable* CreateDataTableXML(IDataStream* stream, const char* rootName) {
     InitXMLCOM();
+    ReportAnsiCodePageFallback();
     return new CDataTableXML(stream, rootName);
 }

@@ -1,5 +1,7 @@
 #include "kavio/xml/DataTreeXML.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -15,6 +17,14 @@ namespace {
 const char* ContainerName(const char* name) { return name && *name ? name : "data"; }
 
 std::string ItemsOf(const char* container) { return std::string(ContainerName(container)) + "/item"; }
+
+// The narrow form of a text, cut to what a string length (an int) can count.
+std::string StringOf(const _bstr_t& text) {
+    std::string narrow = text.narrow();
+    if (narrow.size() > INT_MAX)
+        narrow.resize(INT_MAX);
+    return narrow;
+}
 
 struct SReadContainer {
     CComPtr<IXMLDOMNodeList> pItems;
@@ -48,6 +58,10 @@ private:
     bool ReadValue(const char* name, std::string& text);
     bool WriteValue(const char* name, const char* text);
     bool WriteText(const _bstr_t& text);
+    // Reading, with a current node: its text, and the narrow form whose
+    // length GetStringLength answers.
+    _bstr_t CurrentWideText() const;
+    std::string CurrentText() const;
     void ReportMissingDocument(const char* chunk);
 
     CRefPtr<IDataStream> pStream;
@@ -144,8 +158,16 @@ void CDataTreeXML::FinishChunk() {
 int CDataTreeXML::GetStringLength() {
     if (!IsReading() || !pCurrentNode)
         return 0;
-    return static_cast<int>(NodeText(pCurrentNode.Get()).size());
+    return static_cast<int>(CurrentText().size());
 }
+
+_bstr_t CDataTreeXML::CurrentWideText() const {
+    _bstr_t text;
+    CheckHResult(pCurrentNode->get_text(text.GetAddress()));
+    return text;
+}
+
+std::string CDataTreeXML::CurrentText() const { return StringOf(CurrentWideText()); }
 
 bool CDataTreeXML::WriteText(const _bstr_t& text) {
     if (!pCurrentElement)
@@ -156,12 +178,14 @@ bool CDataTreeXML::WriteText(const _bstr_t& text) {
     return true;
 }
 
+// Both string reads copy no more characters than GetStringLength answered,
+// the narrow length the caller sized the buffer from, whatever the code page.
 bool CDataTreeXML::DataChunkString(char* buffer) {
     if (!IsReading())
         return WriteText(_bstr_t(buffer));
     if (!pCurrentNode)
         return false;
-    const std::string text = NodeText(pCurrentNode.Get());
+    const std::string text = CurrentText();
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return true;
 }
@@ -171,9 +195,10 @@ bool CDataTreeXML::DataChunkWString(wchar_t* buffer) {
         return WriteText(_bstr_t(static_cast<const wchar_t*>(buffer)));
     if (!pCurrentNode)
         return false;
-    _bstr_t text;
-    CheckHResult(pCurrentNode->get_text(text.GetAddress()));
-    std::wmemcpy(buffer, text.c_str(), text.length() + 1);
+    const _bstr_t text = CurrentWideText();
+    const size_t length = std::min<size_t>(text.length(), StringOf(text).size());
+    std::wmemcpy(buffer, text.c_str(), length);
+    buffer[length] = 0;
     return true;
 }
 
@@ -182,7 +207,7 @@ bool CDataTreeXML::DataChunkRaw(void* data, int length) {
         return WriteText(_bstr_t(BytesToHex(data, length)));
     if (!pCurrentNode)
         return false;
-    HexToBytes(NodeText(pCurrentNode.Get()), data, length);
+    HexToBytes(CurrentText(), data, length);
     return true;
 }
 
@@ -282,5 +307,6 @@ void CDataTreeXML::FinishContainerChunk() {
 
 IDataTree* CreateDataTreeXML(IDataStream* stream, int mode, const char* rootName) {
     InitXMLCOM();
+    ReportAnsiCodePageFallback();
     return new CDataTreeXML(stream, mode, rootName);
 }

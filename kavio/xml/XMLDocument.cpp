@@ -1,8 +1,10 @@
 #include "kavio/xml/XMLDocument.h"
 
+#include "base/StringFormat.h"
 #include "kavio/streams/StreamCOMAdaptor.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComObjects.h"
+#include "platform/win32/CodePage.h"
 
 namespace {
 
@@ -31,6 +33,16 @@ CComPtr<IStream> AdaptStream(IDataStream* stream) {
 }
 
 }  // namespace
+
+void ReportAnsiCodePageFallback() {
+    static UINT reportedPage = CP_UTF8;
+    const UINT page = GetACP();
+    if (page == reportedPage || IsCodePageSupported(page))
+        return;
+    reportedPage = page;
+    DebugTrace("ANSI code page %u is unknown to the converter: XML text is read and written as UTF-8\n",
+               page);
+}
 
 void InitXMLCOM() {
     if (!theXMLCOM.bInitialized) {

@@ -10,6 +10,10 @@
 // Starts COM on the first call; it is stopped when the library is unloaded.
 void InitXMLCOM();
 
+// An ANSI code page that the converter lacks converts as UTF-8: says so on the
+// debugger output once, when a tree or table is first made under it.
+void ReportAnsiCodePageFallback();
+
 // A new document object ("Microsoft.XMLDOM") set to synchronous loading.
 CComPtr<IXMLDOMDocument> CreateXMLDocument();
 

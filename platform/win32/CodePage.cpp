@@ -17,9 +17,7 @@ constexpr const char* ANSI_CODE_PAGE_SETTING = "OSTENVAL_ACP";
 
 // iconv's name of a Windows code page. The windows-125x, DOS and Asian pages
 // are known to glibc as CP<number>.
-std::string IconvName(UINT codePage) {
-    if (codePage == CP_ACP)
-        codePage = GetACP();
+std::string IconvPageName(UINT codePage) {
     if (codePage == CP_UTF8)
         return "UTF-8";
     if (codePage == 20127)
@@ -27,6 +25,25 @@ std::string IconvName(UINT codePage) {
     if (codePage >= 28591 && codePage <= 28599)
         return "ISO-8859-" + std::to_string(codePage - 28590);
     return "CP" + std::to_string(codePage);
+}
+
+bool CanOpen(UINT codePage) {
+    const iconv_t cd = ::iconv_open("WCHAR_T", IconvPageName(codePage).c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    ::iconv_close(cd);
+    return true;
+}
+
+// CP_ACP always converts, as on Windows: an ANSI code page the converter
+// lacks is taken as UTF-8, so that narrow text is never lost on the way.
+std::string IconvName(UINT codePage) {
+    if (codePage == CP_ACP) {
+        codePage = GetACP();
+        if (!IsCodePageSupported(codePage))
+            codePage = CP_UTF8;
+    }
+    return IconvPageName(codePage);
 }
 
 class CConverter {
@@ -109,6 +126,19 @@ UINT GetACP() {
     if (setting.empty() || *end != '\0' || codePage == CP_ACP || codePage > UINT32_MAX)
         return CP_UTF8;
     return static_cast<UINT>(codePage);
+}
+
+bool IsCodePageSupported(UINT codePage) {
+    if (codePage == CP_ACP)
+        codePage = GetACP();
+    // Conversions ask again and again for the same page or two.
+    thread_local UINT lastPage = CP_UTF8;
+    thread_local bool lastAnswer = true;
+    if (codePage != lastPage) {
+        lastAnswer = CanOpen(codePage);
+        lastPage = codePage;
+    }
+    return lastAnswer;
 }
 
 void SetAnsiCodePage(UINT codePage) {

@@ -7,7 +7,9 @@
 // zero-terminated input, whose zero is converted and counted; a zero output
 // size asks for the size needed), 0 on failure (a buffer too small, an
 // unknown code page). Characters the code page cannot hold become '?', bytes
-// that are not valid text become U+FFFD, as with no flags on Windows.
+// that are not valid text become U+FFFD, as with no flags on Windows. CP_ACP
+// always converts, as on Windows: an ANSI code page that iconv does not know
+// (20866, 10000, 54936 ...) converts as UTF-8.
 // Dropped: the flags, the caller's default character and its used-flag.
 
 #include "platform/win32/Types.h"
@@ -22,6 +24,8 @@ constexpr UINT CP_UTF8 = 65001;
 // CP_ACP given to SetAnsiCodePage restores UTF-8.
 UINT GetACP();
 void SetAnsiCodePage(UINT codePage);
+// Whether the converter knows the code page (CP_ACP: the ANSI code page).
+bool IsCodePageSupported(UINT codePage);
 
 int WideCharToMultiByte(UINT codePage, LPCWSTR wideText, int wideCount, LPSTR multiByteText,
                         int multiByteSize);

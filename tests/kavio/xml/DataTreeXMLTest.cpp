@@ -8,11 +8,16 @@
 #include "kavio/xml/DataTreeXML.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
+#include "platform/win32/CodePage.h"
 #include "platform/win32/DebugOutput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextStreams.h"
 
 namespace {
+
+struct SRestoreAnsiCodePage {
+    ~SRestoreAnsiCodePage() { SetAnsiCodePage(CP_ACP); }
+};
 
 CRefPtr<IDataTree> OpenTree(IDataStream* stream, int mode) { return CreateDataTreeXML(stream, mode, "base"); }
 
@@ -190,24 +195,49 @@ TEST(DataTreeXMLTest, RawTextLongerThanTheBufferIsCut) {
 
 TEST(DataTreeXMLTest, TextsFitTheBuffersSizedFromTheStringLength) {
     // Guards behind buffers sized as callers size them must stay untouched,
-    // whatever characters the text holds.
+    // whatever characters the text holds and whatever the ANSI code page,
+    // those the converter lacks included.
+    SRestoreAnsiCodePage restore;
     const char* texts[] = {
         "<base>a&#xD800;b&#x10FFFF;c\xD0\x96</base>",
         "<base>a\xC0\x80"
         "bcdef</base>",  // not UTF-8: the overlong zero once cut the narrow text short
     };
-    for (const char* text : texts) {
-        CRefPtr<IDataStream> stream = TextStream(text);
-        CRefPtr<IDataTree> tree = OpenTree(stream, DTM_READ);
-        const size_t length = static_cast<size_t>(tree->GetStringLength());
-        std::vector<char> narrow(length + 1 + 8, '#');
-        std::vector<wchar_t> wide(length + 1 + 8, L'#');
-        if (tree->DataChunkString(narrow.data()) && tree->DataChunkWString(wide.data())) {
-            EXPECT_EQ(std::wcslen(wide.data()), 6u) << text;
+    for (UINT page : {CP_UTF8, 1251u, 932u, 20866u, 10000u, 54936u}) {
+        SetAnsiCodePage(page);
+        for (const char* text : texts) {
+            SCOPED_TRACE(testing::Message() << "code page " << page << ": " << text);
+            CRefPtr<IDataStream> stream = TextStream(text);
+            CRefPtr<IDataTree> tree = OpenTree(stream, DTM_READ);
+            const size_t length = static_cast<size_t>(tree->GetStringLength());
+            std::vector<char> narrow(length + 1 + 8, '#');
+            std::vector<wchar_t> wide(length + 1 + 8, L'#');
+            if (tree->DataChunkString(narrow.data()) && tree->DataChunkWString(wide.data())) {
+                EXPECT_EQ(std::wcslen(wide.data()), 6u);
+            }
+            EXPECT_EQ(std::string(narrow.data() + length + 1, 8), std::string(8, '#'));
+            EXPECT_EQ(std::wstring(wide.data() + length + 1, 8), std::wstring(8, L'#'));
         }
-        EXPECT_EQ(std::string(narrow.data() + length + 1, 8), std::string(8, '#')) << text;
-        EXPECT_EQ(std::wstring(wide.data() + length + 1, 8), std::wstring(8, L'#')) << text;
     }
+}
+
+TEST(DataTreeXMLTest, AnAnsiCodePageTheConverterLacksReadsAsUTF8) {
+    SRestoreAnsiCodePage restore;
+    std::string messages;
+    const DebugOutputSink previous = SetDebugOutputSink([&](const char* text) { messages += text; });
+    SetAnsiCodePage(20866);
+    for (int i = 0; i < 2; ++i) {
+        CRefPtr<IDataStream> stream = TextStream("<base>\xD0\x96 \xE4\xB8\xAD</base>");
+        CRefPtr<IDataTree> tree = OpenTree(stream, DTM_READ);
+        EXPECT_EQ(ReadString(tree), "\xD0\x96 \xE4\xB8\xAD");
+        std::wstring wide(static_cast<size_t>(tree->GetStringLength()) + 1, L'#');
+        EXPECT_TRUE(tree->DataChunkWString(wide.data()));
+        EXPECT_STREQ(wide.c_str(), L"\u0416 \u4E2D");
+    }
+    SetDebugOutputSink(previous);
+    // Said once, not at every tree.
+    EXPECT_EQ(messages,
+              "ANSI code page 20866 is unknown to the converter: XML text is read and written as UTF-8\n");
 }
 
 // A tree written over a file that held a longer text, opened without

@@ -39,4 +39,27 @@ TEST(CodePageTest, AnsiCodePageIsASetting) {
     EXPECT_EQ(GetACP(), CP_UTF8);
 }
 
+TEST(CodePageTest, AnAnsiCodePageTheConverterLacksConvertsAsUTF8) {
+    struct SRestore {
+        ~SRestore() { SetAnsiCodePage(CP_ACP); }
+    } restore;
+    EXPECT_TRUE(IsCodePageSupported(1251));
+    for (UINT page : {20866u, 10000u, 54936u}) {
+        SCOPED_TRACE(page);
+        SetAnsiCodePage(page);
+        EXPECT_FALSE(IsCodePageSupported(page));
+        EXPECT_FALSE(IsCodePageSupported(CP_ACP));
+        char narrow[8] = {};
+        EXPECT_EQ(WideCharToMultiByte(CP_ACP, L"\u0416a", -1, narrow, sizeof(narrow)), 4);
+        EXPECT_STREQ(narrow,
+                     "\xD0\x96"
+                     "a");
+        wchar_t wide[4] = {};
+        EXPECT_EQ(MultiByteToWideChar(CP_ACP, "\xD0\x96", 2, wide, 4), 1);
+        EXPECT_EQ(wide[0], L'\u0416');
+        // Named on its own, the page stays unknown.
+        EXPECT_EQ(WideCharToMultiByte(page, L"a", -1, narrow, sizeof(narrow)), 0);
+    }
+}
+
 }  // namespace
