@@ -160,10 +160,17 @@ std::vector<std::string> ListEntryNames(IXMLDOMNode* root, const std::string& ro
             }
             continue;
         }
-        CComPtr<IXMLDOMNode> selected =
-            frame.bFirst ? SelectNode(frame.pElement.Get(), name) : CComPtr<IXMLDOMNode>();
-        if (!selected)
-            selected = SelectNode(root, rowPath + "/" + DotsToSlashes(prefix) + name);
+        CComPtr<IXMLDOMNode> selected;
+        try {
+            if (frame.bFirst)
+                selected = SelectNode(frame.pElement.Get(), name);
+            if (!selected)
+                selected = SelectNode(root, rowPath + "/" + DotsToSlashes(prefix) + name);
+        } catch (const _com_error&) {
+            // No path names this child ("#cdata-section"): it has no entries
+            // of its own and is listed by its name.
+            selected.Reset();
+        }
         if (!selected) {
             if (list.Add(prefix + name))
                 frame.listed[name] = {list.names.size() - 1, 1, prefix.size()};
@@ -217,14 +224,16 @@ CDataTableXML::CDataTableXML(IDataStream* stream, const char* rootName)
         return;
     try {
         const int position = pStream->GetPos();
-        const bool empty = pStream->GetSize() <= position;
-        if (LoadXMLDocument(pDocument.Get(), pStream)) {
+        const bool loaded = LoadXMLDocument(pDocument.Get(), pStream);
+        pStream->Seek(position, SEEK_ORIGIN_BASE);
+        if (loaded) {
             pRoot = SelectNode(pDocument.Get(), rootName);
-            pStream->Seek(position, SEEK_ORIGIN_BASE);
         } else {
-            // Text that does not parse is kept as it is: the new document
-            // would land behind it.
-            bCanSave = empty;
+            // Text that does not parse is kept as it is; text that holds
+            // nothing of a document (a byte-order mark, blanks, a
+            // declaration) gives its place to the new one.
+            bCanSave = HoldsNoDocument(pStream);
+            pStream->Seek(position, SEEK_ORIGIN_BASE);
             AppendDeclaration(pDocument.Get());
             pRoot = AppendElement(pDocument.Get(), nullptr, rootName).As<IXMLDOMNode>(IID_IXMLDOMNode);
         }

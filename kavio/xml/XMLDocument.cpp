@@ -1,5 +1,8 @@
 #include "kavio/xml/XMLDocument.h"
 
+#include <cstdint>
+#include <string_view>
+
 #include "base/StringFormat.h"
 #include "kavio/streams/StreamCOMAdaptor.h"
 #include "platform/com/ComError.h"
@@ -31,6 +34,46 @@ CComPtr<IStream> AdaptStream(IDataStream* stream) {
     *&adaptor = new CStreamCOMAdaptor(stream);
     return adaptor;
 }
+
+constexpr int SCAN_CHUNK = 4096;  // even: UTF-16 units never straddle two chunks
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Follows text made of blanks and XML declarations ("<?xml" and a blank or
+// "?", up to "?>"), one character at a time.
+class CNoDocumentScanner {
+public:
+    // False once the text is anything more.
+    bool Take(char c) {
+        static constexpr std::string_view OPENING = "<?xml";
+        if (nMatched == 0 && IsBlank(c))
+            return true;
+        if (nMatched < OPENING.size()) {
+            if (c != OPENING[nMatched])
+                return false;
+            ++nMatched;
+            return true;
+        }
+        if (nMatched == OPENING.size()) {
+            if (!IsBlank(c) && c != '?')
+                return false;  // "<?xml-stylesheet" and the like are instructions of their own
+            ++nMatched;
+        }
+        if (bQuestion && c == '>') {
+            nMatched = 0;
+            bQuestion = false;
+            return true;
+        }
+        bQuestion = c == '?';
+        return true;
+    }
+    // Whether the text so far ends outside a declaration.
+    bool IsComplete() const { return nMatched == 0; }
+
+private:
+    size_t nMatched = 0;
+    bool bQuestion = false;
+};
 
 }  // namespace
 
@@ -81,6 +124,41 @@ void SaveXMLDocumentOnClose(IXMLDOMDocument* document, IDataStream* stream) noex
         SaveXMLDocument(document, stream);
     } catch (const _com_error&) {
     }
+}
+
+bool HoldsNoDocument(IDataStream* stream) {
+    // Bytes the stream holds but does not give (it was opened only for
+    // writing) may be anything.
+    int64_t unseen = static_cast<int64_t>(stream->GetSize()) - stream->GetPos();
+    CNoDocumentScanner scanner;
+    char chunk[SCAN_CHUNK];
+    bool first = true;
+    size_t step = 1;   // UTF-16 text: the ASCII byte of each two-byte unit, the other zero
+    size_t ascii = 0;  // where in a unit that byte is
+    for (;;) {
+        const int read = stream->Read(chunk, SCAN_CHUNK);
+        if (read <= 0)
+            break;
+        unseen -= read;
+        std::string_view bytes(chunk, static_cast<size_t>(read));
+        if (first) {
+            first = false;
+            if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+                bytes.remove_prefix(3);
+            } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+                step = 2;
+                ascii = bytes[0] == '\xFF' ? 0 : 1;
+                bytes.remove_prefix(2);
+            }
+        }
+        if (bytes.size() % step != 0)
+            return false;
+        for (size_t i = 0; i < bytes.size(); i += step) {
+            if ((step == 2 && bytes[i + 1 - ascii] != 0) || !scanner.Take(bytes[i + ascii]))
+                return false;
+        }
+    }
+    return scanner.IsComplete() && unseen <= 0;
 }
 
 std::string NodeText(IXMLDOMNode* node) {

@@ -27,6 +27,12 @@ void SaveXMLDocument(IXMLDOMDocument* document, IDataStream* stream);
 // The same for a destructor: a failure is dropped, as nobody is left to hear it.
 void SaveXMLDocumentOnClose(IXMLDOMDocument* document, IDataStream* stream) noexcept;
 
+// Whether the stream, from its position to its end, holds nothing of a
+// document: no more than a byte-order mark, blanks and XML declarations. A new
+// document may take the place of such text. Reads no further than the first
+// byte that settles it; the position is left where the reading stopped.
+bool HoldsNoDocument(IDataStream* stream);
+
 // The narrow text of a node (empty for null).
 std::string NodeText(IXMLDOMNode* node);
 // The node selected by an XPath expression, or null.

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "kavio/streams/FileStream.h"
 #include "kavio/xml/DataTableXML.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
 #include "tests/support/NestedXML.h"
+#include "tests/support/StreamTestKinds.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextStreams.h"
 
@@ -119,7 +119,11 @@ TEST_F(DataTableXMLTest, NestedEntriesComeFromTheElementTheirPathSelects) {
         {"<base><R><?C?><D/><C z='1'/></R></base>", Names({"C.z", "D", "C.z"})},
         {"<base><R><a.b q='1'><c/></a.b><a><b><c w='2'/></b></a></R></base>",
          Names({"a.b.q", "a.b.c.w", "a.b.c.w"})},
-        {"<base><R a='1'><![CDATA[x]]></R></base>", ""},  // no path names a section
+        // No path names a section: it is listed by its name, like an element
+        // without entries.
+        {"<base><R a='1'><![CDATA[x]]></R></base>", Names({"a", "#cdata-section"})},
+        {"<base><R><C k='1'><![CDATA[x]]></C><![CDATA[y]]></R></base>",
+         Names({"C.k", "C.#cdata-section", "#cdata-section"})},
     };
     for (const auto& c : cases) {
         CRefPtr<IDataStream> stream = TextStream(c.text);
@@ -213,6 +217,59 @@ TEST_F(DataTableXMLTest, WritesANewDocumentIntoAnEmptyStream) {
         table->SetInt("A", "b", 5);
     }
     EXPECT_EQ(StreamText(stream), "<?xml version=\"1.0\"?>\n<base><A b=\"5\"/></base>\n");
+}
+
+// A stream that holds nothing of a document takes the new one in its place;
+// anything more is kept, and the write dropped.
+TEST_F(DataTableXMLTest, StreamsHoldingNoDocumentCountAsEmpty) {
+    const std::string created = "<?xml version=\"1.0\"?>\n<base><A b=\"5\"/></base>\n";
+    const struct {
+        std::string text;
+        bool empty;
+    } cases[] = {
+        {"", true},
+        {"\n", true},
+        {" \r\n\t", true},
+        {"\xEF\xBB\xBF", true},
+        {"\xEF\xBB\xBF\n", true},
+        {"<?xml version=\"1.0\"?>", true},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", true},
+        {std::string("\xFF\xFE<\0?\0x\0m\0l\0?\0>\0\n\0", 18), true},
+        {std::string("\xFE\xFF\0\n", 4), true},
+        {"<?xml version=\"1.0\"", false},  // unfinished
+        {"<?xml-stylesheet href=\"a\"?>", false},
+        {"<!-- notes -->", false},
+        {"<base>", false},
+        {"\xEF\xBB\xBFx", false},
+        {std::string("\xFF\xFE\n", 3), false},
+        {std::string("\xFF\xFE\n\x04", 4), false},
+    };
+    CStreamMaker maker;
+    for (StreamKind kind : AllStreamKinds()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << StreamKindName(kind) << ": \"" << c.text << "\"");
+            CRefPtr<IDataStream> stream = maker.Make(kind, {c.text.begin(), c.text.end()});
+            {
+                CRefPtr<IDataTable> table = Open(stream);
+                table->SetInt("A", "b", 5);
+            }
+            EXPECT_EQ(StreamText(stream), c.empty ? created : c.text);
+        }
+    }
+}
+
+// A stream it cannot read may hold anything: the table never writes over it.
+TEST_F(DataTableXMLTest, AFileOpenOnlyForWritingIsNeverOverwritten) {
+    CTempFolder folder;
+    const std::string text = "<base><AI Speed=\"1\"/></base>";
+    folder.Write("consts.xml", text);
+    {
+        CRefPtr<IDataStream> file =
+            new CFileStream(folder.Windows("consts.xml").c_str(), STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP);
+        CRefPtr<IDataTable> table = Open(file);
+        table->SetInt("AI", "Speed", 2);
+    }
+    EXPECT_EQ(folder.Read("consts.xml"), text);
 }
 
 // A table edited in place in a file whose old text was longer leaves a file
