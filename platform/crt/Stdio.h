@@ -2,14 +2,15 @@
 // The Windows C runtime's fopen, _fileno and _filelength. The name goes through the
 // path helper of platform/win32 (any case, '\' separators). Kept: the mode
 // strings; 't' (text) is accepted and means binary here, with no line-end
-// translation either way. A folder does not open, as on Windows. Dropped:
-// errno, share modes.
+// translation either way. Only a regular file opens: a folder does not, as on
+// Windows, nor a FIFO or a device, and the open never waits on one. Dropped:
+// errno, share modes, mode letters other than "r", "w", "a", '+', 't', 'b'.
 
 #include <cstdio>
 
 namespace NCrt {
 
-// Null when the file cannot be opened or is a folder.
+// Null when the file cannot be opened or is not a regular file.
 std::FILE* fopen(const char* path, const char* mode);
 
 // The file descriptor under an open stream; -1 for a null stream.

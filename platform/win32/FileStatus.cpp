@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include "platform/win32/FileTime.h"
 #include "platform/win32/Files.h"
@@ -38,3 +39,18 @@ bool GetFileStatus(const std::string& nativePath, SFileStatus* status) {
 }
 
 bool GetFileStatus(int fd, SFileStatus* status) { return Examine(fd, "", AT_EMPTY_PATH, status); }
+
+int OpenRegularFile(const std::string& nativePath, int flags, bool orFolder) {
+    const int fd = ::open(nativePath.c_str(), flags | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    const bool kept = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || (orFolder && S_ISDIR(st.st_mode)));
+    // A handle that only examines (O_PATH) cannot have its flags changed, and
+    // never reads or writes to wait on.
+    if (!kept || ((flags & O_PATH) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}

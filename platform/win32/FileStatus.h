@@ -1,6 +1,7 @@
 #pragma once
 // What the file calls and the file search report of one file: its Win32
-// attributes, size and times, read from the file system once.
+// attributes, size and times, read from the file system once; and the one way
+// the file calls open a file on disk.
 
 #include <string>
 
@@ -20,3 +21,10 @@ struct SFileStatus {
 // False when the file cannot be examined. A symbolic link reports its target.
 bool GetFileStatus(const std::string& nativePath, SFileStatus* status);
 bool GetFileStatus(int fd, SFileStatus* status);
+
+// Opens a regular file (or, with `orFolder`, a folder) with the open(2)
+// flags, without ever waiting on what the name turns out to be (a FIFO with
+// nobody at its other end, a device): anything else is refused, as a data
+// folder on Windows holds nothing else a program could open. A blocking
+// descriptor, or -1.
+int OpenRegularFile(const std::string& nativePath, int flags, bool orFolder = false);

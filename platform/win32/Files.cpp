@@ -172,16 +172,9 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, LP
         return INVALID_HANDLE_VALUE;
     if (security == nullptr || !security->bInheritHandle)
         flags |= O_CLOEXEC;
-    const int fd = ::open(ToNativePath(fileName).c_str(), flags, 0666);
-    if (fd < 0)
-        return INVALID_HANDLE_VALUE;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 ||
-        (S_ISDIR(st.st_mode) && (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) == 0)) {
-        ::close(fd);
-        return INVALID_HANDLE_VALUE;
-    }
-    return ToHandle(new CFileObject(fd));
+    const int fd = OpenRegularFile(ToNativePath(fileName), flags,
+                                   (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) != 0);
+    return fd < 0 ? INVALID_HANDLE_VALUE : ToHandle(new CFileObject(fd));
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead) {

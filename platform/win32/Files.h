@@ -5,10 +5,12 @@
 // Kept: the calls' arguments, results and failures as the callers test them;
 // a folder opens only with FILE_FLAG_BACKUP_SEMANTICS, and then only to be
 // examined; a handle with no access to an existing file only examines it;
-// MoveFileA does not replace an existing target. Dropped: sharing modes are
-// accepted but not enforced (POSIX has no mandatory locks), security
-// descriptors other than inheritance, overlapped I/O, templates and flags
-// other than FILE_ATTRIBUTE_NORMAL and FILE_FLAG_BACKUP_SEMANTICS, GetLastError,
+// nothing else but a regular file opens (not a FIFO, not a device), and no
+// open waits on what it finds; MoveFileA does not replace an existing target.
+// Dropped: sharing modes are accepted but not enforced (POSIX has no
+// mandatory locks), security descriptors other than inheritance, overlapped
+// I/O, templates and flags other than FILE_ATTRIBUTE_NORMAL and
+// FILE_FLAG_BACKUP_SEMANTICS, GetLastError,
 // moves between file systems, and creation times that the file system does not
 // keep (they read as 0; SetFileTime cannot change them).
 
@@ -52,10 +54,11 @@ struct BY_HANDLE_FILE_INFORMATION {
     DWORD nFileIndexLow;
 };
 
-// INVALID_HANDLE_VALUE on failure. A folder opens only with
-// FILE_FLAG_BACKUP_SEMANTICS, for GetFileInformationByHandle. The handle is
-// inherited by child processes only when the security attributes say so.
-// Close it with CloseHandle (KernelObject.h).
+// INVALID_HANDLE_VALUE on failure and for anything but a regular file or,
+// with FILE_FLAG_BACKUP_SEMANTICS, a folder, which opens for
+// GetFileInformationByHandle. The handle is inherited by child processes only
+// when the security attributes say so. Close it with CloseHandle
+// (KernelObject.h).
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "base/Crc32.h"
+#include "kavio/ISaveLoadSystem.h"
+#include "kavio/services/SaveLoadSystem.h"
 #include "kavio/storage/ZipEntry.h"
 #include "kavio/storage/ZipFileSystem.h"
 #include "kavio/streams/MemFileStream.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/StorageFixtures.h"
 
 namespace {
@@ -314,6 +317,24 @@ TEST(ZipEntryTest, TheInflatedStreamGrowsWithTheDataNotWithTheClaimedSize) {
             EXPECT_EQ(back, text);
             EXPECT_EQ(out->GetSize(), static_cast<int>(size));
         }
+    }
+}
+
+TEST(ZipStorageKindsTest, AFifoAmongTheArchivesIsPassedOverWithoutWaiting) {
+    CTempFolder folder;
+    WriteArchive(folder, "b.pak", {{"b.txt", "b"}}, OLD);
+    ASSERT_TRUE(MakeFifo(folder.Path() / "a.pak"));
+    const int kinds[] = {STORAGE_TYPE_COMMON, STORAGE_TYPE_ZIP};
+    CSaveLoadSystem sls;
+    for (int kind : kinds) {
+        EXPECT_TRUE(EndsWithoutWaitingOnFifo(folder.Path() / "a.pak", [&] {
+            CRefPtr<IDataStorage> storage =
+                sls.CreateStorage(folder.Windows("*.pak").c_str(), STREAM_ACCESS_READ, kind);
+            ASSERT_NE(storage.Get(), nullptr);
+            EXPECT_EQ(OpenText(storage, "b.txt"), "b");
+            // Its own name opens nothing either, as the common storage's loose file.
+            EXPECT_EQ(OpenText(storage, "a.pak"), "<null>");
+        })) << kind;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/win32/Files.h"
 #include "platform/win32/KernelObject.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -82,6 +83,26 @@ TEST_F(FilesTest, NamesResolveWithoutRegardToCaseAndFoldersDoNotOpen) {
     CloseHandle(file);
     EXPECT_EQ(Open("data\\units", GENERIC_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
     EXPECT_EQ(Open("data\\units", GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(FilesTest, OnlyRegularFilesOpenAndNoOpenWaits) {
+    // A FIFO with nobody at its other end, and a link to a device.
+    ASSERT_TRUE(MakeFifo(folder.Path() / "pipe.pak"));
+    fs::create_symlink("/dev/null", folder.Path() / "null.pak");
+    const DWORD accesses[] = {0, GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
+    const DWORD creations[] = {OPEN_EXISTING, OPEN_ALWAYS, CREATE_ALWAYS, TRUNCATE_EXISTING};
+    EXPECT_TRUE(EndsWithoutWaitingOnFifo(folder.Path() / "pipe.pak", [&] {
+        for (const char* name : {"PIPE.PAK", "null.pak"}) {
+            for (DWORD access : accesses) {
+                for (DWORD creation : creations) {
+                    const HANDLE file = Open(name, access, creation);
+                    EXPECT_EQ(file, INVALID_HANDLE_VALUE) << name << " " << access << " " << creation;
+                    CloseHandle(file);
+                }
+            }
+        }
+    }));
+    EXPECT_TRUE(fs::is_fifo(folder.Path() / "pipe.pak"));
 }
 
 TEST_F(FilesTest, AccessLimitsReadsAndWrites) {
