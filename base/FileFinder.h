@@ -1,6 +1,7 @@
 #pragma once
 // Walks the files of one folder that match a mask of '*' and '?' (compared
-// without regard to case), "." and ".." excluded:
+// without regard to case), "." and ".." and names with a '\' or '/' in them
+// excluded:
 //   CFileFinder finder;
 //   for (finder.FindFirst("mods\\*.dll"); finder.GetHandle() != INVALID_HANDLE_VALUE; finder.FindNext())
 //       Use(finder.GetFullName());

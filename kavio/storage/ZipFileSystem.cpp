@@ -86,7 +86,8 @@ void CZipFileSystem::Scan(const std::string& folder, const std::string& mask, bo
     }
     if (!recursive)
         return;
-    // The finder never reports "." and ".."; a folder reached again through
+    // The finder never reports "." and "..", nor a name with a separator in
+    // it, so no folder joined here climbs out; a folder reached again through
     // a symbolic link is not scanned twice.
     for (finder.FindFirst((folder + "*.*").c_str()); finder.GetHandle() != INVALID_HANDLE_VALUE;
          finder.FindNext()) {

@@ -32,6 +32,13 @@ public:
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Windows never names an entry "." or "..", nor with a separator in it. Such a
+// name here would take whoever joins it to its folder somewhere else: a file
+// named "..\..\x.pak" out of the folder, a folder named ".\.." up from it.
+bool IsPlainName(const std::string& name) {
+    return name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos;
+}
+
 bool SameLetter(char a, char b) { return AsciiLower(a) == AsciiLower(b); }
 
 void Fill(const SMatch& match, WIN32_FIND_DATAA* data) {
@@ -53,7 +60,7 @@ std::vector<SMatch> ListMatches(const std::string& folder, const std::string& ma
         return matches;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
-        if (name == "." || name == ".." || !MatchesFileMask(mask.c_str(), name.c_str()))
+        if (!IsPlainName(name) || !MatchesFileMask(mask.c_str(), name.c_str()))
             continue;
         SMatch match{name, {}};
         // An entry that vanished or a link to nothing is not reported.

@@ -338,6 +338,22 @@ TEST(ZipStorageKindsTest, AFifoAmongTheArchivesIsPassedOverWithoutWaiting) {
     }
 }
 
+TEST_F(ZipFileSystemTest, NamesWindowsCannotHoldLeadNowhere) {
+    // data is two levels down; the archives around it must stay out.
+    const std::filesystem::path data = folder.Path() / "game" / "data";
+    WriteArchive(folder, "game/data/good.pak", {{"good.txt", "good"}}, OLD);
+    WriteArchive(folder, "elsewhere/victim.pak", {{"victim.txt", "victim"}}, OLD);
+    WriteArchive(folder, "game/above.pak", {{"above.txt", "above"}}, OLD);
+    // A file whose name reads as a path out of the folder, and a folder whose
+    // name reads as its parent.
+    WriteArchive(folder, "game/data/..\\..\\elsewhere\\victim.pak", {{"named.txt", "named"}}, OLD);
+    std::filesystem::create_directory(data / ".\\..");
+
+    CRefPtr<CZipFileSystem> storage =
+        new CZipFileSystem((folder.Windows() + "\\game\\data\\*.pak").c_str(), STREAM_ACCESS_READ);
+    EXPECT_EQ(SortedNames(storage), std::vector<std::string>{"good.txt"});
+}
+
 TEST_F(ZipFileSystemTest, AnArchiveThatDisappearedOpensNothing) {
     CZipWriter zip;
     zip.AddFile("a.txt", "a", EZipMethod::Stored, OLD);

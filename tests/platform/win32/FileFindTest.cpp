@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,29 @@ TEST(FileFindTest, ReportsAttributesSizesAndNameOrder) {
     EXPECT_TRUE(FindClose(search));
     EXPECT_EQ(FindFirstFileA((folder.Windows() + "\\maps\\").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
+}
+
+// Every name a search of the whole folder reports, in its order.
+std::vector<std::string> ListFolder(const CTempFolder& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    const HANDLE search = FindFirstFileA((folder.Windows() + "\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(data.cFileName);
+    while (FindNextFileA(search, &data));
+    EXPECT_TRUE(FindClose(search));
+    return names;
+}
+
+TEST(FileFindTest, NamesWindowsCannotHoldAreNotReported) {
+    CTempFolder folder;
+    for (const char* name : {"good.pak", "..\\..\\elsewhere\\victim.pak", "..\\up.pak", "back\\"})
+        folder.Write(name, "");
+    std::filesystem::create_directory(folder.Path() / ".\\..");
+    std::filesystem::create_directory(folder.Path() / "sub\\dir");
+    EXPECT_EQ(ListFolder(folder), std::vector<std::string>{"good.pak"});
 }
 
 }  // namespace
