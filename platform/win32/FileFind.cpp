@@ -1,12 +1,12 @@
 #include "platform/win32/FileFind.h"
 
 #include <dirent.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/win32/FileStatus.h"
@@ -17,6 +17,7 @@ namespace {
 
 struct SMatch {
     std::string name;
+    std::string sortKey;
     SFileStatus status;
 };
 
@@ -31,12 +32,23 @@ public:
 };
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Windows never names an entry "." or "..", nor with a separator in it. Such a
 // name here would take whoever joins it to its folder somewhere else: a file
 // named "..\..\x.pak" out of the folder, a folder named ".\.." up from it.
 bool IsPlainName(const std::string& name) {
     return name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos;
+}
+
+// The Windows file systems the data is made on list a folder in the order of
+// names folded to upper case, so "_", "[", "]" and "^" come after the letters;
+// which of two archives wins a tie and the order modules load in follow it.
+// Names that differ only in case keep byte order.
+std::string SortKey(const std::string& name) {
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(), AsciiUpper);
+    return key;
 }
 
 bool SameLetter(char a, char b) { return AsciiLower(a) == AsciiLower(b); }
@@ -62,14 +74,13 @@ std::vector<SMatch> ListMatches(const std::string& folder, const std::string& ma
         const std::string name = entry->d_name;
         if (!IsPlainName(name) || !MatchesFileMask(mask.c_str(), name.c_str()))
             continue;
-        SMatch match{name, {}};
+        SMatch match{name, SortKey(name), {}};
         // An entry that vanished or a link to nothing is not reported.
         if (GetFileStatus(native + '/' + name, &match.status))
             matches.push_back(std::move(match));
     }
     std::sort(matches.begin(), matches.end(), [](const SMatch& a, const SMatch& b) {
-        const int order = ::strcasecmp(a.name.c_str(), b.name.c_str());
-        return order != 0 ? order < 0 : a.name < b.name;
+        return std::tie(a.sortKey, a.name) < std::tie(b.sortKey, b.name);
     });
     return matches;
 }

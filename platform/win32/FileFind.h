@@ -4,10 +4,10 @@
 // or without a dot. The folder part of the search path resolves as any path
 // (Paths.h). Kept: the find record with the attributes, times and size of
 // each match; "." and "..", and names Windows cannot hold because they have a
-// '\' or '/' in them, are never reported. Entries come in name order
-// (ignoring case), fixed when the search starts. Dropped: short (8.3) names,
-// the reserved fields, and the search-path forms that name a device or a
-// drive.
+// '\' or '/' in them, are never reported. Entries come in the order Windows
+// file systems keep, names compared folded to upper case ("_" after "Z"),
+// fixed when the search starts. Dropped: short (8.3) names, the reserved
+// fields, and the search-path forms that name a device or a drive.
 
 #include "platform/win32/Types.h"
 

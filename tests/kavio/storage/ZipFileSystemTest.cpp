@@ -354,6 +354,18 @@ TEST_F(ZipFileSystemTest, NamesWindowsCannotHoldLeadNowhere) {
     EXPECT_EQ(SortedNames(storage), std::vector<std::string>{"good.txt"});
 }
 
+TEST_F(ZipFileSystemTest, OfTwoEqualCopiesTheOneFirstInUpperCaseOrderWins) {
+    // Folded to upper case, "_" (0x5F) comes after the letters, not before.
+    for (const char* file : {"_mod.pak", "base.pak", "[x].pak", "^y.pak"})
+        WriteArchive(folder, file, {{"units/tank.xml", file}}, OLD);
+    CRefPtr<CZipFileSystem> storage = Storage();
+    EXPECT_EQ(OpenText(storage, "units\\tank.xml"), "base.pak");
+    std::vector<std::string> order;
+    for (const SZipDirectory& directory : storage->GetDirectories())
+        order.push_back(directory.sPath.substr(directory.sPath.rfind('\\') + 1));
+    EXPECT_EQ(order, (std::vector<std::string>{"base.pak", "[x].pak", "^y.pak", "_mod.pak"}));
+}
+
 TEST_F(ZipFileSystemTest, AnArchiveThatDisappearedOpensNothing) {
     CZipWriter zip;
     zip.AddFile("a.txt", "a", EZipMethod::Stored, OLD);

@@ -99,4 +99,13 @@ TEST(FileFindTest, NamesWindowsCannotHoldAreNotReported) {
     EXPECT_EQ(ListFolder(folder), std::vector<std::string>{"good.pak"});
 }
 
+TEST(FileFindTest, NamesComeInTheirUpperCaseOrder) {
+    CTempFolder folder;
+    for (const char* name : {"b.pak", "_mod.pak", "[x].pak", "]y.pak", "^z.pak", "a.pak", "A.pak", "Zed.pak"})
+        folder.Write(name, "");
+    // "_", "[", "]" and "^" lie between the upper- and the lower-case letters.
+    EXPECT_EQ(ListFolder(folder), (std::vector<std::string>{"A.pak", "a.pak", "b.pak", "Zed.pak", "[x].pak",
+                                                            "]y.pak", "^z.pak", "_mod.pak"}));
+}
+
 }  // namespace
