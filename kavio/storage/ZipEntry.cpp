@@ -56,13 +56,13 @@ bool InflateEntry(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDa
     return good;
 }
 
-IDataStream* OpenZipArchive(const std::string& path, int mode) {
-    auto archive = std::make_unique<CFileStream>(path.c_str(), mode);
+IDataStream* OpenZipArchive(const std::string& path) {
+    auto archive = std::make_unique<CFileStream>(path.c_str(), STREAM_ACCESS_READ);
     return archive->IsOpen() ? archive.release() : nullptr;
 }
 
-IDataStream* OpenZipEntry(const SZipDirectory& directory, int entry, int mode) {
-    CRefPtr<IDataStream> archive = OpenZipArchive(directory.sPath, mode);
+IDataStream* OpenZipEntry(const SZipDirectory& directory, int entry) {
+    CRefPtr<IDataStream> archive = OpenZipArchive(directory.sPath);
     if (!archive)
         return nullptr;
 

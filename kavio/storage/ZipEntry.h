@@ -14,12 +14,12 @@ class IDataStream;
 // bytes whose checksum is `crc`; data that stops before its end block fails.
 bool InflateEntry(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStream* out);
 
-// Opens an archive file, given by its full path with '\' separators. A new
-// stream with count 0, or null.
-IDataStream* OpenZipArchive(const std::string& path, int mode);
+// Opens an archive file for reading, given by its full path with '\'
+// separators. A new stream with count 0, or null.
+IDataStream* OpenZipArchive(const std::string& path);
 
 // The entry as a stream with count 0: a window onto the archive for a stored
 // entry, the inflated bytes in memory for a deflated one. Null when the
 // archive cannot be opened, the entry's data does not lie inside it, or its
 // deflate data is corrupt (it must inflate to exactly its size and checksum).
-IDataStream* OpenZipEntry(const SZipDirectory& directory, int entry, int mode);
+IDataStream* OpenZipEntry(const SZipDirectory& directory, int entry);

@@ -60,8 +60,7 @@ private:
 
 }  // namespace
 
-CZipFileSystem::CZipFileSystem(const char* path, int mode)
-    : index(INDEX_BUCKETS), nMode(mode & ~(STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP)) {
+CZipFileSystem::CZipFileSystem(const char* path, int /*mode*/) : index(INDEX_BUCKETS) {
     const std::string text = path ? path : "";
     const bool recursive = text.find_first_of("*?") != std::string::npos;
     const size_t slash = text.rfind('\\');
@@ -80,7 +79,7 @@ void CZipFileSystem::Scan(const std::string& folder, const std::string& mask, bo
         const std::string path = finder.GetFullName();
         if (IsFolder(path))
             continue;
-        CRefPtr<IDataStream> archive = OpenZipArchive(path, nMode);
+        CRefPtr<IDataStream> archive = OpenZipArchive(path);
         if (archive)
             AddArchive(archive, path);
     }
@@ -123,7 +122,7 @@ bool CZipFileSystem::IsExist(const char* name) { return Find(name) != nullptr; }
 
 IDataStream* CZipFileSystem::OpenStream(const char* name, int /*mode*/) {
     const SZipEntryRef* ref = Find(name);
-    return ref ? OpenZipEntry(*ref->pDirectory, ref->nEntry, nMode) : nullptr;
+    return ref ? OpenZipEntry(*ref->pDirectory, ref->nEntry) : nullptr;
 }
 
 bool CZipFileSystem::GetStreamStats(const char* name, SStorageElementStats* stats) {

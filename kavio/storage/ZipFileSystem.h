@@ -19,7 +19,8 @@ class CZipFileSystem : public CStorageBase {
 public:
     // `path` is a folder with a trailing '\' (its "*.zip" files), or a folder
     // and a mask ("data\*.pak": also searched in every sub-folder). Broken
-    // archives are skipped.
+    // archives are skipped. The mode is not used: the storage only reads, so
+    // it opens its archives for reading whatever mode it was made with.
     CZipFileSystem(const char* path, int mode);
 
     bool IsExist(const char* name) override;
@@ -51,5 +52,4 @@ private:
 
     std::list<SZipDirectory> directories;  // in the order the archives were added
     std::unordered_map<std::string, SZipEntryRef> index;
-    int nMode;
 };

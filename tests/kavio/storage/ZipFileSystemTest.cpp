@@ -320,6 +320,26 @@ TEST(ZipEntryTest, TheInflatedStreamGrowsWithTheDataNotWithTheClaimedSize) {
     }
 }
 
+TEST(ZipStorageKindsTest, ArchivesAreReadWhateverModeTheStorageIsMadeWith) {
+    CTempFolder folder;
+    CZipWriter zip;
+    zip.AddFile("s.txt", "stored", EZipMethod::Stored, OLD);
+    zip.AddFile("d.txt", "deflated", EZipMethod::Deflated, OLD);
+    WriteBytes(folder, "data.pak", zip.Finish());
+    const int kinds[] = {STORAGE_TYPE_COMMON, STORAGE_TYPE_ZIP};
+    const int modes[] = {0, STREAM_ACCESS_READ, STREAM_ACCESS_WRITE, STREAM_ACCESS_READ | STREAM_ACCESS_WRITE,
+                         STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP};
+    CSaveLoadSystem sls;
+    for (int kind : kinds) {
+        for (int mode : modes) {
+            CRefPtr<IDataStorage> storage = sls.CreateStorage(folder.Windows("*.pak").c_str(), mode, kind);
+            ASSERT_NE(storage.Get(), nullptr);
+            EXPECT_EQ(OpenText(storage, "s.txt"), "stored") << kind << " " << mode;
+            EXPECT_EQ(OpenText(storage, "d.txt"), "deflated") << kind << " " << mode;
+        }
+    }
+}
+
 TEST(ZipStorageKindsTest, AFifoAmongTheArchivesIsPassedOverWithoutWaiting) {
     CTempFolder folder;
     WriteArchive(folder, "b.pak", {{"b.txt", "b"}}, OLD);
