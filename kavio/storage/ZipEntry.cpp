@@ -32,6 +32,10 @@ void MakeRoom(IDataStream* out, uLong needed, uint32_t size) {
 }  // namespace
 
 bool InflateEntry(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStream* out) {
+    // No data bytes at all is an empty entry, whatever its method says; the
+    // checksum of nothing is 0.
+    if (packed.empty())
+        return size == 0 && crc == 0;
     z_stream zip{};
     if (inflateInit2(&zip, -MAX_WBITS) != Z_OK)
         return false;

@@ -12,6 +12,8 @@ class IDataStream;
 // data produced, never past `size`: a claimed size that the data does not
 // bear out costs no memory. True only when the data ends exactly at `size`
 // bytes whose checksum is `crc`; data that stops before its end block fails.
+// No data at all is an empty entry: true for a claim of 0 bytes whose
+// checksum is 0.
 bool InflateEntry(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStream* out);
 
 // Opens an archive file for reading, given by its full path with '\'
@@ -19,7 +21,7 @@ bool InflateEntry(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDa
 IDataStream* OpenZipArchive(const std::string& path);
 
 // The entry as a stream with count 0: a window onto the archive for a stored
-// entry, the inflated bytes in memory for a deflated one. Null when the
+// entry, the inflated bytes in memory for any other method. Null when the
 // archive cannot be opened, the entry's data does not lie inside it, or its
 // deflate data is corrupt (it must inflate to exactly its size and checksum).
 IDataStream* OpenZipEntry(const SZipDirectory& directory, int entry);

@@ -320,6 +320,36 @@ TEST(ZipEntryTest, TheInflatedStreamGrowsWithTheDataNotWithTheClaimedSize) {
     }
 }
 
+TEST_F(ZipFileSystemTest, AnEntryWithNoDataOpensEmptyWhateverItsMethod) {
+    const struct {
+        uint16_t method;
+        uint32_t claimed, crc;
+        const char* served;
+    } cases[] = {
+        {0, 0, 0, ""},       {8, 0, 0, ""},
+        {12, 0, 0, ""},      {8, 1, 0, "<null>"},  // a size or checksum that no data bears out stays damage
+        {8, 0, 7, "<null>"},
+    };
+    for (const auto& c : cases) {
+        CTempFolder local;
+        CZipWriter zip;
+        zip.AddFile("empty.txt", "", EZipMethod::Stored, OLD);
+        std::vector<uint8_t> bytes = zip.Finish();
+        const auto& place = zip.GetPlaces()[0];
+        ASSERT_EQ(place.nCompressedSize, 0u);
+        for (uint32_t header : {place.nLocalHeader + 8, place.nCentralHeader + 10}) {
+            bytes[header] = static_cast<uint8_t>(c.method);
+            bytes[header + 1] = static_cast<uint8_t>(c.method >> 8);
+        }
+        Put32(bytes, place.nCentralHeader + 16, c.crc);
+        Put32(bytes, place.nCentralHeader + 24, c.claimed);
+        WriteBytes(local, "data.pak", bytes);
+        CRefPtr<CZipFileSystem> storage =
+            new CZipFileSystem(local.Windows("*.pak").c_str(), STREAM_ACCESS_READ);
+        EXPECT_EQ(OpenText(storage, "empty.txt"), c.served) << c.method << " " << c.claimed << " " << c.crc;
+    }
+}
+
 TEST(ZipStorageKindsTest, ArchivesAreReadWhateverModeTheStorageIsMadeWith) {
     CTempFolder folder;
     CZipWriter zip;
