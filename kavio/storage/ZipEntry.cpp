@@ -18,28 +18,24 @@ constexpr int LOCAL_HEADER_SIZE = 30;
 constexpr uint32_t METHOD_STORED = 0;
 // Deflate cannot expand a byte into more than 1032 (a 258-byte match coded in
 // two bits); a larger claimed size is a lie that must not be allocated.
-constexpr int64_t MAX_INFLATE_RATIO = 1032;
+constexpr uint64_t MAX_INFLATE_RATIO = 1032;
 constexpr uint32_t INFLATE_CHUNK = 64 * 1024;
-
-// Grows the stream ahead of the data in doubling steps, never past the
-// claimed size: a long entry is not copied again for every chunk.
-void MakeRoom(IDataStream* out, uLong needed, uint32_t size) {
-    const int64_t have = out->GetSize();
-    if (static_cast<int64_t>(needed) > have)
-        out->SetSize(static_cast<int>(std::min<int64_t>(size, std::max<int64_t>(needed, 2 * have))));
-}
 
 }  // namespace
 
-bool InflateEntry(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStream* out) {
+bool InflateEntry(const std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStream* out) {
     // No data bytes at all is an empty entry, whatever its method says; the
     // checksum of nothing is 0.
     if (packed.empty())
         return size == 0 && crc == 0;
+    // The whole claimed size at once, never grown: a doubling buffer would
+    // peak at half as much again as the entry.
+    if (size > packed.size() * MAX_INFLATE_RATIO || !out->SetSize(static_cast<int>(size)))
+        return false;
     z_stream zip{};
     if (inflateInit2(&zip, -MAX_WBITS) != Z_OK)
         return false;
-    zip.next_in = packed.data();
+    zip.next_in = const_cast<Bytef*>(packed.data());
     zip.avail_in = static_cast<uInt>(packed.size());
     std::vector<uint8_t> chunk(std::clamp<uint32_t>(size, 1, INFLATE_CHUNK));
     uLong check = crc32(0, nullptr, 0);
@@ -52,7 +48,6 @@ bool InflateEntry(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDa
         if (zip.total_out > size)
             break;
         check = crc32(check, chunk.data(), produced);
-        MakeRoom(out, zip.total_out, size);
         out->Write(chunk.data(), static_cast<int>(produced));
     }
     const bool good = result == Z_STREAM_END && zip.total_out == size && check == crc;
@@ -92,8 +87,7 @@ IDataStream* OpenZipEntry(const SZipDirectory& directory, int entry) {
                                        name.c_str(), &stats);
 
     // Any other method is taken as raw deflate.
-    const uint32_t size = directory.GetUncompressedSize(entry);
-    if (stats.nSize < 0 || size > packedSize * MAX_INFLATE_RATIO)
+    if (stats.nSize < 0)
         return nullptr;
     std::vector<uint8_t> packed(static_cast<size_t>(packedSize));
     archive->Seek(static_cast<int>(data), SEEK_ORIGIN_BASE);
@@ -103,7 +97,7 @@ IDataStream* OpenZipEntry(const SZipDirectory& directory, int entry) {
     auto stream = std::make_unique<CMemFileStream>();
     stream->SetName(name);
     stream->SetStats(stats);
-    if (!InflateEntry(packed, size, directory.GetCrc(entry), stream.get()))
+    if (!InflateEntry(packed, directory.GetUncompressedSize(entry), directory.GetCrc(entry), stream.get()))
         return nullptr;
     stream->Seek(0, SEEK_ORIGIN_BASE);
     return stream.release();

@@ -8,13 +8,13 @@
 struct SZipDirectory;
 class IDataStream;
 
-// Inflates raw deflate data into the empty stream `out`, which grows with the
-// data produced, never past `size`: a claimed size that the data does not
-// bear out costs no memory. True only when the data ends exactly at `size`
-// bytes whose checksum is `crc`; data that stops before its end block fails.
-// No data at all is an empty entry: true for a claim of 0 bytes whose
-// checksum is 0.
-bool InflateEntry(std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStream* out);
+// Inflates raw deflate data into the empty stream `out`, sized once to the
+// claimed `size` when deflate could make that much of the data (a larger claim
+// is refused before anything is allocated). True only when the data ends
+// exactly at `size` bytes whose checksum is `crc`; data that stops before its
+// end block fails. No data at all is an empty entry: true for a claim of 0
+// bytes whose checksum is 0.
+bool InflateEntry(const std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStream* out);
 
 // Opens an archive file for reading, given by its full path with '\'
 // separators. A new stream with count 0, or null.
