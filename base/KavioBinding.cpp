@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "kavio/IRandomGen.h"
-#include "kavio/ISingleton.h"
 #include "platform/win32/Library.h"
 
 // Defined only by Kavio's own code (kavio/Hooks.cpp). Weak and hidden, so it
@@ -37,8 +36,7 @@ public:
         if (hooks.pfnGetSingletonGlobal != nullptr)
             binding.pSingleton = hooks.pfnGetSingletonGlobal();
         binding.pfnGetTempRawBuffer = hooks.pfnGetTempRawBuffer;
-        if (binding.pSingleton != nullptr)
-            binding.pRandomGen = static_cast<IRandomGen*>(binding.pSingleton->Get(SINGLETON_RANDOM_GEN));
+        binding.pRandomGen = FindSingleton<IRandomGen>(binding.pSingleton, SINGLETON_RANDOM_GEN);
     }
 
     SKavioBinding binding;

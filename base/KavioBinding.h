@@ -13,14 +13,17 @@
 // BIND_TO_KAVIO_AT_LOAD makes a deliverable bind while it loads even before
 // anything uses it. The binding goes at static clean-up, after every static
 // object that used it while being built, and frees the library it loaded.
+//
+// A service is found in the registry by FindSingleton<I>(id), never by a
+// hand-made cast of ISingleton::Get.
 
 #include <string>
 
+#include "kavio/ISingleton.h"
 #include "platform/win32/Types.h"
 
 class IRandomGen;
 class ISaveLoadSystem;
-class ISingleton;
 
 using GetSLS_HookFunction = ISaveLoadSystem* (*)();
 using GetSingletonGlobal_HookFunction = ISingleton* (*)();
@@ -63,3 +66,17 @@ const SKavioBinding& GetKavioBinding();
     namespace {                                                                   \
     [[maybe_unused]] const SKavioBinding& kavioBindingAtLoad = GetKavioBinding(); \
     }
+
+// The object registered under `id` as interface I, or null when there is none
+// (or no registry); no reference is taken.
+// Cast rule: an identifier names one interface, so its object is static_cast to it, unchecked.
+template <class I>
+I* FindSingleton(ISingleton* registry, int id) {
+    return registry != nullptr ? static_cast<I*>(registry->Get(id)) : nullptr;
+}
+
+// The same in the registry of this binary's binding.
+template <class I>
+I* FindSingleton(int id) {
+    return FindSingleton<I>(GetKavioBinding().pSingleton, id);
+}

@@ -1,10 +1,10 @@
 #include "kavio/ini/IniFileDataBase.h"
 
 #include "base/File.h"
+#include "base/KavioBinding.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/ini/IniFile.h"
-#include "kavio/services/Hooks.h"
 #include "kavio/storage/FileSystem.h"
 
 namespace {
@@ -14,7 +14,7 @@ constexpr int MAIN_DATA_STORAGE = 0;
 // The table of the main data storage's stream; an empty table when the
 // storage or the stream is missing, null when the stream is empty.
 IDataTable* LoadFromMainStorage(const char* name) {
-    auto* storage = static_cast<IDataStorage*>(GetSingletonGlobal_Hook()->Get(MAIN_DATA_STORAGE));
+    auto* storage = FindSingleton<IDataStorage>(MAIN_DATA_STORAGE);
     CRefPtr<IDataStream> stream =
         storage != nullptr ? storage->OpenStream(name, STREAM_ACCESS_READ) : nullptr;
     return stream ? CreateIniFile(stream) : new CIniFile;

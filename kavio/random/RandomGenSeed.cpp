@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "base/StringFormat.h"
+#include "base/GlobalVar.h"
 #include "kavio/IDataTree.h"
-#include "kavio/IGlobalVars.h"
-#include "kavio/services/Hooks.h"
 #include "platform/crt/Rand.h"
 #include "platform/win32/SystemRandom.h"
 #include "platform/win32/Threads.h"
@@ -16,11 +14,7 @@ namespace {
 
 // "fixrandom" set to a non-zero number makes every start draw the same
 // sequence, for reproducing a run.
-bool IsRandomFixed() {
-    auto* vars = dynamic_cast<IGlobalVars*>(GetSingletonGlobal_Hook()->Get(SINGLETON_GLOBAL_VARS));
-    const char* value = vars != nullptr ? vars->GetVar("fixrandom") : nullptr;
-    return value != nullptr && ParseInt(value) != 0;
-}
+bool IsRandomFixed() { return GetGlobalVarInt("fixrandom", 0) != 0; }
 
 bool IsAllZero(const uint32_t (&words)[SIsaacState::SIZE]) {
     return std::all_of(std::begin(words), std::end(words), [](uint32_t word) { return word == 0; });

@@ -1,11 +1,11 @@
 #include "kavio/storage/CommonFileSystem.h"
 
+#include "base/GlobalVar.h"
+#include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "base/VisitedFolders.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IDataStream.h"
-#include "kavio/IGlobalVars.h"
-#include "kavio/services/Hooks.h"
 #include "kavio/storage/FileSystem.h"
 #include "kavio/storage/StorageKey.h"
 #include "kavio/storage/ZipFileSystem.h"
@@ -19,12 +19,9 @@ constexpr uint32_t REPORT_COLOR = 0xFFFF0000;
 // Tells the console which stream could not be opened, when the global
 // variable "report" reads as 1.
 void ReportFailedOpen(const char* name, int mode) {
-    ISingleton* registry = GetSingletonGlobal_Hook();
-    auto* vars = dynamic_cast<IGlobalVars*>(registry->Get(SINGLETON_GLOBAL_VARS));
-    const char* report = vars ? vars->GetVar("report") : nullptr;
-    if (!report || ParseInt(report) != 1)
+    if (GetGlobalVarInt("report", 0) != 1)
         return;
-    if (auto* console = dynamic_cast<IConsoleBuffer*>(registry->Get(SINGLETON_CONSOLE_BUFFER)))
+    if (auto* console = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER))
         console->Write(REPORT_CHANNEL,
                        FormatString("Can't open stream \"%s\" with access mode 0x%.8x", name,
                                     static_cast<unsigned>(mode)),

@@ -53,7 +53,7 @@ TEST(KavioBindingTest, ModulesBindToTheOneKavioAndUnloadingFreesIt) {
         EXPECT_EQ(binding->pSLS, sls);
         EXPECT_EQ(reinterpret_cast<FARPROC>(binding->pfnGetTempRawBuffer),
                   GetProcAddress(kavio, "GetTempRawBuffer_Hook"));
-        EXPECT_EQ(binding->pRandomGen, static_cast<IRandomGen*>(registry->Get(SINGLETON_RANDOM_GEN)));
+        EXPECT_EQ(binding->pRandomGen, FindSingleton<IRandomGen>(registry, SINGLETON_RANDOM_GEN));
     }
     ASSERT_NE(a.binding->pRandomGen, nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/random/RandomGenSeed.h"
@@ -107,7 +108,7 @@ TEST_F(RandomGeneratorTest, RandomSeedsDiffer) {
 }
 
 TEST_F(RandomGeneratorTest, FixRandomMakesEveryStartTheSame) {
-    auto* vars = dynamic_cast<IGlobalVars*>(GetSingletonGlobal_Hook()->Get(SINGLETON_GLOBAL_VARS));
+    auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS);
     ASSERT_NE(vars, nullptr);
     SReferenceIsaac reference{};
     reference.RandInit();

@@ -155,8 +155,7 @@ TEST(SaveLoadSystemTest, KavioBindsToItsOwnHooks) {
     EXPECT_EQ(binding.pSingleton, GetSingletonGlobal_Hook());
     EXPECT_EQ(binding.pfnGetTempRawBuffer, &GetTempRawBuffer_Hook);
     ASSERT_NE(binding.pRandomGen, nullptr);
-    EXPECT_EQ(binding.pRandomGen,
-              static_cast<IRandomGen*>(GetSingletonGlobal_Hook()->Get(SINGLETON_RANDOM_GEN)));
+    EXPECT_EQ(binding.pRandomGen, FindSingleton<IRandomGen>(GetSingletonGlobal_Hook(), SINGLETON_RANDOM_GEN));
     EXPECT_EQ(GetSLS_Hook(), GetSLS_Hook());
     // A program that carries Kavio never loads a second one.
     EXPECT_EQ(GetModuleHandleA("kavio.dll"), nullptr);

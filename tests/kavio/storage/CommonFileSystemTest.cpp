@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/KavioBinding.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IGlobalVars.h"
-#include "kavio/services/Hooks.h"
 #include "kavio/storage/CommonFileSystem.h"
 #include "tests/support/StorageFixtures.h"
 
@@ -195,9 +195,8 @@ TEST_F(CommonFileSystemTest, IsAReadingStorageNamedAfterItsFolder) {
 }
 
 TEST_F(CommonFileSystemTest, AFailedOpenIsReportedWhenReportIsOne) {
-    ISingleton* registry = GetSingletonGlobal_Hook();
-    auto* vars = dynamic_cast<IGlobalVars*>(registry->Get(SINGLETON_GLOBAL_VARS));
-    auto* console = dynamic_cast<IConsoleBuffer*>(registry->Get(SINGLETON_CONSOLE_BUFFER));
+    auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS);
+    auto* console = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER);
     ASSERT_TRUE(vars && console);
     const auto lines = [&] {
         std::vector<std::string> read;
