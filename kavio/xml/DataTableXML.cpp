@@ -10,19 +10,13 @@
 #include "kavio/xml/XMLDocument.h"
 #include "kavio/xml/XMLValueText.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 
 namespace {
 
 std::string DotsToSlashes(std::string path) {
     std::replace(path.begin(), path.end(), '.', '/');
     return path;
-}
-
-VARIANT TypedVariant(VARTYPE type) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = type;
-    return value;
 }
 
 // Whether the step names an element the way a plain path can: no '.', ':' or
@@ -209,7 +203,7 @@ private:
     IXMLDOMNode* Root() const;
     // The text of the entry's node; false when there is none.
     bool ReadEntry(const char* row, const char* entry, std::string& text);
-    void SetValue(const char* row, const char* entry, VARIANT value);
+    void SetValue(const char* row, const char* entry, const _variant_t& value);
 
     CRefPtr<IDataStream> pStream;
     CComPtr<IXMLDOMDocument> pDocument;
@@ -318,7 +312,7 @@ int CDataTableXML::GetEntryNames(const char* row, char* buffer, int size) {
     }
 }
 
-void CDataTableXML::SetValue(const char* row, const char* entry, VARIANT value) {
+void CDataTableXML::SetValue(const char* row, const char* entry, const _variant_t& value) {
     IXMLDOMNode* root = Root();
     bModified = true;
     CComPtr<IXMLDOMNode> rowNode = SelectNode(root, row);
@@ -330,22 +324,15 @@ void CDataTableXML::SetValue(const char* row, const char* entry, VARIANT value) 
 }
 
 void CDataTableXML::SetInt(const char* row, const char* entry, int value) {
-    VARIANT variant = TypedVariant(VT_I4);
-    variant.lVal = value;
-    SetValue(row, entry, variant);
+    SetValue(row, entry, _variant_t(value));
 }
 
 void CDataTableXML::SetDouble(const char* row, const char* entry, double value) {
-    VARIANT variant = TypedVariant(VT_R8);
-    variant.dblVal = value;
-    SetValue(row, entry, variant);
+    SetValue(row, entry, _variant_t(value));
 }
 
 void CDataTableXML::SetString(const char* row, const char* entry, const char* value) {
-    _bstr_t text(value ? value : "");
-    VARIANT variant = TypedVariant(VT_BSTR);
-    variant.bstrVal = text.GetBSTR();
-    SetValue(row, entry, variant);
+    SetValue(row, entry, _variant_t(_bstr_t(value ? value : "")));
 }
 
 void CDataTableXML::SetRawData(const char* row, const char* entry, const void* data, int size) {

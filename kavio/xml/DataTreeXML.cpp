@@ -11,6 +11,7 @@
 #include "kavio/xml/XMLDocument.h"
 #include "kavio/xml/XMLValueText.h"
 #include "platform/com/ComError.h"
+#include "platform/com/Variant.h"
 
 namespace {
 
@@ -222,12 +223,7 @@ bool CDataTreeXML::ReadValue(const char* name, std::string& text) {
 bool CDataTreeXML::WriteValue(const char* name, const char* text) {
     if (!pCurrentElement)
         return false;
-    _bstr_t value(text);
-    VARIANT variant;
-    VariantInit(&variant);
-    variant.vt = VT_BSTR;
-    variant.bstrVal = value.GetBSTR();
-    CheckHResult(pCurrentElement->setAttribute(_bstr_t(name).GetBSTR(), variant));
+    CheckHResult(pCurrentElement->setAttribute(_bstr_t(name).GetBSTR(), _variant_t(_bstr_t(text))));
     return true;
 }
 

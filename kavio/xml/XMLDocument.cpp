@@ -7,6 +7,7 @@
 #include "kavio/streams/StreamCOMAdaptor.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComObjects.h"
+#include "platform/com/Variant.h"
 #include "platform/win32/CodePage.h"
 
 namespace {
@@ -19,14 +20,6 @@ struct SXMLCOM {
             CoUninitialize();
     }
 } theXMLCOM;
-
-VARIANT StreamVariant(IStream* stream) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_UNKNOWN;
-    value.punkVal = stream;
-    return value;
-}
 
 // An adaptor over the stream with one reference, released when it goes.
 CComPtr<IStream> AdaptStream(IDataStream* stream) {
@@ -109,12 +102,12 @@ CComPtr<IXMLDOMDocument> CreateXMLDocument() {
 
 bool LoadXMLDocument(IXMLDOMDocument* document, IDataStream* stream) {
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    CheckHResult(document->load(StreamVariant(AdaptStream(stream).Get()), &loaded));
+    CheckHResult(document->load(_variant_t(AdaptStream(stream).Get()), &loaded));
     return loaded == VARIANT_TRUE;
 }
 
 void SaveXMLDocument(IXMLDOMDocument* document, IDataStream* stream) {
-    CheckHResult(document->save(StreamVariant(AdaptStream(stream).Get())));
+    CheckHResult(document->save(_variant_t(AdaptStream(stream).Get())));
     if (stream->GetSize() > stream->GetPos())
         stream->SetSize(stream->GetPos());
 }

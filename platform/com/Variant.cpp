@@ -236,6 +236,18 @@ _variant_t::_variant_t(BYTE value) : _variant_t() {
     bVal = value;
 }
 
+_variant_t::_variant_t(ULONGLONG value) : _variant_t() {
+    vt = VT_UI8;
+    ullVal = value;
+}
+
+_variant_t::_variant_t(IUnknown* object, bool addRef) : _variant_t() {
+    vt = VT_UNKNOWN;
+    punkVal = object;
+    if (object != nullptr && addRef)
+        object->AddRef();
+}
+
 _variant_t::_variant_t(const wchar_t* text) : _variant_t() {
     bstrVal = SysAllocString(text ? text : L"");
     if (!bstrVal)

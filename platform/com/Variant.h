@@ -75,7 +75,11 @@ public:
     _variant_t(double value);
     _variant_t(bool value);
     _variant_t(BYTE value);
+    _variant_t(ULONGLONG value);
     _variant_t(const wchar_t* text);
+    // VT_UNKNOWN holding the object (null allowed), referenced unless the
+    // caller hands over its own reference.
+    _variant_t(IUnknown* object, bool addRef = true);
     _variant_t(const _bstr_t& text) : _variant_t(text.c_str()) {}
     ~_variant_t() { VariantClear(this); }
 

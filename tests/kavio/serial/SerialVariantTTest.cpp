@@ -16,12 +16,6 @@ SSerialVariantT Typed(VARTYPE vt) {
     return value;
 }
 
-SSerialVariantT UI8(ULONGLONG number) {
-    SSerialVariantT value = Typed(VT_UI8);
-    value.ullVal = number;
-    return value;
-}
-
 SSerialVariantT ThroughSaver(SSerialVariantT value, SSerialVariantT read = {}) {
     SerializeChunk(Open(Save([&](IStructureSaver* saver) { SerializeChunk(saver, 1, value); })).Get(), 1,
                    read);
@@ -64,7 +58,7 @@ TEST(SerialVariantTTest, EveryCarriedTypeRoundTripsThroughBothForms) {
         {_variant_t(), _variant_t(), _variant_t()},
         {Typed(VT_NULL), Typed(VT_NULL), Typed(VT_NULL)},
         // Only the low half of a VT_UI8 travels, and only in binary form.
-        {UI8(0x1122334455667788ull), UI8(0x55667788), UI8(0)},
+        {ULONGLONG{0x1122334455667788}, ULONGLONG{0x55667788}, ULONGLONG{0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.vt);

@@ -52,15 +52,12 @@ TEST(BSTRTest, NarrowTextRoundTripsThroughTheCodePage) {
 }
 
 TEST(VariantTest, CopyDuplicatesStringsAndClearFreesThem) {
-    VARIANT source, copy;
-    VariantInit(&source);
+    _variant_t source = L"text";
+    VARIANT copy;
     VariantInit(&copy);
-    source.vt = VT_BSTR;
-    source.bstrVal = SysAllocString(L"text");
     ASSERT_EQ(VariantCopy(&copy, &source), S_OK);
     EXPECT_NE(copy.bstrVal, source.bstrVal);
     EXPECT_STREQ(copy.bstrVal, L"text");
-    VariantClear(&source);
     VariantClear(&copy);
     EXPECT_EQ(copy.vt, VT_EMPTY);
 }
@@ -69,14 +66,6 @@ VARIANT Null() {
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_NULL;
-    return value;
-}
-
-VARIANT UI8(ULONGLONG number) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_UI8;
-    value.ullVal = number;
     return value;
 }
 
@@ -98,7 +87,7 @@ TEST(VariantTest, ChangeTypeConvertsBetweenNumbersAndText) {
         {1e20, VT_BSTR, S_OK, L"1e+20"},
         {0.1f, VT_BSTR, S_OK, L"0.1"},
         {3.14159265f, VT_BSTR, S_OK, L"3.141593"},
-        {UI8(18446744073709551615ull), VT_BSTR, S_OK, L"18446744073709551615"},
+        {_variant_t(ULONGLONG{18446744073709551615ull}), VT_BSTR, S_OK, L"18446744073709551615"},
         {_variant_t(), VT_BSTR, S_OK, L""},
         {Null(), VT_BSTR, DISP_E_TYPEMISMATCH, {}},
         // To integers: reals round half to even, the range is checked.
@@ -110,7 +99,7 @@ TEST(VariantTest, ChangeTypeConvertsBetweenNumbersAndText) {
         {32767.5, VT_I2, DISP_E_OVERFLOW, {}},
         {-32769, VT_I2, DISP_E_OVERFLOW, {}},
         {2147483648.0, VT_I4, DISP_E_OVERFLOW, {}},
-        {UI8(4294967295ull), VT_I4, DISP_E_OVERFLOW, {}},
+        {_variant_t(ULONGLONG{4294967295ull}), VT_I4, DISP_E_OVERFLOW, {}},
         {true, VT_I2, S_OK, short{-1}},
         {BYTE{255}, VT_I2, S_OK, short{255}},
         {_variant_t(), VT_I4, S_OK, 0},
@@ -224,6 +213,20 @@ public:
     }
 };
 int CCounted::nAlive = 0;
+
+TEST(VariantTest, OwnerReferencesAnInterfaceOrTakesTheCallersReference) {
+    IUnknown* object = new CCounted;  // one reference, ours
+    {
+        _variant_t held(object);
+        const _variant_t copy = held;
+        EXPECT_EQ(held.vt, VT_UNKNOWN);
+        EXPECT_TRUE(copy == held);
+    }
+    EXPECT_EQ(CCounted::nAlive, 1);
+    { _variant_t taken(object, false); }
+    EXPECT_EQ(CCounted::nAlive, 0);
+    EXPECT_EQ(_variant_t(static_cast<IUnknown*>(nullptr)).punkVal, nullptr);
+}
 
 constexpr CLSID CLSID_Counted = {0x12345678, 0x1, 0x2, {1, 2, 3, 4, 5, 6, 7, 8}};
 

@@ -79,29 +79,6 @@ public:
     uint64_t nBytes = 0;
 };
 
-VARIANT StreamVariant(IStream* stream) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_UNKNOWN;
-    value.punkVal = stream;
-    return value;
-}
-
-VARIANT IntVariant(LONG value) {
-    VARIANT variant;
-    VariantInit(&variant);
-    variant.vt = VT_I4;
-    variant.lVal = value;
-    return variant;
-}
-
-VARIANT DoubleVariant(double value) {
-    VARIANT variant = IntVariant(0);
-    variant.vt = VT_R8;
-    variant.dblVal = value;
-    return variant;
-}
-
 std::wstring Text(IXMLDOMNode* node) {
     _bstr_t text;
     EXPECT_EQ(node->get_text(text.GetAddress()), S_OK);
@@ -133,14 +110,14 @@ protected:
     bool Load(const std::string& text) {
         CStringStream stream(text);
         VARIANT_BOOL ok = VARIANT_TRUE;
-        const HRESULT hr = doc->load(StreamVariant(&stream), &ok);
+        const HRESULT hr = doc->load(_variant_t(&stream), &ok);
         EXPECT_EQ(hr, ok ? S_OK : S_FALSE);
         return ok == VARIANT_TRUE;
     }
 
     std::string Save() {
         CStringStream stream;
-        EXPECT_EQ(doc->save(StreamVariant(&stream)), S_OK);
+        EXPECT_EQ(doc->save(_variant_t(&stream)), S_OK);
         return stream.bytes;
     }
 
@@ -218,8 +195,8 @@ TEST_F(DOMDocumentTest, BuildsAndSavesADocument) {
     CComPtr<IXMLDOMNode> appended;
     ASSERT_EQ(root->appendChild(size.Get(), &appended), S_OK);
     EXPECT_EQ(appended.Get(), static_cast<IXMLDOMNode*>(size.Get()));
-    ASSERT_EQ(size->setAttribute(_bstr_t(L"x").GetBSTR(), IntVariant(5)), S_OK);
-    ASSERT_EQ(size->setAttribute(_bstr_t(L"y").GetBSTR(), DoubleVariant(0.5)), S_OK);
+    ASSERT_EQ(size->setAttribute(_bstr_t(L"x").GetBSTR(), _variant_t(5)), S_OK);
+    ASSERT_EQ(size->setAttribute(_bstr_t(L"y").GetBSTR(), _variant_t(0.5)), S_OK);
     CComPtr<IXMLDOMText> text;
     ASSERT_EQ(doc->createTextNode(_bstr_t(L"a<b & \u0416").GetBSTR(), &text), S_OK);
     ASSERT_EQ(size->appendChild(text.Get(), nullptr), S_OK);
@@ -229,7 +206,7 @@ TEST_F(DOMDocumentTest, BuildsAndSavesADocument) {
     ASSERT_EQ(doc->createElement(_bstr_t(L"second").GetBSTR(), &second), S_OK);
     EXPECT_EQ(doc->appendChild(second.Get(), nullptr), E_FAIL);
     EXPECT_EQ(doc->createElement(_bstr_t(L"1bad").GetBSTR(), &second), E_INVALIDARG);
-    EXPECT_EQ(size->setAttribute(_bstr_t(L"a b").GetBSTR(), IntVariant(1)), E_INVALIDARG);
+    EXPECT_EQ(size->setAttribute(_bstr_t(L"a b").GetBSTR(), _variant_t(1)), E_INVALIDARG);
 
     // Nodes not appended are neither selected nor saved.
     EXPECT_EQ(Count(doc.Get(), L"*"), 1);
