@@ -21,6 +21,11 @@ class IGDB;
 // Chunk ids are 0 to 254; 255 is never an id.
 using ChunkID = uint8_t;
 
+// The counted-bytes form, which DataChunkStream stores and strings and byte
+// blocks use: chunk 1 the count (4 bytes, signed), chunk 2 the bytes.
+constexpr ChunkID CHUNK_COUNT = 1;
+constexpr ChunkID CHUNK_COUNTED_BYTES = 2;
+
 // Modes of a saver: 1 reads, any other value writes.
 enum STRUCTURE_SAVER_MODE {
     SSM_READ = 1,

@@ -401,20 +401,20 @@ void CStructureSaver2::DataChunkStream(IDataStream* target) {
         return;
     const int position = target->GetPos();
     int size = target->GetSize();
-    DataChunk(1, &size, sizeof(size));
+    DataChunk(CHUNK_COUNT, &size, sizeof(size));
     size = std::max(size, 0);
     if (reading) {
         // Only the bytes stored are written back: a damaged size cannot make
         // the stream grow beyond what was saved.
         SChunk chunk;
-        if (FindChunk(Current(), 2, Current().counter, chunk))
+        if (FindChunk(Current(), CHUNK_COUNTED_BYTES, Current().counter, chunk))
             target->Write(data.Data() + chunk.start, static_cast<int>(std::min<int64_t>(size, chunk.length)));
     } else if (HasRoom(LONG_HEADER + int64_t{size})) {
         // Checked before the copy is made: a chunk that will be refused is
         // not worth reading the stream for.
         std::vector<uint8_t> bytes(static_cast<size_t>(size));
         target->Read(bytes.data(), size);
-        DataChunk(2, bytes.data(), size);
+        DataChunk(CHUNK_COUNTED_BYTES, bytes.data(), size);
     }
     target->Seek(position, SEEK_ORIGIN_BASE);
 }

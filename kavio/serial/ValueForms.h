@@ -30,6 +30,7 @@
 #include <concepts>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -54,6 +55,26 @@ concept StringKeyedMap = std::same_as<typename T::key_type, std::string> && requ
 };
 
 // Binary forms.
+
+// Chunks of the map form, inside the map's own chunk.
+constexpr ChunkID CHUNK_MAP_KEY = 1;
+constexpr ChunkID CHUNK_MAP_VALUE = 2;
+
+// Whether an empty block still writes its bytes chunk, empty.
+enum EMPTY_BYTES_CHUNK {
+    EMPTY_BYTES_WRITTEN,
+    EMPTY_BYTES_LEFT_OUT,
+};
+
+// The counted-bytes form in the current chunk: the count, of items of
+// `unitSize` bytes (bytes.size() / unitSize), then the bytes.
+void WriteCountedBytes(IStructureSaver* saver, std::string_view bytes, int unitSize = 1,
+                       EMPTY_BYTES_CHUNK empty = EMPTY_BYTES_WRITTEN);
+// The bytes of the counted-bytes form, never trusting the count for more than
+// the chunk holds: count x unitSize bytes (zeros past the stored ones) when
+// the bytes chunk holds at least `count` bytes, otherwise only what it holds.
+// A damaged count thus allocates at most unitSize times the loaded data.
+std::string ReadCountedBytes(IStructureSaver* saver, int unitSize = 1);
 
 template <SaverNumber T>
 void SerializeChunk(IStructureSaver* saver, ChunkID id, T& value) {
@@ -86,20 +107,20 @@ void SerializeChunk(IStructureSaver* saver, ChunkID id, Map& map) {
         return;
     if (saver->IsReading()) {
         map.clear();
-        std::vector<std::string> keys(static_cast<size_t>(saver->CountChunks(1)));
+        std::vector<std::string> keys(static_cast<size_t>(saver->CountChunks(CHUNK_MAP_KEY)));
         for (size_t i = 0; i < keys.size(); ++i) {
             saver->SetChunkCounter(static_cast<int>(i + 1));
-            SerializeChunk(saver, 1, keys[i]);
+            SerializeChunk(saver, CHUNK_MAP_KEY, keys[i]);
         }
         for (size_t i = 0; i < keys.size(); ++i) {
             saver->SetChunkCounter(static_cast<int>(i + 1));
-            SerializeChunk(saver, 2, map[keys[i]]);
+            SerializeChunk(saver, CHUNK_MAP_VALUE, map[keys[i]]);
         }
     } else {
         for (auto& [key, value] : map) {
             std::string name = key;
-            SerializeChunk(saver, 1, name);
-            SerializeChunk(saver, 2, value);
+            SerializeChunk(saver, CHUNK_MAP_KEY, name);
+            SerializeChunk(saver, CHUNK_MAP_VALUE, value);
         }
     }
     saver->FinishChunk();

@@ -4,9 +4,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "kavio/IStructureSaver.h"
+#include "kavio/serial/ValueForms.h"
 #include "kavio/streams/StreamArithmetic.h"
 
 namespace {
@@ -21,12 +24,6 @@ constexpr double GROWTH_FACTOR = 1.3;
 // Saved form of SStorageElementStats: six 4-byte fields. The name field is
 // written as 0; on reading it is pointed at the restored name.
 constexpr int SAVED_STATS_SIZE = 24;
-
-void StoreCounted(IStructureSaver* saver, const void* bytes, int count, bool storeEmpty) {
-    saver->DataChunk(1, &count, sizeof(count));
-    if (count > 0 || storeEmpty)
-        saver->DataChunk(2, const_cast<void*>(bytes), count);
-}
 
 void PutField(unsigned char* out, int offset, uint32_t value) {
     std::memcpy(out + offset, &value, sizeof(value));
@@ -181,24 +178,23 @@ void CMemFileStream::Attach(IRefCount* object) {
 
 void CMemFileStream::SerializeBytes(IStructureSaver* saver) {
     if (!saver->IsReading()) {
-        StoreCounted(saver, data.data(), static_cast<int>(data.size()), false);
+        WriteCountedBytes(saver, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), 1,
+                          EMPTY_BYTES_LEFT_OUT);
         return;
     }
-    // The saver's stream form is the same count and bytes; it hands over only
-    // the bytes it holds, so a damaged count cannot make us allocate more.
     data.clear();
     base = position = 0;
-    saver->DataChunkStream(this);
+    const std::string bytes = ReadCountedBytes(saver);
+    Write(bytes.data(), static_cast<int>(bytes.size()));
+    position = 0;
 }
 
 void CMemFileStream::SerializeName(IStructureSaver* saver) {
     if (!saver->IsReading()) {
-        StoreCounted(saver, name.data(), static_cast<int>(name.size()), true);
+        WriteCountedBytes(saver, name);
         return;
     }
-    CMemFileStream characters;
-    saver->DataChunkStream(&characters);
-    name.assign(characters.data.begin(), characters.data.end());
+    name = ReadCountedBytes(saver);
     if (stats.pszName != nullptr)
         stats.pszName = name.c_str();
 }
