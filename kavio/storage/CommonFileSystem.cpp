@@ -7,6 +7,7 @@
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IDataStream.h"
 #include "kavio/storage/FileSystem.h"
+#include "kavio/storage/NameMapEnumerator.h"
 #include "kavio/storage/StorageKey.h"
 #include "kavio/storage/ZipFileSystem.h"
 
@@ -28,38 +29,10 @@ void ReportFailedOpen(const char* name, int mode) {
                        REPORT_COLOR, true);
 }
 
-class CCommonFileSystemEnumerator : public CTRefCount<IStorageEnumerator> {
-public:
-    explicit CCommonFileSystemEnumerator(CCommonFileSystem* storage) : pStorage(storage) { Reset(nullptr); }
-
-    // Every name is listed, whatever the mask.
-    void Reset(const char* /*mask*/) override {
-        stats = {};
-        bRestart = true;
-    }
-
-    bool Next() override {
-        const CCommonFileSystem::CIndex& index = pStorage->GetIndex();
-        if (bRestart)
-            current = index.begin();
-        else if (current != index.end())
-            ++current;
-        bRestart = false;
-        if (current == index.end())
-            return false;
-        const uint32_t stamp = current->second.nStamp;
-        stats = {current->first.c_str(), SET_STREAM, -1, stamp, stamp, stamp};
-        return true;
-    }
-
-    const SStorageElementStats* GetStats() override { return &stats; }
-
-private:
-    CRefPtr<CCommonFileSystem> pStorage;  // keeps the index alive
-    SStorageElementStats stats{};
-    CCommonFileSystem::CIndex::const_iterator current;
-    bool bRestart = true;
-};
+// An index entry as an enumerator lists it: a stream of unknown size.
+SStorageElementStats IndexRecord(const std::string& name, const CCommonFileSystem::SIndexEntry& entry) {
+    return {name.c_str(), SET_STREAM, -1, entry.nStamp, entry.nStamp, entry.nStamp};
+}
 
 }  // namespace
 
@@ -127,4 +100,6 @@ bool CCommonFileSystem::GetStreamStats(const char* name, SStorageElementStats* s
                  : pFolder->GetStreamStats(name, stats);
 }
 
-IStorageEnumerator* CCommonFileSystem::CreateEnumerator() { return new CCommonFileSystemEnumerator(this); }
+IStorageEnumerator* CCommonFileSystem::CreateEnumerator() {
+    return new CTNameMapEnumerator<CIndex>(index, this, IndexRecord);
+}

@@ -41,8 +41,6 @@ public:
     // The folder storage's root.
     const char* GetName() override { return sName.c_str(); }
 
-    const CIndex& GetIndex() const { return index; }
-
 private:
     // `root` is where the storage's folders lie on disk (empty for the zip
     // storage, which lists no folders).

@@ -1,10 +1,13 @@
 #include "kavio/storage/ModFileSystem.h"
 
 #include <map>
+#include <string>
+#include <utility>
 
 #include "base/Strings.h"
 #include "kavio/IDataStream.h"
 #include "kavio/storage/CommonFileSystem.h"
+#include "kavio/storage/NameMapEnumerator.h"
 
 const char MAIN_BASE_STORAGE[] = "MAIN_BASE_STORAGE";
 
@@ -16,45 +19,25 @@ std::string LowerName(const char* name) {
     return lower;
 }
 
-class CModFileSystemEnumerator : public CTRefCount<IStorageEnumerator> {
-public:
-    // Takes the element's record under its name; a later call for the same
-    // name replaces it.
-    void Add(const SStorageElementStats& element) {
-        if (!element.pszName)
-            return;
-        SStorageElementStats& record = records[element.pszName];
-        record = element;
-        record.pszName = nullptr;  // pointed into the layer's enumerator
-    }
+// The layers' records by name, in plain byte order.
+using CRecords = std::map<std::string, SStorageElementStats>;
 
-    void Reset(const char* /*mask*/) override {
-        stats = {};
-        bRestart = true;
-    }
+// Takes the element's record under its name; a later call for the same name
+// replaces it.
+void AddRecord(CRecords& records, const SStorageElementStats& element) {
+    if (!element.pszName)
+        return;
+    SStorageElementStats& record = records[element.pszName];
+    record = element;
+    record.pszName = nullptr;  // pointed into the layer's enumerator
+}
 
-    bool Next() override {
-        if (bRestart)
-            current = records.begin();
-        else if (current != records.end())
-            ++current;
-        bRestart = false;
-        if (current == records.end())
-            return false;
-        stats = current->second;
-        stats.pszName = current->first.c_str();
-        stats.nType = SET_STREAM;
-        return true;
-    }
-
-    const SStorageElementStats* GetStats() override { return &stats; }
-
-private:
-    SStorageElementStats stats{};
-    std::map<std::string, SStorageElementStats> records;  // names in plain byte order
-    std::map<std::string, SStorageElementStats>::const_iterator current;
-    bool bRestart = true;
-};
+SStorageElementStats ListedRecord(const std::string& name, const SStorageElementStats& record) {
+    SStorageElementStats listed = record;
+    listed.pszName = name.c_str();
+    listed.nType = SET_STREAM;
+    return listed;
+}
 
 }  // namespace
 
@@ -106,7 +89,7 @@ bool CModFileSystem::GetStreamStats(const char* name, SStorageElementStats* stat
 const char* CModFileSystem::GetName() { return layers.empty() ? ".\\" : layers.back().pStorage->GetName(); }
 
 IStorageEnumerator* CModFileSystem::CreateEnumerator() {
-    auto* merged = new CModFileSystemEnumerator;
+    CRecords records;
     // Oldest first, so that a newer layer's record replaces an older one's.
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         CRefPtr<IStorageEnumerator> enumerator = layer->pStorage->CreateEnumerator();
@@ -114,7 +97,7 @@ IStorageEnumerator* CModFileSystem::CreateEnumerator() {
             continue;
         enumerator->Reset("*.*");
         while (enumerator->Next())
-            merged->Add(*enumerator->GetStats());
+            AddRecord(records, *enumerator->GetStats());
     }
-    return merged;
+    return new CTNameMapEnumerator<CRecords>(std::move(records), ListedRecord);
 }

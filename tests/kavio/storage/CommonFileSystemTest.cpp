@@ -164,6 +164,23 @@ TEST_F(CommonFileSystemTest, LinksBackToAFolderAlreadyIndexedAreNotFollowed) {
     EXPECT_EQ(OpenText(storage, "loop1\\top.xml"), "top");
 }
 
+TEST_F(CommonFileSystemTest, AnEnumeratorKeepsTheIndexItWalksAndRestartsOnReset) {
+    WriteArchive(folder, "data.pak", {{"a.xml", "a"}, {"b.xml", "b"}}, NEW);
+    CRefPtr<IStorageEnumerator> enumerator = Storage()->CreateEnumerator();  // the only holder
+    const auto walk = [&] {
+        std::vector<std::string> names;
+        enumerator->Reset(nullptr);
+        while (enumerator->Next())
+            names.push_back(enumerator->GetStats()->pszName);
+        EXPECT_FALSE(enumerator->Next());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> expected = {"a.xml", "b.xml", "data.pak"};
+    EXPECT_EQ(walk(), expected);
+    EXPECT_EQ(walk(), expected);
+}
+
 TEST_F(CommonFileSystemTest, NamesNotIndexedGoToTheFolder) {
     CRefPtr<CCommonFileSystem> storage = Storage();
     folder.Write("later.txt", "later");  // after the index was built
