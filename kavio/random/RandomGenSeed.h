@@ -13,7 +13,10 @@ public:
     bool SaveToStream(IDataStream* stream) override { return state.Save(stream); }
     bool LoadFromStream(IDataStream* stream) override { return state.Load(stream); }
     // Chunks 1 to 6; reading refuses an invalid state (-1, nothing changed).
-    int Serialize(IStructureSaver* saver) override { return state.Serialize(saver, 1) ? 0 : -1; }
+    int Serialize(IStructureSaver* saver) override { return state.Serialize(saver, CHUNK_STATE) ? 0 : -1; }
 
     SIsaacState state{};
+
+private:
+    static constexpr ChunkID CHUNK_STATE = 1;  // the first of the state's six
 };

@@ -41,8 +41,8 @@ bool CRandomGenerator::LoadFromStream(IDataStream* stream) {
 
 int CRandomGenerator::Serialize(IStructureSaver* saver) {
     uint32_t flag = seeded;
-    saver->DataChunk(1, &flag, sizeof(flag));
-    if (!state.Serialize(saver, 2))
+    saver->DataChunk(CHUNK_SEEDED, &flag, sizeof(flag));
+    if (!state.Serialize(saver, CHUNK_STATE))
         return -1;
     seeded = flag;
     return 0;

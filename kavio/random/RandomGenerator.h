@@ -20,6 +20,9 @@ protected:
     void ClearContents() override { seeded = 0; }
 
 private:
+    static constexpr ChunkID CHUNK_SEEDED = 1;
+    static constexpr ChunkID CHUNK_STATE = 2;  // the first of the state's six
+
     uint32_t seeded = 0;
     SIsaacState state{};
 };

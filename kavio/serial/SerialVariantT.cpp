@@ -79,7 +79,7 @@ void SerializeNumber(Serialiser* serialiser, Key key, VARIANT& value) {
 int SSerialVariantT::Serialize(IStructureSaver* saver) {
     const bool reading = saver->IsReading();
     VARTYPE type = vt;
-    SerializeChunk(saver, 1, type);
+    SerializeChunk(saver, CHUNK_TYPE, type);
     if (reading) {
         Clear();
         vt = type;
@@ -87,26 +87,26 @@ int SSerialVariantT::Serialize(IStructureSaver* saver) {
     if (vt == VT_BSTR) {
         if (reading) {
             int32_t length = 0;
-            SerializeChunk(saver, 3, length);
+            SerializeChunk(saver, CHUNK_LENGTH, length);
             if (length > 0) {
-                const std::string bytes = ReadCharacters(saver, 2, length);
+                const std::string bytes = ReadCharacters(saver, CHUNK_VALUE, length);
                 bstrVal = AllocString(FromUtf16Le(bytes.data(), bytes.size()));
             }
         } else {
             std::string bytes = ToUtf16Le(StringOf(*this));
             int32_t length = static_cast<int32_t>(bytes.size() / 2);
-            SerializeChunk(saver, 3, length);
+            SerializeChunk(saver, CHUNK_LENGTH, length);
             if (length > 0)
-                saver->DataChunk(2, bytes.data(), static_cast<int>(bytes.size()));
+                saver->DataChunk(CHUNK_VALUE, bytes.data(), static_cast<int>(bytes.size()));
         }
     } else if (vt == VT_UI8) {
         // Only the low half travels.
         uint32_t low = static_cast<uint32_t>(ullVal);
-        SerializeChunk(saver, 2, low);
+        SerializeChunk(saver, CHUNK_VALUE, low);
         if (reading)
             ullVal = low;
     } else {
-        SerializeNumber(saver, ChunkID{2}, *this);
+        SerializeNumber(saver, CHUNK_VALUE, *this);
     }
     return 0;
 }

@@ -34,4 +34,10 @@ struct SSerialVariantT : public _variant_t {
     virtual int Serialize(IStructureSaver* saver);
 
     virtual ~SSerialVariantT() = default;
+
+private:
+    // Chunks of the binary form.
+    static constexpr ChunkID CHUNK_TYPE = 1;
+    static constexpr ChunkID CHUNK_VALUE = 2;
+    static constexpr ChunkID CHUNK_LENGTH = 3;  // of a string, in characters
 };

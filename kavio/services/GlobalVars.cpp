@@ -128,15 +128,15 @@ int CGlobalVars::Serialize(IStructureSaver* saver) {
             if (IsMachineVar(name))
                 kept.emplace(name, value);
         }
-        SerializeChunk(saver, 1, vars);
+        SerializeChunk(saver, CHUNK_VARS, vars);
         for (auto& [name, value] : kept)
             vars[name] = std::move(value);
     } else {
         CVars saved = vars;
         std::erase_if(saved, [](const auto& entry) { return IsMachineVar(entry.first); });
-        SerializeChunk(saver, 1, saved);
+        SerializeChunk(saver, CHUNK_VARS, saved);
     }
-    SerializeChunk(saver, 2, wvars);
+    SerializeChunk(saver, CHUNK_WVARS, wvars);
     return 0;
 }
 

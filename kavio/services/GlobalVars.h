@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "kavio/IGlobalVars.h"
+#include "kavio/IStructureSaver.h"
 
 class CGlobalVars : public CTRefCount<IGlobalVars> {
 public:
@@ -26,6 +27,9 @@ protected:
     void ClearContents() override;
 
 private:
+    static constexpr ChunkID CHUNK_VARS = 1;
+    static constexpr ChunkID CHUNK_WVARS = 2;
+
     using CVars = std::unordered_map<std::string, std::string>;
     using CWVars = std::unordered_map<std::string, std::wstring>;
 

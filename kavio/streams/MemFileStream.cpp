@@ -135,19 +135,19 @@ void CMemFileStream::GetStats(SStorageElementStats* out) {
 }
 
 int CMemFileStream::Serialize(IStructureSaver* saver) {
-    if (saver->StartChunk(1)) {
+    if (saver->StartChunk(CHUNK_ATTACHED)) {
         if (saver->IsReading())
             Attach(saver->LoadObject());
         else
             saver->StoreObject(attached);
         saver->FinishChunk();
     }
-    if (saver->StartChunk(2)) {
+    if (saver->StartChunk(CHUNK_BYTES)) {
         SerializeBytes(saver);
         saver->FinishChunk();
     }
-    saver->DataChunk(3, &base, sizeof(base));
-    saver->DataChunk(4, &position, sizeof(position));
+    saver->DataChunk(CHUNK_BASE, &base, sizeof(base));
+    saver->DataChunk(CHUNK_POSITION, &position, sizeof(position));
     if (saver->IsReading()) {
         // Saved places are kept inside the restored bytes: a base beyond
         // them would make the size negative, a position far beyond them
@@ -156,7 +156,7 @@ int CMemFileStream::Serialize(IStructureSaver* saver) {
         base = std::clamp(base, 0, size);
         position = std::clamp(position, 0, size);
     }
-    if (saver->StartChunk(5)) {
+    if (saver->StartChunk(CHUNK_NAME)) {
         SerializeName(saver);
         saver->FinishChunk();
     }
@@ -207,10 +207,10 @@ void CMemFileStream::SerializeStats(IStructureSaver* saver) {
         PutField(saved, 12, stats.ctime);
         PutField(saved, 16, stats.mtime);
         PutField(saved, 20, stats.atime);
-        saver->DataChunk(6, saved, SAVED_STATS_SIZE);
+        saver->DataChunk(CHUNK_STATS, saved, SAVED_STATS_SIZE);
         return;
     }
-    saver->DataChunk(6, saved, SAVED_STATS_SIZE);
+    saver->DataChunk(CHUNK_STATS, saved, SAVED_STATS_SIZE);
     stats.pszName = name.c_str();
     stats.nType = static_cast<int>(GetField(saved, 4));
     stats.nSize = static_cast<int>(GetField(saved, 8));

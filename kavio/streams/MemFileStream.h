@@ -9,6 +9,7 @@
 
 #include "base/RefCount.h"
 #include "kavio/IDataStream.h"
+#include "kavio/IStructureSaver.h"
 
 constexpr int CLASS_ID_MEM_FILE_STREAM = 0x100B0004;
 
@@ -47,6 +48,14 @@ protected:
     void ClearContents() override;
 
 private:
+    // Chunks of the saved form.
+    static constexpr ChunkID CHUNK_ATTACHED = 1;  // the object the stream keeps alive
+    static constexpr ChunkID CHUNK_BYTES = 2;
+    static constexpr ChunkID CHUNK_BASE = 3;
+    static constexpr ChunkID CHUNK_POSITION = 4;
+    static constexpr ChunkID CHUNK_NAME = 5;
+    static constexpr ChunkID CHUNK_STATS = 6;
+
     void Reset();
     void Attach(IRefCount* object);
     void SerializeBytes(IStructureSaver* saver);
