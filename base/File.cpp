@@ -11,8 +11,8 @@ namespace NFile {
 namespace {
 
 DWORD DesiredAccess(DWORD mode) {
-    static constexpr DWORD kAccess[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
-    return kAccess[mode & FILE_MODE_ACCESS_MASK];
+    static constexpr DWORD ACCESS_BY_MODE[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
+    return ACCESS_BY_MODE[mode & FILE_MODE_ACCESS_MASK];
 }
 
 DWORD ShareMode(DWORD mode) {
@@ -47,31 +47,31 @@ bool CFile::Open(const char* fileName, DWORD mode) {
         return false;
     SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr,
                                  (mode & FILE_MODE_NO_INHERIT) ? FALSE : TRUE};
-    handle = CreateFileA(fullPath.c_str(), DesiredAccess(mode), ShareMode(mode), &security,
-                         CreationDisposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
+    hFile = CreateFileA(fullPath.c_str(), DesiredAccess(mode), ShareMode(mode), &security,
+                        CreationDisposition(mode), FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
         return false;
-    path = fullPath;
+    sPath = fullPath;
     return true;
 }
 
 void CFile::Close() {
-    if (handle != INVALID_HANDLE_VALUE)
-        CloseHandle(handle);
-    handle = INVALID_HANDLE_VALUE;
+    if (hFile != INVALID_HANDLE_VALUE)
+        CloseHandle(hFile);
+    hFile = INVALID_HANDLE_VALUE;
 }
 
 int CFile::Write(const void* data, int count) {
     DWORD written = 0;
-    if (handle == INVALID_HANDLE_VALUE || count <= 0 ||
-        !WriteFile(handle, data, static_cast<DWORD>(count), &written))
+    if (hFile == INVALID_HANDLE_VALUE || count <= 0 ||
+        !WriteFile(hFile, data, static_cast<DWORD>(count), &written))
         return 0;
     return static_cast<int>(written);
 }
 
 bool CFile::SetFileTime(const FILETIME* creationTime, const FILETIME* lastAccessTime,
                         const FILETIME* lastWriteTime) {
-    return ::SetFileTime(handle, creationTime, lastAccessTime, lastWriteTime) != FALSE;
+    return ::SetFileTime(hFile, creationTime, lastAccessTime, lastWriteTime) != FALSE;
 }
 
 bool SetFileTimeByName(const char* fileName, const FILETIME* creationTime, const FILETIME* lastAccessTime,

@@ -44,8 +44,8 @@ public:
                      const FILETIME* lastWriteTime);
 
 private:
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    std::string path;
+    HANDLE hFile = INVALID_HANDLE_VALUE;
+    std::string sPath;
 };
 
 // Opens an existing file for writing and stamps its times; false when it

@@ -10,23 +10,23 @@ void CFileFinder::FindFirst(const char* searchPath) {
     const size_t slash = path.rfind('\\');
     // Without a folder part the search runs in the current folder; a path
     // that starts with its only backslash searches the root.
-    folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    mask = slash == std::string::npos ? path : path.substr(slash + 1);
-    folder = NFile::GetFullFolderPath(folder.c_str());
-    handle = FindFirstFileA((folder + mask).c_str(), &findData);
+    sFolder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    sMask = slash == std::string::npos ? path : path.substr(slash + 1);
+    sFolder = NFile::GetFullFolderPath(sFolder.c_str());
+    hFind = FindFirstFileA((sFolder + sMask).c_str(), &oFindData);
 }
 
 void CFileFinder::FindNext() {
-    if (handle != INVALID_HANDLE_VALUE && !FindNextFileA(handle, &findData))
+    if (hFind != INVALID_HANDLE_VALUE && !FindNextFileA(hFind, &oFindData))
         Close();
 }
 
 bool CFileFinder::Close() {
-    if (handle == INVALID_HANDLE_VALUE)
+    if (hFind == INVALID_HANDLE_VALUE)
         return true;
-    const bool closed = FindClose(handle) != FALSE;
-    handle = INVALID_HANDLE_VALUE;
+    const bool closed = FindClose(hFind) != FALSE;
+    hFind = INVALID_HANDLE_VALUE;
     return closed;
 }
 
-std::string CFileFinder::GetFullName() const { return folder + findData.cFileName; }
+std::string CFileFinder::GetFullName() const { return sFolder + oFindData.cFileName; }

@@ -27,13 +27,13 @@ public:
     bool Close();
 
     // INVALID_HANDLE_VALUE while no search is open: test it before the match.
-    HANDLE GetHandle() const { return handle; }
+    HANDLE GetHandle() const { return hFind; }
     // The current match: the absolute folder (ending in '\') and its name.
     std::string GetFullName() const;
 
 private:
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAA findData{};
-    std::string folder;
-    std::string mask;
+    HANDLE hFind = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAA oFindData{};
+    std::string sFolder;
+    std::string sMask;
 };

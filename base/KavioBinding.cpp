@@ -29,7 +29,7 @@ public:
             hooks = {FindExport<GetSLS_HookFunction>(kavio->hModule, "GetSLS_Hook"),
                      FindExport<GetSingletonGlobal_HookFunction>(kavio->hModule, "GetSingletonGlobal_Hook"),
                      FindExport<GetTempRawBuffer_HookFunction>(kavio->hModule, "GetTempRawBuffer_Hook")};
-            libraries.emplace_back(kavio);
+            vLibraries.emplace_back(kavio);
         }
         if (hooks.pfnGetSLS != nullptr)
             binding.pSLS = hooks.pfnGetSLS();
@@ -42,7 +42,7 @@ public:
     SKavioBinding binding;
 
 private:
-    std::list<std::unique_ptr<SLoadedLibrary>> libraries;
+    std::list<std::unique_ptr<SLoadedLibrary>> vLibraries;
 };
 
 }  // namespace

@@ -9,11 +9,11 @@ namespace {
 constexpr size_t INITIAL_BUCKETS = 100;
 }  // namespace
 
-CBasicObjectFactory::CBasicObjectFactory() : creators(INITIAL_BUCKETS), typeIDs(INITIAL_BUCKETS) {}
+CBasicObjectFactory::CBasicObjectFactory() : mCreators(INITIAL_BUCKETS), mTypeIDs(INITIAL_BUCKETS) {}
 
 IRefCount* CBasicObjectFactory::CreateObject(int typeID) {
-    const auto found = creators.find(typeID);
-    return found == creators.end() ? nullptr : found->second();
+    const auto found = mCreators.find(typeID);
+    return found == mCreators.end() ? nullptr : found->second();
 }
 
 void CBasicObjectFactory::RegisterType(int typeID, ObjectCreator creator) {
@@ -33,18 +33,18 @@ void CBasicObjectFactory::RegisterFactory(IObjectFactory* factory) {
         Store(entry.nTypeID, entry.pTypeInfo, entry.pfnCreator);
 }
 
-int CBasicObjectFactory::GetNumTypes() { return static_cast<int>(creators.size()); }
+int CBasicObjectFactory::GetNumTypes() { return static_cast<int>(mCreators.size()); }
 
 void CBasicObjectFactory::GetTypes(SObjectTypeEntry* entries, int capacity) {
     if (entries == nullptr || capacity <= 0)
         return;
     int count = 0;
-    for (const auto& [typeID, creator] : creators) {
+    for (const auto& [typeID, creator] : mCreators) {
         if (count == capacity)
             break;
         entries[count++] = {typeID, nullptr, creator};
     }
-    for (const auto& [typeInfo, typeID] : typeIDs) {
+    for (const auto& [typeInfo, typeID] : mTypeIDs) {
         for (int i = 0; i < count; ++i) {
             if (entries[i].nTypeID == typeID)
                 entries[i].pTypeInfo = typeInfo;
@@ -55,14 +55,14 @@ void CBasicObjectFactory::GetTypes(SObjectTypeEntry* entries, int capacity) {
 int CBasicObjectFactory::GetObjectTypeID(IRefCount* object) {
     if (object == nullptr)
         return -1;
-    const auto found = typeIDs.find(&typeid(*object));
-    return found == typeIDs.end() ? -1 : found->second;
+    const auto found = mTypeIDs.find(&typeid(*object));
+    return found == mTypeIDs.end() ? -1 : found->second;
 }
 
 void CBasicObjectFactory::Store(int typeID, const std::type_info* typeInfo, ObjectCreator creator) {
     if (creator == nullptr)
         return;
-    creators[typeID] = creator;
+    mCreators[typeID] = creator;
     if (typeInfo != nullptr)
-        typeIDs[typeInfo] = typeID;
+        mTypeIDs[typeInfo] = typeID;
 }

@@ -62,8 +62,8 @@ public:
 private:
     void Store(int typeID, const std::type_info* typeInfo, ObjectCreator creator);
 
-    std::unordered_map<int, ObjectCreator> creators;
+    std::unordered_map<int, ObjectCreator> mCreators;
     // Keyed by the address of the run-time type record: each class is
     // defined in one module only, so its record has one address.
-    std::unordered_map<const std::type_info*, int> typeIDs;
+    std::unordered_map<const std::type_info*, int> mTypeIDs;
 };

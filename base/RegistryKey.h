@@ -16,7 +16,7 @@ public:
     // Creates the key when it does not exist; the key stays closed on failure.
     void Open(HKEY root, REGSAM access, const char* subKey);
     void Close();
-    bool IsOpen() const { return key != nullptr; }
+    bool IsOpen() const { return hKey != nullptr; }
 
     // `out` receives the default, then the value when it is a string of fewer
     // than 4095 bytes. ERROR_INVALID_PARAMETER without `out` or an open key;
@@ -25,5 +25,5 @@ public:
     LSTATUS SetValue(const char* name, const std::string& value);
 
 private:
-    HKEY key = nullptr;
+    HKEY hKey = nullptr;
 };

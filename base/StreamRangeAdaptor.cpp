@@ -9,8 +9,8 @@ CStreamRangeAdaptor::CStreamRangeAdaptor(IDataStream* stream, int begin, int end
                                          const SStorageElementStats* givenStats)
     : pStream(stream), sName(name ? name : ""), nBegin(begin), nEnd(end) {
     if (givenStats) {
-        stats = *givenStats;
-        stats.pszName = sName.c_str();
+        oStats = *givenStats;
+        oStats.pszName = sName.c_str();
         bHasStats = true;
     }
 }
@@ -80,7 +80,7 @@ void CStreamRangeAdaptor::GetStats(SStorageElementStats* out) {
     if (!out)
         return;
     if (bHasStats) {
-        *out = stats;
+        *out = oStats;
         return;
     }
     if (pStream)
@@ -92,7 +92,7 @@ void CStreamRangeAdaptor::GetStats(SStorageElementStats* out) {
 void CStreamRangeAdaptor::ClearContents() {
     pStream.Reset();
     sName.clear();
-    stats = {};
+    oStats = {};
     bHasStats = false;
     nBegin = nEnd = nPos = 0;
 }

@@ -44,7 +44,7 @@ private:
 
     CRefPtr<IDataStream> pStream;
     std::string sName;
-    SStorageElementStats stats{};
+    SStorageElementStats oStats{};
     bool bHasStats = false;
     int nBegin = 0;
     int nEnd = 0;

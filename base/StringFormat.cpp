@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 2048;
+constexpr size_t BUFFER_SIZE = 2048;
 
 const char* FormatInto(char* buffer, const char* format, va_list args) {
     const NCrt::CCLocaleScope cLocale;
-    if (std::vsnprintf(buffer, kBufferSize, format, args) < 0)
+    if (std::vsnprintf(buffer, BUFFER_SIZE, format, args) < 0)
         buffer[0] = '\0';
     return buffer;
 }
@@ -31,7 +31,7 @@ T Scan(const char* text, const char* format) {
 }  // namespace
 
 const char* FormatString(const char* format, ...) {
-    static char buffer[kBufferSize];
+    static char buffer[BUFFER_SIZE];
     va_list args;
     va_start(args, format);
     FormatInto(buffer, format, args);
@@ -40,7 +40,7 @@ const char* FormatString(const char* format, ...) {
 }
 
 void DebugTrace(const char* format, ...) {
-    static char buffer[kBufferSize];
+    static char buffer[BUFFER_SIZE];
     va_list args;
     va_start(args, format);
     FormatInto(buffer, format, args);

@@ -84,11 +84,11 @@ void ToLower(std::string& text) {
 }
 
 char* BinToHex(const void* bytes, size_t count, char* out) {
-    static constexpr char kDigits[] = "0123456789abcdef";
+    static constexpr char HEX_DIGITS[] = "0123456789abcdef";
     const unsigned char* in = static_cast<const unsigned char*>(bytes);
     for (size_t i = 0; i < count; ++i) {
-        out[2 * i] = kDigits[in[i] >> 4];
-        out[2 * i + 1] = kDigits[in[i] & 0xF];
+        out[2 * i] = HEX_DIGITS[in[i] >> 4];
+        out[2 * i + 1] = HEX_DIGITS[in[i] & 0xF];
     }
     return out;
 }

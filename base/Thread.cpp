@@ -14,66 +14,66 @@ HANDLE CreateManualResetEvent() { return CreateEventA(nullptr, TRUE, FALSE, null
 }  // namespace
 
 CThread::CThread(int period)
-    : finishedEvent(CreateManualResetEvent()), stopEvent(CreateManualResetEvent()), period(period) {
-    InitializeCriticalSection(&criticalSection);
+    : hFinishedEvent(CreateManualResetEvent()), hStopEvent(CreateManualResetEvent()), nPeriod(period) {
+    InitializeCriticalSection(&oCriticalSection);
 }
 
 CThread::~CThread() {
-    EnterCriticalSection(&criticalSection);
+    EnterCriticalSection(&oCriticalSection);
     Stop();
-    LeaveCriticalSection(&criticalSection);
-    DeleteCriticalSection(&criticalSection);
+    LeaveCriticalSection(&oCriticalSection);
+    DeleteCriticalSection(&oCriticalSection);
     // A worker never started still has the events of its constructor.
-    CloseHandle(finishedEvent);
-    CloseHandle(stopEvent);
+    CloseHandle(hFinishedEvent);
+    CloseHandle(hStopEvent);
 }
 
 void CThread::Start() {
-    if (running)
+    if (nRunning)
         return;
     // Stop closes both events; they are made again so that a stopped worker
     // can be started once more.
-    if (finishedEvent == nullptr)
-        finishedEvent = CreateManualResetEvent();
-    if (stopEvent == nullptr)
-        stopEvent = CreateManualResetEvent();
-    ResetEvent(finishedEvent);
-    ResetEvent(stopEvent);
-    running = 1;
-    thread = CreateThread(nullptr, STACK_SIZE, ThreadProc, this, 0, nullptr);
+    if (hFinishedEvent == nullptr)
+        hFinishedEvent = CreateManualResetEvent();
+    if (hStopEvent == nullptr)
+        hStopEvent = CreateManualResetEvent();
+    ResetEvent(hFinishedEvent);
+    ResetEvent(hStopEvent);
+    nRunning = 1;
+    hThread = CreateThread(nullptr, STACK_SIZE, ThreadProc, this, 0, nullptr);
 }
 
 void CThread::Stop() {
-    EnterCriticalSection(&criticalSection);
-    if (running) {
-        if (thread != nullptr) {
-            if (WaitForSingleObject(finishedEvent, 0) != WAIT_OBJECT_0)
-                SetEvent(stopEvent);
-            LeaveCriticalSection(&criticalSection);
-            WaitForSingleObject(finishedEvent, INFINITE);
+    EnterCriticalSection(&oCriticalSection);
+    if (nRunning) {
+        if (hThread != nullptr) {
+            if (WaitForSingleObject(hFinishedEvent, 0) != WAIT_OBJECT_0)
+                SetEvent(hStopEvent);
+            LeaveCriticalSection(&oCriticalSection);
+            WaitForSingleObject(hFinishedEvent, INFINITE);
             // The finished event comes before the worker has left this
             // module's code; only the thread's end says it has, so that the
             // module can be unloaded once Stop returns.
-            WaitForSingleObject(thread, INFINITE);
-            EnterCriticalSection(&criticalSection);
+            WaitForSingleObject(hThread, INFINITE);
+            EnterCriticalSection(&oCriticalSection);
         }
-        CloseHandle(std::exchange(thread, nullptr));
-        ResetEvent(stopEvent);
-        CloseHandle(std::exchange(stopEvent, nullptr));
-        ResetEvent(finishedEvent);
-        CloseHandle(std::exchange(finishedEvent, nullptr));
-        running = 0;
+        CloseHandle(std::exchange(hThread, nullptr));
+        ResetEvent(hStopEvent);
+        CloseHandle(std::exchange(hStopEvent, nullptr));
+        ResetEvent(hFinishedEvent);
+        CloseHandle(std::exchange(hFinishedEvent, nullptr));
+        nRunning = 0;
     }
-    LeaveCriticalSection(&criticalSection);
+    LeaveCriticalSection(&oCriticalSection);
 }
 
 DWORD CThread::ThreadProc(LPVOID parameter) {
     auto* self = static_cast<CThread*>(parameter);
-    ResetEvent(self->finishedEvent);
-    while (WaitForSingleObject(self->stopEvent, 0) != WAIT_OBJECT_0) {
-        Sleep(static_cast<DWORD>(self->period));
+    ResetEvent(self->hFinishedEvent);
+    while (WaitForSingleObject(self->hStopEvent, 0) != WAIT_OBJECT_0) {
+        Sleep(static_cast<DWORD>(self->nPeriod));
         self->Step();
     }
-    SetEvent(self->finishedEvent);
+    SetEvent(self->hFinishedEvent);
     return 0;
 }

@@ -29,14 +29,14 @@ protected:
     virtual void Step() = 0;
 
     // Held by Stop except while it waits for the worker.
-    CRITICAL_SECTION criticalSection;
+    CRITICAL_SECTION oCriticalSection;
 
 private:
     static DWORD ThreadProc(LPVOID parameter);
 
-    HANDLE thread = nullptr;
-    HANDLE finishedEvent;
-    HANDLE stopEvent;
-    int period;
-    BYTE running = 0;
+    HANDLE hThread = nullptr;
+    HANDLE hFinishedEvent;
+    HANDLE hStopEvent;
+    int nPeriod;
+    BYTE nRunning = 0;
 };

@@ -21,7 +21,7 @@ bool CountersAgree(const SCalibrationPass& pass, LONGLONG frequency) {
 
 const struct SCalibration {
     SCalibration() { CalibrateTicks(); }
-} calibration;
+} CALIBRATION_AT_LOAD;
 
 }  // namespace
 

@@ -11,7 +11,7 @@ UINT& StoredCodePage() {
     return codePage;
 }
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t REPLACEMENT = 0xFFFD;
 
 void PutUnit(std::string& out, char32_t unit) {
     out += static_cast<char>(unit & 0xFF);
@@ -55,7 +55,7 @@ std::string ToUtf16Le(const std::wstring& text) {
     for (const wchar_t c : text) {
         char32_t code = static_cast<char32_t>(c);
         if (code > 0x10FFFF)
-            code = kReplacement;
+            code = REPLACEMENT;
         if (code < 0x10000) {
             PutUnit(out, code);
         } else {

@@ -34,7 +34,7 @@ struct SArchive {
             names.push_back("units\\unit" + std::to_string(i) + ".xml");
             sizes.push_back(size);
             zip.AddFile("units/unit" + std::to_string(i) + ".xml", text,
-                        i % 8 == 0 ? EZipMethod::Stored : EZipMethod::Deflated, 0x30000000);
+                        i % 8 == 0 ? EZipMethod::STORED : EZipMethod::DEFLATED, 0x30000000);
         }
         bytes = zip.Finish();
         places = zip.GetPlaces();

@@ -24,13 +24,13 @@ int main(int argc, char** argv) {
 
     CZipWriter mixed;
     mixed.AddFolder("Units/", stamp);
-    mixed.AddFile("Units/Tank.xml", "<tank armour=\"12\"/>\n", EZipMethod::Stored, stamp);
-    mixed.AddFile("maps/desert.xml", std::string(2000, 'd') + "<map/>", EZipMethod::Deflated, stamp);
+    mixed.AddFile("Units/Tank.xml", "<tank armour=\"12\"/>\n", EZipMethod::STORED, stamp);
+    mixed.AddFile("maps/desert.xml", std::string(2000, 'd') + "<map/>", EZipMethod::DEFLATED, stamp);
     Save(folder, "mixed.pak", mixed);
 
     CZipWriter same;
-    same.AddFile("a.txt", "first", EZipMethod::Deflated, stamp);
-    same.AddFile("A.TXT", "second", EZipMethod::Deflated, stamp + 1);
+    same.AddFile("a.txt", "first", EZipMethod::DEFLATED, stamp);
+    same.AddFile("A.TXT", "second", EZipMethod::DEFLATED, stamp + 1);
     Save(folder, "same-name.pak", same);
 
     CZipWriter empty;

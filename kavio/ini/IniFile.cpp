@@ -37,9 +37,9 @@ std::string_view SectionName(std::string_view line) {
 }  // namespace
 
 CIniFile::~CIniFile() {
-    if (!modified || path.empty())
+    if (!bModified || sPath.empty())
         return;
-    std::FILE* file = NCrt::fopen(path.c_str(), "wt");
+    std::FILE* file = NCrt::fopen(sPath.c_str(), "wt");
     if (file == nullptr)
         return;
     const std::string text = Format();
@@ -48,9 +48,9 @@ CIniFile::~CIniFile() {
 }
 
 bool CIniFile::Open(const char* filePath, int openMode) {
-    path = filePath != nullptr ? filePath : "";
-    mode = openMode;
-    std::FILE* file = NCrt::fopen(path.c_str(), "rt");
+    sPath = filePath != nullptr ? filePath : "";
+    nMode = openMode;
+    std::FILE* file = NCrt::fopen(sPath.c_str(), "rt");
     if (file == nullptr)
         return false;
     Parse([file](char* buffer, size_t capacity) { return std::fread(buffer, 1, capacity, file); });
@@ -74,7 +74,7 @@ bool CIniFile::Open(IDataStream* stream) {
     });
     if (read == 0)
         return false;
-    mode = 1;
+    nMode = 1;
     return true;
 }
 
@@ -129,7 +129,7 @@ void CIniFile::ParseLine(std::string_view raw, std::string& section) {
 
 std::string CIniFile::Format() const {
     std::string text;
-    for (const SSection& section : sections) {
+    for (const SSection& section : vSections) {
         text += LINE_END + ("[" + section.name + "]") + LINE_END;
         for (const auto& [key, value] : section.entries)
             text += key + "=" + value + LINE_END;
@@ -138,26 +138,26 @@ std::string CIniFile::Format() const {
 }
 
 CIniFile::SSection& CIniFile::GetOrAddSection(const std::string& name) {
-    const auto [found, added] = sectionIndex.try_emplace(name, sections.size());
+    const auto [found, added] = mSectionIndex.try_emplace(name, vSections.size());
     if (added)
-        sections.push_back({name, {}, {}});
-    return sections[found->second];
+        vSections.push_back({name, {}, {}});
+    return vSections[found->second];
 }
 
 const std::string* CIniFile::FindValue(const char* row, const char* entry) const {
     if (row == nullptr || entry == nullptr)
         return nullptr;
-    const auto section = sectionIndex.find(row);
-    if (section == sectionIndex.end())
+    const auto section = mSectionIndex.find(row);
+    if (section == mSectionIndex.end())
         return nullptr;
-    const SSection& record = sections[section->second];
+    const SSection& record = vSections[section->second];
     const auto key = record.keys.find(entry);
     return key == record.keys.end() ? nullptr : &record.entries[key->second].second;
 }
 
 int CIniFile::GetRowNames(char* buffer, int size) {
     std::vector<std::string> names;
-    for (const SSection& section : sections)
+    for (const SSection& section : vSections)
         names.push_back(section.name);
     return WriteNameList(names, buffer, size);
 }
@@ -174,11 +174,11 @@ int CIniFile::GetEntryNames(const char* row, char* buffer, int size) {
 void CIniFile::ClearRow(const char* row) {
     if (row == nullptr)
         return;
-    const auto section = sectionIndex.find(row);
-    if (section == sectionIndex.end())
+    const auto section = mSectionIndex.find(row);
+    if (section == mSectionIndex.end())
         return;
-    sections[section->second].entries.clear();
-    sections[section->second].keys.clear();
+    vSections[section->second].entries.clear();
+    vSections[section->second].keys.clear();
 }
 
 int CIniFile::GetInt(const char* row, const char* entry, int defaultValue) {
@@ -213,7 +213,7 @@ void CIniFile::SetDouble(const char* row, const char* entry, double value) {
 void CIniFile::SetString(const char* row, const char* entry, const char* value) {
     if (row == nullptr || entry == nullptr)
         return;
-    modified = true;
+    bModified = true;
     SSection& section = GetOrAddSection(row);
     const std::string text = value != nullptr ? value : "";
     const auto [found, added] = section.keys.try_emplace(entry, section.entries.size());

@@ -78,11 +78,11 @@ private:
     SSection& GetOrAddSection(const std::string& name);
     const std::string* FindValue(const char* row, const char* entry) const;
 
-    std::string path;
-    int mode = 0;
-    std::vector<SSection> sections;
-    std::unordered_map<std::string, size_t> sectionIndex;
-    bool modified = false;
+    std::string sPath;
+    int nMode = 0;
+    std::vector<SSection> vSections;
+    std::unordered_map<std::string, size_t> mSectionIndex;
+    bool bModified = false;
 };
 
 // A new table (count 0) read from the stream; null when nothing could be read.

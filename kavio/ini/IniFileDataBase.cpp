@@ -28,21 +28,21 @@ CIniFileDataBase::CIniFileDataBase(const char* path, int /*mode*/) {
         return;
     const size_t slash = given.rfind('\\');
     const std::string part = slash == std::string::npos ? std::string() : given.substr(0, slash);
-    folder = NFile::GetFullFolderPath(part.empty() ? "." : part.c_str());
+    sFolder = NFile::GetFullFolderPath(part.empty() ? "." : part.c_str());
 }
 
 IDataTable* CIniFileDataBase::OpenTable(const char* name, int tableMode) {
     std::string path;
-    if (!JoinInsideRoot(folder, name, &path))
+    if (!JoinInsideRoot(sFolder, name, &path))
         return new CIniFile;
     return CreateIniFile(path.c_str(), tableMode, false);
 }
 
 IDataTable* CIniFileDataBase::LoadTable(const char* name, int tableMode) {
-    if (folder.empty())
+    if (sFolder.empty())
         return LoadFromMainStorage(name);
     std::string path;
-    if (!JoinInsideRoot(folder, name, &path))
+    if (!JoinInsideRoot(sFolder, name, &path))
         return nullptr;
     return CreateIniFile(path.c_str(), tableMode, true);
 }

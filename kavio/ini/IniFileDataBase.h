@@ -26,8 +26,8 @@ public:
     bool Reserved1(const char* /*name*/) override { return false; }
     bool Reserved2(const char* /*name*/, const char* /*other*/) override { return false; }
 
-    const std::string& GetFolder() const { return folder; }
+    const std::string& GetFolder() const { return sFolder; }
 
 private:
-    std::string folder;
+    std::string sFolder;
 };

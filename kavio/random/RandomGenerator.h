@@ -17,12 +17,12 @@ public:
     int Serialize(IStructureSaver* saver) override;
 
 protected:
-    void ClearContents() override { seeded = 0; }
+    void ClearContents() override { nSeeded = 0; }
 
 private:
     static constexpr ChunkID CHUNK_SEEDED = 1;
     static constexpr ChunkID CHUNK_STATE = 2;  // the first of the state's six
 
-    uint32_t seeded = 0;
-    SIsaacState state{};
+    uint32_t nSeeded = 0;
+    SIsaacState oState{};
 };

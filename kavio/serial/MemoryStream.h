@@ -9,14 +9,14 @@
 
 class CMemoryStream {
 public:
-    uint8_t* Data() { return block.get(); }
-    const uint8_t* Data() const { return block.get(); }
-    size_t Size() const { return size; }
+    uint8_t* Data() { return pBlock.get(); }
+    const uint8_t* Data() const { return pBlock.get(); }
+    size_t Size() const { return nSize; }
 
     // Makes room for `needed` bytes, keeping what the block holds.
     void Reserve(size_t needed);
     // `used` must not exceed what was reserved.
-    void SetSize(size_t used) { size = used; }
+    void SetSize(size_t used) { nSize = used; }
     // Discards the contents and makes a block of `length` bytes, all in use;
     // the caller fills them.
     void Reset(size_t length);
@@ -24,7 +24,7 @@ public:
     void Append(const void* bytes, size_t length);
 
 private:
-    std::unique_ptr<uint8_t[]> block;
-    size_t capacity = 0;
-    size_t size = 0;
+    std::unique_ptr<uint8_t[]> pBlock;
+    size_t nCapacity = 0;
+    size_t nSize = 0;
 };

@@ -107,22 +107,22 @@ bool ReadTopChunk(IDataStream* stream, ChunkID id, CMemoryStream& buffer) {
 
 CStructureSaver2::CStructureSaver2(IDataStream* dataStream, int mode, IProgressHook* hook,
                                    IObjectFactory* objectFactory, IGDB* database)
-    : stream(dataStream), factory(objectFactory), gdb(database), reading(mode == SSM_READ) {
-    levels.push_back({});
-    if (reading && stream)
+    : pStream(dataStream), pFactory(objectFactory), pGDB(database), bReading(mode == SSM_READ) {
+    vLevels.push_back({});
+    if (bReading && pStream)
         Load(hook);
 }
 
 CStructureSaver2::~CStructureSaver2() = default;
 
 void CStructureSaver2::Release(int n, int mask) {
-    if (reading || flushed || ((GetRefCountWord() - static_cast<uint32_t>(n)) & ~REF_INVALID_FLAG) != 0) {
+    if (bReading || bFlushed || ((GetRefCountWord() - static_cast<uint32_t>(n)) & ~REF_INVALID_FLAG) != 0) {
         CTRefCount::Release(n, mask);
         return;
     }
     // Objects may take and drop references to the saver while they write
     // themselves; our own reference keeps those from destroying it midway.
-    flushed = true;
+    bFlushed = true;
     AddRef(REF_ORDINARY, REF_MASK_ORDINARY);
     Flush();
     CTRefCount::Release(n, REF_MASK_ORDINARY);
@@ -136,32 +136,32 @@ void CStructureSaver2::Load(IProgressHook* hook) {
     // drop references to it while they read: hold one meanwhile, and give it
     // back without the release rule.
     AddRef(REF_ORDINARY, REF_MASK_ORDINARY);
-    ReadTopChunk(stream, TOP_OBJECT_TABLE, objectTable);
-    ReadTopChunk(stream, TOP_OBJECT_DATA, data);
-    ResetRoot(static_cast<int64_t>(data.Size()));
+    ReadTopChunk(pStream, TOP_OBJECT_TABLE, oObjectTable);
+    ReadTopChunk(pStream, TOP_OBJECT_DATA, oData);
+    ResetRoot(static_cast<int64_t>(oData.Size()));
     LoadObjectTable();
     LoadObjectData(hook);
 
     SetChunkCounter(0);
-    ReadTopChunk(stream, TOP_MAIN_DATA, data);
-    ResetRoot(static_cast<int64_t>(data.Size()));
+    ReadTopChunk(pStream, TOP_MAIN_DATA, oData);
+    ResetRoot(static_cast<int64_t>(oData.Size()));
     if (hook)
         hook->Step();
     AddRef(-REF_ORDINARY, REF_MASK_ORDINARY);
 }
 
 void CStructureSaver2::LoadObjectTable() {
-    const uint8_t* record = objectTable.Data();
+    const uint8_t* record = oObjectTable.Data();
     // A partial record at the end is damage and is left alone.
-    for (size_t left = objectTable.Size(); left >= OBJECT_RECORD_SIZE; left -= OBJECT_RECORD_SIZE) {
+    for (size_t left = oObjectTable.Size(); left >= OBJECT_RECORD_SIZE; left -= OBJECT_RECORD_SIZE) {
         SObjectRecord entry;
         std::memcpy(&entry.typeID, record, 4);
         std::memcpy(&entry.objectID, record + 4, 4);
         entry.valid = record[8];
         record += OBJECT_RECORD_SIZE;
 
-        IRefCount* object = factory ? factory->CreateObject(entry.typeID) : nullptr;
-        loadedObjects[entry.objectID] = object;
+        IRefCount* object = pFactory ? pFactory->CreateObject(entry.typeID) : nullptr;
+        mLoadedObjects[entry.objectID] = object;
         if (object == nullptr)
             continue;
         vObjects.push_back(object);
@@ -188,8 +188,8 @@ void CStructureSaver2::LoadObjectData(IProgressHook* hook) {
         if (StartChunk(OBJECT_CHUNK)) {
             uint32_t objectID = 0;
             DataChunk(OBJECT_ID_CHUNK, &objectID, sizeof(objectID));
-            const auto found = loadedObjects.find(objectID);
-            IRefCount* object = found == loadedObjects.end() ? nullptr : found->second.Get();
+            const auto found = mLoadedObjects.find(objectID);
+            IRefCount* object = found == mLoadedObjects.end() ? nullptr : found->second.Get();
             if (object && StartChunk(OBJECT_DATA_CHUNK)) {
                 object->Serialize(this);
                 FinishChunk();
@@ -205,15 +205,15 @@ void CStructureSaver2::LoadObjectData(IProgressHook* hook) {
 
 void CStructureSaver2::Flush() {
     // With nowhere to write, the objects are not asked for their data either.
-    if (!stream)
+    if (!pStream)
         return;
-    data.SetSize(static_cast<size_t>(levels.front().length));
-    WriteTopChunk(stream, TOP_MAIN_DATA, data);
+    oData.SetSize(static_cast<size_t>(vLevels.front().length));
+    WriteTopChunk(pStream, TOP_MAIN_DATA, oData);
     ResetRoot(0);
     WriteObjectData();
-    WriteTopChunk(stream, TOP_OBJECT_TABLE, objectTable);
-    data.SetSize(static_cast<size_t>(levels.front().length));
-    WriteTopChunk(stream, TOP_OBJECT_DATA, data);
+    WriteTopChunk(pStream, TOP_OBJECT_TABLE, oObjectTable);
+    oData.SetSize(static_cast<size_t>(vLevels.front().length));
+    WriteTopChunk(pStream, TOP_OBJECT_DATA, oData);
 }
 
 void CStructureSaver2::WriteObjectData() {
@@ -222,16 +222,16 @@ void CStructureSaver2::WriteObjectData() {
     for (size_t next = 0; next < vObjects.size(); ++next) {
         // The table's header must state its length too; what does not fit is
         // left out, and references to it load as null.
-        if (objectTable.Size() + OBJECT_RECORD_SIZE > static_cast<size_t>(MAX_CHUNK_LENGTH))
+        if (oObjectTable.Size() + OBJECT_RECORD_SIZE > static_cast<size_t>(MAX_CHUNK_LENGTH))
             break;
         // Held by vObjects, which may grow while the object writes itself.
         IRefCount* object = vObjects[next].Get();
         uint32_t objectID = static_cast<uint32_t>(next + 1);
-        const int32_t typeID = factory ? factory->GetObjectTypeID(object) : -1;
+        const int32_t typeID = pFactory ? pFactory->GetObjectTypeID(object) : -1;
         const uint8_t valid = object->IsValid() ? 1 : 0;
-        objectTable.Append(&typeID, sizeof(typeID));
-        objectTable.Append(&objectID, sizeof(objectID));
-        objectTable.Append(&valid, sizeof(valid));
+        oObjectTable.Append(&typeID, sizeof(typeID));
+        oObjectTable.Append(&objectID, sizeof(objectID));
+        oObjectTable.Append(&valid, sizeof(valid));
 
         if (!StartChunk(OBJECT_CHUNK))
             continue;
@@ -252,8 +252,8 @@ bool CStructureSaver2::HasRoom(int64_t bytes) {
 int64_t CStructureSaver2::WriteChunkHeader(ChunkID id, int64_t length) {
     SChunkLevel& parent = Current();
     const int64_t at = parent.start + parent.length;
-    data.Reserve(static_cast<size_t>(at + LONG_HEADER + length));
-    const int header = EncodeHeader(data.Data() + at, id, length);
+    oData.Reserve(static_cast<size_t>(at + LONG_HEADER + length));
+    const int header = EncodeHeader(oData.Data() + at, id, length);
     parent.length += header + length;
     return at + header;
 }
@@ -261,15 +261,15 @@ int64_t CStructureSaver2::WriteChunkHeader(ChunkID id, int64_t length) {
 // Chunks
 
 void CStructureSaver2::ResetRoot(int64_t length) {
-    levels.clear();
-    levels.push_back({});
-    levels.front().length = length;
+    vLevels.clear();
+    vLevels.push_back({});
+    vLevels.front().length = length;
 }
 
 bool CStructureSaver2::ReadChunkHeader(const SChunkLevel& parent, int64_t& position, SChunk& chunk) const {
     if (position + SHORT_HEADER > parent.length)
         return false;
-    const uint8_t* header = data.Data() + parent.start + position;
+    const uint8_t* header = oData.Data() + parent.start + position;
     const int size = IsLongHeader(header[1]) ? LONG_HEADER : SHORT_HEADER;
     // A header or data running past the parent ends the parent's chunks.
     if (position + size > parent.length)
@@ -334,14 +334,14 @@ bool CStructureSaver2::FindChunk(SChunkLevel& parent, ChunkID id, int counter, S
 
 bool CStructureSaver2::StartChunk(ChunkID id) {
     SChunkLevel& parent = Current();
-    if (!reading) {
+    if (!bReading) {
         if (!HasRoom(LONG_HEADER))
             return false;
         // Room for the longest header; a short one moves the data back.
         SChunkLevel level;
         level.id = id;
         level.start = parent.start + parent.length + LONG_HEADER;
-        levels.push_back(level);
+        vLevels.push_back(level);
         return true;
     }
     SChunk chunk;
@@ -351,33 +351,33 @@ bool CStructureSaver2::StartChunk(ChunkID id) {
     level.id = id;
     level.start = chunk.start;
     level.length = chunk.length;
-    levels.push_back(level);
+    vLevels.push_back(level);
     return true;
 }
 
 void CStructureSaver2::FinishChunk() {
     // The root is never closed, whatever the caller's balance.
-    if (levels.size() < 2)
+    if (vLevels.size() < 2)
         return;
-    const SChunkLevel child = levels.back();
-    levels.pop_back();
-    if (reading)
+    const SChunkLevel child = vLevels.back();
+    vLevels.pop_back();
+    if (bReading)
         return;
     const int64_t at = WriteChunkHeader(child.id, child.length);
     if (at != child.start)
-        std::memmove(data.Data() + at, data.Data() + child.start, static_cast<size_t>(child.length));
+        std::memmove(oData.Data() + at, oData.Data() + child.start, static_cast<size_t>(child.length));
 }
 
 bool CStructureSaver2::DataChunk(ChunkID id, void* bytes, int length) {
     const size_t wanted = static_cast<size_t>(std::max(length, 0));
-    if (!reading) {
+    if (!bReading) {
         if (!HasRoom(LONG_HEADER + static_cast<int64_t>(wanted)))
             return false;
         const int64_t at = WriteChunkHeader(id, static_cast<int64_t>(wanted));
         if (bytes != nullptr)
-            std::memcpy(data.Data() + at, bytes, wanted);
+            std::memcpy(oData.Data() + at, bytes, wanted);
         else
-            std::memset(data.Data() + at, 0, wanted);
+            std::memset(oData.Data() + at, 0, wanted);
         return true;
     }
     if (wanted == 0 || bytes == nullptr) {
@@ -391,7 +391,7 @@ bool CStructureSaver2::DataChunk(ChunkID id, void* bytes, int length) {
     }
     // A stored chunk shorter than the field gives what it holds, the rest zero.
     const size_t stored = std::min(wanted, static_cast<size_t>(chunk.length));
-    std::memcpy(bytes, data.Data() + chunk.start, stored);
+    std::memcpy(bytes, oData.Data() + chunk.start, stored);
     std::memset(static_cast<uint8_t*>(bytes) + stored, 0, wanted - stored);
     return true;
 }
@@ -403,12 +403,13 @@ void CStructureSaver2::DataChunkStream(IDataStream* target) {
     int size = target->GetSize();
     DataChunk(CHUNK_COUNT, &size, sizeof(size));
     size = std::max(size, 0);
-    if (reading) {
+    if (bReading) {
         // Only the bytes stored are written back: a damaged size cannot make
         // the stream grow beyond what was saved.
         SChunk chunk;
         if (FindChunk(Current(), CHUNK_COUNTED_BYTES, Current().counter, chunk))
-            target->Write(data.Data() + chunk.start, static_cast<int>(std::min<int64_t>(size, chunk.length)));
+            target->Write(oData.Data() + chunk.start,
+                          static_cast<int>(std::min<int64_t>(size, chunk.length)));
     } else if (HasRoom(LONG_HEADER + int64_t{size})) {
         // Checked before the copy is made: a chunk that will be refused is
         // not worth reading the stream for.
@@ -430,37 +431,37 @@ int CStructureSaver2::CountChunks(ChunkID id) {
 
 void CStructureSaver2::SetChunkCounter(int counter) { Current().counter = counter; }
 
-bool CStructureSaver2::IsReading() { return reading; }
+bool CStructureSaver2::IsReading() { return bReading; }
 
 IRefCount* CStructureSaver2::LoadObject() {
     const SChunkLevel& level = Current();
-    if (!reading || level.length < 4)
+    if (!bReading || level.length < 4)
         return nullptr;
     uint32_t objectID;
-    std::memcpy(&objectID, data.Data() + level.start, sizeof(objectID));
+    std::memcpy(&objectID, oData.Data() + level.start, sizeof(objectID));
     if (objectID == 0)
         return nullptr;
-    const auto found = loadedObjects.find(objectID);
-    return found == loadedObjects.end() ? nullptr : found->second.Get();
+    const auto found = mLoadedObjects.find(objectID);
+    return found == mLoadedObjects.end() ? nullptr : found->second.Get();
 }
 
 void CStructureSaver2::StoreObject(IRefCount* object) {
     uint32_t objectID = 0;
     // An object whose reference cannot be written is not saved either.
-    if (reading || !HasRoom(sizeof(objectID)))
+    if (bReading || !HasRoom(sizeof(objectID)))
         return;
     if (object != nullptr) {
         const auto [entry, added] =
-            storedObjects.try_emplace(object, static_cast<uint32_t>(storedObjects.size() + 1));
+            mStoredObjects.try_emplace(object, static_cast<uint32_t>(mStoredObjects.size() + 1));
         if (added)
             vObjects.push_back(object);
         objectID = entry->second;
     }
     SChunkLevel& level = Current();
     const int64_t at = level.start + level.length;
-    data.Reserve(static_cast<size_t>(at + sizeof(objectID)));
-    std::memcpy(data.Data() + at, &objectID, sizeof(objectID));
+    oData.Reserve(static_cast<size_t>(at + sizeof(objectID)));
+    std::memcpy(oData.Data() + at, &objectID, sizeof(objectID));
     level.length += sizeof(objectID);
 }
 
-IGDB* CStructureSaver2::GetGDB() { return gdb; }
+IGDB* CStructureSaver2::GetGDB() { return pGDB; }

@@ -80,7 +80,7 @@ private:
     void Flush();
     void WriteObjectData();
 
-    SChunkLevel& Current() { return levels.back(); }
+    SChunkLevel& Current() { return vLevels.back(); }
     void ResetRoot(int64_t length);
     bool ReadChunkHeader(const SChunkLevel& parent, int64_t& position, SChunk& chunk) const;
     bool Scan(const SChunkLevel& parent, int64_t from, ChunkID id, int occurrence, SChunk& chunk,
@@ -94,16 +94,16 @@ private:
     // data goes.
     int64_t WriteChunkHeader(ChunkID id, int64_t length);
 
-    CRefPtr<IDataStream> stream;
-    IObjectFactory* factory;
-    IGDB* gdb;
-    CMemoryStream objectTable;
-    CMemoryStream data;
-    std::vector<SChunkLevel> levels;
-    bool reading;
-    bool flushed = false;
-    std::unordered_map<uint32_t, CRefPtr<IRefCount>> loadedObjects;
-    std::unordered_map<IRefCount*, uint32_t> storedObjects;
+    CRefPtr<IDataStream> pStream;
+    IObjectFactory* pFactory;
+    IGDB* pGDB;
+    CMemoryStream oObjectTable;
+    CMemoryStream oData;
+    std::vector<SChunkLevel> vLevels;
+    bool bReading;
+    bool bFlushed = false;
+    std::unordered_map<uint32_t, CRefPtr<IRefCount>> mLoadedObjects;
+    std::unordered_map<IRefCount*, uint32_t> mStoredObjects;
     // Writing: every object stored, in id order (id = index + 1); those still
     // to be written are the ones past the flush's cursor. Each is held until
     // the saver goes, so that no address in storedObjects can come back as a

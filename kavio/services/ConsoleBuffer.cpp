@@ -20,13 +20,13 @@ CConsoleBuffer::CConsoleBuffer() { ClearContents(); }
 CConsoleBuffer::~CConsoleBuffer() { Flush(-1); }
 
 void CConsoleBuffer::ClearContents() {
-    Recreate(queues);
-    Recreate(names);
-    Recreate(logQueues);
-    Recreate(duplicates);
-    wideReadBuffer = std::wstring();
-    narrowReadBuffer = std::string();
-    logFileName = std::string();
+    Recreate(mQueues);
+    Recreate(mNames);
+    Recreate(mLogQueues);
+    Recreate(mDuplicates);
+    sWideReadBuffer = std::wstring();
+    sNarrowReadBuffer = std::string();
+    sLogFileName = std::string();
 }
 
 bool CConsoleBuffer::Configure(const char* command) {
@@ -40,15 +40,15 @@ bool CConsoleBuffer::Configure(const char* command) {
     if (kind == "dublicate") {
         if (parts.size() < 3)
             return false;
-        std::vector<int>& targets = duplicates[ParseInt(parts[1].c_str())];
+        std::vector<int>& targets = mDuplicates[ParseInt(parts[1].c_str())];
         for (size_t i = 2; i < parts.size(); ++i)
             targets.push_back(ParseInt(parts[i].c_str()));
     } else if (kind == "name") {
         if (parts.size() < 3)
             return false;
-        names[ParseInt(parts[1].c_str())] = parts[2];
+        mNames[ParseInt(parts[1].c_str())] = parts[2];
     } else if (kind == "logfile") {
-        logFileName = parts[1];
+        sLogFileName = parts[1];
     }
     return true;
 }
@@ -57,15 +57,15 @@ void CConsoleBuffer::WriteW(int channel, const wchar_t* text, uint32_t color, bo
     if (text == nullptr)
         return;
     const SConsoleLine line = {text, color};
-    queues[channel].push_back(line);
+    mQueues[channel].push_back(line);
     if (log)
-        logQueues[channel].push_back(line);
+        mLogQueues[channel].push_back(line);
     // One level only: a target's own targets get nothing.
-    const auto targets = duplicates.find(channel);
-    if (targets == duplicates.end())
+    const auto targets = mDuplicates.find(channel);
+    if (targets == mDuplicates.end())
         return;
     for (int target : targets->second)
-        queues[target].push_back(line);
+        mQueues[target].push_back(line);
 }
 
 void CConsoleBuffer::Write(int channel, const char* text, uint32_t color, bool log) {
@@ -77,32 +77,32 @@ void CConsoleBuffer::Write(int channel, const char* text, uint32_t color, bool l
 }
 
 const wchar_t* CConsoleBuffer::ReadW(int channel, uint32_t* color) {
-    CLines& queue = queues[channel];
+    CLines& queue = mQueues[channel];
     if (queue.empty())
         return nullptr;
-    wideReadBuffer = std::move(queue.front().text);
+    sWideReadBuffer = std::move(queue.front().text);
     if (color != nullptr)
         *color = queue.front().color;
     queue.pop_front();
-    return wideReadBuffer.c_str();
+    return sWideReadBuffer.c_str();
 }
 
 const char* CConsoleBuffer::Read(int channel, uint32_t* color) {
     const wchar_t* wide = ReadW(channel, color);
     if (wide == nullptr)
         return nullptr;
-    ToMBCS(narrowReadBuffer, wide);
-    return narrowReadBuffer.c_str();
+    ToMBCS(sNarrowReadBuffer, wide);
+    return sNarrowReadBuffer.c_str();
 }
 
 bool CConsoleBuffer::Flush(int /*channel*/) { return true; }
 
 const char* CConsoleBuffer::GetChannelName(int channel) const {
-    const auto found = names.find(channel);
-    return found == names.end() ? nullptr : found->second.c_str();
+    const auto found = mNames.find(channel);
+    return found == mNames.end() ? nullptr : found->second.c_str();
 }
 
 const std::deque<SConsoleLine>* CConsoleBuffer::GetLogLines(int channel) const {
-    const auto found = logQueues.find(channel);
-    return found == logQueues.end() ? nullptr : &found->second;
+    const auto found = mLogQueues.find(channel);
+    return found == mLogQueues.end() ? nullptr : &found->second;
 }

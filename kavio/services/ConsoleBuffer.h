@@ -28,7 +28,7 @@ public:
     // What the commands set, for whoever shows the channels: the channel's
     // name or null, and the log file name.
     const char* GetChannelName(int channel) const;
-    const std::string& GetLogFileName() const { return logFileName; }
+    const std::string& GetLogFileName() const { return sLogFileName; }
     // The lines written to the channel with the log flag; null when none were.
     const std::deque<SConsoleLine>* GetLogLines(int channel) const;
 
@@ -38,11 +38,11 @@ protected:
 private:
     using CLines = std::deque<SConsoleLine>;
 
-    std::unordered_map<int, CLines> queues;
-    std::unordered_map<int, std::string> names;
-    std::unordered_map<int, CLines> logQueues;
-    std::unordered_map<int, std::vector<int>> duplicates;
-    std::wstring wideReadBuffer;
-    std::string narrowReadBuffer;
-    std::string logFileName;
+    std::unordered_map<int, CLines> mQueues;
+    std::unordered_map<int, std::string> mNames;
+    std::unordered_map<int, CLines> mLogQueues;
+    std::unordered_map<int, std::vector<int>> mDuplicates;
+    std::wstring sWideReadBuffer;
+    std::string sNarrowReadBuffer;
+    std::string sLogFileName;
 };

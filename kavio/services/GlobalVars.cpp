@@ -66,33 +66,33 @@ void SetFromTree(IDataTree* tree, const char* container, Table& table) {
 
 }  // namespace
 
-CGlobalVars::CGlobalVars() : vars(INITIAL_ENTRIES), wvars(INITIAL_ENTRIES) {}
+CGlobalVars::CGlobalVars() : mVars(INITIAL_ENTRIES), mWideVars(INITIAL_ENTRIES) {}
 
-const char* CGlobalVars::GetVar(const char* name) { return Find(vars, name); }
+const char* CGlobalVars::GetVar(const char* name) { return Find(mVars, name); }
 
-void CGlobalVars::SetWVar(const char* name, const wchar_t* value) { Set(wvars, name, value); }
+void CGlobalVars::SetWVar(const char* name, const wchar_t* value) { Set(mWideVars, name, value); }
 
-void CGlobalVars::SetVar(const char* name, const char* value) { Set(vars, name, value); }
+void CGlobalVars::SetVar(const char* name, const char* value) { Set(mVars, name, value); }
 
-void CGlobalVars::RemoveVar(const char* name) { Remove(vars, name); }
+void CGlobalVars::RemoveVar(const char* name) { Remove(mVars, name); }
 
 void CGlobalVars::RemoveVarsByPrefix(const char* prefix) {
     const auto matches = [prefix](const auto& entry) { return HasPrefix(entry.first, prefix); };
-    std::erase_if(vars, matches);
-    std::erase_if(wvars, matches);
+    std::erase_if(mVars, matches);
+    std::erase_if(mWideVars, matches);
 }
 
-const wchar_t* CGlobalVars::GetWVar(const char* name) { return Find(wvars, name); }
+const wchar_t* CGlobalVars::GetWVar(const char* name) { return Find(mWideVars, name); }
 
-void CGlobalVars::RemoveWVar(const char* name) { Remove(wvars, name); }
+void CGlobalVars::RemoveWVar(const char* name) { Remove(mWideVars, name); }
 
 bool CGlobalVars::DumpToFile(const char* fileName) {
     NFile::CFile file;
     if (!fileName || !file.Open(fileName, NFile::FILE_MODE_CREATE | NFile::FILE_MODE_WRITE))
         return false;
     std::vector<const CVars::value_type*> sorted;
-    sorted.reserve(vars.size());
-    for (const auto& entry : vars)
+    sorted.reserve(mVars.size());
+    for (const auto& entry : mVars)
         sorted.push_back(&entry);
     std::sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     // "%s = %s\n" without the format buffer's limit, which would cut a long
@@ -111,12 +111,12 @@ void CGlobalVars::SerializeByPrefix(IDataTree* tree, const char* prefix) {
         return;
     CRefPtr<IDataTree> held = tree;
     if (tree->IsReading()) {
-        SetFromTree(tree, "GlobalVars", vars);
-        SetFromTree(tree, "GlobalWVars", wvars);
+        SetFromTree(tree, "GlobalVars", mVars);
+        SetFromTree(tree, "GlobalWVars", mWideVars);
         return;
     }
-    CVars narrow = WithPrefix(vars, prefix);
-    CWVars wide = WithPrefix(wvars, prefix);
+    CVars narrow = WithPrefix(mVars, prefix);
+    CWVars wide = WithPrefix(mWideVars, prefix);
     SerializeChunk(tree, "GlobalVars", narrow);
     SerializeChunk(tree, "GlobalWVars", wide);
 }
@@ -124,23 +124,23 @@ void CGlobalVars::SerializeByPrefix(IDataTree* tree, const char* prefix) {
 int CGlobalVars::Serialize(IStructureSaver* saver) {
     if (saver->IsReading()) {
         CVars kept;
-        for (const auto& [name, value] : vars) {
+        for (const auto& [name, value] : mVars) {
             if (IsMachineVar(name))
                 kept.emplace(name, value);
         }
-        SerializeChunk(saver, CHUNK_VARS, vars);
+        SerializeChunk(saver, CHUNK_VARS, mVars);
         for (auto& [name, value] : kept)
-            vars[name] = std::move(value);
+            mVars[name] = std::move(value);
     } else {
-        CVars saved = vars;
+        CVars saved = mVars;
         std::erase_if(saved, [](const auto& entry) { return IsMachineVar(entry.first); });
         SerializeChunk(saver, CHUNK_VARS, saved);
     }
-    SerializeChunk(saver, CHUNK_WVARS, wvars);
+    SerializeChunk(saver, CHUNK_WVARS, mWideVars);
     return 0;
 }
 
 void CGlobalVars::ClearContents() {
-    vars.clear();
-    wvars.clear();
+    mVars.clear();
+    mWideVars.clear();
 }

@@ -33,6 +33,6 @@ private:
     using CVars = std::unordered_map<std::string, std::string>;
     using CWVars = std::unordered_map<std::string, std::wstring>;
 
-    CVars vars;
-    CWVars wvars;
+    CVars mVars;
+    CWVars mWideVars;
 };

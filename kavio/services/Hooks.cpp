@@ -30,6 +30,6 @@ ISingleton* GetSingletonGlobal_Hook() {
 BYTE* GetTempRawBuffer_Hook(unsigned size, int index) { return TempRawBuffers().Get(size, index); }
 
 const SKavioHooks* GetOwnKavioHooks() {
-    static constexpr SKavioHooks hooks = {&GetSLS_Hook, &GetSingletonGlobal_Hook, &GetTempRawBuffer_Hook};
-    return &hooks;
+    static constexpr SKavioHooks HOOKS = {&GetSLS_Hook, &GetSingletonGlobal_Hook, &GetTempRawBuffer_Hook};
+    return &HOOKS;
 }

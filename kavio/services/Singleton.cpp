@@ -14,7 +14,7 @@ constexpr unsigned BYTES_PER_ENTRY = 16;
 constexpr int REGISTRY_BUFFER = 0;
 }  // namespace
 
-CSingleton::CSingleton() : objects(INITIAL_ENTRIES) {
+CSingleton::CSingleton() : mObjects(INITIAL_ENTRIES) {
     Register(SINGLETON_GLOBAL_VARS, new CGlobalVars);
     Register(SINGLETON_CONSOLE_BUFFER, new CConsoleBuffer);
     Register(SINGLETON_RANDOM_GEN, new CRandomGenerator);
@@ -23,17 +23,17 @@ CSingleton::CSingleton() : objects(INITIAL_ENTRIES) {
 CSingleton::~CSingleton() { Clear(); }
 
 bool CSingleton::Register(int id, IRefCount* object) {
-    objects[id] = object;
+    mObjects[id] = object;
     return true;
 }
 
 bool CSingleton::RemoveObject(IRefCount* object) {
-    for (auto it = objects.begin(); it != objects.end(); ++it) {
+    for (auto it = mObjects.begin(); it != mObjects.end(); ++it) {
         if (it->second.Get() == object) {
             // Released only after the entry is gone, in case the object's
             // destruction comes back to the registry.
             CRefPtr<IRefCount> released = std::move(it->second);
-            objects.erase(it);
+            mObjects.erase(it);
             return true;
         }
     }
@@ -41,25 +41,25 @@ bool CSingleton::RemoveObject(IRefCount* object) {
 }
 
 bool CSingleton::Remove(int id) {
-    const auto found = objects.find(id);
-    if (found != objects.end()) {
+    const auto found = mObjects.find(id);
+    if (found != mObjects.end()) {
         CRefPtr<IRefCount> released = std::move(found->second);
-        objects.erase(found);
+        mObjects.erase(found);
     }
     return true;
 }
 
 IRefCount* CSingleton::Get(int id) {
-    const auto found = objects.find(id);
-    return found == objects.end() ? nullptr : found->second.Get();
+    const auto found = mObjects.find(id);
+    return found == mObjects.end() ? nullptr : found->second.Get();
 }
 
 int CSingleton::GetAll(IRefCount*** result, int* count) {
-    *count = static_cast<int>(objects.size());
+    *count = static_cast<int>(mObjects.size());
     auto* array = reinterpret_cast<IRefCount**>(
-        GetTempRawBuffer_Hook(static_cast<unsigned>(objects.size()) * BYTES_PER_ENTRY, REGISTRY_BUFFER));
+        GetTempRawBuffer_Hook(static_cast<unsigned>(mObjects.size()) * BYTES_PER_ENTRY, REGISTRY_BUFFER));
     int i = 0;
-    for (const auto& [id, object] : objects)
+    for (const auto& [id, object] : mObjects)
         array[i++] = object.Get();
     *result = array;
     return *count;
@@ -68,6 +68,6 @@ int CSingleton::GetAll(IRefCount*** result, int* count) {
 void CSingleton::Clear() {
     // The objects go only once the table is empty, so one that looks at the
     // registry while it is destroyed finds a consistent, empty table.
-    auto released = std::move(objects);
-    objects.clear();
+    auto released = std::move(mObjects);
+    mObjects.clear();
 }

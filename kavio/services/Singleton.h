@@ -21,5 +21,5 @@ public:
     void Clear() override;
 
 private:
-    std::unordered_map<int, CRefPtr<IRefCount>> objects;
+    std::unordered_map<int, CRefPtr<IRefCount>> mObjects;
 };

@@ -7,7 +7,7 @@ constexpr size_t INITIAL_SIZE = 32;
 }
 
 CTempRawBuffers::CTempRawBuffers() {
-    for (SBuffer& buffer : buffers) {
+    for (SBuffer& buffer : vBuffers) {
         buffer.data = std::make_unique<BYTE[]>(INITIAL_SIZE);
         buffer.used = buffer.capacity = INITIAL_SIZE;
     }
@@ -16,7 +16,7 @@ CTempRawBuffers::CTempRawBuffers() {
 BYTE* CTempRawBuffers::Get(unsigned size, int index) {
     if (index < 0 || index >= COUNT)
         return nullptr;
-    SBuffer& buffer = buffers[static_cast<size_t>(index)];
+    SBuffer& buffer = vBuffers[static_cast<size_t>(index)];
     if (buffer.capacity < size) {
         auto grown = std::make_unique<BYTE[]>(size);
         std::copy_n(buffer.data.get(), buffer.used, grown.get());

@@ -27,5 +27,5 @@ private:
         size_t capacity = 0;
     };
 
-    std::array<SBuffer, COUNT> buffers;
+    std::array<SBuffer, COUNT> vBuffers;
 };

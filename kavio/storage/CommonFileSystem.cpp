@@ -37,7 +37,7 @@ SStorageElementStats IndexRecord(const std::string& name, const CCommonFileSyste
 }  // namespace
 
 CCommonFileSystem::CCommonFileSystem(const char* path, int mode)
-    : index(INDEX_BUCKETS), nMode(mode & ~(STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP)) {
+    : mIndex(INDEX_BUCKETS), nMode(mode & ~(STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP)) {
     const std::string text = WithBackslashes(path ? path : "");
     const size_t slash = text.rfind('\\');
     const std::string folder = slash == std::string::npos ? ".\\" : text.substr(0, slash + 1);
@@ -68,15 +68,15 @@ void CCommonFileSystem::Index(IDataStorage* storage, const std::string& root, co
                 Index(storage, root, name + "\\", visited);
             continue;
         }
-        SIndexEntry& entry = index[MakeStorageKey(name)];
+        SIndexEntry& entry = mIndex[MakeStorageKey(name)];
         if (!entry.pStorage || entry.nStamp < element->mtime)
             entry = {element->mtime, storage, name};
     }
 }
 
 const CCommonFileSystem::SIndexEntry* CCommonFileSystem::Find(const char* name) const {
-    const auto place = index.find(MakeStorageKey(name));
-    return place == index.end() ? nullptr : &place->second;
+    const auto place = mIndex.find(MakeStorageKey(name));
+    return place == mIndex.end() ? nullptr : &place->second;
 }
 
 bool CCommonFileSystem::IsExist(const char* name) { return name && (Find(name) || pFolder->IsExist(name)); }
@@ -101,5 +101,5 @@ bool CCommonFileSystem::GetStreamStats(const char* name, SStorageElementStats* s
 }
 
 IStorageEnumerator* CCommonFileSystem::CreateEnumerator() {
-    return new CTNameMapEnumerator<CIndex>(index, this, IndexRecord);
+    return new CTNameMapEnumerator<CIndex>(mIndex, this, IndexRecord);
 }

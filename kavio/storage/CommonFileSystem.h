@@ -50,7 +50,7 @@ private:
 
     CRefPtr<IDataStorage> pZip;
     CRefPtr<CFileSystem> pFolder;
-    CIndex index;
+    CIndex mIndex;
     std::string sName;
     int nMode;
 };

@@ -27,11 +27,11 @@ private:
     void CloseSearch();
     void FillStats();
 
-    HANDLE search = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAA findData{};
-    std::string folder;
-    std::string mask;
-    std::string root;
-    std::string name;
-    SStorageElementStats stats{};
+    HANDLE hSearch = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAA oFindData{};
+    std::string sFolder;
+    std::string sMask;
+    std::string sRoot;
+    std::string sName;
+    SStorageElementStats oStats{};
 };

@@ -2,24 +2,24 @@
 
 #include <utility>
 
-CMemFileSystem::CMemFileSystem(int /*mode*/) : streams(100) {}
+CMemFileSystem::CMemFileSystem(int /*mode*/) : mStreams(100) {}
 
 IDataStream* CMemFileSystem::Find(const char* streamName) const {
     if (streamName == nullptr)
         return nullptr;
-    const auto found = streams.find(streamName);
-    return found != streams.end() ? found->second.Get() : nullptr;
+    const auto found = mStreams.find(streamName);
+    return found != mStreams.end() ? found->second.Get() : nullptr;
 }
 
 bool CMemFileSystem::IsExist(const char* streamName) {
-    return streamName != nullptr && streams.count(streamName) != 0;
+    return streamName != nullptr && mStreams.count(streamName) != 0;
 }
 
 IDataStream* CMemFileSystem::CreateStream(const char* streamName, int /*mode*/) {
     if (streamName == nullptr)
         return nullptr;
     CMemFileStream* stream = new CMemFileStream();
-    streams[streamName] = stream;
+    mStreams[streamName] = stream;
     return stream;
 }
 
@@ -41,22 +41,22 @@ bool CMemFileSystem::GetStreamStats(const char* streamName, SStorageElementStats
 
 bool CMemFileSystem::DestroyElement(const char* streamName) {
     if (streamName != nullptr)
-        streams.erase(streamName);
+        mStreams.erase(streamName);
     return true;
 }
 
 bool CMemFileSystem::RenameElement(const char* oldName, const char* newName) {
     if (oldName == nullptr || newName == nullptr)
         return false;
-    const auto found = streams.find(oldName);
-    if (found == streams.end())
+    const auto found = mStreams.find(oldName);
+    if (found == mStreams.end())
         return false;
     CRefPtr<CMemFileStream> stream = std::move(found->second);
-    streams.erase(found);
-    streams[newName] = std::move(stream);
+    mStreams.erase(found);
+    mStreams[newName] = std::move(stream);
     return true;
 }
 
 IStorageEnumerator* CMemFileSystem::CreateEnumerator() { return nullptr; }
 
-const char* CMemFileSystem::GetName() { return name.c_str(); }
+const char* CMemFileSystem::GetName() { return sName.c_str(); }

@@ -38,6 +38,6 @@ private:
     // The stream stored under the name; null when there is none.
     IDataStream* Find(const char* name) const;
 
-    std::string name;
-    std::unordered_map<std::string, CRefPtr<CMemFileStream>> streams;
+    std::string sName;
+    std::unordered_map<std::string, CRefPtr<CMemFileStream>> mStreams;
 };

@@ -50,48 +50,48 @@ bool CModFileSystem::AddStorage(IDataStorage* storage, const char* name) {
     if (!storage)
         return false;
     const std::string lower = LowerName(name);
-    for (SLayer& layer : layers) {
+    for (SLayer& layer : vLayers) {
         if (layer.sName == lower) {
             layer.pStorage = storage;
             return true;
         }
     }
-    layers.push_front({lower, storage});
+    vLayers.push_front({lower, storage});
     return true;
 }
 
 bool CModFileSystem::RemoveStorage(const char* name) {
     const std::string lower = LowerName(name);
-    return std::erase_if(layers, [&](const SLayer& layer) { return layer.sName == lower; }) > 0;
+    return std::erase_if(vLayers, [&](const SLayer& layer) { return layer.sName == lower; }) > 0;
 }
 
 bool CModFileSystem::IsExist(const char* name) {
-    for (const SLayer& layer : layers)
+    for (const SLayer& layer : vLayers)
         if (layer.pStorage->IsExist(name))
             return true;
     return false;
 }
 
 IDataStream* CModFileSystem::OpenStream(const char* name, int mode) {
-    for (const SLayer& layer : layers)
+    for (const SLayer& layer : vLayers)
         if (IDataStream* stream = layer.pStorage->OpenStream(name, mode))
             return stream;
     return nullptr;
 }
 
 bool CModFileSystem::GetStreamStats(const char* name, SStorageElementStats* stats) {
-    for (const SLayer& layer : layers)
+    for (const SLayer& layer : vLayers)
         if (layer.pStorage->GetStreamStats(name, stats))
             return true;
     return false;
 }
 
-const char* CModFileSystem::GetName() { return layers.empty() ? ".\\" : layers.back().pStorage->GetName(); }
+const char* CModFileSystem::GetName() { return vLayers.empty() ? ".\\" : vLayers.back().pStorage->GetName(); }
 
 IStorageEnumerator* CModFileSystem::CreateEnumerator() {
     CRecords records;
     // Oldest first, so that a newer layer's record replaces an older one's.
-    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+    for (auto layer = vLayers.rbegin(); layer != vLayers.rend(); ++layer) {
         CRefPtr<IStorageEnumerator> enumerator = layer->pStorage->CreateEnumerator();
         if (!enumerator)
             continue;

@@ -39,5 +39,5 @@ private:
         CRefPtr<IDataStorage> pStorage;
     };
 
-    std::list<SLayer> layers;  // the newest first
+    std::list<SLayer> vLayers;  // the newest first
 };

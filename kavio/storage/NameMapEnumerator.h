@@ -33,13 +33,13 @@ public:
 
     bool Next() override {
         if (bRestart)
-            oCurrent = pNames->begin();
-        else if (oCurrent != pNames->end())
-            ++oCurrent;
+            pCurrent = pNames->begin();
+        else if (pCurrent != pNames->end())
+            ++pCurrent;
         bRestart = false;
-        if (oCurrent == pNames->end())
+        if (pCurrent == pNames->end())
             return false;
-        oStats = pRecordOf(oCurrent->first, oCurrent->second);
+        oStats = pRecordOf(pCurrent->first, pCurrent->second);
         return true;
     }
 
@@ -51,6 +51,6 @@ private:
     const Map* pNames;
     CRecordOf pRecordOf;
     SStorageElementStats oStats{};
-    typename Map::const_iterator oCurrent;
+    typename Map::const_iterator pCurrent;
     bool bRestart = true;
 };

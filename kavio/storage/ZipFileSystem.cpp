@@ -40,27 +40,27 @@ public:
         return false;
     }
 
-    const SStorageElementStats* GetStats() override { return &stats; }
+    const SStorageElementStats* GetStats() override { return &oStats; }
 
 private:
     // The name as the archive spells it; only the last-write time is known.
     void Fill() {
         sName = pDirectory->GetName(nEntry);
-        stats = pDirectory->GetStats(nEntry);
-        stats.pszName = sName.c_str();
-        stats.ctime = stats.atime = 0;
+        oStats = pDirectory->GetStats(nEntry);
+        oStats.pszName = sName.c_str();
+        oStats.ctime = oStats.atime = 0;
     }
 
     CRefPtr<CZipFileSystem> pStorage;
     std::list<SZipDirectory>::const_iterator pDirectory;
     int nEntry = -1;
     std::string sName;
-    SStorageElementStats stats{};
+    SStorageElementStats oStats{};
 };
 
 }  // namespace
 
-CZipFileSystem::CZipFileSystem(const char* path, int /*mode*/) : index(INDEX_BUCKETS) {
+CZipFileSystem::CZipFileSystem(const char* path, int /*mode*/) : mIndex(INDEX_BUCKETS) {
     const std::string text = path ? path : "";
     const bool recursive = text.find_first_of("*?") != std::string::npos;
     const size_t slash = text.rfind('\\');
@@ -97,16 +97,16 @@ void CZipFileSystem::Scan(const std::string& folder, const std::string& mask, bo
 }
 
 void CZipFileSystem::AddArchive(IDataStream* archive, const std::string& path) {
-    SZipDirectory& directory = directories.emplace_back();
+    SZipDirectory& directory = vDirectories.emplace_back();
     directory.sPath = path;
     if (!directory.Read(archive) || directory.nEntries == 0) {
-        directories.pop_back();
+        vDirectories.pop_back();
         return;
     }
     for (int i = 0; i < directory.nEntries; ++i) {
         if (directory.IsFolder(i))
             continue;
-        const auto [place, added] = index.try_emplace(MakeStorageKey(directory.GetName(i)));
+        const auto [place, added] = mIndex.try_emplace(MakeStorageKey(directory.GetName(i)));
         SZipEntryRef& ref = place->second;
         if (added || directory.GetStamp(i) > ref.pDirectory->GetStamp(ref.nEntry))
             ref = {i, &directory};
@@ -114,8 +114,8 @@ void CZipFileSystem::AddArchive(IDataStream* archive, const std::string& path) {
 }
 
 const CZipFileSystem::SZipEntryRef* CZipFileSystem::Find(const char* name) const {
-    const auto place = index.find(MakeStorageKey(name ? name : ""));
-    return place == index.end() ? nullptr : &place->second;
+    const auto place = mIndex.find(MakeStorageKey(name ? name : ""));
+    return place == mIndex.end() ? nullptr : &place->second;
 }
 
 bool CZipFileSystem::IsExist(const char* name) { return Find(name) != nullptr; }
@@ -135,19 +135,19 @@ bool CZipFileSystem::GetStreamStats(const char* name, SStorageElementStats* stat
 
 bool CZipFileSystem::DestroyElement(const char* name) {
     if (name)
-        index.erase(name);
+        mIndex.erase(name);
     return true;
 }
 
 bool CZipFileSystem::RenameElement(const char* oldName, const char* newName) {
     if (!oldName || !newName)
         return true;
-    const auto place = index.find(oldName);
-    if (place == index.end())
+    const auto place = mIndex.find(oldName);
+    if (place == mIndex.end())
         return true;
     const SZipEntryRef ref = place->second;
-    index.erase(place);
-    index[newName] = ref;
+    mIndex.erase(place);
+    mIndex[newName] = ref;
     return true;
 }
 

@@ -38,7 +38,7 @@ public:
     IStorageEnumerator* CreateEnumerator() override;
     const char* GetName() override { return ""; }
 
-    const std::list<SZipDirectory>& GetDirectories() const { return directories; }
+    const std::list<SZipDirectory>& GetDirectories() const { return vDirectories; }
 
 private:
     struct SZipEntryRef {
@@ -50,6 +50,6 @@ private:
     void AddArchive(IDataStream* archive, const std::string& path);
     const SZipEntryRef* Find(const char* name) const;
 
-    std::list<SZipDirectory> directories;  // in the order the archives were added
-    std::unordered_map<std::string, SZipEntryRef> index;
+    std::list<SZipDirectory> vDirectories;  // in the order the archives were added
+    std::unordered_map<std::string, SZipEntryRef> mIndex;
 };

@@ -33,56 +33,56 @@ SOpenRule ChooseOpenRule(int mode) {
 
 }  // namespace
 
-CFileStream::CFileStream(const char* fileName, int openMode) : mode(openMode) {
-    const SOpenRule rule = ChooseOpenRule(mode);
+CFileStream::CFileStream(const char* fileName, int openMode) : nMode(openMode) {
+    const SOpenRule rule = ChooseOpenRule(nMode);
     if (fileName == nullptr || rule.creation == 0)
         return;
-    file = CreateFileA(fileName, rule.access, rule.share, nullptr, rule.creation, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    hFile = CreateFileA(fileName, rule.access, rule.share, nullptr, rule.creation, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
     if (IsOpen()) {
-        name = fileName;
+        sName = fileName;
         ReadStats();
     }
 }
 
 CFileStream::~CFileStream() {
     if (IsOpen())
-        CloseHandle(file);
+        CloseHandle(hFile);
 }
 
-bool CFileStream::IsOpen() const { return file != INVALID_HANDLE_VALUE; }
+bool CFileStream::IsOpen() const { return hFile != INVALID_HANDLE_VALUE; }
 
 void CFileStream::ReadStats() {
-    stats.pszName = name.c_str();
-    stats.nType = SET_STREAM;
-    stats.nSize = GetFileSizeClamped();
+    oStats.pszName = sName.c_str();
+    oStats.nType = SET_STREAM;
+    oStats.nSize = GetFileSizeClamped();
     BY_HANDLE_FILE_INFORMATION information;
-    if (GetFileInformationByHandle(file, &information)) {
-        stats.ctime = FileTimeToDosStamp(information.ftCreationTime);
-        stats.mtime = FileTimeToDosStamp(information.ftLastWriteTime);
-        stats.atime = FileTimeToDosStamp(information.ftLastAccessTime);
+    if (GetFileInformationByHandle(hFile, &information)) {
+        oStats.ctime = FileTimeToDosStamp(information.ftCreationTime);
+        oStats.mtime = FileTimeToDosStamp(information.ftLastWriteTime);
+        oStats.atime = FileTimeToDosStamp(information.ftLastAccessTime);
     }
 }
 
 int CFileStream::Read(void* dst, int length) {
     DWORD done = 0;
-    if (!IsOpen() || !(mode & STREAM_ACCESS_READ) || length <= 0 ||
-        !ReadFile(file, dst, static_cast<DWORD>(length), &done))
+    if (!IsOpen() || !(nMode & STREAM_ACCESS_READ) || length <= 0 ||
+        !ReadFile(hFile, dst, static_cast<DWORD>(length), &done))
         return 0;
     return static_cast<int>(done);
 }
 
 int CFileStream::Write(const void* src, int length) {
     DWORD done = 0;
-    if (!IsOpen() || !(mode & STREAM_ACCESS_WRITE) || length <= 0 ||
-        !WriteFile(file, src, static_cast<DWORD>(length), &done))
+    if (!IsOpen() || !(nMode & STREAM_ACCESS_WRITE) || length <= 0 ||
+        !WriteFile(hFile, src, static_cast<DWORD>(length), &done))
         return 0;
     return static_cast<int>(done);
 }
 
 int64_t CFileStream::GetFilePointer64() const {
     LONG high = 0;
-    const DWORD low = SetFilePointer(file, 0, &high, FILE_CURRENT);
+    const DWORD low = SetFilePointer(hFile, 0, &high, FILE_CURRENT);
     if (low == INVALID_SET_FILE_POINTER && high == 0)
         return -1;
     return (static_cast<int64_t>(high) << 32) | low;
@@ -90,7 +90,7 @@ int64_t CFileStream::GetFilePointer64() const {
 
 bool CFileStream::SetFilePointer64(int64_t position) {
     LONG high = static_cast<LONG>(position >> 32);
-    const DWORD low = SetFilePointer(file, static_cast<LONG>(position & 0xFFFFFFFF), &high, FILE_BEGIN);
+    const DWORD low = SetFilePointer(hFile, static_cast<LONG>(position & 0xFFFFFFFF), &high, FILE_BEGIN);
     return low != INVALID_SET_FILE_POINTER || high != 0;
 }
 
@@ -98,41 +98,41 @@ int CFileStream::GetFilePointer() const { return ClampToInt(std::max<int64_t>(Ge
 
 int CFileStream::GetFileSizeClamped() const {
     DWORD high = 0;
-    const DWORD low = GetFileSize(file, &high);
+    const DWORD low = GetFileSize(hFile, &high);
     if (low == INVALID_FILE_SIZE && high == 0)
         return 0;
     return ClampToInt((static_cast<int64_t>(high) << 32) | low);
 }
 
-int CFileStream::LockBegin() { return base = GetFilePointer(); }
+int CFileStream::LockBegin() { return nBase = GetFilePointer(); }
 
-int CFileStream::UnlockBegin() { return std::exchange(base, 0); }
+int CFileStream::UnlockBegin() { return std::exchange(nBase, 0); }
 
-int CFileStream::GetPos() { return ClampToInt(static_cast<int64_t>(GetFilePointer()) - base); }
+int CFileStream::GetPos() { return ClampToInt(static_cast<int64_t>(GetFilePointer()) - nBase); }
 
 int CFileStream::Seek(int offset, int origin) {
     switch (origin) {
         case SEEK_ORIGIN_BASE:
-            SetFilePointer(file, ClampToInt(static_cast<int64_t>(base) + offset), nullptr, FILE_BEGIN);
+            SetFilePointer(hFile, ClampToInt(static_cast<int64_t>(nBase) + offset), nullptr, FILE_BEGIN);
             break;
         case SEEK_ORIGIN_END:
-            SetFilePointer(file, offset, nullptr, FILE_END);
+            SetFilePointer(hFile, offset, nullptr, FILE_END);
             break;
         default:
-            SetFilePointer(file, offset, nullptr, FILE_CURRENT);
+            SetFilePointer(hFile, offset, nullptr, FILE_CURRENT);
             break;
     }
     return GetPos();
 }
 
-int CFileStream::GetSize() { return ClampToInt(static_cast<int64_t>(GetFileSizeClamped()) - base); }
+int CFileStream::GetSize() { return ClampToInt(static_cast<int64_t>(GetFileSizeClamped()) - nBase); }
 
 bool CFileStream::SetSize(int size) {
-    const int64_t end = static_cast<int64_t>(base) + size;
+    const int64_t end = static_cast<int64_t>(nBase) + size;
     const int64_t position = GetFilePointer64();
-    if (!(mode & STREAM_ACCESS_WRITE) || end < 0 || position < 0 || !SetFilePointer64(end))
+    if (!(nMode & STREAM_ACCESS_WRITE) || end < 0 || position < 0 || !SetFilePointer64(end))
         return false;
-    const bool done = SetEndOfFile(file) != FALSE;
+    const bool done = SetEndOfFile(hFile) != FALSE;
     SetFilePointer64(done ? std::min(position, end) : position);
     return done;
 }
@@ -160,12 +160,12 @@ int CFileStream::CopyTo(IDataStream* dst, int length) {
 
 void CFileStream::Flush() {
     if (IsOpen())
-        FlushFileBuffers(file);
+        FlushFileBuffers(hFile);
 }
 
 void CFileStream::GetStats(SStorageElementStats* out) {
     if (out == nullptr)
         return;
-    *out = stats;
+    *out = oStats;
     out->nSize = GetSize();
 }

@@ -46,9 +46,9 @@ private:
     int GetFileSizeClamped() const;
     void ReadStats();
 
-    HANDLE file = INVALID_HANDLE_VALUE;
-    int base = 0;
-    int mode = 0;
-    std::string name;
-    SStorageElementStats stats = {};
+    HANDLE hFile = INVALID_HANDLE_VALUE;
+    int nBase = 0;
+    int nMode = 0;
+    std::string sName;
+    SStorageElementStats oStats = {};
 };

@@ -41,77 +41,77 @@ CMemFileStream::CMemFileStream() = default;
 
 int CMemFileStream::Read(void* dst, int length) {
     // Nothing lies before the start of the data.
-    if (position < 0)
+    if (nPosition < 0)
         return 0;
     const int64_t count =
-        std::min<int64_t>(std::max(length, 0), static_cast<int64_t>(data.size()) - position);
+        std::min<int64_t>(std::max(length, 0), static_cast<int64_t>(vData.size()) - nPosition);
     if (count > 0)
-        std::memcpy(dst, data.data() + position, static_cast<size_t>(count));
-    position = static_cast<int>(position + count);
+        std::memcpy(dst, vData.data() + nPosition, static_cast<size_t>(count));
+    nPosition = static_cast<int>(nPosition + count);
     return static_cast<int>(count);
 }
 
 int CMemFileStream::Write(const void* src, int length) {
-    if (length < 0 || position < 0)
+    if (length < 0 || nPosition < 0)
         return 0;
-    const int64_t need = static_cast<int64_t>(position) + length;
+    const int64_t need = static_cast<int64_t>(nPosition) + length;
     if (need > INT_MAX)
         return 0;
-    if (need > static_cast<int64_t>(data.size())) {
+    if (need > static_cast<int64_t>(vData.size())) {
         auto target = static_cast<size_t>(static_cast<double>(need) * GROWTH_FACTOR);
-        if (data.capacity() == 0)
+        if (vData.capacity() == 0)
             target = std::max(target, INITIAL_CAPACITY);
-        if (data.capacity() < target)
-            data.reserve(target);
-        data.resize(static_cast<size_t>(need));
+        if (vData.capacity() < target)
+            vData.reserve(target);
+        vData.resize(static_cast<size_t>(need));
     }
     if (length > 0)
-        std::memcpy(data.data() + position, src, static_cast<size_t>(length));
-    position = static_cast<int>(need);
+        std::memcpy(vData.data() + nPosition, src, static_cast<size_t>(length));
+    nPosition = static_cast<int>(need);
     return length;
 }
 
-int CMemFileStream::LockBegin() { return base = position; }
+int CMemFileStream::LockBegin() { return nBase = nPosition; }
 
-int CMemFileStream::UnlockBegin() { return std::exchange(base, 0); }
+int CMemFileStream::UnlockBegin() { return std::exchange(nBase, 0); }
 
-int CMemFileStream::GetPos() { return ClampToInt(static_cast<int64_t>(position) - base); }
+int CMemFileStream::GetPos() { return ClampToInt(static_cast<int64_t>(nPosition) - nBase); }
 
 int CMemFileStream::Seek(int offset, int origin) {
     switch (origin) {
         case SEEK_ORIGIN_BASE:
-            position = ClampToInt(static_cast<int64_t>(base) + offset);
+            nPosition = ClampToInt(static_cast<int64_t>(nBase) + offset);
             break;
         case SEEK_ORIGIN_CURRENT:
-            position = ClampToInt(static_cast<int64_t>(position) + offset);
+            nPosition = ClampToInt(static_cast<int64_t>(nPosition) + offset);
             break;
         case SEEK_ORIGIN_END:
-            position = ClampToInt(static_cast<int64_t>(data.size()) + offset);
+            nPosition = ClampToInt(static_cast<int64_t>(vData.size()) + offset);
             break;
         default:
             break;
     }
-    return position;
+    return nPosition;
 }
 
-int CMemFileStream::GetSize() { return ClampToInt(static_cast<int64_t>(data.size()) - base); }
+int CMemFileStream::GetSize() { return ClampToInt(static_cast<int64_t>(vData.size()) - nBase); }
 
 bool CMemFileStream::SetSize(int size) {
-    const int64_t end = static_cast<int64_t>(base) + size;
+    const int64_t end = static_cast<int64_t>(nBase) + size;
     if (end < 0 || end > INT_MAX)
         return false;
-    data.resize(static_cast<size_t>(end));
-    if (position > end)
-        position = static_cast<int>(end);
+    vData.resize(static_cast<size_t>(end));
+    if (nPosition > end)
+        nPosition = static_cast<int>(end);
     return true;
 }
 
 int CMemFileStream::CopyTo(IDataStream* dst, int length) {
-    if (position < 0)
+    if (nPosition < 0)
         return 0;
-    const int start = position;
-    const int64_t count = std::min<int64_t>(std::max(length, 0), static_cast<int64_t>(data.size()) - start);
-    position = static_cast<int>(start + count);
+    const int start = nPosition;
+    const int64_t count = std::min<int64_t>(std::max(length, 0), static_cast<int64_t>(vData.size()) - start);
+    nPosition = static_cast<int>(start + count);
     if (count <= 0 || dst == nullptr)
         return 0;
     // Another memory stream writes into bytes of its own. Any other
@@ -120,8 +120,8 @@ int CMemFileStream::CopyTo(IDataStream* dst, int length) {
     // copied out first.
     const auto* other = dynamic_cast<const CMemFileStream*>(dst);
     if (other != nullptr && other != this)
-        return dst->Write(data.data() + start, static_cast<int>(count));
-    const std::vector<unsigned char> bytes(data.begin() + start, data.begin() + start + count);
+        return dst->Write(vData.data() + start, static_cast<int>(count));
+    const std::vector<unsigned char> bytes(vData.begin() + start, vData.begin() + start + count);
     return dst->Write(bytes.data(), static_cast<int>(count));
 }
 
@@ -130,7 +130,7 @@ void CMemFileStream::Flush() {}
 void CMemFileStream::GetStats(SStorageElementStats* out) {
     if (out == nullptr)
         return;
-    *out = stats;
+    *out = oStats;
     out->nSize = GetSize();
 }
 
@@ -139,22 +139,22 @@ int CMemFileStream::Serialize(IStructureSaver* saver) {
         if (saver->IsReading())
             Attach(saver->LoadObject());
         else
-            saver->StoreObject(attached);
+            saver->StoreObject(pAttached);
         saver->FinishChunk();
     }
     if (saver->StartChunk(CHUNK_BYTES)) {
         SerializeBytes(saver);
         saver->FinishChunk();
     }
-    saver->DataChunk(CHUNK_BASE, &base, sizeof(base));
-    saver->DataChunk(CHUNK_POSITION, &position, sizeof(position));
+    saver->DataChunk(CHUNK_BASE, &nBase, sizeof(nBase));
+    saver->DataChunk(CHUNK_POSITION, &nPosition, sizeof(nPosition));
     if (saver->IsReading()) {
         // Saved places are kept inside the restored bytes: a base beyond
         // them would make the size negative, a position far beyond them
         // would make the next write fill gigabytes.
-        const int size = static_cast<int>(data.size());
-        base = std::clamp(base, 0, size);
-        position = std::clamp(position, 0, size);
+        const int size = static_cast<int>(vData.size());
+        nBase = std::clamp(nBase, 0, size);
+        nPosition = std::clamp(nPosition, 0, size);
     }
     if (saver->StartChunk(CHUNK_NAME)) {
         SerializeName(saver);
@@ -171,74 +171,74 @@ void CMemFileStream::Attach(IRefCount* object) {
         if (link == this)
             return;
         const auto* stream = dynamic_cast<CMemFileStream*>(link);
-        link = stream ? stream->attached.Get() : nullptr;
+        link = stream ? stream->pAttached.Get() : nullptr;
     }
-    attached = object;
+    pAttached = object;
 }
 
 void CMemFileStream::SerializeBytes(IStructureSaver* saver) {
     if (!saver->IsReading()) {
-        WriteCountedBytes(saver, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), 1,
-                          EMPTY_BYTES_LEFT_OUT);
+        WriteCountedBytes(saver, std::string_view(reinterpret_cast<const char*>(vData.data()), vData.size()),
+                          1, EMPTY_BYTES_LEFT_OUT);
         return;
     }
-    data.clear();
-    base = position = 0;
+    vData.clear();
+    nBase = nPosition = 0;
     const std::string bytes = ReadCountedBytes(saver);
     Write(bytes.data(), static_cast<int>(bytes.size()));
-    position = 0;
+    nPosition = 0;
 }
 
 void CMemFileStream::SerializeName(IStructureSaver* saver) {
     if (!saver->IsReading()) {
-        WriteCountedBytes(saver, name);
+        WriteCountedBytes(saver, sName);
         return;
     }
-    name = ReadCountedBytes(saver);
-    if (stats.pszName != nullptr)
-        stats.pszName = name.c_str();
+    sName = ReadCountedBytes(saver);
+    if (oStats.pszName != nullptr)
+        oStats.pszName = sName.c_str();
 }
 
 void CMemFileStream::SerializeStats(IStructureSaver* saver) {
     unsigned char saved[SAVED_STATS_SIZE] = {};
     if (!saver->IsReading()) {
-        PutField(saved, 4, static_cast<uint32_t>(stats.nType));
-        PutField(saved, 8, static_cast<uint32_t>(stats.nSize));
-        PutField(saved, 12, stats.ctime);
-        PutField(saved, 16, stats.mtime);
-        PutField(saved, 20, stats.atime);
+        PutField(saved, 4, static_cast<uint32_t>(oStats.nType));
+        PutField(saved, 8, static_cast<uint32_t>(oStats.nSize));
+        PutField(saved, 12, oStats.ctime);
+        PutField(saved, 16, oStats.mtime);
+        PutField(saved, 20, oStats.atime);
         saver->DataChunk(CHUNK_STATS, saved, SAVED_STATS_SIZE);
         return;
     }
     saver->DataChunk(CHUNK_STATS, saved, SAVED_STATS_SIZE);
-    stats.pszName = name.c_str();
-    stats.nType = static_cast<int>(GetField(saved, 4));
-    stats.nSize = static_cast<int>(GetField(saved, 8));
-    stats.ctime = GetField(saved, 12);
-    stats.mtime = GetField(saved, 16);
-    stats.atime = GetField(saved, 20);
+    oStats.pszName = sName.c_str();
+    oStats.nType = static_cast<int>(GetField(saved, 4));
+    oStats.nSize = static_cast<int>(GetField(saved, 8));
+    oStats.ctime = GetField(saved, 12);
+    oStats.mtime = GetField(saved, 16);
+    oStats.atime = GetField(saved, 20);
 }
 
 void CMemFileStream::SetName(const std::string& newName) {
-    name = newName;
-    if (stats.pszName != nullptr)
-        stats.pszName = name.c_str();
+    sName = newName;
+    if (oStats.pszName != nullptr)
+        oStats.pszName = sName.c_str();
 }
 
 void CMemFileStream::SetStats(const SStorageElementStats& newStats) {
-    stats = newStats;
-    stats.pszName = name.c_str();
+    oStats = newStats;
+    oStats.pszName = sName.c_str();
 }
 
 void CMemFileStream::ClearContents() {
-    attached.Reset();
+    pAttached.Reset();
     Reset();
 }
 
 void CMemFileStream::Reset() {
-    std::vector<unsigned char>().swap(data);
-    base = 0;
-    position = 0;
-    std::string().swap(name);
-    stats = {};
+    std::vector<unsigned char>().swap(vData);
+    nBase = 0;
+    nPosition = 0;
+    std::string().swap(sName);
+    oStats = {};
 }

@@ -42,7 +42,7 @@ public:
 
     // Bytes reserved for the data: none until the first write, which reserves
     // at least 1 KB; never shrinks until the contents are cleared.
-    int GetCapacity() const { return static_cast<int>(data.capacity()); }
+    int GetCapacity() const { return static_cast<int>(vData.capacity()); }
 
 protected:
     void ClearContents() override;
@@ -62,10 +62,10 @@ private:
     void SerializeName(IStructureSaver* saver);
     void SerializeStats(IStructureSaver* saver);
 
-    CRefPtr<IRefCount> attached;
-    std::vector<unsigned char> data;
-    int base = 0;
-    int position = 0;  // counted from the start of the data
-    std::string name;
-    SStorageElementStats stats = {};
+    CRefPtr<IRefCount> pAttached;
+    std::vector<unsigned char> vData;
+    int nBase = 0;
+    int nPosition = 0;  // counted from the start of the data
+    std::string sName;
+    SStorageElementStats oStats = {};
 };

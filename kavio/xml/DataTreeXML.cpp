@@ -68,12 +68,12 @@ private:
     CRefPtr<IDataStream> pStream;
     CComPtr<IXMLDOMDocument> pDocument;
 
-    std::vector<CComPtr<IXMLDOMNode>> nodeStack;
-    std::vector<SReadContainer> readContainers;
+    std::vector<CComPtr<IXMLDOMNode>> vNodeStack;
+    std::vector<SReadContainer> vReadContainers;
     CComPtr<IXMLDOMNode> pCurrentNode;
 
-    std::vector<CComPtr<IXMLDOMElement>> elementStack;
-    std::vector<CComPtr<IXMLDOMElement>> writeContainers;
+    std::vector<CComPtr<IXMLDOMElement>> vElementStack;
+    std::vector<CComPtr<IXMLDOMElement>> vWriteContainers;
     CComPtr<IXMLDOMElement> pCurrentElement;
 
     int nMode;
@@ -85,7 +85,7 @@ CDataTreeXML::CDataTreeXML(IDataStream* stream, int mode, const char* rootName)
         if (!pStream || !LoadXMLDocument(pDocument.Get(), pStream))
             return;
         pCurrentNode = pDocument.As<IXMLDOMNode>(IID_IXMLDOMNode);
-        nodeStack.push_back(pCurrentNode);
+        vNodeStack.push_back(pCurrentNode);
     } else {
         AppendDeclaration(pDocument.Get());
     }
@@ -124,14 +124,14 @@ int CDataTreeXML::StartChunk(const char* name) {
             ReportMissingDocument(name);
             _com_issue_error(E_POINTER);
         }
-        nodeStack.push_back(pCurrentNode);
+        vNodeStack.push_back(pCurrentNode);
         pCurrentNode = SelectNode(pCurrentNode.Get(), name);
         if (pCurrentNode)
             return 1;
     } else {
         if (pCurrentElement)
-            elementStack.push_back(pCurrentElement);
-        IXMLDOMElement* parent = elementStack.empty() ? nullptr : elementStack.back().Get();
+            vElementStack.push_back(pCurrentElement);
+        IXMLDOMElement* parent = vElementStack.empty() ? nullptr : vElementStack.back().Get();
         pCurrentElement = AppendElement(pDocument.Get(), parent, name);
         if (pCurrentElement)
             return 1;
@@ -143,15 +143,15 @@ int CDataTreeXML::StartChunk(const char* name) {
 void CDataTreeXML::FinishChunk() {
     if (IsReading()) {
         pCurrentNode.Reset();
-        if (!nodeStack.empty()) {
-            pCurrentNode = nodeStack.back();
-            nodeStack.pop_back();
+        if (!vNodeStack.empty()) {
+            pCurrentNode = vNodeStack.back();
+            vNodeStack.pop_back();
         }
     } else {
         pCurrentElement.Reset();
-        if (!elementStack.empty()) {
-            pCurrentElement = elementStack.back();
-            elementStack.pop_back();
+        if (!vElementStack.empty()) {
+            pCurrentElement = vElementStack.back();
+            vElementStack.pop_back();
         }
     }
 }
@@ -260,32 +260,32 @@ int CDataTreeXML::CountContainerElements(const char* name) {
 bool CDataTreeXML::StartContainerChunk(const char* name) {
     if (!IsReading()) {
         if (pCurrentElement)
-            elementStack.push_back(pCurrentElement);
+            vElementStack.push_back(pCurrentElement);
         CComPtr<IXMLDOMElement> container =
             AppendElement(pDocument.Get(), pCurrentElement.Get(), ContainerName(name));
-        writeContainers.push_back(container);
+        vWriteContainers.push_back(container);
         return static_cast<bool>(container);
     }
     IXMLDOMNode* current = Current();
     if (!SelectNode(current, ContainerName(name)))
         return false;
-    nodeStack.push_back(pCurrentNode);
+    vNodeStack.push_back(pCurrentNode);
     SReadContainer container{{}, -1};
     CheckHResult(current->selectNodes(_bstr_t(ItemsOf(name)).GetBSTR(), &container.pItems));
-    readContainers.push_back(std::move(container));
+    vReadContainers.push_back(std::move(container));
     return true;
 }
 
 bool CDataTreeXML::StartContainerElement(int index) {
     if (!IsReading()) {
-        if (writeContainers.empty())
+        if (vWriteContainers.empty())
             return false;
-        pCurrentElement = AppendElement(pDocument.Get(), writeContainers.back().Get(), "item");
+        pCurrentElement = AppendElement(pDocument.Get(), vWriteContainers.back().Get(), "item");
         return static_cast<bool>(pCurrentElement);
     }
-    if (readContainers.empty())
+    if (vReadContainers.empty())
         _com_issue_error(E_POINTER);
-    SReadContainer& container = readContainers.back();
+    SReadContainer& container = vReadContainers.back();
     container.nIndex = index;
     CheckHResult(container.pItems->get_item(index, &pCurrentNode));
     return static_cast<bool>(pCurrentNode);
@@ -293,10 +293,10 @@ bool CDataTreeXML::StartContainerElement(int index) {
 
 void CDataTreeXML::FinishContainerChunk() {
     FinishChunk();
-    if (IsReading() && !readContainers.empty())
-        readContainers.pop_back();
-    else if (!IsReading() && !writeContainers.empty())
-        writeContainers.pop_back();
+    if (IsReading() && !vReadContainers.empty())
+        vReadContainers.pop_back();
+    else if (!IsReading() && !vWriteContainers.empty())
+        vWriteContainers.pop_back();
 }
 
 }  // namespace

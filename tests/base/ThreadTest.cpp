@@ -71,8 +71,8 @@ protected:
         if (takeSection) {
             // Give Stop the time to take the section first.
             Sleep(20);
-            EnterCriticalSection(&criticalSection);
-            LeaveCriticalSection(&criticalSection);
+            EnterCriticalSection(&oCriticalSection);
+            LeaveCriticalSection(&oCriticalSection);
         }
         {
             std::lock_guard<std::mutex> lock(mutex);

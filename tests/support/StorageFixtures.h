@@ -31,7 +31,7 @@ inline void WriteArchive(const CTempFolder& folder, const std::string& relative,
                          const std::vector<std::pair<std::string, std::string>>& entries, uint32_t stamp) {
     CZipWriter zip;
     for (const auto& [name, contents] : entries)
-        zip.AddFile(name, contents, EZipMethod::Deflated, stamp);
+        zip.AddFile(name, contents, EZipMethod::DEFLATED, stamp);
     WriteBytes(folder, relative, zip.Finish());
 }
 

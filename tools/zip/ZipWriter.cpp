@@ -48,19 +48,19 @@ void CZipWriter::AddFile(const std::string& name, const std::string& data, EZipM
                          uint32_t stamp) {
     const uint32_t crc =
         crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
-    entries.push_back({name, method == EZipMethod::Stored ? data : RawDeflate(data), method, stamp, crc,
-                       static_cast<uint32_t>(data.size()), 0});
+    vEntries.push_back({name, method == EZipMethod::STORED ? data : RawDeflate(data), method, stamp, crc,
+                        static_cast<uint32_t>(data.size()), 0});
 }
 
 void CZipWriter::AddFolder(const std::string& name, uint32_t stamp) {
-    entries.push_back({name, "", EZipMethod::Stored, stamp, 0, 0, FOLDER_ATTRIBUTE});
+    vEntries.push_back({name, "", EZipMethod::STORED, stamp, 0, 0, FOLDER_ATTRIBUTE});
 }
 
 std::vector<uint8_t> CZipWriter::Finish() {
     std::vector<uint8_t> out;
-    places.clear();
-    for (const SEntry& entry : entries) {
-        SEntryPlaces& place = places.emplace_back();
+    vPlaces.clear();
+    for (const SEntry& entry : vEntries) {
+        SEntryPlaces& place = vPlaces.emplace_back();
         place.nLocalHeader = static_cast<uint32_t>(out.size());
         Put32(out, LOCAL_SIGNATURE);
         Put16(out, 20);  // version needed
@@ -78,9 +78,9 @@ std::vector<uint8_t> CZipWriter::Finish() {
         PutText(out, entry.sData);
     }
     const uint32_t directoryStart = static_cast<uint32_t>(out.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const SEntry& entry = entries[i];
-        places[i].nCentralHeader = static_cast<uint32_t>(out.size());
+    for (size_t i = 0; i < vEntries.size(); ++i) {
+        const SEntry& entry = vEntries[i];
+        vPlaces[i].nCentralHeader = static_cast<uint32_t>(out.size());
         Put32(out, CENTRAL_SIGNATURE);
         Put16(out, 20);  // version made by
         Put16(out, 20);  // version needed
@@ -96,15 +96,15 @@ std::vector<uint8_t> CZipWriter::Finish() {
         Put16(out, 0);  // disk number
         Put16(out, 0);  // internal attributes
         Put32(out, entry.nExternalAttributes);
-        Put32(out, places[i].nLocalHeader);
+        Put32(out, vPlaces[i].nLocalHeader);
         PutText(out, entry.sName);
     }
     nEndRecord = static_cast<uint32_t>(out.size());
     Put32(out, END_SIGNATURE);
     Put16(out, 0);  // this disk
     Put16(out, 0);  // disk of the directory
-    Put16(out, static_cast<uint32_t>(entries.size()));
-    Put16(out, static_cast<uint32_t>(entries.size()));
+    Put16(out, static_cast<uint32_t>(vEntries.size()));
+    Put16(out, static_cast<uint32_t>(vEntries.size()));
     Put32(out, nEndRecord - directoryStart);
     Put32(out, directoryStart);
     Put16(out, 0);  // comment

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-enum class EZipMethod : uint16_t { Stored = 0, Deflated = 8 };
+enum class EZipMethod : uint16_t { STORED = 0, DEFLATED = 8 };
 
 class CZipWriter {
 public:
@@ -27,7 +27,7 @@ public:
 
     // The archive's bytes; places of the entries in the order they were added.
     std::vector<uint8_t> Finish();
-    const std::vector<SEntryPlaces>& GetPlaces() const { return places; }
+    const std::vector<SEntryPlaces>& GetPlaces() const { return vPlaces; }
     // Offset of the end-of-central-directory record.
     uint32_t GetEndRecord() const { return nEndRecord; }
 
@@ -42,8 +42,8 @@ private:
         uint32_t nExternalAttributes;
     };
 
-    std::vector<SEntry> entries;
-    std::vector<SEntryPlaces> places;
+    std::vector<SEntry> vEntries;
+    std::vector<SEntryPlaces> vPlaces;
     uint32_t nEndRecord = 0;
 };
 

@@ -43,9 +43,9 @@ TEST_F(ZipFileSystemTest, ServesStoredAndDeflatedEntriesByNameInAnyCase) {
     const std::string tank = Text(300, 3), map = Text(20000, 7);
     CZipWriter zip;
     zip.AddFolder("Units/", OLD);
-    zip.AddFile("Units/Tank.XML", tank, EZipMethod::Stored, OLD);
-    zip.AddFile("maps/big.xml", map, EZipMethod::Deflated, NEW);
-    zip.AddFile("empty.txt", "", EZipMethod::Deflated, NEW);
+    zip.AddFile("Units/Tank.XML", tank, EZipMethod::STORED, OLD);
+    zip.AddFile("maps/big.xml", map, EZipMethod::DEFLATED, NEW);
+    zip.AddFile("empty.txt", "", EZipMethod::DEFLATED, NEW);
     WriteBytes(folder, "data.pak", zip.Finish());
     CRefPtr<CZipFileSystem> storage = Storage();
 
@@ -86,8 +86,8 @@ TEST_F(ZipFileSystemTest, ServesStoredAndDeflatedEntriesByNameInAnyCase) {
 
 TEST_F(ZipFileSystemTest, StoredEntriesAreWindowsThatDoNotDisturbEachOther) {
     CZipWriter zip;
-    zip.AddFile("a.txt", "AAAAAAAAAA", EZipMethod::Stored, OLD);
-    zip.AddFile("b.txt", "BBBBBBBBBBBBBBB", EZipMethod::Stored, OLD);
+    zip.AddFile("a.txt", "AAAAAAAAAA", EZipMethod::STORED, OLD);
+    zip.AddFile("b.txt", "BBBBBBBBBBBBBBB", EZipMethod::STORED, OLD);
     WriteBytes(folder, "data.pak", zip.Finish());
     CRefPtr<CZipFileSystem> storage = Storage();
 
@@ -119,7 +119,7 @@ TEST_F(ZipFileSystemTest, ANameInSeveralArchivesIsServedByTheNewestCopy) {
         } archives[] = {{"top.pak", "top", c.first}, {"sub/sub.pak", "sub", c.second}};
         for (const auto& archive : archives) {
             CZipWriter zip;
-            zip.AddFile("Units/Tank.xml", archive.contents, EZipMethod::Deflated, archive.stamp);
+            zip.AddFile("Units/Tank.xml", archive.contents, EZipMethod::DEFLATED, archive.stamp);
             WriteBytes(local, archive.file, zip.Finish());
         }
         CRefPtr<CZipFileSystem> storage = new CZipFileSystem((local.Windows() + "\\*.pak").c_str(), 1);
@@ -135,7 +135,7 @@ TEST_F(ZipFileSystemTest, ANameInSeveralArchivesIsServedByTheNewestCopy) {
 TEST_F(ZipFileSystemTest, ThePathChoosesTheArchives) {
     for (const char* name : {"a.zip", "b.pak", "sub/c.zip", "sub/d.pak", "sub/deeper/e.pak"}) {
         CZipWriter zip;
-        zip.AddFile(name, "x", EZipMethod::Stored, OLD);
+        zip.AddFile(name, "x", EZipMethod::STORED, OLD);
         WriteBytes(folder, name, zip.Finish());
     }
     const struct {
@@ -169,8 +169,8 @@ TEST_F(ZipFileSystemTest, LinksBackToAFolderAlreadyScannedAreNotFollowed) {
 
 TEST_F(ZipFileSystemTest, DestroyAndRenameTouchOnlyTheIndex) {
     CZipWriter zip;
-    zip.AddFile("Units/Tank.xml", "tank", EZipMethod::Stored, OLD);
-    zip.AddFile("b.txt", "b", EZipMethod::Stored, OLD);
+    zip.AddFile("Units/Tank.xml", "tank", EZipMethod::STORED, OLD);
+    zip.AddFile("b.txt", "b", EZipMethod::STORED, OLD);
     WriteBytes(folder, "data.pak", zip.Finish());
     CRefPtr<CZipFileSystem> storage = Storage();
 
@@ -270,8 +270,8 @@ TEST_F(ZipFileSystemTest, BrokenArchivesAreSkippedAndBrokenEntriesRefused) {
     for (const SDamage& d : DAMAGES) {
         CTempFolder local;
         CZipWriter zip;
-        zip.AddFile("s.txt", STORED, EZipMethod::Stored, OLD);
-        zip.AddFile("d.txt", DEFLATED, EZipMethod::Deflated, OLD);
+        zip.AddFile("s.txt", STORED, EZipMethod::STORED, OLD);
+        zip.AddFile("d.txt", DEFLATED, EZipMethod::DEFLATED, OLD);
         std::vector<uint8_t> bytes = zip.Finish();
         d.damage(bytes, zip);
         WriteBytes(local, "broken.pak", bytes);
@@ -294,7 +294,7 @@ TEST_F(ZipFileSystemTest, BrokenArchivesAreSkippedAndBrokenEntriesRefused) {
 TEST(ZipEntryTest, TheInflatedStreamTakesTheClaimedSizeOnceAndOnlyWhenDeflateCouldMakeIt) {
     const std::string text = Text(300000, 5);  // several inflate steps
     CZipWriter zip;
-    zip.AddFile("x.txt", text, EZipMethod::Deflated, OLD);
+    zip.AddFile("x.txt", text, EZipMethod::DEFLATED, OLD);
     const std::vector<uint8_t> archive = zip.Finish();
     const auto& place = zip.GetPlaces()[0];
     const std::vector<uint8_t> packed(archive.begin() + place.nData,
@@ -339,7 +339,7 @@ TEST_F(ZipFileSystemTest, AnEntryWithNoDataOpensEmptyWhateverItsMethod) {
     for (const auto& c : cases) {
         CTempFolder local;
         CZipWriter zip;
-        zip.AddFile("empty.txt", "", EZipMethod::Stored, OLD);
+        zip.AddFile("empty.txt", "", EZipMethod::STORED, OLD);
         std::vector<uint8_t> bytes = zip.Finish();
         const auto& place = zip.GetPlaces()[0];
         ASSERT_EQ(place.nCompressedSize, 0u);
@@ -359,8 +359,8 @@ TEST_F(ZipFileSystemTest, AnEntryWithNoDataOpensEmptyWhateverItsMethod) {
 TEST(ZipStorageKindsTest, ArchivesAreReadWhateverModeTheStorageIsMadeWith) {
     CTempFolder folder;
     CZipWriter zip;
-    zip.AddFile("s.txt", "stored", EZipMethod::Stored, OLD);
-    zip.AddFile("d.txt", "deflated", EZipMethod::Deflated, OLD);
+    zip.AddFile("s.txt", "stored", EZipMethod::STORED, OLD);
+    zip.AddFile("d.txt", "deflated", EZipMethod::DEFLATED, OLD);
     WriteBytes(folder, "data.pak", zip.Finish());
     const int kinds[] = {STORAGE_TYPE_COMMON, STORAGE_TYPE_ZIP};
     const int modes[] = {0, STREAM_ACCESS_READ, STREAM_ACCESS_WRITE, STREAM_ACCESS_READ | STREAM_ACCESS_WRITE,
@@ -424,7 +424,7 @@ TEST_F(ZipFileSystemTest, OfTwoEqualCopiesTheOneFirstInUpperCaseOrderWins) {
 
 TEST_F(ZipFileSystemTest, AnArchiveThatDisappearedOpensNothing) {
     CZipWriter zip;
-    zip.AddFile("a.txt", "a", EZipMethod::Stored, OLD);
+    zip.AddFile("a.txt", "a", EZipMethod::STORED, OLD);
     WriteBytes(folder, "data.pak", zip.Finish());
     CRefPtr<CZipFileSystem> storage = Storage();
     std::filesystem::remove(folder.Path() / "data.pak");
