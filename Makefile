@@ -1,8 +1,8 @@
 # The two commands of the README, and the benchmarks.
 #   make run    builds the release configuration and runs the program on data/sample
-#   make test   checks the include directions, builds the tests configuration
+#   make test   runs the checks, builds the tests configuration
 #               (ASan + UBSan) and runs every test
-#   make check  checks the include directions (tools/check-includes)
+#   make check  checks the include directions, the names and the formatting
 #   make bench  builds and runs the benchmarks
 #   make fuzz   builds the fuzz targets with clang and runs each for a bounded time
 
@@ -19,8 +19,14 @@ JOBS ?= $(shell nproc)
 deps:
 	@tools/install-deps
 
+TESTS_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DOSTENVAL_SANITIZE=ON -DOSTENVAL_TESTS=ON -DOSTENVAL_WERROR=ON
+
+# The names are read off the tests configuration's compile commands.
 check: deps
 	@tools/check-includes
+	cmake -S . -B $(TESTS_DIR) $(CMAKE_GEN) $(TESTS_CONFIG)
+	@tools/check-names $(TESTS_DIR)
+	@clang-format --dry-run --Werror $$(git ls-files '*.h' '*.cpp')
 
 run: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
@@ -28,7 +34,6 @@ run: deps
 	@echo "The program cannot start yet: its start-up is not built."
 
 test: deps check
-	cmake -S . -B $(TESTS_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DOSTENVAL_SANITIZE=ON -DOSTENVAL_TESTS=ON -DOSTENVAL_WERROR=ON
 	cmake --build $(TESTS_DIR) -j $(JOBS)
 	ctest --test-dir $(TESTS_DIR) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz
