@@ -61,7 +61,7 @@ private:
 }  // namespace
 
 CZipFileSystem::CZipFileSystem(const char* path, int /*mode*/) : mIndex(INDEX_BUCKETS) {
-    const std::string text = path ? path : "";
+    const std::string text = WithBackslashes(path ? path : "");
     const bool recursive = text.find_first_of("*?") != std::string::npos;
     const size_t slash = text.rfind('\\');
     const std::string folder = slash == std::string::npos ? ".\\" : text.substr(0, slash + 1);

@@ -145,7 +145,8 @@ TEST_F(ZipFileSystemTest, ThePathChoosesTheArchives) {
         {"", {"a.zip"}},                                           // a folder alone: its zip files
         {"*.pak", {"b.pak", "sub\\d.pak", "sub\\deeper\\e.pak"}},  // a wildcard: sub-folders too
         {"sub\\", {"sub\\c.zip"}},
-        {"b.pak", {"b.pak"}},  // no wildcard: this folder only
+        {"sub/", {"sub\\c.zip"}},  // '/' splits the path as '\\' does
+        {"b.pak", {"b.pak"}},      // no wildcard: this folder only
     };
     for (const auto& c : cases) {
         CRefPtr<CZipFileSystem> storage = Storage(c.path);
