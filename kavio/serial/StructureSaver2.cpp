@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <cstring>
 
+#include "base/StringFormat.h"
 #include "kavio/IDataStream.h"
 #include "kavio/IProgressHook.h"
-#include "platform/win32/DebugOutput.h"
 
 // Chunks, ids and counts are the host's bytes, which the format has little-endian.
 static_assert(std::endian::native == std::endian::little);
@@ -175,12 +174,8 @@ void CStructureSaver2::LoadObjectTable() {
 
 void CStructureSaver2::LoadObjectData(IProgressHook* hook) {
     const int count = CountChunks(OBJECT_CHUNK);
-    if (count >= 1) {
-        char line[128];
-        std::snprintf(line, sizeof(line), "**************** ===> Loading %d objects <=== ****************\n",
-                      count);
-        OutputDebugStringA(line);
-    }
+    if (count >= 1)
+        DebugTrace("**************** ===> Loading %d objects <=== ****************\n", count);
     if (hook)
         hook->SetNumSteps(count + 1, OBJECTS_PROGRESS);
     for (int i = 1; i <= count; ++i) {
