@@ -6,8 +6,10 @@
 
 namespace {
 
+// CP_ACP stands for the process's ANSI code page at each conversion, so a
+// page the converter lacks converts as UTF-8 rather than losing the text.
 UINT& StoredCodePage() {
-    static UINT codePage = GetACP();
+    static UINT codePage = CP_ACP;
     return codePage;
 }
 

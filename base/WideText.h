@@ -1,7 +1,8 @@
 #pragma once
 // Wide text: std::wstring in memory. Two kinds of conversion meet here: to and
-// from narrow text in the deliverable's code page (the ANSI code page at
-// start, changed only by SetCodePage), and to and from UTF-16LE, the form wide
+// from narrow text in the deliverable's code page (the ANSI code page, CP_ACP,
+// until SetCodePage names another; an ANSI code page the converter lacks
+// converts as UTF-8), and to and from UTF-16LE, the form wide
 // text takes in every file and packet (two bytes a character, surrogate pairs
 // beyond U+FFFF).
 

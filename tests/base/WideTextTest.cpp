@@ -9,7 +9,10 @@ namespace {
 
 class WideTextTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetCodePage(CP_UTF8); }
+    void TearDown() override {
+        SetCodePage(CP_ACP);
+        SetAnsiCodePage(CP_ACP);
+    }
 };
 
 TEST_F(WideTextTest, NarrowAndWideInUtf8ByDefault) {
@@ -45,6 +48,26 @@ TEST_F(WideTextTest, LegacyCodePages) {
     SetCodePage(1252);
     ToUnicode(wide, "caf\xE9 \x80");
     EXPECT_EQ(wide, L"caf\u00e9 \u20ac");
+}
+
+TEST_F(WideTextTest, TheAnsiCodePageConvertsAndOneTheConverterLacksConvertsAsUtf8) {
+    std::string narrow;
+    SetAnsiCodePage(1251);
+    ToMBCS(narrow, L"\u0416abc");
+    EXPECT_EQ(narrow,
+              "\xC6"
+              "abc");
+    for (const UINT unknown : {20866u, 10000u, 54936u}) {
+        SCOPED_TRACE(unknown);
+        SetAnsiCodePage(unknown);
+        ToMBCS(narrow, L"\u0416abc");
+        EXPECT_EQ(narrow,
+                  "\xD0\x96"
+                  "abc");
+        std::wstring wide;
+        ToUnicode(wide, narrow);
+        EXPECT_EQ(wide, L"\u0416abc");
+    }
 }
 
 TEST_F(WideTextTest, StopsAtTheFirstZeroAndMarksBadBytes) {
