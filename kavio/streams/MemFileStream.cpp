@@ -182,11 +182,11 @@ void CMemFileStream::SerializeBytes(IStructureSaver* saver) {
                           1, EMPTY_BYTES_LEFT_OUT);
         return;
     }
+    // The saver's stream form is the same count and bytes; it hands over only
+    // the bytes it holds, so a damaged count cannot make us allocate more.
     vData.clear();
     nBase = nPosition = 0;
-    const std::string bytes = ReadCountedBytes(saver);
-    Write(bytes.data(), static_cast<int>(bytes.size()));
-    nPosition = 0;
+    saver->DataChunkStream(this);
 }
 
 void CMemFileStream::SerializeName(IStructureSaver* saver) {
