@@ -1,7 +1,6 @@
 #include "platform/crt/Stdio.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -50,13 +49,6 @@ std::FILE* fopen(const char* path, const char* mode) {
     if (file == nullptr)
         ::close(fd);
     return file;
-}
-
-int _fileno(std::FILE* file) { return file != nullptr ? ::fileno(file) : -1; }
-
-long _filelength(int fd) {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
 }  // namespace NCrt

@@ -16,7 +16,6 @@ TEST(StdioTest, OpensWindowsPathsInAnyCaseWithoutLineEndTranslation) {
 
     std::FILE* file = NCrt::fopen((folder.Windows() + "\\DATA\\config.INI").c_str(), "rt");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(NCrt::_filelength(NCrt::_fileno(file)), 5);
     char text[8] = {};
     EXPECT_EQ(std::fread(text, 1, sizeof(text), file), 5u);
     EXPECT_STREQ(text, "a\r\nb\n");
@@ -33,8 +32,6 @@ TEST(StdioTest, FailuresAreResults) {
     EXPECT_EQ(NCrt::fopen("no\\such\\folder\\file.ini", "rt"), nullptr);
     EXPECT_EQ(NCrt::fopen(".", "rt"), nullptr);  // a folder is not a file
     EXPECT_EQ(NCrt::fopen(nullptr, "rt"), nullptr);
-    EXPECT_EQ(NCrt::_fileno(nullptr), -1);
-    EXPECT_EQ(NCrt::_filelength(-1), -1);
 }
 
 TEST(StdioTest, OnlyRegularFilesOpenAndNoOpenWaits) {
