@@ -106,7 +106,7 @@ private:
     std::unordered_map<IRefCount*, uint32_t> mStoredObjects;
     // Writing: every object stored, in id order (id = index + 1); those still
     // to be written are the ones past the flush's cursor. Each is held until
-    // the saver goes, so that no address in storedObjects can come back as a
+    // the saver goes, so that no address in mStoredObjects can come back as a
     // new object while the saver still knows it. Reading: every object
     // re-created, likewise held.
     std::vector<CRefPtr<IRefCount>> vObjects;

@@ -36,17 +36,17 @@ SStorageElementStats IndexRecord(const std::string& name, const CCommonFileSyste
 
 }  // namespace
 
-CCommonFileSystem::CCommonFileSystem(const char* path, int mode)
-    : mIndex(INDEX_BUCKETS), nMode(mode & ~(STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP)) {
+CCommonFileSystem::CCommonFileSystem(const char* path, int mode) : mIndex(INDEX_BUCKETS) {
+    const int readMode = mode & ~(STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP);
     const std::string text = WithBackslashes(path ? path : "");
     const size_t slash = text.rfind('\\');
     const std::string folder = slash == std::string::npos ? ".\\" : text.substr(0, slash + 1);
     // Archives first: a loose file then replaces a packed one only when it
     // is strictly newer.
     CVisitedFolders visited;
-    pZip = new CZipFileSystem(text.c_str(), nMode);
+    pZip = new CZipFileSystem(text.c_str(), readMode);
     Index(pZip, "", "", visited);
-    pFolder = new CFileSystem(folder.c_str(), nMode, false);
+    pFolder = new CFileSystem(folder.c_str(), readMode, false);
     sName = pFolder->GetName();
     visited.Enter(pFolder->GetRoot());
     Index(pFolder, pFolder->GetRoot(), "", visited);

@@ -52,5 +52,4 @@ private:
     CRefPtr<CFileSystem> pFolder;
     CIndex mIndex;
     std::string sName;
-    int nMode;
 };

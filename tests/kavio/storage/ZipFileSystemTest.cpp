@@ -306,7 +306,7 @@ TEST(ZipEntryTest, TheInflatedStreamTakesTheClaimedSizeOnceAndOnlyWhenDeflateCou
     const struct {
         uint32_t claimed;
         bool good;
-        bool allocated;  // the claimed size, in one piece
+        bool allocated;  // the claimed size, at once
     } cases[] = {{size, true, true},
                  {size - 1, false, true},
                  {size + 1, false, true},
