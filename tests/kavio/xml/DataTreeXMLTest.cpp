@@ -225,6 +225,11 @@ TEST(DataTreeXMLTest, AnAnsiCodePageTheConverterLacksReadsAsUTF8) {
     SRestoreAnsiCodePage restore;
     std::string messages;
     const DebugOutputSink previous = SetDebugOutputSink([&](const char* text) { messages += text; });
+    // Another unknown page first, so that what earlier tests reported does
+    // not decide whether this one is said.
+    SetAnsiCodePage(10000);
+    OpenTree(TextStream("<base/>"), DTM_READ);
+    messages.clear();
     SetAnsiCodePage(20866);
     for (int i = 0; i < 2; ++i) {
         CRefPtr<IDataStream> stream = TextStream("<base>\xD0\x96 \xE4\xB8\xAD</base>");
