@@ -16,9 +16,14 @@ endfunction()
 
 # add_test_program(<target> <sources...> LIBS <libraries...>)
 # One GoogleTest program per tested folder, placed beside the deliverables.
+# Every discovered test has a time limit, so that a hang fails the run
+# instead of stalling it.
+set(TEST_TIMEOUT_SECONDS 120)
+
 function(add_test_program target)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${target} WORKING_DIRECTORY ${BIN_DIR} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${BIN_DIR} DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT ${TEST_TIMEOUT_SECONDS})
 endfunction()
