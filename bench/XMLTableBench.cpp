@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "kavio/streams/MemFileStream.h"
 #include "kavio/xml/DataTableXML.h"
+#include "tests/support/MemoryStreams.h"
+#include "tests/support/NameLists.h"
 
 namespace {
 
@@ -39,29 +40,18 @@ const std::string& TableText() {
     return text;
 }
 
-// Splits a double-zero list.
-std::vector<std::string> SplitNames(const std::vector<char>& buffer, int size) {
-    std::vector<std::string> names;
-    for (int i = 0; i + 1 < size; i += static_cast<int>(names.back().size()) + 1)
-        names.emplace_back(&buffer[i]);
-    return names;
-}
-
 void BM_DataTableReadEveryEntry(benchmark::State& state) {
     const std::string& text = TableText();
     std::vector<char> rows(1 << 20), entries(1 << 16);
     char value[256];
     for (auto _ : state) {
-        CRefPtr<IDataStream> stream = new CMemFileStream;
-        stream->Write(text.data(), static_cast<int>(text.size()));
-        stream->Seek(0, SEEK_ORIGIN_BASE);
-        CRefPtr<IDataTable> table = CreateDataTableXML(stream, "base");
+        CRefPtr<IDataTable> table = CreateDataTableXML(MemoryStream(text), "base");
         size_t bytes = 0;
         for (const std::string& row :
-             SplitNames(rows, table->GetRowNames(rows.data(), static_cast<int>(rows.size())))) {
+             SplitNameList(rows.data(), table->GetRowNames(rows.data(), static_cast<int>(rows.size())))) {
             const int size =
                 table->GetEntryNames(row.c_str(), entries.data(), static_cast<int>(entries.size()));
-            for (const std::string& entry : SplitNames(entries, size))
+            for (const std::string& entry : SplitNameList(entries.data(), size))
                 bytes += std::strlen(table->GetString(row.c_str(), entry.c_str(), "", value, sizeof(value)));
         }
         benchmark::DoNotOptimize(bytes);

@@ -6,13 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "kavio/IDataStream.h"
 #include "kavio/storage/ZipFileSystem.h"
+#include "tests/support/TempFolder.h"
 #include "tools/zip/ZipWriter.h"
 
 namespace {
@@ -38,17 +37,10 @@ struct SArchive {
         }
         bytes = zip.Finish();
         places = zip.GetPlaces();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zipbench-XXXXXX").string();
-        sFolder = ::mkdtemp(pattern.data());
-        std::ofstream(sFolder + "/data.pak", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    ~SArchive() {
-        std::error_code ignored;
-        std::filesystem::remove_all(sFolder, ignored);
+        folder.Write("data.pak", std::string(bytes.begin(), bytes.end()));
     }
 
-    std::string sFolder;
+    CTempFolder folder;
     std::vector<uint8_t> bytes;
     std::vector<CZipWriter::SEntryPlaces> places;
     std::vector<std::string> names;
@@ -65,7 +57,7 @@ void BM_ZipStorageReadsEveryEntry(benchmark::State& state) {
     std::vector<char> buffer(16 * 1024);
     for (auto _ : state) {
         CRefPtr<CZipFileSystem> storage =
-            new CZipFileSystem((archive.sFolder + "\\*.pak").c_str(), STREAM_ACCESS_READ);
+            new CZipFileSystem(archive.folder.Windows("*.pak").c_str(), STREAM_ACCESS_READ);
         for (const std::string& name : archive.names) {
             CRefPtr<IDataStream> stream = storage->OpenStream(name.c_str(), STREAM_ACCESS_READ);
             if (!stream || stream->Read(buffer.data(), static_cast<int>(buffer.size())) <= 0)

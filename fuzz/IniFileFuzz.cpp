@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/FuzzSupport.h"
 #include "kavio/ini/IniFile.h"
+#include "tests/support/MemoryStreams.h"
+#include "tests/support/NameLists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CRefPtr<IDataStream> stream = InputStream(data, size);
+    CRefPtr<IDataStream> stream = MemoryStream(data, size);
     if (!stream)
         return 0;
     CRefPtr<IDataTable> table = CreateIniFile(stream);
@@ -19,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> rows(size + 2);
     const int rowBytes = table->GetRowNames(rows.data(), static_cast<int>(rows.size()));
     table->GetRowNames(rows.data(), 3);
-    for (const std::string& name : SplitList(rows.data(), rowBytes)) {
+    for (const std::string& name : SplitNameList(rows.data(), rowBytes)) {
         const char* row = name.c_str();
         std::vector<char> entries(size + 2);
         const int entryBytes = table->GetEntryNames(row, entries.data(), static_cast<int>(entries.size()));
-        for (const std::string& entryName : SplitList(entries.data(), entryBytes)) {
+        for (const std::string& entryName : SplitNameList(entries.data(), entryBytes)) {
             const char* entry = entryName.c_str();
             char small[4];
             std::vector<char> value(size + 1);

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/FuzzSupport.h"
 #include "kavio/random/RandomGenSeed.h"
 #include "kavio/random/RandomGenerator.h"
 #include "kavio/serial/StructureSaver2.h"
+#include "tests/support/MemoryStreams.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     CRefPtr<CRandomGenerator> generator = new CRandomGenerator;
     CRefPtr<CRandomGenSeed> seed = new CRandomGenSeed;
-    if (seed->LoadFromStream(InputStream(data, size))) {
+    if (seed->LoadFromStream(MemoryStream(data, size))) {
         generator->SetSeed(seed);
         Draw(generator);
     }
-    if (generator->LoadFromStream(InputStream(data, size)))
+    if (generator->LoadFromStream(MemoryStream(data, size)))
         Draw(generator);
 
-    CRefPtr<IDataStream> saved = InputStream(data, size);
+    CRefPtr<IDataStream> saved = MemoryStream(data, size);
     CRefPtr<IStructureSaver> saver = new CStructureSaver2(saved, SSM_READ, nullptr, nullptr, nullptr);
     if (saver->StartChunk(1)) {
         generator->Serialize(saver);

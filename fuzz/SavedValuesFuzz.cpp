@@ -7,13 +7,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "fuzz/FuzzSupport.h"
 #include "kavio/serial/SerialVariantT.h"
 #include "kavio/serial/StructureSaver2.h"
 #include "kavio/serial/ValueForms.h"
 #include "kavio/services/GlobalVars.h"
 #include "kavio/xml/DataTreeXML.h"
 #include "platform/com/ComError.h"
+#include "tests/support/MemoryStreams.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vars->SetVar("GFX.a", "kept");
     {
         CRefPtr<IStructureSaver> saver =
-            new CStructureSaver2(InputStream(data, size), SSM_READ, nullptr, nullptr, nullptr);
+            new CStructureSaver2(MemoryStream(data, size), SSM_READ, nullptr, nullptr, nullptr);
         vars->Serialize(saver);
         std::unordered_map<std::string, SSerialVariantT> options;
         SerializeChunk(saver.Get(), 3, options);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Dump(vars);
     try {
-        CRefPtr<IDataTree> tree = CreateDataTreeXML(InputStream(data, size), DTM_READ, "base");
+        CRefPtr<IDataTree> tree = CreateDataTreeXML(MemoryStream(data, size), DTM_READ, "base");
         vars->SerializeByPrefix(tree, "");
         SSerialVariantT value;
         if (tree->StartChunk("Value") == 1) {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/FuzzSupport.h"
 #include "kavio/serial/StructureSaver2.h"
+#include "tests/support/MemoryStreams.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void Walk(IStructureSaver* saver, int depth, int& budget) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CRefPtr<IDataStream> stream = InputStream(data, size);
+    CRefPtr<IDataStream> stream = MemoryStream(data, size);
     if (!stream)
         return 0;
     CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_READ, nullptr, Factory(), nullptr);

@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/FuzzSupport.h"
 #include "kavio/xml/DataTableXML.h"
 #include "kavio/xml/DataTreeXML.h"
 #include "platform/com/ComError.h"
 #include "platform/win32/CodePage.h"
-#include "platform/win32/DebugOutput.h"
+#include "tests/support/DebugOutputCapture.h"
+#include "tests/support/MemoryStreams.h"
+#include "tests/support/NameLists.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ std::vector<std::string> ReadList(F&& list) {
     auto large = Buffer<char>(LIST_SIZE);
     const int used = list(large.get(), LIST_SIZE);
     Require(used >= 0 && used <= LIST_SIZE);
-    return SplitList(large.get(), used);
+    return SplitNameList(large.get(), used);
 }
 
 void ReadEntry(IDataTable* table, const char* row, const char* entry) {
@@ -203,9 +204,8 @@ void WalkTree(IDataStream* stream, const std::set<std::string>& found) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The tree traces every chunk it cannot start; nobody reads it here.
-    static const DebugOutputSink quiet = SetDebugOutputSink([](const char*) {});
-    (void)quiet;
-    CRefPtr<IDataStream> stream = InputStream(data, size);
+    static const CDebugOutputCapture quiet([](const char*) {});
+    CRefPtr<IDataStream> stream = MemoryStream(data, size);
     if (!stream)
         return 0;
     SetAnsiCodePage(CODE_PAGES[size % std::size(CODE_PAGES)]);

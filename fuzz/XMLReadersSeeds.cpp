@@ -78,7 +78,7 @@ std::string TreeDocument() {
         tree->FinishContainerChunk();
         tree->FinishChunk();
     }
-    return StreamBytes(stream);
+    return StreamText(stream);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "base/FileFinder.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WorkingFolder.h"
 
 namespace {
 
@@ -61,15 +61,16 @@ TEST_F(FileFinderTest, MasksMatchWithoutRegardToCase) {
 }
 
 TEST_F(FileFinderTest, FolderIsMadeAbsoluteAndNoSearchStaysClosed) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
-    EXPECT_EQ(Walk("game\\mods\\*.dll"), std::vector<std::string>{folder.Windows() + "\\game\\mods\\x.dll"});
-    EXPECT_EQ(Walk(".\\game\\mods\\*.dll"),
-              std::vector<std::string>{folder.Windows() + "\\game\\mods\\x.dll"});
-    // A lone leading backslash is the root, not the current folder.
-    const std::string top = "\\" + std::next(folder.Path().begin())->string();
-    EXPECT_EQ(Walk(top), std::vector<std::string>{top});
-    std::filesystem::current_path(previous);
+    {
+        const CWorkingFolder working(folder.Path());
+        EXPECT_EQ(Walk("game\\mods\\*.dll"),
+                  std::vector<std::string>{folder.Windows() + "\\game\\mods\\x.dll"});
+        EXPECT_EQ(Walk(".\\game\\mods\\*.dll"),
+                  std::vector<std::string>{folder.Windows() + "\\game\\mods\\x.dll"});
+        // A lone leading backslash is the root, not the current folder.
+        const std::string top = "\\" + std::next(folder.Path().begin())->string();
+        EXPECT_EQ(Walk(top), std::vector<std::string>{top});
+    }
 
     CFileFinder finder;
     EXPECT_TRUE(finder.Close());

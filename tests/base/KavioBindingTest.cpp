@@ -8,6 +8,7 @@
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/ISingleton.h"
 #include "platform/win32/Library.h"
+#include "tests/support/RegistrySlot.h"
 
 namespace {
 
@@ -57,10 +58,13 @@ TEST(KavioBindingTest, ModulesBindToTheOneKavioAndUnloadingFreesIt) {
     }
     ASSERT_NE(a.binding->pRandomGen, nullptr);
 
-    // A service published by one module is found by the other.
-    IRefCount* service = Export<TestServiceFunction>(a.module, "PublishTestService")(SERVICE_ID);
-    EXPECT_EQ(Export<TestServiceFunction>(b.module, "FindTestService")(SERVICE_ID), service);
-    registry->Remove(SERVICE_ID);  // its code goes with module a
+    // A service published by one module is found by the other. Its entry
+    // goes before module a, which holds its code.
+    {
+        const CRegistrySlot slot(registry, SERVICE_ID);
+        IRefCount* service = Export<TestServiceFunction>(a.module, "PublishTestService")(SERVICE_ID);
+        EXPECT_EQ(Export<TestServiceFunction>(b.module, "FindTestService")(SERVICE_ID), service);
+    }
 
     EXPECT_TRUE(FreeLibrary(a.module));
     EXPECT_EQ(GetModuleHandleA("kavio.dll"), kavio);  // b still holds it

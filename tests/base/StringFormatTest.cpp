@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/StringFormat.h"
-#include "platform/win32/DebugOutput.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/DebugOutputCapture.h"
 
 namespace {
 
@@ -23,12 +23,10 @@ TEST(StringFormatTest, LongTextsAreCutNeverOverrun) {
     EXPECT_EQ(formatted.size(), 2047u);
     EXPECT_EQ(formatted, "<" + name.substr(0, 2046));
 
-    std::string captured;
-    DebugOutputSink previous = SetDebugOutputSink([&](const char* text) { captured += text; });
+    const CDebugOutputCapture output;
     DebugTrace("%s", name.c_str());
     DebugTrace("[%d]", 7);
-    SetDebugOutputSink(std::move(previous));
-    EXPECT_EQ(captured, name.substr(0, 2047) + "[7]");
+    EXPECT_EQ(output.Text(), name.substr(0, 2047) + "[7]");
 }
 
 TEST(StringFormatTest, ParseIntReadsAsPercentI) {

@@ -3,19 +3,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "kavio/serial/StructureSaver2.h"
-#include "kavio/streams/MemFileStream.h"
-
-using Bytes = std::vector<uint8_t>;
-
-inline Bytes StreamBytes(IDataStream* stream) {
-    Bytes bytes(static_cast<size_t>(stream->GetSize()));
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    stream->Read(bytes.data(), static_cast<int>(bytes.size()));
-    return bytes;
-}
+#include "tests/support/MemoryStreams.h"
 
 inline Bytes Save(const std::function<void(IStructureSaver*)>& write, IObjectFactory* factory = nullptr) {
     CRefPtr<IDataStream> stream = new CMemFileStream;
@@ -28,9 +18,7 @@ inline Bytes Save(const std::function<void(IStructureSaver*)>& write, IObjectFac
 
 inline CRefPtr<IStructureSaver> Open(const Bytes& bytes, IObjectFactory* factory = nullptr,
                                      IProgressHook* hook = nullptr) {
-    CRefPtr<IDataStream> stream = new CMemFileStream;
-    stream->Write(bytes.data(), static_cast<int>(bytes.size()));
-    return new CStructureSaver2(stream, SSM_READ, hook, factory, nullptr);
+    return new CStructureSaver2(MemoryStream(bytes), SSM_READ, hook, factory, nullptr);
 }
 
 // A chunk as the format writes it, for building damaged streams by hand.

@@ -7,7 +7,7 @@
 
 #include "kavio/IDataStream.h"
 #include "kavio/streams/FileStream.h"
-#include "kavio/streams/MemFileStream.h"
+#include "tests/support/MemoryStreams.h"
 #include "tests/support/TempFolder.h"
 
 enum class StreamKind { Memory, File };
@@ -19,18 +19,14 @@ inline std::string StreamKindName(StreamKind kind) { return kind == StreamKind::
 class CStreamMaker {
 public:
     CRefPtr<IDataStream> Make(StreamKind kind, const std::vector<unsigned char>& contents) {
-        if (kind == StreamKind::File) {
-            const std::string name = "stream" + std::to_string(++files);
-            folder.Write(name, std::string(contents.begin(), contents.end()));
-            return new CFileStream(folder.Windows(name).c_str(), STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
-        }
-        CRefPtr<IDataStream> stream = new CMemFileStream;
-        stream->Write(contents.data(), static_cast<int>(contents.size()));
-        stream->Seek(0, SEEK_ORIGIN_BASE);
-        return stream;
+        if (kind == StreamKind::Memory)
+            return MemoryStream(contents);
+        const std::string name = "stream" + std::to_string(++nFiles);
+        oFolder.Write(name, std::string(contents.begin(), contents.end()));
+        return new CFileStream(oFolder.Windows(name).c_str(), STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
     }
 
 private:
-    CTempFolder folder;
-    int files = 0;
+    CTempFolder oFolder;
+    int nFiles = 0;
 };

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kavio/xml/DataTreeXML.h"
-#include "tests/support/TextStreams.h"
+#include "tests/support/MemoryStreams.h"
 
 inline std::string WriteTree(const std::function<void(IDataTree*)>& write) {
     CRefPtr<IDataStream> stream = new CMemFileStream;
@@ -17,6 +17,6 @@ inline std::string WriteTree(const std::function<void(IDataTree*)>& write) {
 }
 
 inline void ReadTree(const std::string& text, const std::function<void(IDataTree*)>& read) {
-    CRefPtr<IDataTree> tree = CreateDataTreeXML(TextStream(text), DTM_READ, "base");
+    CRefPtr<IDataTree> tree = CreateDataTreeXML(MemoryStream(text), DTM_READ, "base");
     read(tree);
 }

@@ -5,36 +5,30 @@
 
 #include "kavio/ini/IniFile.h"
 #include "kavio/ini/IniFileDataBase.h"
-#include "kavio/services/Hooks.h"
 #include "kavio/storage/MemFileSystem.h"
 #include "tests/support/HeapMeter.h"
+#include "tests/support/MemoryStreams.h"
+#include "tests/support/NameLists.h"
+#include "tests/support/RegistrySlot.h"
 #include "tests/support/StreamTestKinds.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TextStreams.h"
 
 namespace {
-
-// The names of a double-zero list.
-std::vector<std::string> SplitNames(const char* list) {
-    std::vector<std::string> names;
-    for (const char* name = list; *name != '\0'; name += names.back().size() + 1)
-        names.emplace_back(name);
-    return names;
-}
 
 // Every section and entry of the table in order: "[section]key=value..." per
 // section, sections separated by '|'.
 std::string Dump(IDataTable* table) {
     std::vector<char> buffer(4096);
-    table->GetRowNames(buffer.data(), static_cast<int>(buffer.size()));
+    const int used = table->GetRowNames(buffer.data(), static_cast<int>(buffer.size()));
     std::string dump;
-    for (const std::string& section : SplitNames(buffer.data())) {
+    for (const std::string& section : SplitNameList(buffer.data(), used)) {
         if (!dump.empty())
             dump += '|';
         dump += "[" + section + "]";
         std::vector<char> keys(4096);
-        table->GetEntryNames(section.c_str(), keys.data(), static_cast<int>(keys.size()));
-        for (const std::string& key : SplitNames(keys.data())) {
+        const int keysUsed =
+            table->GetEntryNames(section.c_str(), keys.data(), static_cast<int>(keys.size()));
+        for (const std::string& key : SplitNameList(keys.data(), keysUsed)) {
             char value[256];
             dump +=
                 key + "=" + table->GetString(section.c_str(), key.c_str(), "?", value, sizeof(value)) + ";";
@@ -158,7 +152,7 @@ TEST(IniFileTest, ReadingHoldsALineAtATimeNotTheText) {
 }
 
 TEST(IniFileTest, ReadsValuesWithDefaults) {
-    CRefPtr<IDataTable> table = CreateIniFile(TextStream("[S]\nI=0x10\nN=-7 units\nD=2.5e1\nT=text\n"));
+    CRefPtr<IDataTable> table = CreateIniFile(MemoryStream("[S]\nI=0x10\nN=-7 units\nD=2.5e1\nT=text\n"));
     ASSERT_NE(table.Get(), nullptr);
     EXPECT_EQ(table->GetInt("S", "N", 1), -7);
     EXPECT_EQ(table->GetInt("S", "I", 1), 0);  // decimal only
@@ -176,7 +170,7 @@ TEST(IniFileTest, ReadsValuesWithDefaults) {
 }
 
 TEST(IniFileTest, NameListsAreCutToTheBuffer) {
-    CRefPtr<IDataTable> table = CreateIniFile(TextStream("[Alpha]\n[Beta]\nKey=1\nOther=2\n"));
+    CRefPtr<IDataTable> table = CreateIniFile(MemoryStream("[Alpha]\n[Beta]\nKey=1\nOther=2\n"));
     char buffer[16];
     EXPECT_EQ(table->GetRowNames(buffer, sizeof(buffer)), 12);
     EXPECT_EQ(std::string(buffer, 12), std::string("Alpha\0Beta\0\0", 12));
@@ -185,7 +179,7 @@ TEST(IniFileTest, NameListsAreCutToTheBuffer) {
     EXPECT_EQ(table->GetEntryNames("Beta", buffer, 6), 5);
     EXPECT_EQ(std::string(buffer, 5), std::string("Key\0\0", 5));
 
-    CRefPtr<IDataTable> empty = CreateIniFile(TextStream(";only a comment\n"));
+    CRefPtr<IDataTable> empty = CreateIniFile(MemoryStream(";only a comment\n"));
     ASSERT_NE(empty.Get(), nullptr);
     EXPECT_EQ(empty->GetRowNames(buffer, sizeof(buffer)), 1);
     EXPECT_EQ(buffer[0], '\0');
@@ -243,7 +237,7 @@ TEST(IniFileTest, MissingFilesAndStreams) {
     EXPECT_EQ(folder.Read("new.ini"), "\r\n[S]\r\nK=v\r\n");
 
     // A table read from a stream has no file to write.
-    CRefPtr<IDataStream> stream = TextStream("[S]\nA=1\n");
+    CRefPtr<IDataStream> stream = MemoryStream("[S]\nA=1\n");
     {
         CRefPtr<IDataTable> table = CreateIniFile(stream);
         table->SetInt("S", "A", 2);
@@ -295,7 +289,6 @@ TEST(IniFileDataBaseTest, OpensAndLoadsTablesOfItsFolder) {
 }
 
 TEST(IniFileDataBaseTest, WithoutAFolderReadsTheMainDataStorage) {
-    ISingleton* registry = GetSingletonGlobal_Hook();
     CRefPtr<IDataBase> database = new CIniFileDataBase(nullptr, 0);
 
     CRefPtr<IDataTable> withoutStorage = database->LoadTable("game.ini", 0);
@@ -307,7 +300,7 @@ TEST(IniFileDataBaseTest, WithoutAFolderReadsTheMainDataStorage) {
     const std::string text = "[Game]\nSpeed=3\n";
     stream->Write(text.data(), static_cast<int>(text.size()));
     storage->CreateStream("empty.ini", STREAM_ACCESS_WRITE);
-    registry->Register(0, storage);
+    const CRegistrySlot mainStorage(0, storage);
 
     CRefPtr<IDataTable> table = database->LoadTable("game.ini", 0);
     ASSERT_NE(table.Get(), nullptr);
@@ -316,7 +309,6 @@ TEST(IniFileDataBaseTest, WithoutAFolderReadsTheMainDataStorage) {
     CRefPtr<IDataTable> missing = database->LoadTable("missing.ini", 0);
     ASSERT_NE(missing.Get(), nullptr);
     EXPECT_EQ(Dump(missing), "");
-    registry->Remove(0);
 }
 
 }  // namespace

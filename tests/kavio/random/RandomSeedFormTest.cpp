@@ -9,8 +9,8 @@
 #include "kavio/streams/MemFileStream.h"
 #include "tests/kavio/random/RandomTestSupport.h"
 #include "tests/kavio/random/ReferenceIsaac.h"
+#include "tests/support/MemoryStreams.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TextStreams.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST(RandomSeedFormTest, DamagedFormsAreRefusedWithoutChange) {
         seed->InitZero();
         seed->state.RandA = 0x12345678;
         const SIsaacState before = seed->state;
-        CRefPtr<IDataStream> seedStream = TextStream(c.seedBytes);
+        CRefPtr<IDataStream> seedStream = MemoryStream(c.seedBytes);
         EXPECT_EQ(seed->LoadFromStream(seedStream), c.accepted) << c.what;
         if (!c.accepted) {
             EXPECT_EQ(seed->state.RandA, before.RandA) << c.what;
@@ -123,7 +123,7 @@ TEST(RandomSeedFormTest, DamagedFormsAreRefusedWithoutChange) {
         generator->SetSeed(seed);
         const std::vector<uint32_t> expected = Draw(generator, 300);
         generator->SetSeed(seed);
-        CRefPtr<IDataStream> generatorStream = TextStream(std::string("\x01\0\0\0", 4) + c.seedBytes);
+        CRefPtr<IDataStream> generatorStream = MemoryStream(std::string("\x01\0\0\0", 4) + c.seedBytes);
         EXPECT_EQ(generator->LoadFromStream(generatorStream), c.accepted) << c.what;
         if (c.accepted) {
             Draw(generator, 600);  // every counter accepted is safe to draw from

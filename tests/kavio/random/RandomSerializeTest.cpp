@@ -12,7 +12,7 @@
 #include "kavio/streams/MemFileStream.h"
 #include "kavio/xml/DataTreeXML.h"
 #include "tests/kavio/random/RandomTestSupport.h"
-#include "tests/support/TextStreams.h"
+#include "tests/support/MemoryStreams.h"
 
 DLL_EXPORT SModuleDescriptor* GetModuleDescriptor();
 
@@ -162,10 +162,7 @@ CRefPtr<IDataStream> TreeOf(CRandomGenSeed* seed) {
 }
 
 bool ReadTree(CRandomGenSeed* seed, const std::string& xml) {
-    CRefPtr<IDataStream> stream = new CMemFileStream;
-    stream->Write(xml.data(), static_cast<int>(xml.size()));
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    CRefPtr<IDataTree> tree = CreateDataTreeXML(stream, DTM_READ, "base");
+    CRefPtr<IDataTree> tree = CreateDataTreeXML(MemoryStream(xml), DTM_READ, "base");
     return seed->SerializeTree(tree);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kavio/IProgressHook.h"
-#include "platform/win32/DebugOutput.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
 
 namespace {
@@ -456,23 +456,21 @@ TEST_F(StructureSaverTest, ReportsLoadingProgress) {
         },
         &factory);
 
-    std::string output;
-    const DebugOutputSink previous = SetDebugOutputSink([&](const char* text) { output += text; });
+    CDebugOutputCapture output;
     CRefPtr<CCountingHook> hook = new CCountingHook;
     Open(saved, &factory, hook);
     EXPECT_EQ(hook->steps, 3);
     EXPECT_EQ(hook->fraction, 0.75f);
     EXPECT_EQ(hook->stepped, 3);
-    EXPECT_EQ(output, "**************** ===> Loading 2 objects <=== ****************\n");
+    EXPECT_EQ(output.Text(), "**************** ===> Loading 2 objects <=== ****************\n");
 
     // No objects: no line, one step.
-    output.clear();
+    output.Clear();
     CRefPtr<CCountingHook> quiet = new CCountingHook;
     Open(Save([](IStructureSaver*) {}), &factory, quiet);
     EXPECT_EQ(quiet->steps, 1);
     EXPECT_EQ(quiet->stepped, 1);
-    EXPECT_EQ(output, "");
-    SetDebugOutputSink(previous);
+    EXPECT_EQ(output.Text(), "");
 }
 
 TEST_F(StructureSaverTest, StreamsInsideChunks) {

@@ -19,8 +19,8 @@
 #include "kavio/storage/ModFileSystem.h"
 #include "kavio/storage/ZipFileSystem.h"
 #include "platform/win32/Library.h"
+#include "tests/support/MemoryStreams.h"
 #include "tests/support/StorageFixtures.h"
-#include "tests/support/TextStreams.h"
 
 namespace {
 
@@ -135,14 +135,14 @@ TEST(SaveLoadSystemTest, CreatesTheTextForms) {
         EXPECT_EQ(value, 5);
     }
 
-    CRefPtr<IDataTable> xml = sls.CreateDataTableXML(TextStream("<base><AI Level=\"3\"/></base>"), "base");
+    CRefPtr<IDataTable> xml = sls.CreateDataTableXML(MemoryStream("<base><AI Level=\"3\"/></base>"), "base");
     EXPECT_EQ(xml->GetInt("AI", "Level", 0), 3);
-    EXPECT_NE(CRefPtr<IDataTable>(sls.CreateDataTableXML(TextStream(""), "base")).Get(), nullptr);
+    EXPECT_NE(CRefPtr<IDataTable>(sls.CreateDataTableXML(MemoryStream(""), "base")).Get(), nullptr);
 
-    CRefPtr<IDataTable> ini = sls.CreateIniFile(TextStream("[AI]\nLevel=4\n"));
+    CRefPtr<IDataTable> ini = sls.CreateIniFile(MemoryStream("[AI]\nLevel=4\n"));
     ASSERT_NE(ini.Get(), nullptr);
     EXPECT_EQ(ini->GetInt("AI", "Level", 0), 4);
-    EXPECT_EQ(sls.CreateIniFile(TextStream("")), nullptr);
+    EXPECT_EQ(sls.CreateIniFile(MemoryStream("")), nullptr);
 
     CTempFolder folder;
     CRefPtr<IDataBase> database = sls.CreateIniDataBase((folder.Windows() + "\\config.ini").c_str(), 0, 123);

@@ -7,9 +7,10 @@
 #include "base/Strings.h"
 #include "kavio/IDataStream.h"
 #include "kavio/storage/FileSystem.h"
+#include "tests/support/MemoryStreams.h"
 #include "tests/support/StorageFixtures.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TextStreams.h"
+#include "tests/support/WorkingFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -52,10 +53,10 @@ TEST_F(FileSystemTest, RootIsTheAbsoluteLowerCaseFolder) {
                  Lower(inside.Windows() + "\\data\\").c_str());
     EXPECT_STREQ(Storage(inside.Windows() + "\\Data\\Maps\\")->GetName(),
                  Lower(inside.Windows() + "\\data\\maps\\").c_str());
-    const fs::path previous = fs::current_path();
-    fs::current_path(inside.Path());
-    EXPECT_STREQ(Storage(".\\DATA\\x.sav")->GetName(), Lower(inside.Windows() + "\\data\\").c_str());
-    fs::current_path(previous);
+    {
+        const CWorkingFolder working(inside.Path());
+        EXPECT_STREQ(Storage(".\\DATA\\x.sav")->GetName(), Lower(inside.Windows() + "\\data\\").c_str());
+    }
     // A missing root is no error; its streams fail to open.
     CRefPtr<IDataStorage> missing = Storage(inside.Windows() + "\\None\\");
     EXPECT_EQ(missing->OpenStream("x", STREAM_ACCESS_READ), nullptr);
@@ -63,17 +64,17 @@ TEST_F(FileSystemTest, RootIsTheAbsoluteLowerCaseFolder) {
 }
 
 TEST_F(FileSystemTest, CreateFlagMakesTheMissingFoldersWithoutLeavingTheCurrentFolder) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(inside.Path());
-    Storage(".\\saves\\game1\\x.sav", true);
-    EXPECT_TRUE(fs::is_directory(inside.Path() / "saves" / "game1"));
-    EXPECT_EQ(fs::current_path(), inside.Path());
-    // The first part of a relative path is only entered, never made; nothing
-    // below it is made anywhere else instead.
-    Storage("later\\game2\\x.sav", true);
-    EXPECT_FALSE(fs::exists(inside.Path() / "later"));
-    EXPECT_FALSE(fs::exists(inside.Path() / "game2"));
-    fs::current_path(previous);
+    {
+        const CWorkingFolder working(inside.Path());
+        Storage(".\\saves\\game1\\x.sav", true);
+        EXPECT_TRUE(fs::is_directory(inside.Path() / "saves" / "game1"));
+        EXPECT_EQ(fs::current_path(), inside.Path());
+        // The first part of a relative path is only entered, never made;
+        // nothing below it is made anywhere else instead.
+        Storage("later\\game2\\x.sav", true);
+        EXPECT_FALSE(fs::exists(inside.Path() / "later"));
+        EXPECT_FALSE(fs::exists(inside.Path() / "game2"));
+    }
 
     CRefPtr<IDataStorage> deep = Storage(inside.Windows() + "\\DATA\\New\\\\Deep\\x.sav", true);
     EXPECT_TRUE(fs::is_directory(inside.Path() / "Data" / "New" / "Deep"));

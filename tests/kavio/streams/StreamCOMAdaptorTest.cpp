@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "kavio/streams/StreamCOMAdaptor.h"
-#include "tests/support/TextStreams.h"
+#include "tests/support/MemoryStreams.h"
 
 namespace {
 
 TEST(StreamCOMAdaptorTest, PassesReadsWritesAndSeeksToTheDataStream) {
-    CRefPtr<IDataStream> stream = TextStream("0123456789");
+    CRefPtr<IDataStream> stream = MemoryStream("0123456789");
     auto* adaptor = new CStreamCOMAdaptor(stream);
 
     char buffer[8] = {};

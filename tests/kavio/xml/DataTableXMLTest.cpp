@@ -7,10 +7,10 @@
 #include "kavio/xml/DataTableXML.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
+#include "tests/support/MemoryStreams.h"
 #include "tests/support/NestedXML.h"
 #include "tests/support/StreamTestKinds.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TextStreams.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(DataTableXMLTest, ReadsEntriesFromAttributesAndChildText) {
-    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataStream> stream = MemoryStream(CONSTS);
     CRefPtr<IDataTable> table = Open(stream);
     // The attribute wins over a child element of the same name.
     EXPECT_DOUBLE_EQ(table->GetDouble("AI", "Engineers.RepairCostAdjust", 100), 1.5);
@@ -66,19 +66,19 @@ TEST_F(DataTableXMLTest, ReadsEntriesFromAttributesAndChildText) {
 }
 
 TEST_F(DataTableXMLTest, DecodesTheDeclaredEncoding) {
-    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataStream> stream = MemoryStream(CONSTS);
     CRefPtr<IDataTable> table = Open(stream);
     char buffer[16];
     EXPECT_STREQ(table->GetString("base", "Name", "", buffer, sizeof(buffer)), "");
     // "Name" is a row of its own: its text is read through the row's parent.
-    CRefPtr<IDataStream> nested = TextStream(
+    CRefPtr<IDataStream> nested = MemoryStream(
         "<?xml version=\"1.0\" encoding=\"windows-1251\"?><base><Row><Name>\xC6</Name></Row></base>");
     CRefPtr<IDataTable> other = Open(nested);
     EXPECT_STREQ(other->GetString("Row", "Name", "", buffer, sizeof(buffer)), "\xD0\x96");
 }
 
 TEST_F(DataTableXMLTest, MissingRowsAndEntriesGiveTheDefaults) {
-    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataStream> stream = MemoryStream(CONSTS);
     CRefPtr<IDataTable> table = Open(stream);
     EXPECT_EQ(table->GetInt("Nowhere", "x", 42), 42);
     EXPECT_EQ(table->GetInt("AI", "Nothing", -1), -1);
@@ -91,7 +91,7 @@ TEST_F(DataTableXMLTest, MissingRowsAndEntriesGiveTheDefaults) {
 }
 
 TEST_F(DataTableXMLTest, ListsRowsAndNestedEntries) {
-    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataStream> stream = MemoryStream(CONSTS);
     CRefPtr<IDataTable> table = Open(stream);
     char buffer[256];
     int size = table->GetRowNames(buffer, sizeof(buffer));
@@ -126,7 +126,7 @@ TEST_F(DataTableXMLTest, NestedEntriesComeFromTheElementTheirPathSelects) {
          Names({"C.k", "C.#cdata-section", "#cdata-section"})},
     };
     for (const auto& c : cases) {
-        CRefPtr<IDataStream> stream = TextStream(c.text);
+        CRefPtr<IDataStream> stream = MemoryStream(c.text);
         CRefPtr<IDataTable> table = Open(stream);
         char buffer[256];
         const int size = table->GetEntryNames("R", buffer, sizeof(buffer));
@@ -137,7 +137,8 @@ TEST_F(DataTableXMLTest, NestedEntriesComeFromTheElementTheirPathSelects) {
 // Nesting far deeper than any call stack would hold.
 TEST_F(DataTableXMLTest, DeeplyNestedElementsAreReadAndListed) {
     constexpr int DEPTH = 200000;
-    CRefPtr<IDataStream> stream = TextStream("<base><R>" + NestedElements("a", DEPTH, " 7 ") + "</R></base>");
+    CRefPtr<IDataStream> stream =
+        MemoryStream("<base><R>" + NestedElements("a", DEPTH, " 7 ") + "</R></base>");
     CRefPtr<IDataTable> table = Open(stream);
     EXPECT_EQ(table->GetInt("R", "a", 0), 7);
     EXPECT_DOUBLE_EQ(table->GetDouble("R", "a", 0), 7);
@@ -151,7 +152,7 @@ TEST_F(DataTableXMLTest, DeeplyNestedElementsAreReadAndListed) {
 
 TEST_F(DataTableXMLTest, RepeatedNestedNamesListTheFirstElementsEntries) {
     // A repeated name selects the first element of that name again.
-    CRefPtr<IDataStream> stream = TextStream("<base><r a=\"1\"><e><e><x/></e><e/></e><e/></r></base>");
+    CRefPtr<IDataStream> stream = MemoryStream("<base><r a=\"1\"><e><e><x/></e><e/></e><e/></r></base>");
     CRefPtr<IDataTable> table = Open(stream);
     char buffer[64];
     int size = table->GetEntryNames("r", buffer, sizeof(buffer));
@@ -165,7 +166,7 @@ TEST_F(DataTableXMLTest, NestedRepeatedNamesListOnlyWhatTheBufferHolds) {
     std::string nested = "<x/>";
     for (int i = 0; i < 40; ++i)
         nested = "<e>" + nested + "<e/></e>";
-    CRefPtr<IDataStream> stream = TextStream("<base><r>" + nested + "</r></base>");
+    CRefPtr<IDataStream> stream = MemoryStream("<base><r>" + nested + "</r></base>");
     CRefPtr<IDataTable> table = Open(stream);
     std::string path;
     for (int i = 0; i < 40; ++i)
@@ -180,7 +181,7 @@ TEST_F(DataTableXMLTest, NestedRepeatedNamesListOnlyWhatTheBufferHolds) {
 }
 
 TEST_F(DataTableXMLTest, AnswersAreCutToTheCallersBuffer) {
-    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataStream> stream = MemoryStream(CONSTS);
     CRefPtr<IDataTable> table = Open(stream);
     // Guard bytes behind the given size must stay untouched.
     char buffer[32];
@@ -196,7 +197,7 @@ TEST_F(DataTableXMLTest, AnswersAreCutToTheCallersBuffer) {
     EXPECT_EQ(table->GetEntryNames("Scene", buffer, 3), 1);
     EXPECT_EQ(table->GetRowNames(buffer, 0), 0);
 
-    CRefPtr<IDataStream> raw = TextStream("<base><Row Data=\"0aFF10203\"/></base>");
+    CRefPtr<IDataStream> raw = MemoryStream("<base><Row Data=\"0aFF10203\"/></base>");
     CRefPtr<IDataTable> rawTable = Open(raw);
     unsigned char bytes[8];
     std::memset(bytes, 0xEE, sizeof(bytes));
@@ -292,7 +293,7 @@ TEST_F(DataTableXMLTest, EditsInPlaceInAFileWhoseOldTextWasLonger) {
 }
 
 TEST_F(DataTableXMLTest, ValuesRoundTrip) {
-    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataStream> stream = MemoryStream(CONSTS);
     const unsigned char bytes[] = {0x00, 0xAB, 0x7F};
     {
         CRefPtr<IDataTable> table = Open(stream);
@@ -317,7 +318,7 @@ TEST_F(DataTableXMLTest, ValuesRoundTrip) {
 }
 
 TEST_F(DataTableXMLTest, ATableOnlyReadWritesNothing) {
-    CRefPtr<IDataStream> stream = TextStream(CONSTS);
+    CRefPtr<IDataStream> stream = MemoryStream(CONSTS);
     {
         CRefPtr<IDataTable> table = Open(stream);
         char buffer[64];
@@ -328,7 +329,7 @@ TEST_F(DataTableXMLTest, ATableOnlyReadWritesNothing) {
 
 TEST_F(DataTableXMLTest, UnparsableTextReadsAsEmptyAndIsNeverOverwritten) {
     const std::string broken = "<base><AI Speed=\"1\">";
-    CRefPtr<IDataStream> stream = TextStream(broken);
+    CRefPtr<IDataStream> stream = MemoryStream(broken);
     {
         CRefPtr<IDataTable> table = Open(stream);
         EXPECT_EQ(table->GetInt("AI", "Speed", 3), 3);
@@ -341,7 +342,7 @@ TEST_F(DataTableXMLTest, UnparsableTextReadsAsEmptyAndIsNeverOverwritten) {
 }
 
 TEST_F(DataTableXMLTest, WithoutARootEveryValueAccessThrows) {
-    CRefPtr<IDataStream> other = TextStream("<other/>");
+    CRefPtr<IDataStream> other = MemoryStream("<other/>");
     for (IDataStream* stream : {static_cast<IDataStream*>(nullptr), other.Get()}) {
         CRefPtr<IDataTable> table = Open(stream);
         try {

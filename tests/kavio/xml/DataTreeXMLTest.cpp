@@ -9,9 +9,9 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
 #include "platform/win32/CodePage.h"
-#include "platform/win32/DebugOutput.h"
+#include "tests/support/DebugOutputCapture.h"
+#include "tests/support/MemoryStreams.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/TextStreams.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST(DataTreeXMLTest, EveryValueFormRoundTrips) {
 }
 
 TEST(DataTreeXMLTest, IntegersReadAsPercentIFromAttributesOrChildText) {
-    CRefPtr<IDataStream> stream = TextStream(
+    CRefPtr<IDataStream> stream = MemoryStream(
         "<base><Unit octal=\"010\" hex=\"0x10\" bad=\"abc\" d=\" 2.5 \"><Speed> 5 "
         "</Speed><Weight>1e2</Weight></Unit>"
         "</base>");
@@ -176,7 +176,7 @@ TEST(DataTreeXMLTest, IntegersReadAsPercentIFromAttributesOrChildText) {
 }
 
 TEST(DataTreeXMLTest, RawTextLongerThanTheBufferIsCut) {
-    CRefPtr<IDataStream> stream = TextStream("<base><Raw>0102030405</Raw><Odd>ABC</Odd></base>");
+    CRefPtr<IDataStream> stream = MemoryStream("<base><Raw>0102030405</Raw><Odd>ABC</Odd></base>");
     CRefPtr<IDataTree> tree = OpenTree(stream, DTM_READ);
     unsigned char bytes[4];
     std::memset(bytes, 0xEE, sizeof(bytes));
@@ -207,7 +207,7 @@ TEST(DataTreeXMLTest, TextsFitTheBuffersSizedFromTheStringLength) {
         SetAnsiCodePage(page);
         for (const char* text : texts) {
             SCOPED_TRACE(testing::Message() << "code page " << page << ": " << text);
-            CRefPtr<IDataStream> stream = TextStream(text);
+            CRefPtr<IDataStream> stream = MemoryStream(text);
             CRefPtr<IDataTree> tree = OpenTree(stream, DTM_READ);
             const size_t length = static_cast<size_t>(tree->GetStringLength());
             std::vector<char> narrow(length + 1 + 8, '#');
@@ -223,25 +223,23 @@ TEST(DataTreeXMLTest, TextsFitTheBuffersSizedFromTheStringLength) {
 
 TEST(DataTreeXMLTest, AnAnsiCodePageTheConverterLacksReadsAsUTF8) {
     SRestoreAnsiCodePage restore;
-    std::string messages;
-    const DebugOutputSink previous = SetDebugOutputSink([&](const char* text) { messages += text; });
+    CDebugOutputCapture output;
     // Another unknown page first, so that what earlier tests reported does
     // not decide whether this one is said.
     SetAnsiCodePage(10000);
-    OpenTree(TextStream("<base/>"), DTM_READ);
-    messages.clear();
+    OpenTree(MemoryStream("<base/>"), DTM_READ);
+    output.Clear();
     SetAnsiCodePage(20866);
     for (int i = 0; i < 2; ++i) {
-        CRefPtr<IDataStream> stream = TextStream("<base>\xD0\x96 \xE4\xB8\xAD</base>");
+        CRefPtr<IDataStream> stream = MemoryStream("<base>\xD0\x96 \xE4\xB8\xAD</base>");
         CRefPtr<IDataTree> tree = OpenTree(stream, DTM_READ);
         EXPECT_EQ(ReadString(tree), "\xD0\x96 \xE4\xB8\xAD");
         std::wstring wide(static_cast<size_t>(tree->GetStringLength()) + 1, L'#');
         EXPECT_TRUE(tree->DataChunkWString(wide.data()));
         EXPECT_STREQ(wide.c_str(), L"\u0416 \u4E2D");
     }
-    SetDebugOutputSink(previous);
     // Said once, not at every tree.
-    EXPECT_EQ(messages,
+    EXPECT_EQ(output.Text(),
               "ANSI code page 20866 is unknown to the converter: XML text is read and written as UTF-8\n");
 }
 
@@ -274,7 +272,7 @@ TEST(DataTreeXMLTest, WritingOverALongerFileLeavesNoTail) {
 }
 
 TEST(DataTreeXMLTest, AnotherRootFindsNothing) {
-    CRefPtr<IDataStream> stream = TextStream("<other><Size x=\"1\"/></other>");
+    CRefPtr<IDataStream> stream = MemoryStream("<other><Size x=\"1\"/></other>");
     CRefPtr<IDataTree> tree = OpenTree(stream, DTM_READ);
     EXPECT_EQ(tree->StartChunk("Size"), 0);
     int x = 5;
@@ -285,9 +283,8 @@ TEST(DataTreeXMLTest, AnotherRootFindsNothing) {
 }
 
 TEST(DataTreeXMLTest, AnUnparsableFileThrowsOnChunksNumbersAndContainers) {
-    CRefPtr<IDataStream> stream = TextStream("<base><Size x=\"1\">");
-    std::string messages;
-    const DebugOutputSink previous = SetDebugOutputSink([&](const char* text) { messages += text; });
+    CRefPtr<IDataStream> stream = MemoryStream("<base><Size x=\"1\">");
+    const CDebugOutputCapture output;
     {
         CRefPtr<IDataTree> tree = OpenTree(stream, DTM_READ);
         auto expectPointerError = [](auto&& call) {
@@ -312,8 +309,7 @@ TEST(DataTreeXMLTest, AnUnparsableFileThrowsOnChunksNumbersAndContainers) {
         unsigned char raw[2] = {};
         EXPECT_FALSE(tree->DataChunkRaw(raw, 2));
     }
-    SetDebugOutputSink(previous);
-    EXPECT_EQ(messages, "Can't start chunk \"Size\" from unknown XML file\n");
+    EXPECT_EQ(output.Text(), "Can't start chunk \"Size\" from unknown XML file\n");
     EXPECT_EQ(StreamText(stream), "<base><Size x=\"1\">");
 }
 

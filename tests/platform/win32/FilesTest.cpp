@@ -8,6 +8,7 @@
 #include "platform/win32/KernelObject.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WorkingFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -228,8 +229,7 @@ TEST_F(FilesTest, FoldersOpenWithBackupSemanticsToBeExamined) {
 }
 
 TEST_F(FilesTest, FullPathNames) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder.Path());
+    const CWorkingFolder working(folder.Path());
     const std::string here = folder.Windows();
     const struct {
         const char* name;
@@ -264,7 +264,6 @@ TEST_F(FilesTest, FullPathNames) {
     folder.Write("Sub/x", "");
     EXPECT_TRUE(SetCurrentDirectoryA("SUB"));
     EXPECT_EQ(fs::current_path(), folder.Path() / "Sub");
-    fs::current_path(previous);
 }
 
 TEST_F(FilesTest, FoldersAttributesAndDeletion) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +7,8 @@
 #include "platform/win32/DebugOutput.h"
 #include "platform/win32/Library.h"
 #include "platform/win32/Paths.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WorkingFolder.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ TEST(LibraryTest, BareNamesAreFoundInTheProgramFolder) {
         {"sfx.dll", "Sound (FMOD)", 0x10090001},
     };
     // The current folder must not matter.
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    const CTempFolder elsewhere;
+    const CWorkingFolder working(elsewhere.Path());
     for (const auto& m : modules) {
         HMODULE module = LoadLibraryA(m.file);
         ASSERT_NE(module, nullptr) << m.file;
@@ -41,7 +42,6 @@ TEST(LibraryTest, BareNamesAreFoundInTheProgramFolder) {
         EXPECT_EQ(GetProcAddress(module, "_ZN19CBasicObjectFactory12CreateObjectEi"), nullptr);
         EXPECT_TRUE(FreeLibrary(module));
     }
-    std::filesystem::current_path(previous);
 }
 
 TEST(LibraryTest, ModuleHandlesOfLoadedLibrariesOnly) {

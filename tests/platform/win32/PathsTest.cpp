@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-
-#include <unistd.h>
+#include <string>
 
 #include "platform/win32/Paths.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WorkingFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -14,15 +14,12 @@ namespace {
 class PathsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("paths-test-" + std::to_string(::getpid()));
-        fs::create_directories(root / "Data" / "Maps");
-        std::ofstream(root / "Data" / "Maps" / "Desert.XML") << "x";
-        std::ofstream(root / "Data" / "consts.xml") << "x";
+        root.Write("Data/Maps/Desert.XML", "x");
+        root.Write("Data/consts.xml", "x");
     }
-    void TearDown() override { fs::remove_all(root); }
 
-    std::string Root() const { return root.string(); }
-    fs::path root;
+    std::string Root() const { return root.Path().string(); }
+    CTempFolder root;
 };
 
 TEST_F(PathsTest, ResolvesEachComponentWithoutRegardToCase) {
@@ -42,17 +39,15 @@ TEST_F(PathsTest, ResolvesEachComponentWithoutRegardToCase) {
 }
 
 TEST_F(PathsTest, RelativePathsResolveFromTheCurrentFolder) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(root);
+    const CWorkingFolder working(root.Path());
     EXPECT_EQ(ToNativePath("data\\MAPS\\desert.xml"), "Data/Maps/Desert.XML");
     EXPECT_EQ(ToNativePath(".\\data\\Consts.xml"), "./Data/consts.xml");
     EXPECT_EQ(ToNativePath("missing\\x"), "missing/x");
     EXPECT_EQ(ToNativePath(""), "");
-    fs::current_path(previous);
 }
 
 TEST_F(PathsTest, ExactCaseWinsOverAnotherCase) {
-    std::ofstream(root / "Data" / "CONSTS.XML") << "y";
+    root.Write("Data/CONSTS.XML", "y");
     EXPECT_EQ(ToNativePath(Root() + "\\Data\\CONSTS.XML"), Root() + "/Data/CONSTS.XML");
     EXPECT_EQ(ToNativePath(Root() + "\\Data\\consts.xml"), Root() + "/Data/consts.xml");
     // Two candidates and neither exact: the choice does not depend on listing order.
@@ -60,13 +55,12 @@ TEST_F(PathsTest, ExactCaseWinsOverAnotherCase) {
 }
 
 TEST_F(PathsTest, StaysInsideFolderFollowsEveryLinkOnTheWay) {
-    const fs::path outside = root / "Outside";
-    fs::create_directories(outside);
-    std::ofstream(outside / "x.txt") << "x";
-    fs::create_directory_symlink(outside, root / "Data" / "out");
-    fs::create_symlink(outside / "x.txt", root / "Data" / "file.lnk");
-    fs::create_symlink(outside / "missing.txt", root / "Data" / "nowhere");
-    fs::create_directory_symlink(root / "Data" / "Maps", root / "Data" / "in");
+    const fs::path outside = root.Path() / "Outside";
+    root.Write("Outside/x.txt", "x");
+    fs::create_directory_symlink(outside, root.Path() / "Data" / "out");
+    fs::create_symlink(outside / "x.txt", root.Path() / "Data" / "file.lnk");
+    fs::create_symlink(outside / "missing.txt", root.Path() / "Data" / "nowhere");
+    fs::create_directory_symlink(root.Path() / "Data" / "Maps", root.Path() / "Data" / "in");
     const std::string data = Root() + "\\data";
     const struct {
         std::string path;
