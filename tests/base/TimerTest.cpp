@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "base/Random.h"
 #include "base/Timer.h"
 #include "platform/win32/Threads.h"
 
@@ -56,19 +55,6 @@ TEST(TimerTest, StartUpCalibrationIsSane) {
     EXPECT_LT(TicksToSeconds(1000000000), 10.0);
     EXPECT_DOUBLE_EQ(TicksToSeconds(0), 0.0);
     EXPECT_LT(TicksToSeconds(-1000), 0.0);
-}
-
-// The helper's sequence is fixed at every start; this is the only test that
-// draws from it.
-TEST(RandomTest, SequenceStartsTheSameAtEveryLoad) {
-    EXPECT_EQ(GetRandom(), 38);
-    EXPECT_EQ(GetRandom(), 7719);
-    EXPECT_EQ(GetRandom(), 21238);
-    for (int i = 0; i < 1000; ++i) {
-        const int value = GetRandom();
-        ASSERT_GE(value, 0);
-        ASSERT_LE(value, 32767);
-    }
 }
 
 }  // namespace

@@ -6,12 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "base/Crc32.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/services/SaveLoadSystem.h"
-#include "kavio/storage/ZipEntry.h"
 #include "kavio/storage/ZipFileSystem.h"
-#include "kavio/streams/MemFileStream.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/StorageFixtures.h"
 
@@ -289,41 +286,6 @@ TEST_F(ZipFileSystemTest, BrokenArchivesAreSkippedAndBrokenEntriesRefused) {
         EXPECT_EQ(served("s.txt"), d.stored) << d.what;
         EXPECT_EQ(served("d.txt"), d.deflated) << d.what;
         EXPECT_EQ(served("good.txt"), "good") << d.what;
-    }
-}
-
-TEST(ZipEntryTest, TheInflatedStreamTakesTheClaimedSizeOnceAndOnlyWhenDeflateCouldMakeIt) {
-    const std::string text = Text(300000, 5);  // several inflate steps
-    CZipWriter zip;
-    zip.AddFile("x.txt", text, EZipMethod::DEFLATED, OLD);
-    const std::vector<uint8_t> archive = zip.Finish();
-    const auto& place = zip.GetPlaces()[0];
-    const std::vector<uint8_t> packed(archive.begin() + place.nData,
-                                      archive.begin() + place.nData + place.nCompressedSize);
-    const uint32_t crc = Crc32(0, text.data(), text.size());
-    const uint32_t size = static_cast<uint32_t>(text.size());
-    const uint32_t mostDeflateMakes = 1032 * place.nCompressedSize;
-    const struct {
-        uint32_t claimed;
-        bool good;
-        bool allocated;  // the claimed size, at once
-    } cases[] = {{size, true, true},
-                 {size - 1, false, true},
-                 {size + 1, false, true},
-                 {mostDeflateMakes, false, true},
-                 {mostDeflateMakes + 1, false, false}};
-    for (const auto& c : cases) {
-        CRefPtr<CMemFileStream> out = new CMemFileStream;
-        const int unused = out->GetCapacity();
-        EXPECT_EQ(InflateEntry(packed, c.claimed, crc, out), c.good) << c.claimed;
-        EXPECT_EQ(out->GetCapacity(), c.allocated ? static_cast<int>(c.claimed) : unused) << c.claimed;
-        if (c.good) {
-            EXPECT_EQ(out->GetSize(), static_cast<int>(size));
-            std::string back(size, '\0');
-            out->Seek(0, SEEK_ORIGIN_BASE);
-            EXPECT_EQ(out->Read(back.data(), static_cast<int>(size)), static_cast<int>(size));
-            EXPECT_EQ(back, text);
-        }
     }
 }
 

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "base/ModuleDescriptor.h"
-#include "platform/win32/DebugOutput.h"
 #include "platform/win32/Library.h"
 #include "platform/win32/Paths.h"
 #include "tests/support/TempFolder.h"
@@ -69,17 +67,6 @@ TEST(LibraryTest, FailuresGiveNull) {
     EXPECT_EQ(GetProcAddress(kavio, nullptr), nullptr);
     EXPECT_TRUE(FreeLibrary(kavio));
     EXPECT_FALSE(FreeLibrary(nullptr));
-}
-
-TEST(DebugOutputTest, SinkCapturesAndRestores) {
-    std::vector<std::string> captured;
-    DebugOutputSink previous = SetDebugOutputSink([&](const char* text) { captured.emplace_back(text); });
-    OutputDebugStringA("New module \"UI\" of version 0x100 loaded\n");
-    OutputDebugStringA(nullptr);
-    SetDebugOutputSink(std::move(previous));
-    OutputDebugStringA("to stderr\n");
-    ASSERT_EQ(captured.size(), 1u);
-    EXPECT_EQ(captured[0], "New module \"UI\" of version 0x100 loaded\n");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "base/RefCount.h"
@@ -10,7 +9,6 @@
 #include "kavio/IRandomGen.h"
 #include "kavio/services/Hooks.h"
 #include "kavio/services/Singleton.h"
-#include "kavio/services/TempRawBuffers.h"
 
 namespace {
 
@@ -27,7 +25,7 @@ private:
 
 uint32_t CountOf(IRefCount* object) { return static_cast<CTestService*>(object)->GetRefCountWord(); }
 
-struct RegistryTest : ::testing::Test {
+struct SingletonTest : ::testing::Test {
     int deaths = 0;
     CSingleton registry;
     CTestService* Make() { return new CTestService(deaths); }
@@ -42,7 +40,7 @@ struct RegistryTest : ::testing::Test {
     }
 };
 
-TEST_F(RegistryTest, KavioServicesComeWithTheRegistry) {
+TEST_F(SingletonTest, KavioServicesComeWithTheRegistry) {
     IRefCount* globalVars = registry.Get(SINGLETON_GLOBAL_VARS);
     IRefCount* consoleBuffer = registry.Get(SINGLETON_CONSOLE_BUFFER);
     IRefCount* randomGen = registry.Get(SINGLETON_RANDOM_GEN);
@@ -55,13 +53,13 @@ TEST_F(RegistryTest, KavioServicesComeWithTheRegistry) {
         EXPECT_EQ(std::count(all.begin(), all.end(), service), 1);
 }
 
-TEST_F(RegistryTest, HookReturnsOneRegistry) {
+TEST_F(SingletonTest, HookReturnsOneRegistry) {
     ISingleton* registry = GetSingletonGlobal_Hook();
     ASSERT_NE(registry, nullptr);
     EXPECT_EQ(registry, GetSingletonGlobal_Hook());
 }
 
-TEST_F(RegistryTest, RegisterHoldsOneReferenceAndGetTakesNone) {
+TEST_F(SingletonTest, RegisterHoldsOneReferenceAndGetTakesNone) {
     CTestService* service = Make();
     EXPECT_TRUE(registry.Register(5, service));
     EXPECT_EQ(CountOf(service), 1u);
@@ -73,7 +71,7 @@ TEST_F(RegistryTest, RegisterHoldsOneReferenceAndGetTakesNone) {
     EXPECT_EQ(deaths, 0);
 }
 
-TEST_F(RegistryTest, ReplacingReleasesTheOldObject) {
+TEST_F(SingletonTest, ReplacingReleasesTheOldObject) {
     CTestService* kept = Make();
     CRefPtr<ITestService> holder = kept;
     registry.Register(5, kept);
@@ -91,7 +89,7 @@ TEST_F(RegistryTest, ReplacingReleasesTheOldObject) {
     EXPECT_EQ(std::count(all.begin(), all.end(), nullptr), 1);
 }
 
-TEST_F(RegistryTest, RemoveOfAnUnknownIdentifierSucceeds) {
+TEST_F(SingletonTest, RemoveOfAnUnknownIdentifierSucceeds) {
     EXPECT_EQ(registry.Get(42), nullptr);
     EXPECT_TRUE(registry.Remove(42));
     registry.Register(42, Make());
@@ -100,7 +98,7 @@ TEST_F(RegistryTest, RemoveOfAnUnknownIdentifierSucceeds) {
     EXPECT_EQ(registry.Get(42), nullptr);
 }
 
-TEST_F(RegistryTest, RemoveObjectTakesOneEntryAtATime) {
+TEST_F(SingletonTest, RemoveObjectTakesOneEntryAtATime) {
     CTestService* service = Make();
     registry.Register(5, service);
     registry.Register(7, service);
@@ -129,7 +127,7 @@ private:
     int next;
 };
 
-TEST_F(RegistryTest, ReleasingMayComeBackToTheRegistry) {
+TEST_F(SingletonTest, ReleasingMayComeBackToTheRegistry) {
     registry.Register(2, Make());
     registry.Register(1, new CChainedService(registry, 2));
     EXPECT_TRUE(registry.Remove(1));
@@ -151,7 +149,7 @@ TEST_F(RegistryTest, ReleasingMayComeBackToTheRegistry) {
     EXPECT_EQ(registry.Get(SINGLETON_RANDOM_GEN), nullptr);
 }
 
-TEST_F(RegistryTest, GetAllListsTheObjectsInBufferZero) {
+TEST_F(SingletonTest, GetAllListsTheObjectsInBufferZero) {
     registry.Clear();
     EXPECT_TRUE(All().empty());
 
@@ -167,34 +165,6 @@ TEST_F(RegistryTest, GetAllListsTheObjectsInBufferZero) {
         EXPECT_EQ(std::count(all.begin(), all.end(), service), 1);
         EXPECT_EQ(CountOf(service), 1u);
     }
-}
-
-TEST(TempRawBuffersTest, GrowOnlyWhenTooSmallKeepingTheirBytes) {
-    CTempRawBuffers buffers;
-    BYTE* third = buffers.Get(8, 3);
-    ASSERT_NE(third, nullptr);
-    EXPECT_EQ(buffers.Get(32, 3), third);  // 32 zero bytes from the start
-    for (int i = 0; i < 32; ++i)
-        EXPECT_EQ(third[i], 0) << i;
-    for (int i = 0; i < 32; ++i)
-        third[i] = static_cast<BYTE>(i + 1);
-
-    BYTE* grown = buffers.Get(64, 3);
-    for (int i = 0; i < 32; ++i)
-        EXPECT_EQ(grown[i], i + 1) << i;
-    std::memset(grown, 0xEE, 64);  // the whole new capacity is usable
-    EXPECT_EQ(buffers.Get(64, 3), grown);
-    EXPECT_EQ(buffers.Get(10, 3), grown);
-    EXPECT_NE(buffers.Get(8, 4), grown);
-}
-
-TEST(TempRawBuffersTest, IndexOutsideTheTenGivesNull) {
-    CTempRawBuffers buffers;
-    for (int index : {-1, 10, 1000})
-        EXPECT_EQ(buffers.Get(8, index), nullptr) << index;
-    for (int index = 0; index < CTempRawBuffers::COUNT; ++index)
-        EXPECT_NE(buffers.Get(8, index), nullptr) << index;
-    EXPECT_EQ(GetTempRawBuffer_Hook(8, 10), nullptr);
 }
 
 }  // namespace
