@@ -58,8 +58,13 @@ TEST(LibraryTest, FailuresGiveNull) {
     EXPECT_EQ(LoadLibraryA("no-such-module.dll"), nullptr);
     EXPECT_EQ(LoadLibraryA(""), nullptr);
     EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
-    // A file that is not a library.
-    EXPECT_EQ(LoadLibraryA((GetProgramFolder() + "\\CTestTestfile.cmake").c_str()), nullptr);
+    // Files that are there but are no libraries: text, and the start of an
+    // ELF object cut short.
+    const CTempFolder folder;
+    folder.Write("text.dll", "not a library\n");
+    folder.Write("cut.dll", std::string{'\x7F', 'E', 'L', 'F', 2, 1, 1});
+    for (const char* name : {"text.dll", "cut.dll"})
+        EXPECT_EQ(LoadLibraryA(folder.Windows(name).c_str()), nullptr) << name;
 
     HMODULE kavio = LoadLibraryA((GetProgramFolder() + "\\Kavio.DLL").c_str());  // a path, any case
     ASSERT_NE(kavio, nullptr);
