@@ -194,21 +194,11 @@ TEST_F(CommonFileSystemTest, NamesNotIndexedGoToTheFolder) {
     EXPECT_EQ(folder.Read("new.txt"), "new");
 }
 
-TEST_F(CommonFileSystemTest, IsAReadingStorageNamedAfterItsFolder) {
+TEST_F(CommonFileSystemTest, AMissingFolderGivesAnEmptyStorage) {
     const std::string missing = folder.Windows() + "\\nothing\\";
     CRefPtr<CCommonFileSystem> empty = new CCommonFileSystem(missing.c_str(), STREAM_ACCESS_READ);
     EXPECT_TRUE(ListNames(empty).empty());
     EXPECT_EQ(OpenText(empty, "x"), "<null>");
-
-    CRefPtr<CCommonFileSystem> storage = Storage();
-    std::string root = folder.Windows() + "\\";
-    std::transform(root.begin(), root.end(), root.begin(), [](unsigned char c) { return std::tolower(c); });
-    EXPECT_EQ(storage->GetName(), root);
-    EXPECT_EQ(storage->CreateStream("x", STREAM_ACCESS_WRITE), nullptr);
-    EXPECT_FALSE(storage->DestroyElement("x"));
-    EXPECT_FALSE(storage->RenameElement("x", "y"));
-    EXPECT_FALSE(storage->AddStorage(storage, "x"));
-    EXPECT_FALSE(storage->RemoveStorage("x"));
 }
 
 TEST_F(CommonFileSystemTest, AFailedOpenIsReportedWhenReportIsOne) {

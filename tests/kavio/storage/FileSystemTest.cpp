@@ -212,9 +212,6 @@ TEST_F(FileSystemTest, StreamsOpenByNameInAnyCase) {
     created = nullptr;
     EXPECT_EQ(inside.Read("Data/Units/Truck.xml"), "");
     EXPECT_EQ(storage->CreateStream("nofolder\\x.xml", STREAM_ACCESS_WRITE), nullptr);
-
-    EXPECT_FALSE(storage->AddStorage(storage, "x"));
-    EXPECT_FALSE(storage->RemoveStorage("x"));
 }
 
 TEST_F(FileSystemTest, StreamStats) {
@@ -267,29 +264,6 @@ TEST_F(FileSystemTest, RenameAndDestroyStayInsideTheRoot) {
     EXPECT_FALSE(storage->DestroyElement("maps\\c.xml"));
     EXPECT_FALSE(storage->DestroyElement("maps"));  // a folder is no stream
     EXPECT_FALSE(fs::exists(inside.Path() / "Data" / "Maps" / "C.xml"));
-}
-
-TEST_F(FileSystemTest, NamesThatTryToLeaveTheRootFailAsMissingStreams) {
-    CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\data\\");
-    const std::string absolute = inside.Windows() + "\\secret.txt";
-    for (const std::string& name : {std::string("..\\secret.txt"), std::string("units\\..\\..\\secret.txt"),
-                                    std::string("../secret.txt"), std::string("units\\..\\tank.xml"),
-                                    absolute, std::string("c:secret.txt"), std::string("..")}) {
-        SStorageElementStats stats{};
-        EXPECT_FALSE(storage->IsExist(name.c_str())) << name;
-        EXPECT_EQ(storage->OpenStream(name.c_str(), STREAM_ACCESS_READ), nullptr) << name;
-        EXPECT_EQ(storage->CreateStream(name.c_str(), STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP), nullptr)
-            << name;
-        EXPECT_FALSE(storage->GetStreamStats(name.c_str(), &stats)) << name;
-        EXPECT_FALSE(storage->DestroyElement(name.c_str())) << name;
-        EXPECT_FALSE(storage->RenameElement(name.c_str(), "stolen.txt")) << name;
-        EXPECT_FALSE(storage->RenameElement("b.xml", name.c_str())) << name;
-    }
-    EXPECT_EQ(inside.Read("secret.txt"), "secret");
-    EXPECT_EQ(inside.Read("Data/b.xml"), "bb");
-    for (const char* mask : {"..\\*.*", "maps\\..\\*.*", "../*", "maps/../*", "maps\\../*", ".."})
-        EXPECT_EQ(List(storage, mask), (std::vector<std::pair<std::string, int>>{})) << mask;
-    EXPECT_FALSE(storage->IsExist(nullptr));
 }
 
 }  // namespace

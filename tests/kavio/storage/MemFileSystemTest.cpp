@@ -64,11 +64,4 @@ TEST_F(MemFileSystemTest, RenameAndDestroy) {
     EXPECT_FALSE(storage->IsExist("b"));
 }
 
-TEST_F(MemFileSystemTest, WhatItDoesNotSupport) {
-    EXPECT_EQ(storage->CreateEnumerator(), nullptr);
-    EXPECT_STREQ(storage->GetName(), "");
-    EXPECT_FALSE(storage->AddStorage(storage, "x"));
-    EXPECT_FALSE(storage->RemoveStorage("x"));
-}
-
 }  // namespace

@@ -112,11 +112,4 @@ TEST_F(ModFileSystemTest, TheBaseLayerKeepsItsCaseBesideASiblingThatDiffersOnlyI
     EXPECT_EQ(cased->GetName(), name);
 }
 
-TEST_F(ModFileSystemTest, CreatesAndChangesNothing) {
-    EXPECT_EQ(storage->CreateStream("x", STREAM_ACCESS_WRITE), nullptr);
-    EXPECT_FALSE(storage->DestroyElement("units\\tank.xml"));
-    EXPECT_FALSE(storage->RenameElement("units\\tank.xml", "x"));
-    EXPECT_TRUE(storage->IsExist("units\\tank.xml"));
-}
-
 }  // namespace

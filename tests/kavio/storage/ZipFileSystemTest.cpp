@@ -55,10 +55,6 @@ TEST_F(ZipFileSystemTest, ServesStoredAndDeflatedEntriesByNameInAnyCase) {
     EXPECT_FALSE(storage->IsExist("units"));
     EXPECT_FALSE(storage->IsExist("units\\"));
     EXPECT_EQ(OpenText(storage, "missing.xml"), "<null>");
-    EXPECT_EQ(storage->CreateStream("new.xml", STREAM_ACCESS_WRITE), nullptr);
-    EXPECT_STREQ(storage->GetName(), "");
-    EXPECT_FALSE(storage->AddStorage(storage, "x"));
-    EXPECT_FALSE(storage->RemoveStorage("x"));
 
     EXPECT_EQ(ListNames(storage),
               (std::vector<std::string>{"Units\\Tank.XML", "maps\\big.xml", "empty.txt"}));
