@@ -4,7 +4,7 @@
 #               (ASan + UBSan) and runs every test
 #   make check  checks the include directions, the names and the formatting
 #   make bench  builds and runs the benchmarks
-#   make fuzz   builds the fuzz targets with clang and runs each for a bounded time
+#   make fuzz   builds the fuzz targets with clang and runs them side by side for a bounded time
 
 CMAKE_GEN := -G Ninja
 RELEASE_DIR := build/release
@@ -45,18 +45,14 @@ bench: deps
 		[ -x "$$b" ] || continue; found=1; echo "== $$b"; "$$b"; done; \
 	[ $$found -eq 1 ] || echo "No benchmarks are built yet."
 
-# Each target starts from the seeds its build wrote, with a fixed random seed,
-# into a fresh working corpus, and runs for FUZZ_SECONDS.
+# The targets run side by side, JOBS at a time (one per core by default), each
+# for FUZZ_SECONDS from the seeds its build wrote (tools/run-fuzz-targets); a
+# failing target fails the run and its output is shown.
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTENVAL_FUZZ=ON \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
-	@set -e; for f in $(FUZZ_DIR)/bin/*_fuzz; do \
-		[ -x "$$f" ] || continue; name=$$(basename "$$f" _fuzz); work=$(FUZZ_DIR)/work/$$name; \
-		rm -rf "$$work"; mkdir -p "$$work"; echo "== $$f"; \
-		"$$f" -seed=1 -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-			"$$work" $(FUZZ_DIR)/seeds/$$name; \
-	done
+	@tools/run-fuzz-targets $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
 
 clean:
 	rm -rf build
