@@ -22,6 +22,10 @@ inline void WriteSeed(const std::string& folder, const std::string& name, const 
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+inline void WriteSeed(const std::string& folder, const std::string& name, const Bytes& bytes) {
+    WriteSeed(folder, name, std::string(bytes.begin(), bytes.end()));
+}
+
 inline void WriteSeed(const std::string& folder, const std::string& name, IDataStream* stream) {
     WriteSeed(folder, name, StreamText(stream));
 }

@@ -8,6 +8,7 @@
 #include "kavio/random/RandomGenSeed.h"
 #include "kavio/random/RandomGenerator.h"
 #include "kavio/serial/StructureSaver2.h"
+#include "tests/support/SaverTestSupport.h"
 
 int main(int argc, char** argv) {
     const std::string folder = SeedFolder(argc, argv);
@@ -29,13 +30,11 @@ int main(int argc, char** argv) {
     generator->SaveToStream(generatorForm);
     WriteSeed(folder, "generator", generatorForm);
 
-    CRefPtr<IDataStream> saved = new CMemFileStream;
-    {
-        CRefPtr<IStructureSaver> saver = new CStructureSaver2(saved, SSM_WRITE, nullptr, nullptr, nullptr);
+    const Bytes saved = Save([&](IStructureSaver* saver) {
         saver->StartChunk(1);
         generator->Serialize(saver);
         saver->FinishChunk();
-    }
+    });
     WriteSeed(folder, "saved-game-chunks", saved);
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "kavio/serial/ValueForms.h"
 #include "kavio/services/GlobalVars.h"
 #include "kavio/xml/DataTreeXML.h"
+#include "tests/support/SaverTestSupport.h"
+#include "tests/support/TreeTestSupport.h"
 
 int main(int argc, char** argv) {
     const std::string folder = SeedFolder(argc, argv);
@@ -24,22 +26,17 @@ int main(int argc, char** argv) {
         {"i2", short{-2}}, {"i4", 80},     {"r4", 0.5f},    {"r8", 2.5},
         {"text", L"abc"},  {"bool", true}, {"ui1", BYTE{7}}};
 
-    CRefPtr<IDataStream> saved = new CMemFileStream;
-    {
-        CRefPtr<IStructureSaver> saver = new CStructureSaver2(saved, SSM_WRITE, nullptr, nullptr, nullptr);
+    const Bytes saved = Save([&](IStructureSaver* saver) {
         vars->Serialize(saver);
-        SerializeChunk(saver.Get(), 3, options);
-    }
+        SerializeChunk(saver, 3, options);
+    });
     WriteSeed(folder, "saved-game-chunks", saved);
-
-    CRefPtr<IDataStream> xml = new CMemFileStream;
-    {
-        CRefPtr<IDataTree> tree = CreateDataTreeXML(xml, DTM_WRITE, "base");
+    const std::string xml = WriteTree([&](IDataTree* tree) {
         vars->SerializeByPrefix(tree, "");
         tree->StartChunk("Value");
         options["text"].SerializeTree(tree);
         tree->FinishChunk();
-    }
+    });
     WriteSeed(folder, "replay.xml", xml);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "kavio/serial/StructureSaver2.h"
+#include "tests/support/SaverTestSupport.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ public:
 
 void WriteSaved(const std::string& folder, const std::string& name, IObjectFactory* factory,
                 const std::function<void(IStructureSaver*)>& write) {
-    CRefPtr<IDataStream> stream = new CMemFileStream;
-    {
-        CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_WRITE, nullptr, factory, nullptr);
-        write(saver);
-    }
-    WriteSeed(folder, name, stream);
+    WriteSeed(folder, name, Save(write, factory));
 }
 
 void StoreReference(IStructureSaver* saver, ChunkID id, IRefCount* object) {

@@ -7,6 +7,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "kavio/xml/DataTreeXML.h"
+#include "tests/support/TreeTestSupport.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ void WriteUnit(IDataTree* tree, int index) {
 
 // A document as the system's serialisers write it.
 std::string TreeDocument() {
-    CRefPtr<IDataStream> stream = new CMemFileStream;
-    {
-        CRefPtr<IDataTree> tree = CreateDataTreeXML(stream, DTM_WRITE, "base");
+    return WriteTree([](IDataTree* tree) {
         tree->StartChunk("Map");
         char name[] = "Delta";
         tree->StartChunk("Name");
@@ -77,8 +76,7 @@ std::string TreeDocument() {
         }
         tree->FinishContainerChunk();
         tree->FinishChunk();
-    }
-    return StreamText(stream);
+    });
 }
 
 }  // namespace

@@ -2,19 +2,9 @@
 // as the argument: small archives with stored, deflated and folder entries.
 
 #include <string>
-#include <vector>
 
 #include "fuzz/FuzzSupport.h"
 #include "tools/zip/ZipWriter.h"
-
-namespace {
-
-void Save(const std::string& folder, const std::string& name, CZipWriter& zip) {
-    const std::vector<uint8_t> bytes = zip.Finish();
-    WriteSeed(folder, name, std::string(bytes.begin(), bytes.end()));
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const std::string folder = SeedFolder(argc, argv);
@@ -26,14 +16,14 @@ int main(int argc, char** argv) {
     mixed.AddFolder("Units/", stamp);
     mixed.AddFile("Units/Tank.xml", "<tank armour=\"12\"/>\n", EZipMethod::STORED, stamp);
     mixed.AddFile("maps/desert.xml", std::string(2000, 'd') + "<map/>", EZipMethod::DEFLATED, stamp);
-    Save(folder, "mixed.pak", mixed);
+    WriteSeed(folder, "mixed.pak", mixed.Finish());
 
     CZipWriter same;
     same.AddFile("a.txt", "first", EZipMethod::DEFLATED, stamp);
     same.AddFile("A.TXT", "second", EZipMethod::DEFLATED, stamp + 1);
-    Save(folder, "same-name.pak", same);
+    WriteSeed(folder, "same-name.pak", same.Finish());
 
     CZipWriter empty;
-    Save(folder, "empty.pak", empty);
+    WriteSeed(folder, "empty.pak", empty.Finish());
     return 0;
 }
