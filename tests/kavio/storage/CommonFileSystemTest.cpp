@@ -11,6 +11,7 @@
 #include "kavio/IGlobalVars.h"
 #include "kavio/storage/CommonFileSystem.h"
 #include "tests/support/StorageFixtures.h"
+#include "tests/support/WorkingFolder.h"
 
 namespace {
 
@@ -102,11 +103,11 @@ TEST_F(CommonFileSystemTest, APathWithForwardSlashesServesItsOwnFolder) {
     WriteLoose(folder, "data/a.txt", "data", OLD);
     CTempFolder current;
     current.Write("a.txt", "current");
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(current.Path());
-    CRefPtr<CCommonFileSystem> storage =
-        new CCommonFileSystem((folder.Path().string() + "/data/*.pak").c_str(), STREAM_ACCESS_READ);
-    std::filesystem::current_path(previous);
+    CRefPtr<CCommonFileSystem> storage;
+    {
+        const CWorkingFolder working(current.Path());
+        storage = new CCommonFileSystem((folder.Path().string() + "/data/*.pak").c_str(), STREAM_ACCESS_READ);
+    }
     EXPECT_EQ(OpenText(storage, "a.txt"), "data");
     EXPECT_EQ(OpenText(storage, "packed.xml"), "packed");
     EXPECT_EQ(SortedNames(storage), (std::vector<std::string>{"a.txt", "data.pak", "packed.xml"}));

@@ -92,11 +92,9 @@ TEST_F(FileSystemTest, ForwardSlashesSplitThePathAsBackslashesDo) {
     Storage(native + "/Data\\Mixed/Deep\\x.sav", true);
     EXPECT_TRUE(fs::is_directory(inside.Path() / "Data" / "Mixed" / "Deep"));
 
-    const fs::path previous = fs::current_path();
-    fs::current_path(inside.Path());
+    const CWorkingFolder working(inside.Path());
     Storage("./saves/game1/x.sav", true);
     EXPECT_TRUE(fs::is_directory(inside.Path() / "saves" / "game1"));
-    fs::current_path(previous);
 }
 
 // "Game/Data" and "game/data" are two folders here: a storage over the first
@@ -171,11 +169,11 @@ TEST_F(FileSystemTest, ReadingFollowsLinksOutOfTheRootButChangesNeverDo) {
     EXPECT_FALSE(storage->DestroyElement("out\\x.txt"));
     EXPECT_FALSE(storage->RenameElement("out\\x.txt", "taken.txt"));
     EXPECT_FALSE(storage->RenameElement("b.xml", "out\\b.xml"));
-    const fs::path previous = fs::current_path();
-    fs::current_path(inside.Path());
-    Storage("Data\\out\\New\\x.sav", true);  // folders are made only below "Data"
-    Storage(".\\Data\\in\\New\\x.sav", true);
-    fs::current_path(previous);
+    {
+        const CWorkingFolder working(inside.Path());
+        Storage("Data\\out\\New\\x.sav", true);  // folders are made only below "Data"
+        Storage(".\\Data\\in\\New\\x.sav", true);
+    }
     EXPECT_EQ(outside.Read("x.txt"), "outside");
     EXPECT_EQ(std::distance(fs::directory_iterator(outside.Path()), fs::directory_iterator()), 1);
     EXPECT_EQ(inside.Read("Data/b.xml"), "bb");

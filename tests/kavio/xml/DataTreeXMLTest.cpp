@@ -8,16 +8,12 @@
 #include "kavio/xml/DataTreeXML.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
-#include "platform/win32/CodePage.h"
+#include "tests/support/AnsiCodePage.h"
 #include "tests/support/DebugOutputCapture.h"
 #include "tests/support/MemoryStreams.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-struct SRestoreAnsiCodePage {
-    ~SRestoreAnsiCodePage() { SetAnsiCodePage(CP_ACP); }
-};
 
 CRefPtr<IDataTree> OpenTree(IDataStream* stream, int mode) { return CreateDataTreeXML(stream, mode, "base"); }
 
@@ -197,14 +193,14 @@ TEST(DataTreeXMLTest, TextsFitTheBuffersSizedFromTheStringLength) {
     // Guards behind buffers sized as callers size them must stay untouched,
     // whatever characters the text holds and whatever the ANSI code page,
     // those the converter lacks included.
-    SRestoreAnsiCodePage restore;
+    CAnsiCodePage codePage;
     const char* texts[] = {
         "<base>a&#xD800;b&#x10FFFF;c\xD0\x96</base>",
         "<base>a\xC0\x80"
         "bcdef</base>",  // not UTF-8: the overlong zero once cut the narrow text short
     };
     for (UINT page : {CP_UTF8, 1251u, 932u, 20866u, 10000u, 54936u}) {
-        SetAnsiCodePage(page);
+        codePage.Set(page);
         for (const char* text : texts) {
             SCOPED_TRACE(testing::Message() << "code page " << page << ": " << text);
             CRefPtr<IDataStream> stream = MemoryStream(text);
@@ -222,14 +218,13 @@ TEST(DataTreeXMLTest, TextsFitTheBuffersSizedFromTheStringLength) {
 }
 
 TEST(DataTreeXMLTest, AnAnsiCodePageTheConverterLacksReadsAsUTF8) {
-    SRestoreAnsiCodePage restore;
-    CDebugOutputCapture output;
     // Another unknown page first, so that what earlier tests reported does
     // not decide whether this one is said.
-    SetAnsiCodePage(10000);
+    CAnsiCodePage codePage(10000);
+    CDebugOutputCapture output;
     OpenTree(MemoryStream("<base/>"), DTM_READ);
     output.Clear();
-    SetAnsiCodePage(20866);
+    codePage.Set(20866);
     for (int i = 0; i < 2; ++i) {
         CRefPtr<IDataStream> stream = MemoryStream("<base>\xD0\x96 \xE4\xB8\xAD</base>");
         CRefPtr<IDataTree> tree = OpenTree(stream, DTM_READ);

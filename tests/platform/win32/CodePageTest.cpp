@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/win32/CodePage.h"
+#include "tests/support/AnsiCodePage.h"
 
 namespace {
 
@@ -40,13 +41,11 @@ TEST(CodePageTest, AnsiCodePageIsASetting) {
 }
 
 TEST(CodePageTest, AnAnsiCodePageTheConverterLacksConvertsAsUTF8) {
-    struct SRestore {
-        ~SRestore() { SetAnsiCodePage(CP_ACP); }
-    } restore;
+    CAnsiCodePage codePage;
     EXPECT_TRUE(IsCodePageSupported(1251));
     for (UINT page : {20866u, 10000u, 54936u}) {
         SCOPED_TRACE(page);
-        SetAnsiCodePage(page);
+        codePage.Set(page);
         EXPECT_FALSE(IsCodePageSupported(page));
         EXPECT_FALSE(IsCodePageSupported(CP_ACP));
         char narrow[8] = {};
