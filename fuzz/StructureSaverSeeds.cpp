@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
         }
     });
     WriteSaved(folder, "stream", &factory, [](IStructureSaver* saver) {
-        CRefPtr<IDataStream> bytes = new CMemFileStream;
-        bytes->Write("seed bytes", 10);
+        // Saved from its position on: at 0, so that the seed holds the bytes.
+        CRefPtr<IDataStream> bytes = MemoryStream("seed bytes");
         saver->StartChunk(4);
         saver->DataChunkStream(bytes);
         saver->FinishChunk();
