@@ -34,6 +34,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/SavedStrings.h"
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
 
@@ -60,22 +61,6 @@ concept StringKeyedMap = std::same_as<typename T::key_type, std::string> && requ
 constexpr ChunkID CHUNK_MAP_KEY = 1;
 constexpr ChunkID CHUNK_MAP_VALUE = 2;
 
-// Whether an empty block still writes its bytes chunk, empty.
-enum EMPTY_BYTES_CHUNK {
-    EMPTY_BYTES_WRITTEN,
-    EMPTY_BYTES_LEFT_OUT,
-};
-
-// The counted-bytes form in the current chunk: the count, of items of
-// `unitSize` bytes (bytes.size() / unitSize), then the bytes.
-void WriteCountedBytes(IStructureSaver* saver, std::string_view bytes, int unitSize = 1,
-                       EMPTY_BYTES_CHUNK empty = EMPTY_BYTES_WRITTEN);
-// The bytes of the counted-bytes form, never trusting the count for more than
-// the chunk holds: count x unitSize bytes (zeros past the stored ones) when
-// the bytes chunk holds at least `count` bytes, otherwise only what it holds.
-// A damaged count thus allocates at most unitSize times the loaded data.
-std::string ReadCountedBytes(IStructureSaver* saver, int unitSize = 1);
-
 template <SaverNumber T>
 void SerializeChunk(IStructureSaver* saver, ChunkID id, T& value) {
     if constexpr (std::is_same_v<T, bool>) {
@@ -88,8 +73,13 @@ void SerializeChunk(IStructureSaver* saver, ChunkID id, T& value) {
     }
 }
 
-void SerializeChunk(IStructureSaver* saver, ChunkID id, std::string& value);
-void SerializeChunk(IStructureSaver* saver, ChunkID id, std::wstring& value);
+// The string forms of the base library (SavedStrings.h), under this family's name.
+inline void SerializeChunk(IStructureSaver* saver, ChunkID id, std::string& value) {
+    SerializeStringChunk(saver, id, value);
+}
+inline void SerializeChunk(IStructureSaver* saver, ChunkID id, std::wstring& value) {
+    SerializeStringChunk(saver, id, value);
+}
 
 template <SaverRecord T>
 void SerializeChunk(IStructureSaver* saver, ChunkID id, T& record) {
