@@ -12,6 +12,9 @@ constexpr int SINGLETON_GLOBAL_VARS = -1;
 constexpr int SINGLETON_CONSOLE_BUFFER = -2;
 constexpr int SINGLETON_RANDOM_GEN = -3;
 constexpr int SINGLETON_OPTION_SYSTEM = -4;
+// The main data storage, which the program publishes at start-up: every
+// data file is read from it.
+constexpr int SINGLETON_MAIN_STORAGE = 0;
 
 class ISingleton {
 public:

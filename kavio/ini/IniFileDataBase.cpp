@@ -9,12 +9,10 @@
 
 namespace {
 
-constexpr int MAIN_DATA_STORAGE = 0;
-
 // The table of the main data storage's stream; an empty table when the
 // storage or the stream is missing, null when the stream is empty.
 IDataTable* LoadFromMainStorage(const char* name) {
-    auto* storage = FindSingleton<IDataStorage>(MAIN_DATA_STORAGE);
+    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
     CRefPtr<IDataStream> stream =
         storage != nullptr ? storage->OpenStream(name, STREAM_ACCESS_READ) : nullptr;
     return stream ? CreateIniFile(stream) : new CIniFile;
