@@ -1,13 +1,11 @@
 #pragma once
 // The world the text manager reads from: a main data storage (singleton 0)
 // of the kind under test, holding UTF-16LE files the tests write, and the
-// text classes known to the common object factory.
-
-#include <gtest/gtest.h>
+// text classes known to the common object factory; for the tests and the
+// fuzz target.
 
 #include <string>
 
-#include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
 #include "base/WideText.h"
 #include "game/shell/text/TextDialog.h"
@@ -15,6 +13,8 @@
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "kavio/ISingleton.h"
+#include "kavio/services/Hooks.h"
 #include "tests/support/TempFolder.h"
 
 enum class EStorageKind { MEMORY, FOLDER };
@@ -39,15 +39,16 @@ inline IObjectFactory& TextFactory() {
 class CMainStorage {
 public:
     explicit CMainStorage(EStorageKind kind) : eKind(kind) {
-        ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+        // Kavio's own hooks: every program of these carries Kavio's code.
+        ISaveLoadSystem* sls = GetSLS_Hook();
         sls->AddFactory(&TextFactory());
         pStorage =
             kind == EStorageKind::MEMORY
                 ? sls->CreateStorage("", STREAM_ACCESS_READ, STORAGE_TYPE_MEMORY)
                 : sls->CreateStorage(oFolder.Windows("").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
-        GetKavioBinding().pSingleton->Register(SINGLETON_MAIN_STORAGE, pStorage);
+        GetSingletonGlobal_Hook()->Register(SINGLETON_MAIN_STORAGE, pStorage);
     }
-    ~CMainStorage() { GetKavioBinding().pSingleton->Remove(SINGLETON_MAIN_STORAGE); }
+    ~CMainStorage() { GetSingletonGlobal_Hook()->Remove(SINGLETON_MAIN_STORAGE); }
 
     // `name` as the data spell it, with backslashes.
     void Write(const std::string& name, const std::string& bytes) {
@@ -59,7 +60,6 @@ public:
             return;
         }
         CRefPtr<IDataStream> stream = pStorage->CreateStream(name.c_str(), STREAM_ACCESS_WRITE);
-        ASSERT_NE(stream.Get(), nullptr);
         stream->Write(bytes.data(), static_cast<int>(bytes.size()));
     }
 
