@@ -13,7 +13,7 @@
 //                                chunk 2 = the UTF-16LE characters
 //   nested record                whatever the record's Serialize writes
 //   map keyed by narrow strings  for each entry, in the map's iteration order,
-//                                the key as the next chunk 1 and the value as
+//   or by numbers                the key as the next chunk 1 and the value as
 //                                the next chunk 2 (1, 2, 1, 2...)
 // A string, record or map whose chunk is missing is left as it was.
 //
@@ -51,9 +51,13 @@ concept SaverRecord = requires(T& record, IStructureSaver* saver) {
 };
 
 template <class T>
-concept StringKeyedMap = std::same_as<typename T::key_type, std::string> && requires {
+concept KeyedMap = requires {
+    typename T::key_type;
     typename T::mapped_type;
 };
+
+template <class T>
+concept StringKeyedMap = KeyedMap<T> && std::same_as<typename T::key_type, std::string>;
 
 // Binary forms.
 
@@ -91,13 +95,14 @@ void SerializeChunk(IStructureSaver* saver, ChunkID id, T& record) {
 
 // Reading empties the map, then reads every key before any value: key i and
 // value i are occurrence i of chunks 1 and 2.
-template <StringKeyedMap Map>
+template <KeyedMap Map>
 void SerializeChunk(IStructureSaver* saver, ChunkID id, Map& map) {
+    using Key = typename Map::key_type;
     if (!saver->StartChunk(id))
         return;
     if (saver->IsReading()) {
         map.clear();
-        std::vector<std::string> keys(static_cast<size_t>(saver->CountChunks(CHUNK_MAP_KEY)));
+        std::vector<Key> keys(static_cast<size_t>(saver->CountChunks(CHUNK_MAP_KEY)));
         for (size_t i = 0; i < keys.size(); ++i) {
             saver->SetChunkCounter(static_cast<int>(i + 1));
             SerializeChunk(saver, CHUNK_MAP_KEY, keys[i]);
@@ -108,7 +113,7 @@ void SerializeChunk(IStructureSaver* saver, ChunkID id, Map& map) {
         }
     } else {
         for (auto& [key, value] : map) {
-            std::string name = key;
+            Key name = key;
             SerializeChunk(saver, CHUNK_MAP_KEY, name);
             SerializeChunk(saver, CHUNK_MAP_VALUE, value);
         }

@@ -169,6 +169,11 @@ TEST(ValueFormsTest, MapsAlternateKeysAndValuesAndReadingReplacesTheEntries) {
     std::map<std::string, std::wstring> wideRead;
     SerializeChunk(Open(Save([&](IStructureSaver* s) { SerializeChunk(s, 1, wide); })).Get(), 1, wideRead);
     EXPECT_EQ(wideRead, wide);
+    // Keys may be numbers.
+    std::unordered_map<int, int> numbered = {{-5, 1}, {3, 7}}, numberedRead = {{9, 9}};
+    SerializeChunk(Open(Save([&](IStructureSaver* s) { SerializeChunk(s, 1, numbered); })).Get(), 1,
+                   numberedRead);
+    EXPECT_EQ(numberedRead, numbered);
 }
 
 TEST(ValueFormsTest, TreeFormsRoundTripAsAttributesElementsAndContainers) {
