@@ -1,0 +1,96 @@
+#include "game/shell/timers/GameTimer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/GlobalVar.h"
+#include "base/KavioBinding.h"
+#include "base/ObjectFactory.h"
+#include "game/shell/timers/ObjectReference.h"
+#include "game/shell/timers/SegmentTimer.h"
+#include "game/shell/timers/SingleTimer.h"
+#include "kavio/ISaveLoadSystem.h"
+#include "kavio/serial/ValueForms.h"
+
+namespace {
+
+constexpr int DEFAULT_SPEED_LIMIT = 10;
+
+// A new object of the class, by the common factory; its identifier names
+// interface I.
+template <class I>
+I* CreateTimer(int classID) {
+    return static_cast<I*>(GetKavioBinding().pSLS->GetFactory()->CreateObject(classID));
+}
+
+}  // namespace
+
+void CGameTimer::Init() {
+    pGameTimer = CreateTimer<ISingleTimer>(CLASS_ID_SINGLE_TIMER);
+    pAbsTimer = CreateTimer<ISingleTimer>(CLASS_ID_SINGLE_TIMER);
+    pRealTimer = CreateTimer<ISingleTimer>(CLASS_ID_SINGLE_TIMER);
+    pSegmentTimer1 = CreateTimer<ISegmentTimer>(CLASS_ID_SEGMENT_TIMER);
+    pSegmentTimer2 = CreateTimer<ISegmentTimer>(CLASS_ID_SEGMENT_TIMER);
+    nGameSpeed = 0;
+    // The new timers run, so no reason may still claim to hold them.
+    mGamePauseReasons.clear();
+    mAbsPauseReasons.clear();
+    nHighestPauseReason = -1;
+}
+
+void CGameTimer::PauseGame(bool pause, int reason) {
+    ChangePause(mGamePauseReasons, pGameTimer, pause, reason);
+    const auto highest = std::max_element(mGamePauseReasons.begin(), mGamePauseReasons.end(),
+                                          [](const auto& a, const auto& b) { return a.first < b.first; });
+    nHighestPauseReason = highest == mGamePauseReasons.end() ? -1 : highest->first;
+}
+
+// The highest pause reason stays the game timer's: the absolute timer's
+// reasons must not hide that the game waits, nor make it seem to.
+void CGameTimer::PauseAbs(bool pause, int reason) { ChangePause(mAbsPauseReasons, pAbsTimer, pause, reason); }
+
+void CGameTimer::ChangePause(PauseReasonMap& reasons, ISingleTimer* timer, bool pause, int reason) {
+    if (pause) {
+        reasons.try_emplace(reason, 1);
+        timer->SetPause(true);
+        return;
+    }
+    reasons.erase(reason);
+    if (reasons.empty())
+        timer->SetPause(false);
+}
+
+void CGameTimer::SetFixedRate(float fps) {
+    for (ISingleTimer* timer : {pGameTimer.Get(), pAbsTimer.Get(), pRealTimer.Get()})
+        timer->SetFixedRate(fps);
+}
+
+void CGameTimer::Update(const Milliseconds& clock) {
+    for (ISingleTimer* timer : {pGameTimer.Get(), pAbsTimer.Get(), pRealTimer.Get()})
+        timer->Update(clock);
+}
+
+int CGameTimer::SetSpeed(int speed) {
+    // Wide, so that no limit from the settings can overflow when negated;
+    // the upper limit goes last and keeps the speed an int.
+    const int64_t fastest = GetGlobalVarInt("maxspeed", DEFAULT_SPEED_LIMIT);
+    const int64_t slowest = GetGlobalVarInt("minspeed", DEFAULT_SPEED_LIMIT);
+    nGameSpeed = static_cast<int>(std::min(std::max<int64_t>(speed, -slowest), fastest));
+    const double factor = nGameSpeed >= 0 ? nGameSpeed + 1.0 : 1.0 / (1.0 - nGameSpeed);
+    pGameTimer->SetScale(static_cast<float>(factor));
+    pAbsTimer->SetScale(static_cast<float>(factor));
+    return GetSpeed();
+}
+
+int CGameTimer::Serialize(IStructureSaver* saver) {
+    SerializeObjectReference(saver, CHUNK_GAME_TIMER, pGameTimer);
+    SerializeObjectReference(saver, CHUNK_ABS_TIMER, pAbsTimer);
+    SerializeObjectReference(saver, CHUNK_REAL_TIMER, pRealTimer);
+    SerializeObjectReference(saver, CHUNK_SEGMENT_TIMER_1, pSegmentTimer1);
+    SerializeObjectReference(saver, CHUNK_SEGMENT_TIMER_2, pSegmentTimer2);
+    SerializeChunk(saver, CHUNK_SPEED, nGameSpeed);
+    SerializeChunk(saver, CHUNK_GAME_PAUSE_REASONS, mGamePauseReasons);
+    SerializeChunk(saver, CHUNK_ABS_PAUSE_REASONS, mAbsPauseReasons);
+    SerializeChunk(saver, CHUNK_HIGHEST_PAUSE_REASON, nHighestPauseReason);
+    return 0;
+}

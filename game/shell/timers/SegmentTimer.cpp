@@ -1,0 +1,35 @@
+#include "game/shell/timers/SegmentTimer.h"
+
+#include "kavio/serial/ValueForms.h"
+
+void CSegmentTimer::SetValue(const Milliseconds& value) { nSegmentStart = value - value % nLength; }
+
+void CSegmentTimer::SetLength(const int& length) {
+    if (length != 0)
+        nLength = static_cast<Milliseconds>(length);
+}
+
+bool CSegmentTimer::Update(const Milliseconds& time) {
+    if (time < nSegmentStart)
+        SetValue(time);
+    nLastTime = time;
+    return time - nSegmentStart >= nLength;
+}
+
+bool CSegmentTimer::NextSegment() {
+    if (nLastTime - nSegmentStart < nLength)
+        return false;
+    nSegmentStart += nLength;
+    ++nSegment;
+    return true;
+}
+
+int CSegmentTimer::Serialize(IStructureSaver* saver) {
+    SerializeChunk(saver, CHUNK_SEGMENT_START, nSegmentStart);
+    SerializeChunk(saver, CHUNK_LAST_TIME, nLastTime);
+    Milliseconds length = nLength;
+    SerializeChunk(saver, CHUNK_LENGTH, length);
+    SetLength(static_cast<int>(length));
+    SerializeChunk(saver, CHUNK_SEGMENT, nSegment);
+    return 0;
+}
