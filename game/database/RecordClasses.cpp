@@ -1,0 +1,61 @@
+#include "game/database/RecordClasses.h"
+
+#include "game/database/IObjectsDB.h"
+#include "game/database/ObjectKinds.h"
+#include "game/database/stats/ObjectBaseRPGStats.h"
+
+namespace {
+
+template <class T>
+SCommonRPGStats* Create() {
+    return new T;
+}
+
+constexpr char UNIT_FILE[] = "\\1.xml";
+constexpr char SOUND_FILE[] = ".xml";
+
+struct SGameTypeRow {
+    int32_t nGameType;
+    SRecordClass oClass;
+};
+
+// Record classes of the kinds below come with their own records; until a
+// kind has one, its descriptions give no record rather than a plain one of
+// the wrong type.
+constexpr SGameTypeRow GAME_TYPE_CLASSES[] = {
+    {GAME_TYPE_BUILDING, {nullptr, UNIT_FILE, "desc"}},
+    {GAME_TYPE_FORTIFICATION, {nullptr, UNIT_FILE, "desc"}},
+    {GAME_TYPE_ENTRENCHMENT, {nullptr, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_TANK_PIT, {nullptr, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_BRIDGE, {nullptr, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_MINE, {nullptr, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_FENCE, {nullptr, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_SQUAD, {nullptr, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_SOUND, {nullptr, SOUND_FILE, "RPG"}},
+};
+
+constexpr SRecordClass MECH_UNIT_CLASS = {nullptr, UNIT_FILE, "RPG"};
+constexpr SRecordClass INFANTRY_CLASS = {nullptr, UNIT_FILE, "RPG"};
+constexpr SRecordClass NO_RECORD = {nullptr, UNIT_FILE, "RPG"};
+constexpr SRecordClass OBJECT_CLASS = {Create<SObjectRPGStats>, UNIT_FILE, "desc"};
+
+constexpr SRecordKind RECORD_KINDS[] = {
+    {RPG_STATS_WEAPON, "weapons\\", nullptr},
+    {RPG_STATS_ACK, "", nullptr},
+};
+
+}  // namespace
+
+const SRecordClass& FindRecordClass(int32_t gameType, int32_t visualType) {
+    if (gameType == GAME_TYPE_UNIT) {
+        if (visualType == VISUAL_TYPE_MESH)
+            return MECH_UNIT_CLASS;
+        return visualType == VISUAL_TYPE_SPRITE ? INFANTRY_CLASS : NO_RECORD;
+    }
+    for (const SGameTypeRow& row : GAME_TYPE_CLASSES)
+        if (row.nGameType == gameType)
+            return row.oClass;
+    return OBJECT_CLASS;
+}
+
+std::span<const SRecordKind> StandardRecordKinds() { return RECORD_KINDS; }
