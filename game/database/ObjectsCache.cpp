@@ -52,8 +52,7 @@ bool CopyWhole(IDataStream* from, IDataStorage* folder, const char* name) {
 
 }  // namespace
 
-bool ReadObjectsCache(IDataStream* stream, uint32_t stamp, std::vector<SGDBObjectDesc>& descs) {
-    CRefPtr<IStructureSaver> saver = GetKavioBinding().pSLS->CreateStructureSaver(stream, SSM_READ, nullptr);
+bool ReadObjectsCache(IStructureSaver* saver, uint32_t stamp, std::vector<SGDBObjectDesc>& descs) {
     uint32_t cachedStamp = 0;
     if (!saver->DataChunk(CHUNK_STAMP, &cachedStamp, sizeof(cachedStamp)) || cachedStamp != stamp ||
         !saver->StartChunk(CHUNK_DESCS))

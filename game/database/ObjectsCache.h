@@ -10,13 +10,13 @@
 #include "game/database/GDBObjectDesc.h"
 
 class IDataStorage;
-class IDataStream;
+class IStructureSaver;
 
 constexpr char OBJECTS_CACHE[] = "objects.gdb";
 
-// The descriptions of a cache made from the stamp; false, with `descs`
-// untouched, when the cache holds another stamp or is damaged.
-bool ReadObjectsCache(IDataStream* stream, uint32_t stamp, std::vector<SGDBObjectDesc>& descs);
+// The descriptions of a cache, read by the saver, made from the stamp; false,
+// with `descs` untouched, when the cache holds another stamp or is damaged.
+bool ReadObjectsCache(IStructureSaver* saver, uint32_t stamp, std::vector<SGDBObjectDesc>& descs);
 
 // Writes the cache into the folder that the storage's name gives. The bytes
 // go to a temporary file first, which replaces "objects.gdb" only once every

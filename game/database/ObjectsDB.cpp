@@ -14,6 +14,7 @@
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataTree.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "kavio/IStructureSaver.h"
 #include "platform/com/ComError.h"
 
 namespace {
@@ -194,8 +195,12 @@ void CObjectsDB::LoadBaseDescs(IDataStorage* storage, const SStorageElementStats
                                const SStorageElementStats& cacheStats) {
     if (xmlStats.nSize > 0 && cacheStats.nSize > 0) {
         CRefPtr<IDataStream> cache = storage->OpenStream(OBJECTS_CACHE, STREAM_ACCESS_READ);
-        if (cache && ReadObjectsCache(cache, xmlStats.mtime, vDescs))
-            return;
+        if (cache) {
+            CRefPtr<IStructureSaver> saver =
+                GetKavioBinding().pSLS->CreateStructureSaver(cache, SSM_READ, nullptr);
+            if (ReadObjectsCache(saver, xmlStats.mtime, vDescs))
+                return;
+        }
     }
     // A list that did not parse makes no cache: the next start tries the XML again.
     if (ReadDescsXML(storage, OBJECTS_XML, vDescs))

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/database/GDBObjectDesc.h"
-#include "tests/support/SaverTestSupport.h"
+#include "tests/support/ObjectsCacheBytes.h"
 #include "tests/support/TreeTestSupport.h"
 
 namespace {
@@ -15,15 +15,6 @@ std::vector<SGDBObjectDesc> ReadList(const std::string& itemsText) {
         MemoryStream("<ObjectDB><Objects>" + itemsText + "</Objects></ObjectDB>"), DTM_READ, "ObjectDB");
     SerializeDescs(tree, descs);
     return descs;
-}
-
-SGDBObjectDesc Desc(const char* name, const char* path, int32_t visualType, int32_t gameType) {
-    SGDBObjectDesc desc;
-    desc.name = name;
-    desc.path = path;
-    desc.visualType = visualType;
-    desc.gameType = gameType;
-    return desc;
 }
 
 TEST(GDBObjectDescTest, ReadsKindsByNameAndAnswersAsADescription) {

@@ -8,7 +8,7 @@
 #include "game/database/ObjectsCache.h"
 #include "game/database/RecordFiles.h"
 #include "tests/game/database/DataFolder.h"
-#include "tests/support/SaverTestSupport.h"
+#include "tests/support/ObjectsCacheBytes.h"
 
 namespace {
 
@@ -25,19 +25,10 @@ std::vector<SGDBObjectDesc> SomeDescs(int count) {
     return descs;
 }
 
-Bytes CacheBytes(uint32_t stamp, std::vector<SGDBObjectDesc> descs) {
-    return Save([&](IStructureSaver* saver) {
-        saver->DataChunk(1, &stamp, sizeof(stamp));
-        saver->StartChunk(2);
-        SerializeDescs(saver, descs);
-        saver->FinishChunk();
-    });
-}
-
 TEST(ObjectsCacheTest, ReadsTheDescriptionsOfItsOwnStamp) {
     const std::vector<SGDBObjectDesc> written = SomeDescs(3);
     std::vector<SGDBObjectDesc> read;
-    ASSERT_TRUE(ReadObjectsCache(MemoryStream(CacheBytes(STAMP, written)), STAMP, read));
+    ASSERT_TRUE(ReadObjectsCache(Open(CacheBytes(STAMP, written)), STAMP, read));
     ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(read[2].path, "Objects\\Object2");
     EXPECT_EQ(read[2].gameType, 2);
@@ -64,7 +55,7 @@ TEST(ObjectsCacheTest, StaleOrDamagedCachesAreRefusedAndChangeNothing) {
     };
     for (const auto& cache : caches) {
         std::vector<SGDBObjectDesc> descs = SomeDescs(1);
-        EXPECT_FALSE(ReadObjectsCache(MemoryStream(cache.bytes), STAMP, descs)) << cache.what;
+        EXPECT_FALSE(ReadObjectsCache(Open(cache.bytes), STAMP, descs)) << cache.what;
         ASSERT_EQ(descs.size(), 1u) << cache.what;
         EXPECT_EQ(descs[0].name, "object0") << cache.what;
     }

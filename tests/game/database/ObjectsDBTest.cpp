@@ -8,7 +8,7 @@
 #include "game/database/ObjectsDB.h"
 #include "game/database/stats/ObjectBaseRPGStats.h"
 #include "tests/game/database/DataFolder.h"
-#include "tests/support/MemoryStreams.h"
+#include "tests/support/SaverTestSupport.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
     std::vector<std::string> CachedNames(uint32_t stamp) {
         std::vector<SGDBObjectDesc> descs;
         const std::string bytes = data.Folder().Read("objects.gdb");
-        ReadObjectsCache(MemoryStream(bytes), stamp, descs);
+        ReadObjectsCache(Open(Bytes(bytes.begin(), bytes.end())), stamp, descs);
         std::vector<std::string> names;
         for (const SGDBObjectDesc& desc : descs)
             names.push_back(desc.name + ":" + desc.path);
