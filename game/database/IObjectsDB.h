@@ -61,7 +61,7 @@ public:
     // with its defaults when its file is missing; null for another kind.
     virtual const SCommonRPGStats* GetRPGStatsByKind(const char* name, int kind) = 0;
     // A game statistics record (GAME_STATS_KIND) by its name in any case;
-    // null when its file is missing. A plain record (GAME_STATS_BASIC) is made
+    // null when its file is missing or for another kind. A plain record (GAME_STATS_BASIC) is made
     // anew on every call and belongs to the caller; the others stay the
     // database's.
     virtual SBasicGameStats* GetGameStats(const char* name, int kind) = 0;

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "base/KavioBinding.h"
 #include "base/Strings.h"
 #include "game/database/ObjectsCache.h"
@@ -138,11 +140,9 @@ const SCommonRPGStats* CObjectsDB::GetRPGStatsByKind(const char* name, int kind)
     if (const auto found = mKindRecords.find(key); found != mKindRecords.end())
         return found->second.get();
     SetRecordFloatControl();
-    const SRecordKind* recordKind = nullptr;
-    for (const SRecordKind& row : oRecordKinds)
-        if (row.nKind == kind)
-            recordKind = &row;
-    if (recordKind == nullptr || recordKind->pfnCreate == nullptr)
+    const auto recordKind = std::find_if(oRecordKinds.begin(), oRecordKinds.end(),
+                                         [kind](const SRecordKind& row) { return row.nKind == kind; });
+    if (recordKind == oRecordKinds.end() || recordKind->pfnCreate == nullptr)
         return nullptr;
     std::unique_ptr<SCommonRPGStats> record(recordKind->pfnCreate());
     if (CRefPtr<IDataStream> stream = OpenRecordFile(recordKind->pszPrefix + key.second + ".xml"))
@@ -160,11 +160,9 @@ SBasicGameStats* CObjectsDB::GetGameStats(const char* name, int kind) {
     ToLower(key.second);
     if (const auto found = mGameStats.find(key); found != mGameStats.end())
         return found->second.get();
-    CRefPtr<IDataStream> stream = OpenRecordFile(std::string(name) + ".xml");
-    if (!stream)
-        return nullptr;
     std::unique_ptr<SBasicGameStats> record(NewGameStats(kind));
-    if (!record)
+    CRefPtr<IDataStream> stream = record ? OpenRecordFile(std::string(name) + ".xml") : nullptr;
+    if (!stream)
         return nullptr;
     ReadRecord(stream, "RPG", *record);
     record->ResolveReferences(this);
@@ -187,7 +185,7 @@ bool CObjectsDB::Load() {
     LoadBaseDescs(storage, xmlStats, cacheStats);
     std::vector<SGDBObjectDesc> modDescs;
     ReadDescsXML(storage, MOD_OBJECTS_XML, modDescs);
-    AddModDescs(modDescs);
+    IndexDescs(modDescs);
     return true;
 }
 
@@ -207,7 +205,7 @@ void CObjectsDB::LoadBaseDescs(IDataStorage* storage, const SStorageElementStats
         WriteObjectsCache(storage, xmlStats.mtime, vDescs);
 }
 
-void CObjectsDB::AddModDescs(std::vector<SGDBObjectDesc>& modDescs) {
+void CObjectsDB::IndexDescs(const std::vector<SGDBObjectDesc>& modDescs) {
     // Room for all at once: the descriptions' addresses never change afterwards.
     vDescs.reserve(vDescs.size() + modDescs.size());
     for (SGDBObjectDesc& desc : vDescs) {

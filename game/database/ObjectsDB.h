@@ -60,9 +60,10 @@ private:
     // then cached. A cache that cannot be opened counts as stale.
     void LoadBaseDescs(IDataStorage* storage, const SStorageElementStats& xmlStats,
                        const SStorageElementStats& cacheStats);
-    // Indexes the descriptions and appends those of "modobjects.xml" whose
-    // names are new.
-    void AddModDescs(std::vector<SGDBObjectDesc>& modDescs);
+    // Indexes the descriptions by name, the first of a name winning, then
+    // appends those of "modobjects.xml" whose names are new. Paths are
+    // lower-cased on the way.
+    void IndexDescs(const std::vector<SGDBObjectDesc>& modDescs);
 
     std::span<const SRecordKind> oRecordKinds;
     std::vector<SGDBObjectDesc> vDescs;
