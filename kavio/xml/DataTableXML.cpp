@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "base/Strings.h"
 #include "kavio/xml/DataTableBuffers.h"
 #include "kavio/xml/XMLDocument.h"
 #include "kavio/xml/XMLValueText.h"
@@ -21,7 +21,7 @@ std::string DotsToSlashes(std::string path) {
 
 // Whether the step names an element the way a plain path can: no '.', ':' or
 // other XPath syntax.
-bool IsPlainStep(const std::string& step) {
+bool IsPlainStep(std::string_view step) {
     auto isLetter = [](unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
     auto isNameStart = [&](unsigned char c) { return isLetter(c) || c == '_' || c >= 0x80; };
     auto isName = [&](unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-'; };
@@ -30,10 +30,21 @@ bool IsPlainStep(const std::string& step) {
 
 // Whether every step between the separators is plain: all the elements such
 // a path selects then lie at one depth, none inside another.
-bool IsPlainPath(const std::string& path, char separator) {
-    std::vector<std::string> steps;
-    SplitString(path, steps, separator);
-    return std::all_of(steps.begin(), steps.end(), IsPlainStep);
+bool IsPlainPath(std::string_view path, char separator) {
+    for (;;) {
+        const size_t end = path.find(separator);
+        if (!IsPlainStep(path.substr(0, end)))
+            return false;
+        if (end == std::string_view::npos)
+            return true;
+        path.remove_prefix(end + 1);
+    }
+}
+
+bool IsElement(IXMLDOMNode* node) {
+    DOMNodeType type = NODE_ELEMENT;
+    CheckHResult(node->get_nodeType(&type));
+    return type == NODE_ELEMENT;
 }
 
 // The entry names listed so far, up to the room the caller's buffer leaves:
@@ -99,9 +110,7 @@ SEntryFrame EnterElement(CComPtr<IXMLDOMNode> element, const std::string& prefix
         LONG length = 0;
         CheckHResult(attributes->get_length(&length));
         for (LONG i = 0; i < length; ++i) {
-            CComPtr<IXMLDOMNode> attribute;
-            CheckHResult(attributes->get_item(i, &attribute));
-            if (!list.Add(prefix + NodeName(attribute.Get())))
+            if (!list.Add(prefix + ItemName(attributes.Get(), i)))
                 break;
         }
     }
@@ -141,9 +150,8 @@ std::vector<std::string> ListEntryNames(IXMLDOMNode* root, const std::string& ro
             frames.pop_back();
             continue;
         }
-        CComPtr<IXMLDOMNode> child;
-        CheckHResult(frame.pChildren->get_item(frame.nNext++, &child));
-        const std::string name = NodeName(child.Get());
+        const LONG index = frame.nNext++;
+        const std::string name = ItemName(frame.pChildren.Get(), index);
         if (name == "#comment" || name == "#text")
             continue;
         if (const auto found = frame.listed.find(name); found != frame.listed.end()) {
@@ -154,9 +162,15 @@ std::vector<std::string> ListEntryNames(IXMLDOMNode* root, const std::string& ro
             }
             continue;
         }
+        CComPtr<IXMLDOMNode> child;
+        CheckHResult(frame.pChildren->get_item(index, &child));
         CComPtr<IXMLDOMNode> selected;
         try {
-            if (frame.bFirst)
+            // No element before it bears its name (that would be listed): an
+            // element the name selects plainly is then what its path selects.
+            if (frame.bFirst && IsPlainStep(name) && IsElement(child.Get()))
+                selected = std::move(child);
+            else if (frame.bFirst)
                 selected = SelectNode(frame.pElement.Get(), name);
             if (!selected)
                 selected = SelectNode(root, rowPath + "/" + DotsToSlashes(prefix) + name);
@@ -201,8 +215,10 @@ public:
 
 private:
     IXMLDOMNode* Root() const;
-    // The text of the entry's node; false when there is none.
-    bool ReadEntry(const char* row, const char* entry, std::string& text);
+    // The element a path from the root selects, or null.
+    IXMLDOMNode* SelectElement(std::string_view path);
+    // The text of the entry's node into sValue; false when there is none.
+    bool ReadEntry(const char* row, const char* entry);
     void SetValue(const char* row, const char* entry, const _variant_t& value);
 
     CRefPtr<IDataStream> pStream;
@@ -210,6 +226,14 @@ private:
     CComPtr<IXMLDOMNode> pRoot;
     bool bModified = false;
     bool bCanSave = true;
+    // Reads come row after row: the element of the last path read, which
+    // stands until the next write changes the document.
+    std::string sSelectedPath;
+    CComPtr<IXMLDOMNode> pSelected;
+    bool bSelected = false;
+    // Kept between reads so that their text needs no new memory.
+    std::string sPath;
+    std::string sValue;
 };
 
 CDataTableXML::CDataTableXML(IDataStream* stream, const char* rootName)
@@ -248,41 +272,42 @@ IXMLDOMNode* CDataTableXML::Root() const {
     return pRoot.Get();
 }
 
-bool CDataTableXML::ReadEntry(const char* row, const char* entry, std::string& text) {
-    IXMLDOMNode* root = Root();
-    const std::string path = DotsToSlashes(std::string(row) + "." + entry);
-    const size_t slash = path.rfind('/');
-    CComPtr<IXMLDOMNode> element = SelectNode(root, path.substr(0, slash));
-    if (!element)
-        return false;
-    CComPtr<IXMLDOMNode> value = ValueNode(element.Get(), path.substr(slash + 1));
-    if (!value)
-        return false;
-    text = NodeText(value.Get());
-    return true;
+IXMLDOMNode* CDataTableXML::SelectElement(std::string_view path) {
+    if (!bSelected || path != sSelectedPath) {
+        bSelected = false;
+        sSelectedPath = path;
+        pSelected = SelectNode(Root(), sSelectedPath);
+        bSelected = true;
+    }
+    return pSelected.Get();
+}
+
+bool CDataTableXML::ReadEntry(const char* row, const char* entry) {
+    Root();
+    sPath.assign(row).append(".").append(entry);
+    std::replace(sPath.begin(), sPath.end(), '.', '/');
+    const size_t slash = sPath.rfind('/');
+    IXMLDOMNode* element = SelectElement(std::string_view(sPath).substr(0, slash));
+    return element && ValueText(element, sPath.c_str() + slash + 1, sValue);
 }
 
 int CDataTableXML::GetInt(const char* row, const char* entry, int defaultValue) {
-    std::string text;
-    return ReadEntry(row, entry, text) ? ScanDecimal(text.c_str()) : defaultValue;
+    return ReadEntry(row, entry) ? ScanDecimal(sValue.c_str()) : defaultValue;
 }
 
 double CDataTableXML::GetDouble(const char* row, const char* entry, double defaultValue) {
-    std::string text;
-    return ReadEntry(row, entry, text) ? ScanDouble(text.c_str()) : defaultValue;
+    return ReadEntry(row, entry) ? ScanDouble(sValue.c_str()) : defaultValue;
 }
 
 const char* CDataTableXML::GetString(const char* row, const char* entry, const char* defaultValue,
                                      char* buffer, int size) {
-    std::string text;
-    if (!ReadEntry(row, entry, text))
-        text = defaultValue ? defaultValue : "";
-    return CopyToBuffer(text, buffer, size);
+    if (!ReadEntry(row, entry))
+        sValue = defaultValue ? defaultValue : "";
+    return CopyToBuffer(sValue, buffer, size);
 }
 
 int CDataTableXML::GetRawData(const char* row, const char* entry, void* buffer, int size) {
-    std::string text;
-    return ReadEntry(row, entry, text) ? HexToBytes(text, buffer, size) : 0;
+    return ReadEntry(row, entry) ? HexToBytes(sValue, buffer, size) : 0;
 }
 
 int CDataTableXML::GetRowNames(char* buffer, int size) {
@@ -292,11 +317,8 @@ int CDataTableXML::GetRowNames(char* buffer, int size) {
         LONG length = 0;
         CheckHResult(children->get_length(&length));
         std::vector<std::string> names;
-        for (LONG i = 0; i < length; ++i) {
-            CComPtr<IXMLDOMNode> child;
-            CheckHResult(children->get_item(i, &child));
-            names.push_back(NodeName(child.Get()));
-        }
+        for (LONG i = 0; i < length; ++i)
+            names.push_back(ItemName(children.Get(), i));
         return WriteNameList(names, buffer, size);
     } catch (...) {
         return 0;
@@ -315,6 +337,7 @@ int CDataTableXML::GetEntryNames(const char* row, char* buffer, int size) {
 void CDataTableXML::SetValue(const char* row, const char* entry, const _variant_t& value) {
     IXMLDOMNode* root = Root();
     bModified = true;
+    bSelected = false;
     CComPtr<IXMLDOMNode> rowNode = SelectNode(root, row);
     CComPtr<IXMLDOMElement> element =
         rowNode ? rowNode.As<IXMLDOMElement>(IID_IXMLDOMElement) : AppendElement(pDocument.Get(), root, row);

@@ -9,6 +9,7 @@
 
 #include "base/StringFormat.h"
 #include "kavio/xml/XMLDocument.h"
+#include "kavio/xml/XMLNarrowText.h"
 #include "kavio/xml/XMLValueText.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -168,7 +169,13 @@ _bstr_t CDataTreeXML::CurrentWideText() const {
     return text;
 }
 
-std::string CDataTreeXML::CurrentText() const { return StringOf(CurrentWideText()); }
+std::string CDataTreeXML::CurrentText() const {
+    std::string text;
+    NodeText(pCurrentNode.Get(), text);
+    if (text.size() > INT_MAX)
+        text.resize(INT_MAX);
+    return text;
+}
 
 bool CDataTreeXML::WriteText(const _bstr_t& text) {
     if (!pCurrentElement)
@@ -212,13 +219,7 @@ bool CDataTreeXML::DataChunkRaw(void* data, int length) {
     return true;
 }
 
-bool CDataTreeXML::ReadValue(const char* name, std::string& text) {
-    CComPtr<IXMLDOMNode> value = ValueNode(Current(), name);
-    if (!value)
-        return false;
-    text = NodeText(value.Get());
-    return true;
-}
+bool CDataTreeXML::ReadValue(const char* name, std::string& text) { return ValueText(Current(), name, text); }
 
 bool CDataTreeXML::WriteValue(const char* name, const char* text) {
     if (!pCurrentElement)
@@ -233,7 +234,7 @@ bool CDataTreeXML::DataChunkInt(const char* name, int* value) {
     std::string text;
     if (!ReadValue(name, text))
         return false;
-    *value = ParseInt(text.c_str());
+    *value = ScanInteger(text.c_str());
     return true;
 }
 
@@ -251,7 +252,7 @@ int CDataTreeXML::CountContainerElements(const char* name) {
     if (!IsReading())
         return 0;
     CComPtr<IXMLDOMNodeList> items;
-    CheckHResult(Current()->selectNodes(_bstr_t(ItemsOf(name)).GetBSTR(), &items));
+    CheckHResult(Current()->selectNodesUTF8(CUTF8Text(ItemsOf(name).c_str()).Get(), &items));
     LONG length = 0;
     CheckHResult(items->get_length(&length));
     return length;
@@ -271,7 +272,7 @@ bool CDataTreeXML::StartContainerChunk(const char* name) {
         return false;
     vNodeStack.push_back(pCurrentNode);
     SReadContainer container{{}, -1};
-    CheckHResult(current->selectNodes(_bstr_t(ItemsOf(name)).GetBSTR(), &container.pItems));
+    CheckHResult(current->selectNodesUTF8(CUTF8Text(ItemsOf(name).c_str()).Get(), &container.pItems));
     vReadContainers.push_back(std::move(container));
     return true;
 }

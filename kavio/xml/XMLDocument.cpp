@@ -5,6 +5,7 @@
 
 #include "base/StringFormat.h"
 #include "kavio/streams/StreamCOMAdaptor.h"
+#include "kavio/xml/XMLNarrowText.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComObjects.h"
 #include "platform/com/Variant.h"
@@ -154,36 +155,46 @@ bool HoldsNoDocument(IDataStream* stream) {
     return scanner.IsComplete() && unseen <= 0;
 }
 
-std::string NodeText(IXMLDOMNode* node) {
-    _bstr_t text;
+void NodeText(IXMLDOMNode* node, std::string& text) {
+    text.clear();
     if (node)
-        CheckHResult(node->get_text(text.GetAddress()));
-    return text.narrow();
+        CheckHResult(node->get_textUTF8(&text));
+    NarrowFromUTF8(text);
 }
 
-CComPtr<IXMLDOMNode> SelectNode(IXMLDOMNode* from, const std::string& query) {
+CComPtr<IXMLDOMNode> SelectNode(IXMLDOMNode* from, const char* query) {
     CComPtr<IXMLDOMNode> node;
-    CheckHResult(from->selectSingleNode(_bstr_t(query).GetBSTR(), &node));
+    CheckHResult(from->selectSingleNodeUTF8(CUTF8Text(query).Get(), &node));
     return node;
 }
 
-std::string NodeName(IXMLDOMNode* node) {
-    _bstr_t name;
-    CheckHResult(node->get_nodeName(name.GetAddress()));
-    return name.narrow();
+CComPtr<IXMLDOMNode> SelectNode(IXMLDOMNode* from, const std::string& query) {
+    return SelectNode(from, query.c_str());
 }
 
-CComPtr<IXMLDOMNode> AttributeNode(IXMLDOMNode* node, const std::string& name) {
-    CComPtr<IXMLDOMNamedNodeMap> attributes;
-    CComPtr<IXMLDOMNode> attribute;
-    if (CheckHResult(node->get_attributes(&attributes)) == S_OK && attributes)
-        CheckHResult(attributes->getNamedItem(_bstr_t(name).GetBSTR(), &attribute));
-    return attribute;
+template <class List>
+std::string ItemName(List* list, LONG index) {
+    const char* utf8 = nullptr;
+    CheckHResult(list->get_itemNameUTF8(index, &utf8));
+    std::string name = utf8 ? utf8 : "";
+    NarrowFromUTF8(name);
+    return name;
 }
+template std::string ItemName(IXMLDOMNodeList*, LONG);
+template std::string ItemName(IXMLDOMNamedNodeMap*, LONG);
 
-CComPtr<IXMLDOMNode> ValueNode(IXMLDOMNode* node, const std::string& name) {
-    CComPtr<IXMLDOMNode> value = AttributeNode(node, name);
-    return value ? value : SelectNode(node, name);
+bool ValueText(IXMLDOMNode* node, const char* name, std::string& text) {
+    const CUTF8Text utf8(name);
+    if (CheckHResult(node->getAttributeUTF8(utf8.Get(), &text)) == S_OK) {
+        NarrowFromUTF8(text);
+        return true;
+    }
+    CComPtr<IXMLDOMNode> value;
+    CheckHResult(node->selectSingleNodeUTF8(utf8.Get(), &value));
+    if (!value)
+        return false;
+    NodeText(value.Get(), text);
+    return true;
 }
 
 void AppendDeclaration(IXMLDOMDocument* document) {

@@ -33,18 +33,21 @@ void SaveXMLDocumentOnClose(IXMLDOMDocument* document, IDataStream* stream) noex
 // byte that settles it; the position is left where the reading stopped.
 bool HoldsNoDocument(IDataStream* stream);
 
-// The narrow text of a node (empty for null).
-std::string NodeText(IXMLDOMNode* node);
+// The narrow text of a node (empty for null), into text.
+void NodeText(IXMLDOMNode* node, std::string& text);
 // The node selected by an XPath expression, or null.
+CComPtr<IXMLDOMNode> SelectNode(IXMLDOMNode* from, const char* query);
 CComPtr<IXMLDOMNode> SelectNode(IXMLDOMNode* from, const std::string& query);
 
-// The node's name ("#text", "#comment" ... for nodes other than elements).
-std::string NodeName(IXMLDOMNode* node);
-// The attribute node of that name, or null (also for nodes other than elements).
-CComPtr<IXMLDOMNode> AttributeNode(IXMLDOMNode* node, const std::string& name);
-// The node holding a named value: the attribute of that name or, when there
-// is none, the first node the name selects under node; null when neither.
-CComPtr<IXMLDOMNode> ValueNode(IXMLDOMNode* node, const std::string& name);
+// The name of the item of a node list or an attribute map ("#text",
+// "#comment" ... for nodes other than elements), without a node object for
+// it; empty for an index outside the list.
+template <class List>
+std::string ItemName(List* list, LONG index);
+// The narrow text of a named value: the node's attribute of that name or,
+// when there is none, the first node the name selects under node; false,
+// leaving text as it was, when neither exists.
+bool ValueText(IXMLDOMNode* node, const char* name, std::string& text);
 // Appends the processing instruction "xml" with version="1.0" to the document.
 void AppendDeclaration(IXMLDOMDocument* document);
 // A new element appended to parent (or to the document when parent is null).

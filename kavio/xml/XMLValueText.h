@@ -1,13 +1,18 @@
 #pragma once
-// Values as the XML table reads them from text, always as in the C locale
-// whatever the user's locale is, and raw bytes as hexadecimal text. Integers
-// with "%i" and formatting are in base/StringFormat.h.
+// Values as the XML table and tree read them from text, always as in the C
+// locale whatever the user's locale is, and raw bytes as hexadecimal text.
+// Formatting is in base/StringFormat.h. Plain numbers, which values nearly
+// always are, read without the C library's scanners; the scanners read the
+// rest, so every text reads as they read it.
 
 #include <string>
 
 // As atoi: decimal only, 0 when the text holds no number. Out-of-range
 // values saturate.
 int ScanDecimal(const char* text);
+// As "%i" (ParseInt): decimal, hexadecimal after 0x, octal after a leading
+// zero; 0 when the text holds no number.
+int ScanInteger(const char* text);
 // As atof and "%lg" (ParseDouble); 0 when the text holds no number.
 double ScanDouble(const char* text);
 

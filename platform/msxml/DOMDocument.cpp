@@ -1,5 +1,7 @@
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 #include "platform/com/ComObjects.h"
 #include "platform/com/ComPtr.h"
 #include "platform/msxml/DOMNode.h"
@@ -10,11 +12,31 @@ namespace {
 constexpr unsigned PARSE_FLAGS =
     pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
 constexpr ULONG READ_CHUNK = 65536;
+// Room taken ahead for the bytes a stream says it holds: knowing their count
+// saves growing the buffer chunk by chunk. A stream opened only for writing
+// may hold far more than it gives.
+constexpr ULONGLONG MAX_RESERVED = 256 << 20;
 
 CComPtr<IStream> StreamOf(const VARIANT& variant) {
     if (variant.vt != VT_UNKNOWN || !variant.punkVal)
         return {};
     return CComPtr<IUnknown>(variant.punkVal).As<IStream>(IID_IStream);
+}
+
+// What the stream holds past its position, as far as its end can be sought
+// and at most MAX_RESERVED; 0 when it cannot tell. Leaves the position as it was.
+size_t RemainingBytes(IStream* stream) {
+    const LARGE_INTEGER zero{};
+    ULARGE_INTEGER position{}, end{};
+    if (FAILED(stream->Seek(zero, STREAM_SEEK_CUR, &position)) ||
+        static_cast<LONGLONG>(position.QuadPart) < 0)
+        return 0;
+    const bool ended = SUCCEEDED(stream->Seek(zero, STREAM_SEEK_END, &end));
+    LARGE_INTEGER back{};
+    back.QuadPart = static_cast<LONGLONG>(position.QuadPart);
+    if (FAILED(stream->Seek(back, STREAM_SEEK_SET, nullptr)) || !ended || end.QuadPart <= position.QuadPart)
+        return 0;
+    return static_cast<size_t>(std::min<ULONGLONG>(end.QuadPart - position.QuadPart, MAX_RESERVED));
 }
 
 // A document holds exactly one element, and no text, at its top level.
@@ -46,7 +68,7 @@ struct CStringWriter : pugi::xml_writer {
 
 class CDOMDocument final : public CTDOMNode<IXMLDOMDocument> {
 public:
-    CDOMDocument() : CTDOMNode(std::make_shared<SDocumentData>(), {}) { node = pData->doc; }
+    CDOMDocument() : CTDOMNode(NewDocumentData(), {}) { node = pData->doc; }
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object)
@@ -101,6 +123,7 @@ public:
         if (!stream)
             return E_INVALIDARG;
         std::string bytes;
+        bytes.reserve(RemainingBytes(stream.Get()) + READ_CHUNK);
         for (;;) {
             const size_t size = bytes.size();
             bytes.resize(size + READ_CHUNK);
@@ -111,15 +134,20 @@ public:
                 break;
         }
         // Nodes handed out before keep the old data; the document starts afresh.
-        pData = std::make_shared<SDocumentData>();
+        pData = NewDocumentData();
         node = pData->doc;
         bool parsed = false;
-        if (std::optional<std::string> text = DecodeDocument(bytes)) {
-            parsed = pData->doc.load_buffer(text->data(), text->size(), PARSE_FLAGS, pugi::encoding_utf8) &&
+        if (std::optional<std::string> text = DecodeDocument(std::move(bytes))) {
+            // Parsed where it lies: the document's strings point into it.
+            pData->text = std::move(*text);
+            parsed = pData->doc.load_buffer_inplace(pData->text.data(), pData->text.size(), PARSE_FLAGS,
+                                                    pugi::encoding_utf8) &&
                      HasOneRoot(pData->doc);
         }
-        if (!parsed)
+        if (!parsed) {
             pData->doc.reset();
+            pData->text.clear();
+        }
         if (successful)
             *successful = parsed ? VARIANT_TRUE : VARIANT_FALSE;
         return parsed ? S_OK : S_FALSE;

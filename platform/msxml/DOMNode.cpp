@@ -1,7 +1,8 @@
 #include "platform/msxml/DOMNode.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace {
 
 // Beyond this many compiled queries a document starts its cache afresh.
 constexpr size_t MAX_CACHED_QUERIES = 256;
+// A parent with more element children than this has them indexed by name.
+constexpr size_t INDEXED_CHILDREN = 32;
 
 using NodeRef = std::pair<pugi::xml_node, pugi::xml_attribute>;
 
@@ -39,8 +42,43 @@ protected:
     }
 };
 
+const char* NodeName(pugi::xml_node node);
+
+// An item of a chain (children, attributes) by its index, walked to from the
+// item asked for last: reading a list in order costs one step an item.
+template <class Item>
+class CTChainCursor {
+public:
+    // The item at index, or null; first gives the chain's first item and
+    // next the item after the one it is given.
+    template <class First, class Next>
+    Item At(LONG index, First first, Next next) {
+        if (index < 0)
+            return {};
+        if (!item || index < itemIndex) {
+            item = first();
+            itemIndex = 0;
+        }
+        for (; item && itemIndex < index; ++itemIndex)
+            item = next(item);
+        return item;
+    }
+
+private:
+    Item item;
+    LONG itemIndex = 0;
+};
+
+// Hands out an item's name, or S_FALSE and null for none.
+HRESULT HandOutName(const char* itemName, const char** name) {
+    if (!name)
+        return E_POINTER;
+    *name = itemName;
+    return itemName ? S_OK : S_FALSE;
+}
+
 // Hands out a node object for an item, or S_FALSE and null for none.
-HRESULT HandOutNode(const std::shared_ptr<SDocumentData>& data, const NodeRef& item, IXMLDOMNode** result) {
+HRESULT HandOutNode(const DocumentData& data, const NodeRef& item, IXMLDOMNode** result) {
     if (!result)
         return E_POINTER;
     if (!item.first && !item.second) {
@@ -53,7 +91,7 @@ HRESULT HandOutNode(const std::shared_ptr<SDocumentData>& data, const NodeRef& i
 
 class CDOMNodeList final : public CTListObject<IXMLDOMNodeList> {
 public:
-    CDOMNodeList(std::shared_ptr<SDocumentData> data, std::vector<NodeRef> items)
+    CDOMNodeList(DocumentData data, std::vector<NodeRef> items)
         : pData(std::move(data)), items(std::move(items)) {}
 
     HRESULT get_item(LONG index, IXMLDOMNode** node) override {
@@ -66,26 +104,69 @@ public:
         *length = static_cast<LONG>(items.size());
         return S_OK;
     }
+    HRESULT get_itemNameUTF8(LONG index, const char** name) override {
+        if (index < 0 || static_cast<size_t>(index) >= items.size())
+            return HandOutName(nullptr, name);
+        const NodeRef& item = items[index];
+        return HandOutName(item.second ? item.second.name() : NodeName(item.first), name);
+    }
 
 private:
-    std::shared_ptr<SDocumentData> pData;
+    DocumentData pData;
     std::vector<NodeRef> items;
+};
+
+// The children of a node, live as the document changes, each found when it
+// is asked for.
+class CDOMChildList final : public CTListObject<IXMLDOMNodeList> {
+public:
+    CDOMChildList(DocumentData data, pugi::xml_node parent) : pData(std::move(data)), parent(parent) {}
+
+    HRESULT get_item(LONG index, IXMLDOMNode** node) override {
+        return HandOutNode(pData, {At(index), pugi::xml_attribute()}, node);
+    }
+    HRESULT get_itemNameUTF8(LONG index, const char** name) override {
+        const pugi::xml_node child = At(index);
+        return HandOutName(child ? NodeName(child) : nullptr, name);
+    }
+    HRESULT get_length(LONG* length) override {
+        if (!length)
+            return E_POINTER;
+        *length = 0;
+        for (pugi::xml_node child = Visible(parent.first_child()); child;
+             child = Visible(child.next_sibling()))
+            ++*length;
+        return S_OK;
+    }
+
+private:
+    pugi::xml_node At(LONG index) {
+        return cursor.At(
+            index, [&] { return Visible(parent.first_child()); },
+            [&](pugi::xml_node child) { return Visible(child.next_sibling()); });
+    }
+    // The child, or the next after it when it is the hidden limbo element.
+    pugi::xml_node Visible(pugi::xml_node child) const {
+        return child && child == pData->limbo ? child.next_sibling() : child;
+    }
+
+    DocumentData pData;
+    pugi::xml_node parent;
+    CTChainCursor<pugi::xml_node> cursor;
 };
 
 class CDOMNamedNodeMap final : public CTListObject<IXMLDOMNamedNodeMap> {
 public:
-    CDOMNamedNodeMap(std::shared_ptr<SDocumentData> data, pugi::xml_node element)
-        : pData(std::move(data)), element(element) {}
+    CDOMNamedNodeMap(DocumentData data, pugi::xml_node element) : pData(std::move(data)), element(element) {}
 
     HRESULT getNamedItem(BSTR name, IXMLDOMNode** node) override {
         const std::string key = ToUTF8(name);
         return HandOutAttribute(element.attribute(key.c_str()), node);
     }
-    HRESULT get_item(LONG index, IXMLDOMNode** node) override {
-        pugi::xml_attribute attribute = element.first_attribute();
-        for (LONG i = 0; i < index && attribute; ++i)
-            attribute = attribute.next_attribute();
-        return HandOutAttribute(index >= 0 ? attribute : pugi::xml_attribute(), node);
+    HRESULT get_item(LONG index, IXMLDOMNode** node) override { return HandOutAttribute(At(index), node); }
+    HRESULT get_itemNameUTF8(LONG index, const char** name) override {
+        const pugi::xml_attribute attribute = At(index);
+        return HandOutName(attribute ? attribute.name() : nullptr, name);
     }
     HRESULT get_length(LONG* length) override {
         if (!length)
@@ -95,31 +176,41 @@ public:
     }
 
 private:
+    pugi::xml_attribute At(LONG index) {
+        return cursor.At(
+            index, [&] { return element.first_attribute(); },
+            [](pugi::xml_attribute attribute) { return attribute.next_attribute(); });
+    }
     HRESULT HandOutAttribute(pugi::xml_attribute attribute, IXMLDOMNode** node) {
         return HandOutNode(pData, attribute ? NodeRef{element, attribute} : NodeRef{}, node);
     }
 
-    std::shared_ptr<SDocumentData> pData;
+    DocumentData pData;
     pugi::xml_node element;
+    CTChainCursor<pugi::xml_attribute> cursor;
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string Trimmed(const std::string& text) {
+void AssignTrimmed(std::string_view text, std::string& out) {
     size_t begin = 0;
     size_t end = text.size();
     while (begin < end && IsSpace(text[begin]))
         ++begin;
     while (end > begin && IsSpace(text[end - 1]))
         --end;
-    return text.substr(begin, end - begin);
+    out.assign(text.substr(begin, end - begin));
+}
+
+bool IsText(pugi::xml_node node) {
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
 // The text below the node in document order, walked without recursion so
 // that no depth of nesting can exhaust the stack.
 void CollectText(pugi::xml_node node, const SDocumentData& data, std::string& out) {
     for (pugi::xml_node child = node.first_child(); child;) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+        if (IsText(child))
             out += child.value();
         else if (child.type() == pugi::node_element && child != data.limbo && child.first_child()) {
             child = child.first_child();
@@ -134,28 +225,31 @@ void CollectText(pugi::xml_node node, const SDocumentData& data, std::string& ou
 }
 
 // The node's text as the DOM gives it.
-std::string NodeText(pugi::xml_node node, const SDocumentData& data) {
+void NodeText(pugi::xml_node node, const SDocumentData& data, std::string& out) {
     switch (node.type()) {
         case pugi::node_document:
         case pugi::node_element: {
+            // An element holding one text, as values do, has nothing to gather.
+            const pugi::xml_node child = node.first_child();
+            if (IsText(child) && !child.next_sibling())
+                return AssignTrimmed(child.value(), out);
             std::string text;
             CollectText(node, data, text);
-            return Trimmed(text);
+            return AssignTrimmed(text, out);
         }
         case pugi::node_pcdata:
         case pugi::node_cdata:
-            return Trimmed(node.value());
-        case pugi::node_declaration: {
-            std::string text;
+            return AssignTrimmed(node.value(), out);
+        case pugi::node_declaration:
+            out.clear();
             for (pugi::xml_attribute a : node.attributes()) {
-                if (!text.empty())
-                    text += ' ';
-                text.append(a.name()).append("=\"").append(a.value()).append("\"");
+                if (!out.empty())
+                    out += ' ';
+                out.append(a.name()).append("=\"").append(a.value()).append("\"");
             }
-            return text;
-        }
+            return;
         default:
-            return node.value();
+            out = node.value();
     }
 }
 
@@ -176,6 +270,25 @@ const char* NodeName(pugi::xml_node node) {
     }
 }
 
+DOMNodeType NodeType(pugi::xml_node node) {
+    switch (node.type()) {
+        case pugi::node_document:
+            return NODE_DOCUMENT;
+        case pugi::node_element:
+            return NODE_ELEMENT;
+        case pugi::node_pcdata:
+            return NODE_TEXT;
+        case pugi::node_cdata:
+            return NODE_CDATA_SECTION;
+        case pugi::node_comment:
+            return NODE_COMMENT;
+        case pugi::node_doctype:
+            return NODE_DOCUMENT_TYPE;
+        default:  // the declaration is an instruction too
+            return NODE_PROCESSING_INSTRUCTION;
+    }
+}
+
 HRESULT HandOutText(const std::string& utf8, BSTR* out) {
     if (!out)
         return E_POINTER;
@@ -188,7 +301,7 @@ HRESULT HandOutText(const std::string& utf8, BSTR* out) {
 pugi::xml_node SDocumentData::Limbo() {
     if (!limbo) {
         limbo = doc.append_child(pugi::node_element);
-        childIndex.clear();
+        DropChildIndex();
     }
     return limbo;
 }
@@ -197,7 +310,7 @@ void SDocumentData::DropEmptyLimbo() {
     if (limbo && !limbo.first_child()) {
         doc.remove_child(limbo);
         limbo = pugi::xml_node();
-        childIndex.clear();
+        DropChildIndex();
     }
 }
 
@@ -211,27 +324,41 @@ bool SDocumentData::IsHidden(pugi::xml_node node) const {
     return false;
 }
 
-const std::vector<pugi::xml_node>& SDocumentData::ChildrenNamed(pugi::xml_node parent,
-                                                                const std::string& name) {
-    auto [entry, added] = childIndex.try_emplace(parent.internal_object());
-    if (added) {
-        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-            if (child.type() == pugi::node_element)
-                entry->second[child.name()].push_back(child);
-        }
+const std::vector<pugi::xml_node>* SDocumentData::ChildIndex(pugi::xml_node parent) {
+    if (parent.internal_object() == fewChildren)
+        return nullptr;
+    if (const auto found = childIndex.find(parent.internal_object()); found != childIndex.end())
+        return &found->second;
+    size_t count = 0;
+    for (pugi::xml_node child = parent.first_child(); child && count <= INDEXED_CHILDREN;
+         child = child.next_sibling())
+        count += child.type() == pugi::node_element;
+    if (count <= INDEXED_CHILDREN) {
+        fewChildren = parent.internal_object();
+        return nullptr;
     }
-    static const std::vector<pugi::xml_node> none;
-    const auto found = entry->second.find(name);
-    return found == entry->second.end() ? none : found->second;
+    std::vector<pugi::xml_node>& children = childIndex[parent.internal_object()];
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element)
+            children.push_back(child);
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](pugi::xml_node a, pugi::xml_node b) { return std::strcmp(a.name(), b.name()) < 0; });
+    return &children;
 }
 
-const pugi::xpath_query* SDocumentData::Query(const std::string& expression) {
+void SDocumentData::DropChildIndex() {
+    childIndex.clear();
+    fewChildren = nullptr;
+}
+
+const pugi::xpath_query* SDocumentData::Query(const char* expression) {
     auto found = queries.find(expression);
     if (found == queries.end()) {
         if (queries.size() >= MAX_CACHED_QUERIES)
             queries.clear();
         try {
-            found = queries.emplace(expression, pugi::xpath_query(expression.c_str())).first;
+            found = queries.emplace(expression, pugi::xpath_query(expression)).first;
         } catch (const pugi::xpath_exception&) {
             return nullptr;
         }
@@ -239,13 +366,123 @@ const pugi::xpath_query* SDocumentData::Query(const std::string& expression) {
     return &found->second;
 }
 
-std::wstring ToWide(const char* utf8) { return pugi::as_wide(utf8); }
+DocumentData NewDocumentData() {
+    DocumentData data;
+    *&data = new SDocumentData;
+    return data;
+}
 
 std::string ToUTF8(BSTR text) { return pugi::as_utf8(std::wstring(text ? text : L"", SysStringLen(text))); }
 
 BSTR ToBSTR(const std::string& utf8) {
     const std::wstring wide = pugi::as_wide(utf8);
     return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+}
+
+namespace {
+
+// Whether the query is a plain path of element names (a/b/c), which the
+// children's index answers without the XPath engine.
+bool IsPlainPath(std::string_view query) {
+    for (;;) {
+        const size_t slash = query.find('/');
+        const std::string_view step = query.substr(0, slash);
+        // Prefixed names need the XPath engine's namespace handling.
+        if (!IsXMLName(step) || step.find(':') != std::string_view::npos)
+            return false;
+        if (slash == std::string_view::npos)
+            return true;
+        query.remove_prefix(slash + 1);
+    }
+}
+
+// The name compared with a key, as strcmp would compare it with the key's text.
+int CompareName(const char* name, std::string_view key) {
+    const int order = std::strncmp(name, key.data(), key.size());
+    return order != 0 ? order : name[key.size()] != '\0';
+}
+
+// The element children of a parent that bear a name, in document order: from
+// the parent's index, or by walking its children when it has none.
+class CNamedChildren {
+public:
+    CNamedChildren(SDocumentData& data, pugi::xml_node parent, std::string_view name) : name(name) {
+        index = data.ChildIndex(parent);
+        if (!index) {
+            sibling = parent.first_child();
+            return;
+        }
+        next =
+            std::partition_point(index->begin(), index->end(),
+                                 [&](pugi::xml_node child) { return CompareName(child.name(), name) < 0; }) -
+            index->begin();
+    }
+
+    // The next of them, or null when there are no more.
+    pugi::xml_node Next() {
+        if (index) {
+            const bool more = next < index->size() && CompareName((*index)[next].name(), name) == 0;
+            return more ? (*index)[next++] : pugi::xml_node();
+        }
+        for (; sibling; sibling = sibling.next_sibling()) {
+            if (sibling.type() == pugi::node_element && CompareName(sibling.name(), name) == 0) {
+                const pugi::xml_node found = sibling;
+                sibling = sibling.next_sibling();
+                return found;
+            }
+        }
+        return {};
+    }
+
+private:
+    std::string_view name;
+    const std::vector<pugi::xml_node>* index;
+    size_t next = 0;
+    pugi::xml_node sibling;
+};
+
+// Hands the matches of a plain path under context to take, in document order,
+// until take answers false. Depth first through the children in order gives
+// document order. The limbo element has no name, so no step ever enters it.
+// The walk keeps its own stack, one level per step, however long the path is.
+template <class Take>
+void SelectPlainPath(SDocumentData& data, pugi::xml_node context, std::string_view query, Take take) {
+    const size_t slash = query.find('/');
+    if (slash == std::string_view::npos) {
+        CNamedChildren children(data, context, query);
+        for (pugi::xml_node child = children.Next(); child && take(child); child = children.Next()) {
+        }
+        return;
+    }
+    struct SLevel {
+        CNamedChildren children;
+        std::string_view rest;  // the steps below this level's
+    };
+    std::vector<SLevel> levels{
+        {CNamedChildren(data, context, query.substr(0, slash)), query.substr(slash + 1)}};
+    while (!levels.empty()) {
+        const pugi::xml_node child = levels.back().children.Next();
+        const std::string_view rest = levels.back().rest;
+        if (!child) {
+            levels.pop_back();
+        } else if (rest.empty()) {
+            if (!take(child))
+                return;
+        } else {
+            const size_t next = rest.find('/');
+            levels.push_back({CNamedChildren(data, child, rest.substr(0, next)),
+                              next == std::string_view::npos ? std::string_view() : rest.substr(next + 1)});
+        }
+    }
+}
+
+}  // namespace
+
+HRESULT CDOMNodeBase::GetNodeType(DOMNodeType* type) {
+    if (!type)
+        return E_POINTER;
+    *type = attribute ? NODE_ATTRIBUTE : NodeType(node);
+    return S_OK;
 }
 
 HRESULT CDOMNodeBase::GetNodeName(BSTR* name) {
@@ -255,14 +492,7 @@ HRESULT CDOMNodeBase::GetNodeName(BSTR* name) {
 HRESULT CDOMNodeBase::GetChildNodes(IXMLDOMNodeList** list) {
     if (!list)
         return E_POINTER;
-    std::vector<NodeRef> items;
-    if (!attribute) {
-        for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-            if (child != pData->limbo)
-                items.emplace_back(child, pugi::xml_attribute());
-        }
-    }
-    *list = new CDOMNodeList(pData, std::move(items));
+    *list = new CDOMChildList(pData, attribute ? pugi::xml_node() : node);
     return S_OK;
 }
 
@@ -277,9 +507,20 @@ HRESULT CDOMNodeBase::GetAttributes(IXMLDOMNamedNodeMap** map) {
     return S_OK;
 }
 
+HRESULT CDOMNodeBase::GetAttributeUTF8(const char* name, std::string* value) {
+    if (!name || !value)
+        return E_POINTER;
+    const pugi::xml_attribute found =
+        attribute || node.type() != pugi::node_element ? pugi::xml_attribute() : node.attribute(name);
+    if (!found)
+        return S_FALSE;
+    value->assign(found.value());
+    return S_OK;
+}
+
 HRESULT CDOMNodeBase::AppendChild(IXMLDOMNode* newChild, IXMLDOMNode** outNewChild) {
     auto* child = dynamic_cast<CDOMNodeBase*>(newChild);
-    if (!child || child->pData != pData)
+    if (!child || child->pData.Get() != pData.Get())
         return E_INVALIDARG;
     if (attribute || child->attribute || child->node.type() == pugi::node_document)
         return E_FAIL;
@@ -297,7 +538,7 @@ HRESULT CDOMNodeBase::AppendChild(IXMLDOMNode* newChild, IXMLDOMNode** outNewChi
     }
     if (!node.append_move(child->node))
         return E_FAIL;
-    pData->childIndex.clear();
+    pData->DropChildIndex();
     pData->DropEmptyLimbo();
     if (outNewChild) {
         newChild->AddRef();
@@ -307,22 +548,39 @@ HRESULT CDOMNodeBase::AppendChild(IXMLDOMNode* newChild, IXMLDOMNode** outNewChi
 }
 
 HRESULT CDOMNodeBase::GetText(BSTR* text) {
-    return HandOutText(attribute ? attribute.value() : NodeText(node, *pData), text);
+    std::string utf8;
+    GetTextUTF8(&utf8);
+    return HandOutText(utf8, text);
+}
+
+HRESULT CDOMNodeBase::GetTextUTF8(std::string* text) {
+    if (!text)
+        return E_POINTER;
+    if (attribute)
+        text->assign(attribute.value());
+    else
+        NodeText(node, *pData.Get(), *text);
+    return S_OK;
 }
 
 HRESULT CDOMNodeBase::SelectNodes(BSTR query, IXMLDOMNodeList** list) {
-    if (!list)
+    return SelectNodesUTF8(ToUTF8(query).c_str(), list);
+}
+
+HRESULT CDOMNodeBase::SelectNodesUTF8(const char* query, IXMLDOMNodeList** list) {
+    if (!query || !list)
         return E_POINTER;
     *list = nullptr;
-    const std::string expression = ToUTF8(query);
     std::vector<NodeRef> items;
-    if (std::vector<pugi::xml_node> plain; SelectPlainPath(expression, SIZE_MAX, plain)) {
-        for (pugi::xml_node match : plain)
+    if (HasElementChildren() && IsPlainPath(query)) {
+        SelectPlainPath(*pData.Get(), node, query, [&](pugi::xml_node match) {
             items.emplace_back(match, pugi::xml_attribute());
+            return true;
+        });
         *list = new CDOMNodeList(pData, std::move(items));
         return S_OK;
     }
-    const pugi::xpath_query* compiled = pData->Query(expression);
+    const pugi::xpath_query* compiled = pData->Query(query);
     if (!compiled)
         return E_FAIL;
     pugi::xpath_node_set found;
@@ -341,21 +599,29 @@ HRESULT CDOMNodeBase::SelectNodes(BSTR query, IXMLDOMNodeList** list) {
 }
 
 HRESULT CDOMNodeBase::SelectSingleNode(BSTR query, IXMLDOMNode** result) {
-    if (!result)
+    return SelectSingleNodeUTF8(ToUTF8(query).c_str(), result);
+}
+
+HRESULT CDOMNodeBase::SelectSingleNodeUTF8(const char* query, IXMLDOMNode** result) {
+    if (!query || !result)
         return E_POINTER;
     *result = nullptr;
-    const std::string expression = ToUTF8(query);
-    if (std::vector<pugi::xml_node> plain; SelectPlainPath(expression, 1, plain))
-        return HandOutNode(pData, {plain.empty() ? pugi::xml_node() : plain[0], pugi::xml_attribute()},
-                           result);
+    if (HasElementChildren() && IsPlainPath(query)) {
+        pugi::xml_node first;
+        SelectPlainPath(*pData.Get(), node, query, [&](pugi::xml_node match) {
+            first = match;
+            return false;
+        });
+        return HandOutNode(pData, {first, pugi::xml_attribute()}, result);
+    }
     if (pData->limbo) {
         // Hidden nodes may come first: take the first of the filtered list.
         CComPtr<IXMLDOMNodeList> list;
-        if (HRESULT hr = SelectNodes(query, &list); FAILED(hr))
+        if (HRESULT hr = SelectNodesUTF8(query, &list); FAILED(hr))
             return hr;
         return list->get_item(0, result);
     }
-    const pugi::xpath_query* compiled = pData->Query(expression);
+    const pugi::xpath_query* compiled = pData->Query(query);
     if (!compiled)
         return E_FAIL;
     pugi::xpath_node match;
@@ -367,42 +633,8 @@ HRESULT CDOMNodeBase::SelectSingleNode(BSTR query, IXMLDOMNode** result) {
     return HandOutNode(pData, {match.attribute() ? match.parent() : match.node(), match.attribute()}, result);
 }
 
-bool CDOMNodeBase::SelectPlainPath(const std::string& query, size_t limit,
-                                   std::vector<pugi::xml_node>& found) {
-    if (attribute || (node.type() != pugi::node_element && node.type() != pugi::node_document))
-        return false;
-    std::vector<std::string> steps;
-    for (size_t start = 0;;) {
-        const size_t slash = query.find('/', start);
-        steps.push_back(query.substr(start, slash - start));
-        // Prefixed names need the XPath engine's namespace handling.
-        if (!IsXMLName(steps.back()) || steps.back().find(':') != std::string::npos)
-            return false;
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    // Depth first through the children in order gives document order. The
-    // limbo element has no name, so no step ever enters it. The walk keeps
-    // its own stack, one level per step, however long the path is.
-    struct SLevel {
-        const std::vector<pugi::xml_node>* children;
-        size_t next;
-    };
-    std::vector<SLevel> levels{{&pData->ChildrenNamed(node, steps[0]), 0}};
-    while (!levels.empty() && found.size() < limit) {
-        SLevel& level = levels.back();
-        if (level.next == level.children->size()) {
-            levels.pop_back();
-            continue;
-        }
-        const pugi::xml_node child = (*level.children)[level.next++];
-        if (levels.size() == steps.size())
-            found.push_back(child);
-        else
-            levels.push_back({&pData->ChildrenNamed(child, steps[levels.size()]), 0});
-    }
-    return true;
+bool CDOMNodeBase::HasElementChildren() const {
+    return !attribute && (node.type() == pugi::node_element || node.type() == pugi::node_document);
 }
 
 pugi::xpath_node CDOMNodeBase::Context() const {
@@ -411,7 +643,9 @@ pugi::xpath_node CDOMNodeBase::Context() const {
 
 namespace {
 
-bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
+bool IsNameStart(unsigned char c) {
+    return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
 
 // An element of the document, or any other node (the element interface is
 // then not given out).
@@ -451,17 +685,16 @@ public:
 
 }  // namespace
 
-bool IsXMLName(const std::string& name) {
+bool IsXMLName(std::string_view name) {
     if (name.empty() || !IsNameStart(name[0]))
         return false;
     for (unsigned char c : name) {
-        if (!IsNameStart(c) && !std::isdigit(c) && c != '.' && c != '-')
+        if (!IsNameStart(c) && !(c >= '0' && c <= '9') && c != '.' && c != '-')
             return false;
     }
     return true;
 }
 
-IXMLDOMNode* CreateNodeObject(const std::shared_ptr<SDocumentData>& data, pugi::xml_node node,
-                              pugi::xml_attribute attribute) {
+IXMLDOMNode* CreateNodeObject(const DocumentData& data, pugi::xml_node node, pugi::xml_attribute attribute) {
     return new CDOMNode(data, node, attribute);
 }

@@ -5,51 +5,71 @@
 
 #include <pugixml.hpp>
 
-#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/com/ComPtr.h"
 #include "platform/msxml/MSXML.h"
 
+// Counted without atomics, as COM objects are: node objects come and go by
+// the thousand, each holding the data.
 struct SDocumentData {
+    ULONG AddRef() { return ++nRefs; }
+    ULONG Release() {
+        const ULONG count = --nRefs;
+        if (count == 0)
+            delete this;
+        return count;
+    }
+
+    ULONG nRefs = 1;
+    // The parsed text: the document's names and values point into it.
+    std::string text;
     pugi::xml_document doc;
     // Nodes created and not yet appended wait in this element (with an empty
     // name) at the end of the document; it is never listed, selected or
     // saved, and is removed when it empties.
     pugi::xml_node limbo;
     std::unordered_map<std::string, pugi::xpath_query> queries;
-    // Element children by name, per parent, for plain paths; dropped whenever
-    // the tree changes.
-    std::unordered_map<pugi::xml_node_struct*, std::unordered_map<std::string, std::vector<pugi::xml_node>>>
-        childIndex;
+    // Element children per parent with many of them, sorted by name and in
+    // document order within a name, for plain paths; dropped whenever the
+    // tree changes.
+    std::unordered_map<pugi::xml_node_struct*, std::vector<pugi::xml_node>> childIndex;
+    // The parent last found to have few children: lookups come in runs under
+    // one parent, which then need not count them again.
+    pugi::xml_node_struct* fewChildren = nullptr;
 
     pugi::xml_node Limbo();
     void DropEmptyLimbo();
     bool IsHidden(pugi::xml_node node) const;
-    // The element children of that name in order; the list stays valid until
-    // the tree changes.
-    const std::vector<pugi::xml_node>& ChildrenNamed(pugi::xml_node parent, const std::string& name);
+    // The parent's element children sorted as in childIndex, or null for a
+    // parent with few of them, which is quicker to walk; valid until the tree
+    // changes.
+    const std::vector<pugi::xml_node>* ChildIndex(pugi::xml_node parent);
+    // Forgets what ChildIndex found; for every change of the tree.
+    void DropChildIndex();
     // A compiled query, or null for one that does not parse.
-    const pugi::xpath_query* Query(const std::string& expression);
+    const pugi::xpath_query* Query(const char* expression);
 };
 
-std::wstring ToWide(const char* utf8);
-std::string ToUTF8(BSTR text);
-// Null when text is too long to allocate.
-BSTR ToBSTR(const std::string& utf8);
+using DocumentData = CComPtr<SDocumentData>;
+// New data, with its one reference.
+DocumentData NewDocumentData();
 
 // An XML name: a letter, '_', ':' or a non-ASCII character first, then also
 // digits, '.' and '-'.
-bool IsXMLName(const std::string& name);
+bool IsXMLName(std::string_view name);
 
 // The node methods, shared by the node and the document objects.
 class CDOMNodeBase {
 public:
-    CDOMNodeBase(std::shared_ptr<SDocumentData> data, pugi::xml_node node, pugi::xml_attribute attribute = {})
+    CDOMNodeBase(DocumentData data, pugi::xml_node node, pugi::xml_attribute attribute = {})
         : pData(std::move(data)), node(node), attribute(attribute) {}
     virtual ~CDOMNodeBase() = default;
 
+    HRESULT GetNodeType(DOMNodeType* type);
     HRESULT GetNodeName(BSTR* name);
     HRESULT GetChildNodes(IXMLDOMNodeList** list);
     HRESULT GetAttributes(IXMLDOMNamedNodeMap** map);
@@ -57,15 +77,17 @@ public:
     HRESULT GetText(BSTR* text);
     HRESULT SelectNodes(BSTR query, IXMLDOMNodeList** list);
     HRESULT SelectSingleNode(BSTR query, IXMLDOMNode** result);
+    HRESULT GetTextUTF8(std::string* text);
+    HRESULT SelectNodesUTF8(const char* query, IXMLDOMNodeList** list);
+    HRESULT SelectSingleNodeUTF8(const char* query, IXMLDOMNode** result);
+    HRESULT GetAttributeUTF8(const char* name, std::string* value);
 
 protected:
     pugi::xpath_node Context() const;
-    // Answers a plain path of element names (a/b/c) without the XPath engine:
-    // the matches in document order, at most limit of them. False for any
-    // other expression.
-    bool SelectPlainPath(const std::string& query, size_t limit, std::vector<pugi::xml_node>& found);
+    // Whether the node is an element or the document: plain paths start there.
+    bool HasElementChildren() const;
 
-    std::shared_ptr<SDocumentData> pData;
+    DocumentData pData;
     pugi::xml_node node;
     pugi::xml_attribute attribute;  // set for attribute nodes; node is then the owner element
 };
@@ -77,6 +99,7 @@ class CTDOMNode : public CTComObject<I>, public CDOMNodeBase {
 public:
     using CDOMNodeBase::CDOMNodeBase;
 
+    HRESULT get_nodeType(DOMNodeType* type) override { return GetNodeType(type); }
     HRESULT get_nodeName(BSTR* name) override { return GetNodeName(name); }
     HRESULT get_childNodes(IXMLDOMNodeList** list) override { return GetChildNodes(list); }
     HRESULT get_attributes(IXMLDOMNamedNodeMap** map) override { return GetAttributes(map); }
@@ -88,8 +111,18 @@ public:
     HRESULT selectSingleNode(BSTR query, IXMLDOMNode** result) override {
         return SelectSingleNode(query, result);
     }
+    HRESULT get_textUTF8(std::string* text) override { return GetTextUTF8(text); }
+    HRESULT selectNodesUTF8(const char* query, IXMLDOMNodeList** list) override {
+        return SelectNodesUTF8(query, list);
+    }
+    HRESULT selectSingleNodeUTF8(const char* query, IXMLDOMNode** result) override {
+        return SelectSingleNodeUTF8(query, result);
+    }
+    HRESULT getAttributeUTF8(const char* name, std::string* value) override {
+        return GetAttributeUTF8(name, value);
+    }
 };
 
 // A new node object with one reference.
-IXMLDOMNode* CreateNodeObject(const std::shared_ptr<SDocumentData>& data, pugi::xml_node node,
+IXMLDOMNode* CreateNodeObject(const DocumentData& data, pugi::xml_node node,
                               pugi::xml_attribute attribute = {});

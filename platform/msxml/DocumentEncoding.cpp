@@ -20,6 +20,13 @@ bool IsUTF16Name(const std::string& name) {
 // The length of the UTF-8 sequence that starts with byte c.
 size_t SequenceLength(unsigned char c) { return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1; }
 
+bool IsASCII(std::string_view bytes) {
+    unsigned char all = 0;
+    for (const char c : bytes)
+        all |= static_cast<unsigned char>(c);
+    return all < 0x80;
+}
+
 unsigned DecodeSequence(std::string_view text) {
     const auto first = static_cast<unsigned char>(text[0]);
     const size_t length = SequenceLength(first);
@@ -88,7 +95,8 @@ std::string FindDeclaredEncoding(std::string_view declaration) {
     return std::string(declaration.substr(i + 1, close - i - 1));
 }
 
-std::optional<std::string> DecodeDocument(std::string_view bytes) {
+std::optional<std::string> DecodeDocument(std::string text) {
+    const std::string_view bytes = text;
     auto startsWith = [&](std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; };
     // UTF-8 goes through the converter too, which refuses what is not UTF-8:
     // an overlong zero would otherwise end the narrow form of a text early.
@@ -103,7 +111,12 @@ std::optional<std::string> DecodeDocument(std::string_view bytes) {
     if (startsWith(std::string_view("\0<", 2)))
         return Transcode("UTF-16BE", "UTF-8", bytes, false);
     const std::string encoding = startsWith("<?xml") ? FindDeclaredEncoding(bytes.substr(5)) : std::string();
-    return Transcode(IsUTF8Name(encoding) ? "UTF-8" : encoding.c_str(), "UTF-8", bytes, false);
+    if (!IsUTF8Name(encoding))
+        return Transcode(encoding.c_str(), "UTF-8", bytes, false);
+    // ASCII is UTF-8 as it stands, and is far quicker to tell than to convert.
+    if (IsASCII(bytes))
+        return text;
+    return Transcode("UTF-8", "UTF-8", bytes, false);
 }
 
 std::optional<std::string> EncodeDocument(std::string_view text, const std::string& encoding) {

@@ -14,9 +14,9 @@
 // (what follows "<?xml"), or an empty string.
 std::string FindDeclaredEncoding(std::string_view declaration);
 
-// UTF-8 text of the document's bytes; nullopt for an encoding that is unknown
+// UTF-8 text of the document's bytes (text); nullopt for an encoding that is unknown
 // or bytes that are not valid in it.
-std::optional<std::string> DecodeDocument(std::string_view bytes);
+std::optional<std::string> DecodeDocument(std::string text);
 
 // The UTF-8 text in the given encoding (UTF-8 when empty). Characters the
 // encoding lacks become character references. nullopt for an unknown encoding.

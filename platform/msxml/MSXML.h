@@ -8,6 +8,11 @@
 // Drops: asynchronous loading, loading from a URL, the character-data and
 // event interfaces (text and processing-instruction nodes are plain nodes),
 // schemas and validation.
+// Adds: UTF-8 forms of the calls that carry text (texts, queries, attribute
+// values, the names of list items), for callers that want narrow text and
+// would otherwise convert it twice through wide strings.
+
+#include <string>
 
 #include "platform/com/Stream.h"
 #include "platform/com/Variant.h"
@@ -15,11 +20,24 @@
 class IXMLDOMNodeList;
 class IXMLDOMNamedNodeMap;
 
+enum DOMNodeType {
+    NODE_ELEMENT = 1,
+    NODE_ATTRIBUTE = 2,
+    NODE_TEXT = 3,
+    NODE_CDATA_SECTION = 4,
+    NODE_PROCESSING_INSTRUCTION = 7,
+    NODE_COMMENT = 8,
+    NODE_DOCUMENT = 9,
+    NODE_DOCUMENT_TYPE = 10,
+};
+
 class IXMLDOMNode : public IUnknown {
 public:
+    virtual HRESULT get_nodeType(DOMNodeType* type) = 0;
     // "#document", "#text", "#comment", "#cdata-section", or the element, attribute
     // or processing-instruction name.
     virtual HRESULT get_nodeName(BSTR* name) = 0;
+    // Live: the list follows the children as they are appended.
     virtual HRESULT get_childNodes(IXMLDOMNodeList** list) = 0;
     // S_FALSE and null for nodes other than elements.
     virtual HRESULT get_attributes(IXMLDOMNamedNodeMap** map) = 0;
@@ -33,6 +51,14 @@ public:
     // The first node in document order, or S_FALSE and null when none matches.
     virtual HRESULT selectSingleNode(BSTR query, IXMLDOMNode** node) = 0;
 
+    // The UTF-8 forms. get_textUTF8 replaces the string's content.
+    virtual HRESULT get_textUTF8(std::string* text) = 0;
+    virtual HRESULT selectNodesUTF8(const char* query, IXMLDOMNodeList** list) = 0;
+    virtual HRESULT selectSingleNodeUTF8(const char* query, IXMLDOMNode** node) = 0;
+    // The value of the element's attribute of that name; S_FALSE, leaving the
+    // string as it was, when there is none or the node is no element.
+    virtual HRESULT getAttributeUTF8(const char* name, std::string* value) = 0;
+
 protected:
     ~IXMLDOMNode() = default;
 };
@@ -45,6 +71,10 @@ public:
     // S_FALSE and null for an index outside the list.
     virtual HRESULT get_item(LONG index, IXMLDOMNode** node) = 0;
     virtual HRESULT get_length(LONG* length) = 0;
+    // The UTF-8 name the item's node would give, without making the node; it
+    // stays valid as long as the list object does. S_FALSE and null for an
+    // index outside the list.
+    virtual HRESULT get_itemNameUTF8(LONG index, const char** name) = 0;
 
 protected:
     ~IXMLDOMNodeList() = default;
@@ -56,6 +86,8 @@ public:
     virtual HRESULT getNamedItem(BSTR name, IXMLDOMNode** node) = 0;
     virtual HRESULT get_item(LONG index, IXMLDOMNode** node) = 0;
     virtual HRESULT get_length(LONG* length) = 0;
+    // As the node list's.
+    virtual HRESULT get_itemNameUTF8(LONG index, const char** name) = 0;
 
 protected:
     ~IXMLDOMNamedNodeMap() = default;
@@ -104,6 +136,12 @@ inline constexpr IID IID_IXMLDOMDocument = {
     0x2933BF81, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
 inline constexpr IID IID_IXMLDOMElement = {
     0x2933BF86, 0x7B36, 0x11D2, {0xB2, 0x0E, 0x00, 0xC0, 0x4F, 0x98, 0x3E, 0x60}};
+
+// The DOM's own conversions between its UTF-8 text and BSTRs: through them a
+// caller of the UTF-8 forms gets the very text the BSTR calls give.
+std::string ToUTF8(BSTR text);
+// Null when text is too long to allocate.
+BSTR ToBSTR(const std::string& utf8);
 
 // Windows finds the document class through the system registry; here every
 // source that speaks to the DOM includes this header, which registers the

@@ -317,6 +317,22 @@ TEST_F(DataTableXMLTest, ValuesRoundTrip) {
     EXPECT_EQ(std::memcmp(read, bytes, sizeof(bytes)), 0);
 }
 
+// Reads follow the table's own writes at once, also where a row path
+// selects another element once a write has added a row.
+TEST_F(DataTableXMLTest, ReadsSeeTheTablesOwnWrites) {
+    CRefPtr<IDataStream> stream = MemoryStream("<base><A v='1'/></base>");
+    CRefPtr<IDataTable> table = Open(stream);
+    EXPECT_EQ(table->GetInt("*[last()]", "v", 0), 1);
+    EXPECT_EQ(table->GetInt("B", "v", -1), -1);
+    table->SetInt("B", "v", 2);
+    EXPECT_EQ(table->GetInt("B", "v", -1), 2);
+    EXPECT_EQ(table->GetInt("*[last()]", "v", 0), 2);
+    EXPECT_EQ(table->GetInt("A", "w", -1), -1);
+    table->SetInt("A", "w", 3);
+    EXPECT_EQ(table->GetInt("A", "w", -1), 3);
+    EXPECT_EQ(table->GetInt("A", "v", -1), 1);
+}
+
 TEST_F(DataTableXMLTest, ATableOnlyReadWritesNothing) {
     CRefPtr<IDataStream> stream = MemoryStream(CONSTS);
     {

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 
+#include "base/StringFormat.h"
 #include "kavio/xml/XMLValueText.h"
 
 namespace {
@@ -38,6 +39,24 @@ TEST(XMLValueTextTest, ScansDecimalsAndDoubles) {
     EXPECT_EQ(ScanDouble("-inf"), -HUGE_VAL);
     if (comma)
         std::setlocale(LC_NUMERIC, "C");
+}
+
+// Plain numbers take a quicker way than the C library's scanners; every
+// text must still read as the scanners read it.
+TEST(XMLValueTextTest, NumbersReadAsTheScannersReadThem) {
+    const char* texts[] = {
+        "0",          "7",          "-7",          "42x",         "123456789", "-123456789",
+        "1234567890", "2147483647", "-2147483648", "99999999999", "010",       "08",
+        "0x1A",       "-0x10",      "0X",          " 5",          "+5",        "-",
+        "",           "abc",        "1.5e3",       "-2.25",       "1.",        "00.5",
+        "-.5",        ".5",         "1e",          "1e+",         "1e400",     "-1e-400",
+        "4e-320",     "0x1p3",      "inf",         "-nan",        "12.5abc",   "1_000"};
+    for (const char* text : texts) {
+        EXPECT_EQ(ScanInteger(text), ParseInt(text)) << text;
+        const double quick = ScanDouble(text);
+        const double scanned = ParseDouble(text);
+        EXPECT_TRUE(quick == scanned || (std::isnan(quick) && std::isnan(scanned))) << text;
+    }
 }
 
 TEST(XMLValueTextTest, HexBytesStayInsideTheBuffer) {

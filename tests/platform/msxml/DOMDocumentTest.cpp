@@ -273,6 +273,139 @@ TEST_F(DOMDocumentTest, PathsSelectInDocumentOrderAndSeeChanges) {
     EXPECT_EQ(Count(r.Get(), L"a/b"), 3);
 }
 
+// The UTF-8 forms answer what the BSTR calls answer, without wide text.
+TEST_F(DOMDocumentTest, UTF8FormsAnswerAsTheWideCalls) {
+    ASSERT_TRUE(
+        Load("<base a=\"\xD0\x96 1\" b=\"2\"><!--c--><Row x=\"5\">  \xD0\x96 text <i>in</i> </Row>"
+             "<Row x=\"6\"/><?pi data?></base>"));
+    CComPtr<IXMLDOMNode> base = Select(doc.Get(), L"base");
+    const struct {
+        IXMLDOMNode* context;
+        const char* query;
+    } cases[] = {{base.Get(), "Row"},    {doc.Get(), "base/Row"},       {base.Get(), "Row[2]"},
+                 {base.Get(), "Row/@x"}, {base.Get(), "Row/i"},         {base.Get(), "Missing"},
+                 {doc.Get(), "*"},       {base.Get(), "node()[last()]"}};
+    for (const auto& [context, query] : cases) {
+        SCOPED_TRACE(query);
+        CComPtr<IXMLDOMNode> wide, utf8;
+        EXPECT_EQ(context->selectSingleNodeUTF8(query, &utf8),
+                  context->selectSingleNode(_bstr_t(query).GetBSTR(), &wide));
+        ASSERT_EQ(static_cast<bool>(utf8), static_cast<bool>(wide));
+        if (!wide)
+            continue;
+        std::string text = "old";
+        EXPECT_EQ(utf8->get_textUTF8(&text), S_OK);
+        EXPECT_EQ(text, ToUTF8(_bstr_t(Text(wide.Get()).c_str()).GetBSTR()));
+        CComPtr<IXMLDOMNodeList> wideList, utf8List;
+        ASSERT_EQ(context->selectNodesUTF8(query, &utf8List), S_OK);
+        ASSERT_EQ(context->selectNodes(_bstr_t(query).GetBSTR(), &wideList), S_OK);
+        LONG wideLength = -1, utf8Length = -2;
+        wideList->get_length(&wideLength);
+        utf8List->get_length(&utf8Length);
+        EXPECT_EQ(utf8Length, wideLength);
+    }
+    CComPtr<IXMLDOMNode> bad;
+    EXPECT_EQ(base->selectSingleNodeUTF8("a[", &bad), E_FAIL);
+
+    // Attribute values: S_FALSE for none and for nodes other than elements,
+    // leaving the string as it was.
+    std::string value = "old";
+    EXPECT_EQ(base->getAttributeUTF8("a", &value), S_OK);
+    EXPECT_EQ(value, "\xD0\x96 1");
+    EXPECT_EQ(base->getAttributeUTF8("none", &value), S_FALSE);
+    EXPECT_EQ(doc->getAttributeUTF8("a", &value), S_FALSE);
+    EXPECT_EQ(Select(base.Get(), L"Row/@x")->getAttributeUTF8("x", &value), S_FALSE);
+    EXPECT_EQ(value, "\xD0\x96 1");
+}
+
+// Item names and node types, read along the live child list and the
+// attribute map in any order.
+TEST_F(DOMDocumentTest, ListsNameTheirItemsWithoutNodes) {
+    ASSERT_TRUE(Load("<base a=\"1\" b=\"2\"><!--c-->text<![CDATA[d]]><Row/><?pi data?></base>"));
+    CComPtr<IXMLDOMNode> base = Select(doc.Get(), L"base");
+    CComPtr<IXMLDOMNodeList> children;
+    ASSERT_EQ(base->get_childNodes(&children), S_OK);
+    const struct {
+        const char* name;
+        DOMNodeType type;
+    } items[] = {{"#comment", NODE_COMMENT},
+                 {"#text", NODE_TEXT},
+                 {"#cdata-section", NODE_CDATA_SECTION},
+                 {"Row", NODE_ELEMENT},
+                 {"pi", NODE_PROCESSING_INSTRUCTION}};
+    for (LONG i : {0, 3, 1, 4, 2, 0}) {
+        const char* name = nullptr;
+        ASSERT_EQ(children->get_itemNameUTF8(i, &name), S_OK);
+        EXPECT_STREQ(name, items[i].name);
+        CComPtr<IXMLDOMNode> item;
+        ASSERT_EQ(children->get_item(i, &item), S_OK);
+        DOMNodeType type = NODE_DOCUMENT;
+        EXPECT_EQ(item->get_nodeType(&type), S_OK);
+        EXPECT_EQ(type, items[i].type);
+    }
+    const char* none = "old";
+    EXPECT_EQ(children->get_itemNameUTF8(5, &none), S_FALSE);
+    EXPECT_EQ(none, nullptr);
+
+    CComPtr<IXMLDOMNamedNodeMap> attributes;
+    ASSERT_EQ(base->get_attributes(&attributes), S_OK);
+    for (LONG i : {1, 0, 1}) {
+        const char* name = nullptr;
+        ASSERT_EQ(attributes->get_itemNameUTF8(i, &name), S_OK);
+        EXPECT_STREQ(name, i ? "b" : "a");
+        CComPtr<IXMLDOMNode> attribute;
+        ASSERT_EQ(attributes->get_item(i, &attribute), S_OK);
+        DOMNodeType type = NODE_DOCUMENT;
+        attribute->get_nodeType(&type);
+        EXPECT_EQ(type, NODE_ATTRIBUTE);
+    }
+    EXPECT_EQ(attributes->get_itemNameUTF8(-1, &none), S_FALSE);
+    DOMNodeType type = NODE_ELEMENT;
+    doc->get_nodeType(&type);
+    EXPECT_EQ(type, NODE_DOCUMENT);
+
+    // The child list follows what is appended after it was taken.
+    LONG length = 0;
+    children->get_length(&length);
+    CComPtr<IXMLDOMElement> added;
+    ASSERT_EQ(doc->createElement(_bstr_t(L"Added").GetBSTR(), &added), S_OK);
+    ASSERT_EQ(base->appendChild(added.Get(), nullptr), S_OK);
+    LONG longer = 0;
+    children->get_length(&longer);
+    EXPECT_EQ(longer, length + 1);
+    const char* name = nullptr;
+    ASSERT_EQ(children->get_itemNameUTF8(length, &name), S_OK);
+    EXPECT_STREQ(name, "Added");
+}
+
+// A parent with many children has them indexed by name: paths through it
+// still select in document order, and see children appended later.
+TEST_F(DOMDocumentTest, PathsThroughManyChildrenSelectInDocumentOrder) {
+    std::string text = "<r>";
+    for (int i = 0; i < 100; ++i)
+        text += i % 2 ? "<b n=\"" + std::to_string(i) + "\"><c>" + std::to_string(i) + "</c></b>" : "<a/>";
+    ASSERT_TRUE(Load(text + "</r>"));
+    CComPtr<IXMLDOMNode> r = Select(doc.Get(), L"r");
+    EXPECT_EQ(Count(r.Get(), L"b"), 50);
+    EXPECT_EQ(Count(r.Get(), L"b/c"), 50);
+    EXPECT_EQ(Text(Select(r.Get(), L"b/c").Get()), L"1");
+    EXPECT_EQ(Text(Select(r.Get(), L"b[last()]/c").Get()), L"99");
+    EXPECT_FALSE(Select(r.Get(), L"ab"));
+
+    CComPtr<IXMLDOMElement> b;
+    ASSERT_EQ(doc->createElement(_bstr_t(L"b").GetBSTR(), &b), S_OK);
+    ASSERT_EQ(r->appendChild(b.Get(), nullptr), S_OK);
+    CComPtr<IXMLDOMNodeList> list;
+    ASSERT_EQ(r->selectNodes(_bstr_t(L"b").GetBSTR(), &list), S_OK);
+    LONG length = 0;
+    list->get_length(&length);
+    ASSERT_EQ(length, 51);
+    CComPtr<IXMLDOMNode> last;
+    ASSERT_EQ(list->get_item(50, &last), S_OK);
+    std::string n;
+    EXPECT_EQ(last->getAttributeUTF8("n", &n), S_FALSE);  // the one appended, with no number
+}
+
 // Nesting far deeper than any call stack would hold loads, reads in document
 // order, selects by a path as deep and saves.
 TEST_F(DOMDocumentTest, DeepNestingNeedsNoDeepStack) {
