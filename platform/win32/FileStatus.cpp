@@ -45,10 +45,10 @@ int OpenRegularFile(const std::string& nativePath, int flags, bool orFolder) {
     if (fd < 0)
         return -1;
     struct stat st;
-    const bool kept = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || (orFolder && S_ISDIR(st.st_mode)));
-    // A handle that only examines (O_PATH) cannot have its flags changed, and
-    // never reads or writes to wait on.
-    if (!kept || ((flags & O_PATH) == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
+    // The flag that kept the open from waiting may stay: Linux ignores it on
+    // a regular file and on a folder, the only kinds kept, so clearing it
+    // would cost two more calls on every open for nothing.
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (orFolder && S_ISDIR(st.st_mode)))) {
         ::close(fd);
         return -1;
     }

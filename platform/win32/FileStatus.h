@@ -25,6 +25,6 @@ bool GetFileStatus(int fd, SFileStatus* status);
 // Opens a regular file (or, with `orFolder`, a folder) with the open(2)
 // flags, without ever waiting on what the name turns out to be (a FIFO with
 // nobody at its other end, a device): anything else is refused, as a data
-// folder on Windows holds nothing else a program could open. A blocking
-// descriptor, or -1.
+// folder on Windows holds nothing else a program could open. A descriptor
+// whose reads and writes wait as a blocking one's do, or -1.
 int OpenRegularFile(const std::string& nativePath, int flags, bool orFolder = false);

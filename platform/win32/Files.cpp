@@ -92,6 +92,11 @@ std::string WindowsSpelling(std::string path) {
     return path;
 }
 
+std::string POSIXSpelling(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
 // Copies text and its terminating zero when the buffer holds them: the length
 // without the zero, else the size the buffer needs.
 DWORD CopyOut(const std::string& text, DWORD bufferLength, LPSTR buffer) {
@@ -172,8 +177,19 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, LP
         return INVALID_HANDLE_VALUE;
     if (security == nullptr || !security->bInheritHandle)
         flags |= O_CLOEXEC;
-    const int fd = OpenRegularFile(ToNativePath(fileName), flags,
-                                   (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) != 0);
+    const bool orFolder = (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) != 0;
+    // A name that opens as spelt is the one the search for its letter case
+    // would find, so the search is made only when that open fails, and a
+    // second open only when the search finds another spelling. An open that
+    // may create searches first: the file may be there in another case.
+    const bool creates = (flags & O_CREAT) != 0;
+    const std::string spelt = POSIXSpelling(fileName);
+    int fd = creates ? -1 : OpenRegularFile(spelt, flags, orFolder);
+    if (fd < 0) {
+        const std::string native = ToNativePath(fileName);
+        if (creates || native != spelt)
+            fd = OpenRegularFile(native, flags, orFolder);
+    }
     return fd < 0 ? INVALID_HANDLE_VALUE : ToHandle(new CFileObject(fd));
 }
 

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/win32/Files.h"
@@ -84,6 +85,31 @@ TEST_F(FilesTest, NamesResolveWithoutRegardToCaseAndFoldersDoNotOpen) {
     CloseHandle(file);
     EXPECT_EQ(Open("data\\units", GENERIC_READ, OPEN_EXISTING), INVALID_HANDLE_VALUE);
     EXPECT_EQ(Open("data\\units", GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(FilesTest, EveryOpenTakesTheSpellingTheCaseSearchWouldTake) {
+    folder.Write("Data/CONSTS.XML", "upper");
+    folder.Write("Data/consts.xml", "lower");
+    folder.Write("Data/Units.xml", "units");
+    const struct {
+        const char* name;
+        DWORD creation;
+        const char* read;
+    } cases[] = {
+        {"Data\\consts.xml", OPEN_EXISTING, "lower"},  // an exact spelling wins
+        {"Data\\CONSTS.XML", OPEN_EXISTING, "upper"},
+        {"data\\Consts.xml", OPEN_EXISTING, "upper"},  // neither exact: the smallest name
+        {"DATA\\UNITS.XML", OPEN_EXISTING, "units"},
+        {"Data\\units.xml", OPEN_ALWAYS, "units"},  // an open that may create finds it too
+        {"DATA\\Units.XML", TRUNCATE_EXISTING, ""},
+    };
+    for (const auto& c : cases) {
+        HANDLE file = Open(c.name, GENERIC_READ | GENERIC_WRITE, c.creation);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << c.name;
+        EXPECT_EQ(ReadAll(file), c.read) << c.name;
+        CloseHandle(file);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "Data"), fs::directory_iterator()), 3);
 }
 
 TEST_F(FilesTest, OnlyRegularFilesOpenAndNoOpenWaits) {
