@@ -55,7 +55,7 @@ bool CFileStream::IsOpen() const { return hFile != INVALID_HANDLE_VALUE; }
 void CFileStream::ReadStats() {
     oStats.pszName = sName.c_str();
     oStats.nType = SET_STREAM;
-    oStats.nSize = GetFileSizeClamped();
+    // The size is left out: GetStats reads it afresh.
     BY_HANDLE_FILE_INFORMATION information;
     if (GetFileInformationByHandle(hFile, &information)) {
         oStats.ctime = FileTimeToDosStamp(information.ftCreationTime);
@@ -108,21 +108,26 @@ int CFileStream::LockBegin() { return nBase = GetFilePointer(); }
 
 int CFileStream::UnlockBegin() { return std::exchange(nBase, 0); }
 
-int CFileStream::GetPos() { return ClampToInt(static_cast<int64_t>(GetFilePointer()) - nBase); }
+int CFileStream::GetPos() { return FromBase(GetFilePointer64()); }
+
+int CFileStream::FromBase(int64_t position) const {
+    return ClampToInt(static_cast<int64_t>(ClampToInt(std::max<int64_t>(position, 0))) - nBase);
+}
 
 int CFileStream::Seek(int offset, int origin) {
-    switch (origin) {
-        case SEEK_ORIGIN_BASE:
-            SetFilePointer(hFile, ClampToInt(static_cast<int64_t>(nBase) + offset), nullptr, FILE_BEGIN);
-            break;
-        case SEEK_ORIGIN_END:
-            SetFilePointer(hFile, offset, nullptr, FILE_END);
-            break;
-        default:
-            SetFilePointer(hFile, offset, nullptr, FILE_CURRENT);
-            break;
-    }
-    return GetPos();
+    const DWORD method = origin == SEEK_ORIGIN_BASE  ? FILE_BEGIN
+                         : origin == SEEK_ORIGIN_END ? FILE_END
+                                                     : FILE_CURRENT;
+    const LONG distance =
+        origin == SEEK_ORIGIN_BASE ? ClampToInt(static_cast<int64_t>(nBase) + offset) : offset;
+    const LONG sign = distance < 0 ? -1 : 0;
+    LONG high = sign;
+    const DWORD low = SetFilePointer(hFile, distance, &high, method);
+    // The move answers with the new position, but for one that reads as a
+    // refusal (which leaves the position where it was): that one is asked for.
+    if (low == INVALID_SET_FILE_POINTER && high == sign)
+        return GetPos();
+    return FromBase((static_cast<int64_t>(high) << 32) | low);
 }
 
 int CFileStream::GetSize() { return ClampToInt(static_cast<int64_t>(GetFileSizeClamped()) - nBase); }

@@ -40,6 +40,8 @@ public:
 
 private:
     int GetFilePointer() const;
+    // An absolute position as GetPos answers it: counted from the base.
+    int FromBase(int64_t position) const;
     // The absolute position; -1 when it cannot be had.
     int64_t GetFilePointer64() const;
     bool SetFilePointer64(int64_t position);
