@@ -1,6 +1,7 @@
 #include "base/FileFinder.h"
 
 #include "base/File.h"
+#include "platform/win32/Files.h"
 
 CFileFinder::~CFileFinder() { Close(); }
 
@@ -30,3 +31,5 @@ bool CFileFinder::Close() {
 }
 
 std::string CFileFinder::GetFullName() const { return sFolder + oFindData.cFileName; }
+
+bool CFileFinder::IsFolder() const { return (oFindData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }

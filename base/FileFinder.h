@@ -30,6 +30,9 @@ public:
     HANDLE GetHandle() const { return hFind; }
     // The current match: the absolute folder (ending in '\') and its name.
     std::string GetFullName() const;
+    // Whether the current match is a folder (or a link to one), as the search
+    // found it.
+    bool IsFolder() const;
 
 private:
     HANDLE hFind = INVALID_HANDLE_VALUE;

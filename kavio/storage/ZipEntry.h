@@ -2,8 +2,8 @@
 // Opening archive files and the entries inside them.
 
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
 struct SZipDirectory;
 class IDataStream;
@@ -14,7 +14,7 @@ class IDataStream;
 // exactly at `size` bytes whose checksum is `crc`; data that stops before its
 // end block fails. No data at all is an empty entry: true for a claim of 0
 // bytes whose checksum is 0.
-bool InflateEntry(const std::vector<uint8_t>& packed, uint32_t size, uint32_t crc, IDataStream* out);
+bool InflateEntry(std::span<const uint8_t> packed, uint32_t size, uint32_t crc, IDataStream* out);
 
 // Opens an archive file for reading, given by its full path with '\'
 // separators. A new stream with count 0, or null.

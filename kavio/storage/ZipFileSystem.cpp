@@ -5,16 +5,10 @@
 #include "kavio/IDataStream.h"
 #include "kavio/storage/StorageKey.h"
 #include "kavio/storage/ZipEntry.h"
-#include "platform/win32/Files.h"
 
 namespace {
 
 constexpr size_t INDEX_BUCKETS = 100;
-
-bool IsFolder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 class CZipFileSystemEnumerator : public CTRefCount<IStorageEnumerator> {
 public:
@@ -76,9 +70,9 @@ void CZipFileSystem::Scan(const std::string& folder, const std::string& mask, bo
     CFileFinder finder;
     for (finder.FindFirst((folder + mask).c_str()); finder.GetHandle() != INVALID_HANDLE_VALUE;
          finder.FindNext()) {
-        const std::string path = finder.GetFullName();
-        if (IsFolder(path))
+        if (finder.IsFolder())
             continue;
+        const std::string path = finder.GetFullName();
         CRefPtr<IDataStream> archive = OpenZipArchive(path);
         if (archive)
             AddArchive(archive, path);
@@ -90,6 +84,8 @@ void CZipFileSystem::Scan(const std::string& folder, const std::string& mask, bo
     // a symbolic link is not scanned twice.
     for (finder.FindFirst((folder + "*.*").c_str()); finder.GetHandle() != INVALID_HANDLE_VALUE;
          finder.FindNext()) {
+        if (!finder.IsFolder())
+            continue;
         const std::string path = finder.GetFullName();
         if (visited.Enter(path))
             Scan(folder + path.substr(path.rfind('\\') + 1) + "\\", mask, recursive, visited);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,43 @@ TEST_F(ZipFileSystemTest, AnEntryWithNoDataOpensEmptyWhateverItsMethod) {
         CRefPtr<CZipFileSystem> storage =
             new CZipFileSystem(local.Windows("*.pak").c_str(), STREAM_ACCESS_READ);
         EXPECT_EQ(OpenText(storage, "empty.txt"), c.served) << c.method << " " << c.claimed << " " << c.crc;
+    }
+}
+
+TEST_F(ZipFileSystemTest, WhatTheDirectorySaysOfTheDataNeverChangesWhatIsServed) {
+    // The local header alone says where an entry's data lies and how it is
+    // packed; the directory's method and compressed size may only size reads.
+    std::mt19937 random(5);
+    std::string noise(400 * 1024, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    const std::pair<const char*, std::string> entries[] = {
+        {"s.txt", "stored bytes"}, {"d.txt", Text(5000, 11)}, {"noise.bin", noise}};
+    const struct {
+        const char* what;
+        uint32_t offset;  // in each central header
+        uint32_t value;
+        int width;
+    } cases[] = {{"as written", 0, 0, 0},
+                 {"compressed size too small", 20, 1, 4},
+                 {"compressed size too large", 20, 0xFFFFFFFF, 4},
+                 {"methods swapped", 10, 8, 2}};
+    for (const auto& c : cases) {
+        CTempFolder local;
+        CZipWriter zip;
+        for (const auto& [name, contents] : entries)
+            zip.AddFile(name, contents, name[0] == 's' ? EZipMethod::STORED : EZipMethod::DEFLATED, OLD);
+        std::vector<uint8_t> bytes = zip.Finish();
+        ASSERT_GT(zip.GetPlaces()[2].nCompressedSize, 256u * 1024) << "more than one read takes";
+        for (const auto& place : zip.GetPlaces()) {
+            const uint32_t value = c.offset == 10 && bytes[place.nCentralHeader + 10] == 8 ? 0 : c.value;
+            for (int i = 0; i < c.width; ++i)
+                bytes[place.nCentralHeader + c.offset + i] = static_cast<uint8_t>(value >> (8 * i));
+        }
+        WriteBytes(local, "data.pak", bytes);
+        CRefPtr<CZipFileSystem> storage = new CZipFileSystem(local.Windows("*.pak").c_str(), 1);
+        for (const auto& [name, contents] : entries)
+            EXPECT_TRUE(OpenText(storage, name) == contents) << c.what << " " << name;
     }
 }
 
