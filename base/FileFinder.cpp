@@ -5,7 +5,11 @@
 
 CFileFinder::~CFileFinder() { Close(); }
 
-void CFileFinder::FindFirst(const char* searchPath) {
+void CFileFinder::FindFirst(const char* searchPath) { Start(searchPath, FindExSearchNameMatch); }
+
+void CFileFinder::FindFolders(const char* searchPath) { Start(searchPath, FindExSearchLimitToDirectories); }
+
+void CFileFinder::Start(const char* searchPath, FINDEX_SEARCH_OPS searchOp) {
     Close();
     const std::string path = searchPath != nullptr ? searchPath : "";
     const size_t slash = path.rfind('\\');
@@ -14,7 +18,7 @@ void CFileFinder::FindFirst(const char* searchPath) {
     sFolder = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
     sMask = slash == std::string::npos ? path : path.substr(slash + 1);
     sFolder = NFile::GetFullFolderPath(sFolder.c_str());
-    hFind = FindFirstFileA((sFolder + sMask).c_str(), &oFindData);
+    hFind = FindFirstFileExA((sFolder + sMask).c_str(), FindExInfoStandard, &oFindData, searchOp, nullptr, 0);
 }
 
 void CFileFinder::FindNext() {

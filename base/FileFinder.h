@@ -21,6 +21,8 @@ public:
     // `searchPath` is a folder, a backslash and a mask. Afterwards the handle
     // is INVALID_HANDLE_VALUE when nothing matches.
     void FindFirst(const char* searchPath);
+    // As FindFirst, where only folders match: the files need not be examined.
+    void FindFolders(const char* searchPath);
     // Moves to the next match, or closes the search at the end.
     void FindNext();
     // True when nothing was open, else whether the search closed cleanly.
@@ -35,6 +37,8 @@ public:
     bool IsFolder() const;
 
 private:
+    void Start(const char* searchPath, FINDEX_SEARCH_OPS searchOp);
+
     HANDLE hFind = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAA oFindData{};
     std::string sFolder;

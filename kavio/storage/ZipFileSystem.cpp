@@ -82,10 +82,8 @@ void CZipFileSystem::Scan(const std::string& folder, const std::string& mask, bo
     // The finder never reports "." and "..", nor a name with a separator in
     // it, so no folder joined here climbs out; a folder reached again through
     // a symbolic link is not scanned twice.
-    for (finder.FindFirst((folder + "*.*").c_str()); finder.GetHandle() != INVALID_HANDLE_VALUE;
+    for (finder.FindFolders((folder + "*.*").c_str()); finder.GetHandle() != INVALID_HANDLE_VALUE;
          finder.FindNext()) {
-        if (!finder.IsFolder())
-            continue;
         const std::string path = finder.GetFullName();
         if (visited.Enter(path))
             Scan(folder + path.substr(path.rfind('\\') + 1) + "\\", mask, recursive, visited);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32/FileStatus.h"
+#include "platform/win32/Files.h"
 #include "platform/win32/KernelObject.h"
 #include "platform/win32/Paths.h"
 
@@ -64,7 +65,13 @@ void Fill(const SMatch& match, WIN32_FIND_DATAA* data) {
     std::strncpy(data->cFileName, match.name.c_str(), sizeof(data->cFileName) - 1);
 }
 
-std::vector<SMatch> ListMatches(const std::string& folder, const std::string& mask) {
+// Whether the listing alone shows that the entry is no folder: what it says
+// of a link, or of an entry on a file system that does not say, is examined.
+bool ListedAsNoFolder(const dirent* entry) {
+    return entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN;
+}
+
+std::vector<SMatch> ListMatches(const std::string& folder, const std::string& mask, bool foldersOnly) {
     std::vector<SMatch> matches;
     const std::string native = folder.empty() ? "." : ToNativePath(folder);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native.c_str()), ::closedir);
@@ -72,11 +79,13 @@ std::vector<SMatch> ListMatches(const std::string& folder, const std::string& ma
         return matches;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
-        if (!IsPlainName(name) || !MatchesFileMask(mask.c_str(), name.c_str()))
+        if (!IsPlainName(name) || !MatchesFileMask(mask.c_str(), name.c_str()) ||
+            (foldersOnly && ListedAsNoFolder(entry)))
             continue;
         SMatch match{name, SortKey(name), {}};
         // An entry that vanished or a link to nothing is not reported.
-        if (GetFileStatus(native + '/' + name, &match.status))
+        if (GetFileStatusAt(::dirfd(dir.get()), name.c_str(), &match.status) &&
+            (!foldersOnly || (match.status.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0))
             matches.push_back(std::move(match));
     }
     std::sort(matches.begin(), matches.end(), [](const SMatch& a, const SMatch& b) {
@@ -113,7 +122,16 @@ bool MatchesFileMask(const char* mask, const char* name) {
 }
 
 HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findData) {
-    if (fileName == nullptr || findData == nullptr)
+    return FindFirstFileExA(fileName, FindExInfoStandard, findData, FindExSearchNameMatch, nullptr, 0);
+}
+
+HANDLE FindFirstFileExA(LPCSTR fileName, FINDEX_INFO_LEVELS infoLevel, LPVOID findData,
+                        FINDEX_SEARCH_OPS searchOp, LPVOID searchFilter, DWORD additionalFlags) {
+    const bool knownSearch =
+        (infoLevel == FindExInfoStandard || infoLevel == FindExInfoBasic) &&
+        (searchOp == FindExSearchNameMatch || searchOp == FindExSearchLimitToDirectories);
+    if (fileName == nullptr || findData == nullptr || !knownSearch || searchFilter != nullptr ||
+        additionalFlags != 0)
         return INVALID_HANDLE_VALUE;
     const std::string path = fileName;
     const size_t slash = path.find_last_of("/\\");
@@ -122,10 +140,10 @@ HANDLE FindFirstFileA(LPCSTR fileName, WIN32_FIND_DATAA* findData) {
     if (mask.empty())
         return INVALID_HANDLE_VALUE;
     auto search = std::make_unique<CFindSearch>();
-    search->matches = ListMatches(folder, mask);
+    search->matches = ListMatches(folder, mask, searchOp == FindExSearchLimitToDirectories);
     if (search->matches.empty())
         return INVALID_HANDLE_VALUE;
-    Fill(search->matches[0], findData);
+    Fill(search->matches[0], static_cast<WIN32_FIND_DATAA*>(findData));
     search->next = 1;
     return ToHandle(search.release());
 }

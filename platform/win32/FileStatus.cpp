@@ -40,6 +40,10 @@ bool GetFileStatus(const std::string& nativePath, SFileStatus* status) {
 
 bool GetFileStatus(int fd, SFileStatus* status) { return Examine(fd, "", AT_EMPTY_PATH, status); }
 
+bool GetFileStatusAt(int folderFd, const char* name, SFileStatus* status) {
+    return Examine(folderFd, name, 0, status);
+}
+
 int OpenRegularFile(const std::string& nativePath, int flags, bool orFolder) {
     const int fd = ::open(nativePath.c_str(), flags | O_NONBLOCK, 0666);
     if (fd < 0)

@@ -21,6 +21,9 @@ struct SFileStatus {
 // False when the file cannot be examined. A symbolic link reports its target.
 bool GetFileStatus(const std::string& nativePath, SFileStatus* status);
 bool GetFileStatus(int fd, SFileStatus* status);
+// The entry `name` of the open folder `folderFd`: one component to look up
+// rather than a whole path.
+bool GetFileStatusAt(int folderFd, const char* name, SFileStatus* status);
 
 // Opens a regular file (or, with `orFolder`, a folder) with the open(2)
 // flags, without ever waiting on what the name turns out to be (a FIFO with

@@ -76,6 +76,38 @@ TEST(FileFindTest, ReportsAttributesSizesAndNameOrder) {
     EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
 }
 
+TEST(FileFindTest, ASearchLimitedToFoldersReportsFoldersAndLinksToThem) {
+    CTempFolder folder;
+    folder.Write("file.txt", "");
+    folder.Write("Maps/x.xml", "");
+    folder.Write("units/y.xml", "");
+    std::filesystem::create_directory_symlink(folder.Path() / "Maps", folder.Path() / "linked");
+    std::filesystem::create_symlink(folder.Path() / "file.txt", folder.Path() / "file link");
+    std::filesystem::create_symlink(folder.Path() / "missing", folder.Path() / "dangling");
+    const std::string all = folder.Windows() + "\\*.*";
+    WIN32_FIND_DATAA data;
+    HANDLE search =
+        FindFirstFileExA(all.c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories, nullptr, 0);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    std::vector<std::string> names;
+    do {
+        names.push_back(data.cFileName);
+        EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY) << data.cFileName;
+    } while (FindNextFileA(search, &data));
+    EXPECT_TRUE(FindClose(search));
+    EXPECT_EQ(names, (std::vector<std::string>{"linked", "Maps", "units"}));
+
+    const auto refused = [&](FINDEX_INFO_LEVELS level, FINDEX_SEARCH_OPS op, LPVOID filter, DWORD flags) {
+        return FindFirstFileExA(all.c_str(), level, &data, op, filter, flags) == INVALID_HANDLE_VALUE;
+    };
+    EXPECT_TRUE(refused(static_cast<FINDEX_INFO_LEVELS>(2), FindExSearchNameMatch, nullptr, 0));
+    EXPECT_TRUE(refused(FindExInfoStandard, static_cast<FINDEX_SEARCH_OPS>(2), nullptr, 0));
+    EXPECT_TRUE(refused(FindExInfoStandard, FindExSearchNameMatch, &data, 0));
+    EXPECT_TRUE(refused(FindExInfoStandard, FindExSearchNameMatch, nullptr, 1));
+    search = FindFirstFileExA(all.c_str(), FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
+    EXPECT_TRUE(FindClose(search));
+}
+
 // Every name a search of the whole folder reports, in its order.
 std::vector<std::string> ListFolder(const CTempFolder& folder) {
     std::vector<std::string> names;
