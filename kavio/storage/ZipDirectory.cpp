@@ -70,7 +70,6 @@ uint32_t SZipDirectory::GetStamp(int entry) const { return ReadLE32(headers[entr
 uint32_t SZipDirectory::GetCrc(int entry) const { return ReadLE32(headers[entry] + 16); }
 uint32_t SZipDirectory::GetUncompressedSize(int entry) const { return ReadLE32(headers[entry] + 24); }
 uint32_t SZipDirectory::GetLocalHeaderOffset(int entry) const { return ReadLE32(headers[entry] + 42); }
-uint32_t SZipDirectory::GetMethod(int entry) const { return ReadLE16(headers[entry] + 10); }
 uint32_t SZipDirectory::GetCompressedSize(int entry) const { return ReadLE32(headers[entry] + 20); }
 uint32_t SZipDirectory::GetExtraLength(int entry) const { return ReadLE16(headers[entry] + 30); }
 bool SZipDirectory::IsFolder(int entry) const {

@@ -28,9 +28,8 @@ struct SZipDirectory {
     uint32_t GetCrc(int entry) const;
     uint32_t GetUncompressedSize(int entry) const;
     uint32_t GetLocalHeaderOffset(int entry) const;
-    // What the directory says of the entry's local header and data; the
-    // local header decides, so these only size a read.
-    uint32_t GetMethod(int entry) const;
+    // What the directory says of the entry's extra field and packed data;
+    // the local header decides, so these only size a read.
     uint32_t GetCompressedSize(int entry) const;
     uint32_t GetExtraLength(int entry) const;
     bool IsFolder(int entry) const;

@@ -32,11 +32,10 @@ struct SLocalEntry {
     int64_t packedSize = 0;
 };
 
-// Reads the entry's local header. The same read takes, for an entry the
-// directory calls packed, the data where the directory places it, so that an
-// entry usually costs one read, and one that ends inside what was read needs
-// no look at the archive's size. False when the header or the data would lie
-// outside the archive.
+// Reads the entry's local header. The same read takes the data where the
+// directory places it, so that an entry usually costs one read, and one that
+// ends inside what was read needs no look at the archive's size. False when
+// the header or the data would lie outside the archive.
 bool ReadLocalEntry(IDataStream* archive, const SZipDirectory& directory, int entry, SLocalEntry* local) {
     // Every offset and size below comes from the archive: each is checked in
     // 64 bits against what could be read, or the archive's size, before it
@@ -44,10 +43,8 @@ bool ReadLocalEntry(IDataStream* archive, const SZipDirectory& directory, int en
     const int64_t header = directory.GetLocalHeaderOffset(entry);
     if (header > INT_MAX)
         return false;
-    int64_t wanted = LOCAL_HEADER_SIZE + static_cast<int64_t>(directory.GetName(entry).size()) +
-                     directory.GetExtraLength(entry);
-    if (directory.GetMethod(entry) != METHOD_STORED)
-        wanted += directory.GetCompressedSize(entry);
+    const int64_t wanted = LOCAL_HEADER_SIZE + static_cast<int64_t>(directory.GetName(entry).size()) +
+                           directory.GetExtraLength(entry) + directory.GetCompressedSize(entry);
     // The directory's sizes are not trusted with memory: a lie costs at most
     // this much before the archive's size settles it.
     local->bytes.resize(static_cast<size_t>(std::min(wanted, FIRST_READ_LIMIT)));
