@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "kavio/IStructureSaver.h"
 #include "kavio/serial/ValueForms.h"
@@ -44,9 +45,9 @@ int CMemFileStream::Read(void* dst, int length) {
     if (nPosition < 0)
         return 0;
     const int64_t count =
-        std::min<int64_t>(std::max(length, 0), static_cast<int64_t>(vData.size()) - nPosition);
+        std::min<int64_t>(std::max(length, 0), static_cast<int64_t>(oBytes.Size()) - nPosition);
     if (count > 0)
-        std::memcpy(dst, vData.data() + nPosition, static_cast<size_t>(count));
+        std::memcpy(dst, oBytes.Data() + nPosition, static_cast<size_t>(count));
     nPosition = static_cast<int>(nPosition + count);
     return static_cast<int>(count);
 }
@@ -57,16 +58,19 @@ int CMemFileStream::Write(const void* src, int length) {
     const int64_t need = static_cast<int64_t>(nPosition) + length;
     if (need > INT_MAX)
         return 0;
-    if (need > static_cast<int64_t>(vData.size())) {
+    if (need > static_cast<int64_t>(oBytes.Size())) {
         auto target = static_cast<size_t>(static_cast<double>(need) * GROWTH_FACTOR);
-        if (vData.capacity() == 0)
+        if (oBytes.Capacity() == 0)
             target = std::max(target, INITIAL_CAPACITY);
-        if (vData.capacity() < target)
-            vData.reserve(target);
-        vData.resize(static_cast<size_t>(need));
+        if (oBytes.Capacity() < target)
+            oBytes.Reallocate(target);
+        // Only a gap before the position is zeroed: the bytes written are
+        // copied once, not zeroed first.
+        oBytes.Resize(std::max(oBytes.Size(), static_cast<size_t>(nPosition)));
+        oBytes.SetSize(static_cast<size_t>(need));
     }
     if (length > 0)
-        std::memcpy(vData.data() + nPosition, src, static_cast<size_t>(length));
+        std::memcpy(oBytes.Data() + nPosition, src, static_cast<size_t>(length));
     nPosition = static_cast<int>(need);
     return length;
 }
@@ -86,7 +90,7 @@ int CMemFileStream::Seek(int offset, int origin) {
             nPosition = ClampToInt(static_cast<int64_t>(nPosition) + offset);
             break;
         case SEEK_ORIGIN_END:
-            nPosition = ClampToInt(static_cast<int64_t>(vData.size()) + offset);
+            nPosition = ClampToInt(static_cast<int64_t>(oBytes.Size()) + offset);
             break;
         default:
             break;
@@ -94,13 +98,13 @@ int CMemFileStream::Seek(int offset, int origin) {
     return nPosition;
 }
 
-int CMemFileStream::GetSize() { return ClampToInt(static_cast<int64_t>(vData.size()) - nBase); }
+int CMemFileStream::GetSize() { return ClampToInt(static_cast<int64_t>(oBytes.Size()) - nBase); }
 
 bool CMemFileStream::SetSize(int size) {
     const int64_t end = static_cast<int64_t>(nBase) + size;
     if (end < 0 || end > INT_MAX)
         return false;
-    vData.resize(static_cast<size_t>(end));
+    oBytes.Resize(static_cast<size_t>(end));
     if (nPosition > end)
         nPosition = static_cast<int>(end);
     return true;
@@ -110,7 +114,7 @@ int CMemFileStream::CopyTo(IDataStream* dst, int length) {
     if (nPosition < 0)
         return 0;
     const int start = nPosition;
-    const int64_t count = std::min<int64_t>(std::max(length, 0), static_cast<int64_t>(vData.size()) - start);
+    const int64_t count = std::min<int64_t>(std::max(length, 0), static_cast<int64_t>(oBytes.Size()) - start);
     nPosition = static_cast<int>(start + count);
     if (count <= 0 || dst == nullptr)
         return 0;
@@ -120,8 +124,8 @@ int CMemFileStream::CopyTo(IDataStream* dst, int length) {
     // copied out first.
     const auto* other = dynamic_cast<const CMemFileStream*>(dst);
     if (other != nullptr && other != this)
-        return dst->Write(vData.data() + start, static_cast<int>(count));
-    const std::vector<unsigned char> bytes(vData.begin() + start, vData.begin() + start + count);
+        return dst->Write(oBytes.Data() + start, static_cast<int>(count));
+    const std::vector<unsigned char> bytes(oBytes.Data() + start, oBytes.Data() + start + count);
     return dst->Write(bytes.data(), static_cast<int>(count));
 }
 
@@ -152,7 +156,7 @@ int CMemFileStream::Serialize(IStructureSaver* saver) {
         // Saved places are kept inside the restored bytes: a base beyond
         // them would make the size negative, a position far beyond them
         // would make the next write fill gigabytes.
-        const int size = static_cast<int>(vData.size());
+        const int size = static_cast<int>(oBytes.Size());
         nBase = std::clamp(nBase, 0, size);
         nPosition = std::clamp(nPosition, 0, size);
     }
@@ -178,13 +182,14 @@ void CMemFileStream::Attach(IRefCount* object) {
 
 void CMemFileStream::SerializeBytes(IStructureSaver* saver) {
     if (!saver->IsReading()) {
-        WriteCountedBytes(saver, std::string_view(reinterpret_cast<const char*>(vData.data()), vData.size()),
-                          1, EMPTY_BYTES_LEFT_OUT);
+        WriteCountedBytes(saver,
+                          std::string_view(reinterpret_cast<const char*>(oBytes.Data()), oBytes.Size()), 1,
+                          EMPTY_BYTES_LEFT_OUT);
         return;
     }
     // The saver's stream form is the same count and bytes; it hands over only
     // the bytes it holds, so a damaged count cannot make us allocate more.
-    vData.clear();
+    oBytes.Resize(0);
     nBase = nPosition = 0;
     saver->DataChunkStream(this);
 }
@@ -236,7 +241,7 @@ void CMemFileStream::ClearContents() {
 }
 
 void CMemFileStream::Reset() {
-    std::vector<unsigned char>().swap(vData);
+    oBytes.Free();
     nBase = 0;
     nPosition = 0;
     std::string().swap(sName);

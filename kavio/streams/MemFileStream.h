@@ -5,11 +5,11 @@
 // saver. Restored positions are kept within the restored bytes.
 
 #include <string>
-#include <vector>
 
 #include "base/RefCount.h"
 #include "kavio/IDataStream.h"
 #include "kavio/IStructureSaver.h"
+#include "kavio/streams/ByteBlock.h"
 
 constexpr int CLASS_ID_MEM_FILE_STREAM = 0x100B0004;
 
@@ -42,7 +42,7 @@ public:
 
     // Bytes reserved for the data: none until the first write, which reserves
     // at least 1 KB; never shrinks until the contents are cleared.
-    int GetCapacity() const { return static_cast<int>(vData.capacity()); }
+    int GetCapacity() const { return static_cast<int>(oBytes.Capacity()); }
 
 protected:
     void ClearContents() override;
@@ -63,7 +63,7 @@ private:
     void SerializeStats(IStructureSaver* saver);
 
     CRefPtr<IRefCount> pAttached;
-    std::vector<unsigned char> vData;
+    CByteBlock oBytes;
     int nBase = 0;
     int nPosition = 0;  // counted from the start of the data
     std::string sName;

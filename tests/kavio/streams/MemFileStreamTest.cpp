@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/ObjectFactory.h"
@@ -44,6 +45,31 @@ TEST(MemFileStreamTest, GrowsToOnePointThreeTimesTheNeed) {
     // Capacity never shrinks, not even when the size does.
     EXPECT_TRUE(stream->SetSize(0));
     EXPECT_EQ(stream->GetCapacity(), 1301);
+}
+
+TEST(MemFileStreamTest, WritesOverAndPastTheEnd) {
+    struct SCase {
+        int position;
+        std::string written;
+        std::string expected;
+    };
+    const SCase cases[] = {
+        {1, "XY", "aXYdef"},
+        {4, "XYZ", "abcdXYZ"},
+        {6, "XY", "abcdefXY"},
+        {8, "XY", std::string("abcdef\0\0XY", 10)},
+        {9, "", std::string("abcdef\0\0\0", 9)},
+    };
+    for (const SCase& c : cases) {
+        CRefPtr<IDataStream> stream = new CMemFileStream;
+        stream->Write("abcdef", 6);
+        stream->Seek(c.position, SEEK_ORIGIN_BASE);
+        EXPECT_EQ(stream->Write(c.written.data(), static_cast<int>(c.written.size())),
+                  static_cast<int>(c.written.size()));
+        EXPECT_EQ(stream->GetPos(), c.position + static_cast<int>(c.written.size())) << c.position;
+        const std::vector<unsigned char> bytes = StreamBytes(stream);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.expected) << c.position;
+    }
 }
 
 TEST(MemFileStreamTest, LockedBaseAndTheFullSize) {
