@@ -7,31 +7,20 @@ constexpr size_t SLACK = 64;
 }  // namespace
 
 void CMemoryStream::Reserve(size_t needed) {
-    if (needed <= nCapacity)
-        return;
-    const size_t grown = 2 * needed + SLACK;
-    auto bigger = std::make_unique_for_overwrite<uint8_t[]>(grown);
-    if (nCapacity > 0)
-        std::memcpy(bigger.get(), pBlock.get(), nCapacity);
-    pBlock = std::move(bigger);
-    nCapacity = grown;
+    if (needed > oBlock.Capacity())
+        oBlock.Reallocate(2 * needed + SLACK);
 }
 
 void CMemoryStream::Reset(size_t length) {
-    pBlock = std::make_unique_for_overwrite<uint8_t[]>(length + SLACK);
-    nCapacity = length + SLACK;
-    nSize = length;
-}
-
-void CMemoryStream::Clear() {
-    pBlock.reset();
-    nCapacity = 0;
-    nSize = 0;
+    oBlock.Free();
+    oBlock.Reallocate(length + SLACK);
+    oBlock.SetSize(length);
 }
 
 void CMemoryStream::Append(const void* bytes, size_t length) {
-    Reserve(nSize + length);
+    const size_t size = oBlock.Size();
+    Reserve(size + length);
     if (length > 0)
-        std::memcpy(pBlock.get() + nSize, bytes, length);
-    nSize += length;
+        std::memcpy(oBlock.Data() + size, bytes, length);
+    oBlock.SetSize(size + length);
 }
