@@ -69,6 +69,17 @@ struct FILETIME {
     DWORD dwHighDateTime;
 };
 
+// A window is known to the engine only by its opaque handle.
+using HWND = struct HWND__*;
+
+// A rectangle in pixels; right and bottom lie just outside it.
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
 // Of the security attributes only the inheritance of a handle is kept.
 struct SECURITY_ATTRIBUTES {
     DWORD nLength;
