@@ -14,6 +14,14 @@ function(add_module target file_name subsystem)
     target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic)
 endfunction()
 
+# add_test_module(<target> <name> <library>)
+# A module that only tests load, as <name>.testdll. The bin folder is the
+# install folder, and the program loads every *.dll in it: a test module must
+# never become part of what the program loads.
+function(add_test_module target name library)
+    add_module(${target} ${name}.testdll ${library})
+endfunction()
+
 # add_test_program(<target> <sources...> LIBS <libraries...>)
 # One GoogleTest program per tested folder, placed beside the deliverables.
 # Every discovered test has a time limit, so that a hang fails the run

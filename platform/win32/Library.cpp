@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/win32/Paths.h"
@@ -22,12 +24,8 @@ std::string FindLibrary(LPCSTR fileName) {
     const std::string name = fileName;
     if (name.find_first_of("/\\") != std::string::npos)
         return ToNativePath(name);
-    for (const std::string& folder : {GetProgramFolder(), std::string(".")}) {
-        const std::string path = ToNativePath(folder + '/' + name);
-        if (IsFile(path))
-            return path;
-    }
-    return {};
+    const std::string path = ToNativePath(GetProgramFolder() + '/' + name);
+    return IsFile(path) ? path : std::string();
 }
 
 // dlopen of the library found for the name; null when there is none.
@@ -52,6 +50,17 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     if (module == nullptr || procName == nullptr)
         return nullptr;
     return reinterpret_cast<FARPROC>(::dlsym(module, procName));
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+    std::string path = GetProgramPath();
+    if (module != nullptr || path.empty() || fileName == nullptr || size == 0)
+        return 0;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    const size_t copied = std::min<size_t>(path.size(), size - 1);
+    std::memcpy(fileName, path.data(), copied);
+    fileName[copied] = '\0';
+    return static_cast<DWORD>(copied);
 }
 
 BOOL FreeLibrary(HMODULE module) {

@@ -102,12 +102,14 @@ std::string ToNativePath(std::string_view path) {
     return result;
 }
 
-std::string GetProgramFolder() {
+std::string GetProgramPath() {
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0)
-        return ".";
-    std::string exe(buffer, static_cast<size_t>(length));
+    return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+}
+
+std::string GetProgramFolder() {
+    const std::string exe = GetProgramPath();
     const size_t slash = exe.rfind('/');
     return slash == std::string::npos ? "." : exe.substr(0, slash);
 }

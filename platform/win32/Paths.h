@@ -19,5 +19,8 @@ std::string ToNativePath(std::string_view path);
 // would land wherever it points. False when the folder does not exist.
 bool StaysInsideFolder(std::string_view folder, std::string_view path, bool followLast);
 
+// The running program's file; empty when it cannot be read.
+std::string GetProgramPath();
+
 // The folder that holds the running program, without a trailing separator.
 std::string GetProgramFolder();

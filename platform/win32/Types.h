@@ -27,6 +27,7 @@ using LPCVOID = const void*;
 using HANDLE = void*;
 using HMODULE = struct HMODULE__*;
 using HINSTANCE = HMODULE;
+using HWND = struct HWND__*;
 using FARPROC = void (*)();
 
 constexpr BOOL TRUE = 1;

@@ -1,5 +1,5 @@
-// A module of the binding tests, built twice (binding_test_a.dll and
-// binding_test_b.dll), each with its own copy of the base library as every
+// A module of the binding tests, built twice (binding_test_a.testdll and
+// binding_test_b.testdll), each with its own copy of the base library as every
 // deliverable has. It binds to Kavio at load and lets the test see its binding.
 #include "base/KavioBinding.h"
 #include "base/RefCount.h"

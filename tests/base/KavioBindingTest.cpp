@@ -37,8 +37,8 @@ STestModule LoadTestModule(const char* fileName) {
 
 TEST(KavioBindingTest, ModulesBindToTheOneKavioAndUnloadingFreesIt) {
     ASSERT_EQ(GetModuleHandleA("kavio.dll"), nullptr);
-    const STestModule a = LoadTestModule("binding_test_a.dll");
-    const STestModule b = LoadTestModule("binding_test_b.dll");
+    const STestModule a = LoadTestModule("binding_test_a.testdll");
+    const STestModule b = LoadTestModule("binding_test_b.testdll");
     ASSERT_NE(a.binding, nullptr);
     ASSERT_NE(b.binding, nullptr);
     ASSERT_NE(a.binding, b.binding);  // each module keeps its own binding

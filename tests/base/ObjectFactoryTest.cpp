@@ -102,7 +102,7 @@ TEST(ObjectFactoryTest, GetTypesStopsAtCapacity) {
 }
 
 TEST(ObjectFactoryTest, TypeLookupAcrossAMergedModuleFactory) {
-    HMODULE module = LoadLibraryA("factory_test_module.dll");
+    HMODULE module = LoadLibraryA("factory_test_module.testdll");
     ASSERT_NE(module, nullptr);
     auto getDescriptor =
         reinterpret_cast<GetModuleDescriptorFunction>(GetProcAddress(module, "GetModuleDescriptor"));

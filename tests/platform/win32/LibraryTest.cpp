@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "base/ModuleDescriptor.h"
@@ -40,6 +42,39 @@ TEST(LibraryTest, BareNamesAreFoundInTheProgramFolder) {
         EXPECT_EQ(GetProcAddress(module, "_ZN19CBasicObjectFactory12CreateObjectEi"), nullptr);
         EXPECT_TRUE(FreeLibrary(module));
     }
+}
+
+// A library dropped where the game is started must never run: a bare name
+// finds only what the program's own folder holds, a path finds the file.
+TEST(LibraryTest, BareNamesNeverComeFromTheCurrentFolder) {
+    const CTempFolder current;
+    std::filesystem::copy_file(std::filesystem::path(GetProgramFolder()) / "settings_test_module.testdll",
+                               current.Path() / "dropped.dll");
+    const CWorkingFolder working(current.Path());
+    EXPECT_EQ(LoadLibraryA("dropped.dll"), nullptr);
+    EXPECT_EQ(GetModuleHandleA("dropped.dll"), nullptr);
+    HMODULE byPath = LoadLibraryA(current.Windows("dropped.dll").c_str());
+    ASSERT_NE(byPath, nullptr);
+    EXPECT_NE(GetProcAddress(byPath, "GetModuleACP"), nullptr);
+    EXPECT_EQ(GetModuleHandleA("dropped.dll"), nullptr);
+    EXPECT_TRUE(FreeLibrary(byPath));
+}
+
+TEST(LibraryTest, ProgramFileNameInWindowsSpelling) {
+    std::string expected = GetProgramFolder() + "/win32_tests";
+    std::replace(expected.begin(), expected.end(), '/', '\\');
+    char name[2048];
+    EXPECT_EQ(GetModuleFileNameA(nullptr, name, sizeof(name)), expected.size());
+    EXPECT_EQ(name, expected);
+    // Cut to the buffer, zero included.
+    char cut[8];
+    EXPECT_EQ(GetModuleFileNameA(nullptr, cut, sizeof(cut)), 7u);
+    EXPECT_EQ(std::string(cut), expected.substr(0, 7));
+    EXPECT_EQ(GetModuleFileNameA(nullptr, name, 0), 0u);
+    HMODULE kavio = LoadLibraryA("kavio.dll");
+    ASSERT_NE(kavio, nullptr);
+    EXPECT_EQ(GetModuleFileNameA(kavio, name, sizeof(name)), 0u);
+    EXPECT_TRUE(FreeLibrary(kavio));
 }
 
 TEST(LibraryTest, ModuleHandlesOfLoadedLibrariesOnly) {

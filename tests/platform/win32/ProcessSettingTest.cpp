@@ -12,7 +12,7 @@ namespace {
 class ProcessSettingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        module = LoadLibraryA("settings_test_module.dll");
+        module = LoadLibraryA("settings_test_module.testdll");
         ASSERT_NE(module, nullptr);
         moduleACP = Export<UINT (*)()>("GetModuleACP");
         setModuleACP = Export<void (*)(UINT)>("SetModuleAnsiCodePage");
