@@ -1,0 +1,3 @@
+#include "game/multiplayer/commands/ChangeTransceiverCommand.h"
+
+CChangeTransceiverCommand::~CChangeTransceiverCommand() = default;

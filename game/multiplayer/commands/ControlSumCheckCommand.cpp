@@ -1,0 +1,3 @@
+#include "game/multiplayer/commands/ControlSumCheckCommand.h"
+
+CControlSumCheckCommand::~CControlSumCheckCommand() = default;

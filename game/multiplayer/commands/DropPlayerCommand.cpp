@@ -1,0 +1,3 @@
+#include "game/multiplayer/commands/DropPlayerCommand.h"
+
+CDropPlayerCommand::~CDropPlayerCommand() = default;

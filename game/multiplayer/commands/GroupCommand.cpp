@@ -1,0 +1,3 @@
+#include "game/multiplayer/commands/GroupCommand.h"
+
+CGroupCommand::~CGroupCommand() = default;

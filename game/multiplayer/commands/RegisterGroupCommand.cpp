@@ -1,0 +1,3 @@
+#include "game/multiplayer/commands/RegisterGroupCommand.h"
+
+CRegisterGroupCommand::~CRegisterGroupCommand() = default;

@@ -1,0 +1,3 @@
+#include "game/multiplayer/commands/ShowAreasCommand.h"
+
+CShowAreasCommand::~CShowAreasCommand() = default;

@@ -1,0 +1,3 @@
+#include "game/multiplayer/commands/UnitCommand.h"
+
+CUnitCommand::~CUnitCommand() = default;

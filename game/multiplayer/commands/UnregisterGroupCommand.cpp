@@ -1,0 +1,3 @@
+#include "game/multiplayer/commands/UnregisterGroupCommand.h"
+
+CUnregisterGroupCommand::~CUnregisterGroupCommand() = default;

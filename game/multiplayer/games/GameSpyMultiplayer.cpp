@@ -1,0 +1,3 @@
+#include "game/multiplayer/games/GameSpyMultiplayer.h"
+
+CGameSpyMultiplayer::~CGameSpyMultiplayer() = default;

@@ -1,0 +1,3 @@
+#include "game/multiplayer/games/InternetMultiplayer.h"
+
+CInternetMultiplayer::~CInternetMultiplayer() = default;

@@ -1,0 +1,3 @@
+#include "game/multiplayer/games/LanMultiplayer.h"
+
+CLanMultiplayer::~CLanMultiplayer() = default;

@@ -1,0 +1,3 @@
+#include "game/multiplayer/history/CommandsHistory.h"
+
+CCommandsHistory::~CCommandsHistory() = default;

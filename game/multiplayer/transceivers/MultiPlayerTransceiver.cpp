@@ -1,0 +1,3 @@
+#include "game/multiplayer/transceivers/MultiPlayerTransceiver.h"
+
+CMultiPlayerTransceiver::~CMultiPlayerTransceiver() = default;

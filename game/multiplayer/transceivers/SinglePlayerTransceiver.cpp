@@ -1,0 +1,3 @@
+#include "game/multiplayer/transceivers/SinglePlayerTransceiver.h"
+
+CSinglePlayerTransceiver::~CSinglePlayerTransceiver() = default;

@@ -1,0 +1,3 @@
+#include "game/scenario/CampaignStatistics.h"
+
+CCampaignStatistics::~CCampaignStatistics() = default;

@@ -1,0 +1,3 @@
+#include "game/scenario/ChapterStatistics.h"
+
+CChapterStatistics::~CChapterStatistics() = default;

@@ -1,0 +1,3 @@
+#include "game/scenario/MissionStatistics.h"
+
+CMissionStatistics::~CMissionStatistics() = default;

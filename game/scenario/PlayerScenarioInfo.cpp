@@ -1,0 +1,3 @@
+#include "game/scenario/PlayerScenarioInfo.h"
+
+CPlayerScenarioInfo::~CPlayerScenarioInfo() = default;

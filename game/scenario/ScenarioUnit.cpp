@@ -1,0 +1,3 @@
+#include "game/scenario/ScenarioUnit.h"
+
+CScenarioUnit::~CScenarioUnit() = default;

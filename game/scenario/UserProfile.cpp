@@ -1,0 +1,3 @@
+#include "game/scenario/UserProfile.h"
+
+CUserProfile::~CUserProfile() = default;
