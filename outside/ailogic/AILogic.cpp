@@ -1,0 +1,3 @@
+#include "outside/ailogic/AILogic.h"
+
+CAILogic::CAILogic() : pSubObject(new CAILogicPart) {}

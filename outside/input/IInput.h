@@ -1,0 +1,51 @@
+#pragma once
+// The input module's service (singleton 0x10040001): it turns the window's
+// mouse and keyboard into input messages and commands for the interface side,
+// and carries the messages that the game posts to it. The main loop drains
+// messages and commands once per frame.
+
+#include "base/RefCount.h"
+#include "platform/win32/Types.h"
+
+constexpr int INPUT_MODULE_ID = 0x10040001;
+constexpr int CLASS_ID_INPUT = 0x10040001;
+constexpr int SINGLETON_INPUT = 0x10040001;
+
+// The mouse, as the input module numbers its devices.
+constexpr int INPUT_DEVICE_MOUSE = 2;
+
+// A command travelling to the interface side: {id, param}; id -1 is none.
+struct SMainLoopCommand {
+    int id;
+    int param;
+};
+
+// An input event as the interface screens receive it.
+struct SInputMessage {
+    int code;
+    int state;
+    DWORD time;  // milliseconds
+    int position;
+};
+
+class IInput : public IRefCount {
+public:
+    // Once, right after registration; the result is not used.
+    virtual bool Init(HWND window) = 0;
+    virtual void SetDeviceMode(int device, bool enabled) = 0;
+    // Asked before each mouse event: nothing is sent while false.
+    virtual bool IsDeviceEnabled(int device) = 0;
+    // `position` packs x in the low and y in the high 16 bits.
+    virtual void AddMouseEvent(int device, int code, int state, DWORD time, int position) = 0;
+    // Every main-loop pass.
+    virtual void SetActive(bool active) = 0;
+    // Posts a message to the interface side, where it comes out as a command.
+    virtual void PostMessage(int code, int param) = 0;
+    // The next command; false when there is none.
+    virtual bool GetCommand(SMainLoopCommand& command) = 0;
+    // The next input message; false when there is none.
+    virtual bool GetMessage(SInputMessage& message) = 0;
+    virtual void RegisterCommandName(const char* name, int code) = 0;
+    virtual void UnregisterCommandName(const char* name) = 0;
+    virtual void SetCodePage(int codePage) = 0;
+};

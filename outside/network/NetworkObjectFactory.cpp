@@ -1,0 +1,15 @@
+#include "base/ModuleDescriptor.h"
+#include "outside/network/NetDriver.h"
+
+namespace {
+
+class CNetworkObjectFactory : public CBasicObjectFactory {
+public:
+    CNetworkObjectFactory() { RegisterType<CNetDriver>(CLASS_ID_NET_DRIVER); }
+};
+
+CNetworkObjectFactory theFactory;
+
+}  // namespace
+
+DEFINE_MODULE_DESCRIPTOR("Network", NETWORK_MODULE_ID, theFactory, nullptr)

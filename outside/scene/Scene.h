@@ -1,0 +1,39 @@
+#pragma once
+// The scene module's stand-in: it draws nothing and plays nothing. The game
+// checks no result of these calls, so each one only has to be there.
+
+#include "outside/scene/ICursor.h"
+#include "outside/scene/IScene.h"
+
+// A scene service of its own run-time type for each identifier, so that the
+// factory tells them apart.
+template <int ID>
+class CTSceneObject : public CTRefCount<ISceneObject> {
+public:
+    void Init(ISingleton* /*registry*/) override {}
+};
+
+class CScene : public CTRefCount<IScene> {
+public:
+    void Init(ISingleton* /*registry*/) override {}
+    void PlaySound(const char* /*name*/, const CVec3& /*position*/, int /*setting1*/, int /*setting2*/,
+                   int /*setting3*/, int /*setting4*/, int /*setting5*/, int /*setting6*/) override {}
+    void OnInterfacesCleared() override {}
+    void SetParticlesDensity(float /*density*/) override {}
+    void OnScreenChanged() override {}
+};
+
+class CCursor : public CTRefCount<ICursor> {
+public:
+    void Init(ISingleton* /*registry*/) override {}
+    void OnInterfacesCleared() override {}
+    void SetCursorMode(int /*mode*/) override {}
+    void OnSetCursor() override {}
+    void SetCursorCode(int /*code*/) override {}
+    void Show(bool /*show*/) override {}
+    void SetScreenRect(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) override {}
+    void Enable(bool /*enable*/) override {}
+    void SetInputDisabled(bool /*disabled*/) override {}
+    void SetPosition(int /*x*/, int /*y*/) override {}
+    void SetSensitivity(float /*sensitivity*/) override {}
+};

@@ -1,0 +1,20 @@
+#include "base/ModuleDescriptor.h"
+#include "outside/scene/Scene.h"
+
+namespace {
+
+class CSceneObjectFactory : public CBasicObjectFactory {
+public:
+    CSceneObjectFactory() {
+        RegisterType<CTSceneObject<CLASS_ID_SCENE_OBJECT_3>>(CLASS_ID_SCENE_OBJECT_3);
+        RegisterType<CScene>(CLASS_ID_SCENE);
+        RegisterType<CTSceneObject<CLASS_ID_SCENE_OBJECT_2>>(CLASS_ID_SCENE_OBJECT_2);
+        RegisterType<CCursor>(CLASS_ID_CURSOR);
+    }
+};
+
+CSceneObjectFactory theFactory;
+
+}  // namespace
+
+DEFINE_MODULE_DESCRIPTOR("Scene", SCENE_MODULE_ID, theFactory, nullptr)

@@ -1,0 +1,19 @@
+#include "base/ModuleDescriptor.h"
+#include "outside/screens/ScreenServices.h"
+
+namespace {
+
+class CScreensObjectFactory : public CBasicObjectFactory {
+public:
+    CScreensObjectFactory() {
+        RegisterType<CScreenService>(CLASS_ID_SCREEN_SERVICE);
+        RegisterType<CInterfaceNotifications>(CLASS_ID_INTERFACE_NOTIFICATIONS);
+        RegisterType<CLinkService>(CLASS_ID_LINK_SERVICE);
+    }
+};
+
+CScreensObjectFactory theFactory;
+
+}  // namespace
+
+DEFINE_MODULE_DESCRIPTOR("Interface screens", SCREENS_MODULE_ID, theFactory, nullptr)
