@@ -1,5 +1,6 @@
 #include "game/shell/modules/MainObjectFactory.h"
 
+#include "game/database/units/RPGStatsAutomagic.h"
 #include "game/multiplayer/commands/ChangeTransceiverCommand.h"
 #include "game/multiplayer/commands/ControlSumCheckCommand.h"
 #include "game/multiplayer/commands/DropPlayerCommand.h"
@@ -65,6 +66,7 @@ CMainObjectFactory::CMainObjectFactory() {
     RegisterType<CGameSpyMultiplayer>(CLASS_ID_GAMESPY_MULTIPLAYER);
     RegisterType<CInternetMultiplayer>(CLASS_ID_INTERNET_MULTIPLAYER);
     RegisterType<CCommandsHistory>(CLASS_ID_COMMANDS_HISTORY);
+    RegisterType<CRPGStatsAutomagic>(CLASS_ID_RPG_STATS_AUTOMAGIC);
 }
 
 CMainObjectFactory* GetMainObjectFactory() { return &theFactory; }

@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "game/database/units/RPGStatsAutomagic.h"
 #include "game/multiplayer/commands/ChangeTransceiverCommand.h"
 #include "game/multiplayer/commands/ControlSumCheckCommand.h"
 #include "game/multiplayer/commands/DropPlayerCommand.h"
@@ -72,6 +73,7 @@ const SRow ROWS[] = {
     {0x100100C9, typeid(CGameSpyMultiplayer)},
     {0x100100CA, typeid(CInternetMultiplayer)},
     {0x10010191, typeid(CCommandsHistory)},
+    {0x100101F7, typeid(CRPGStatsAutomagic)},
 };
 
 TEST(MainObjectFactoryTest, EveryRowCreatesItsClassUnheld) {
