@@ -22,6 +22,9 @@
 #include "game/scenario/ScenarioTracker2.h"
 #include "game/scenario/ScenarioUnit.h"
 #include "game/scenario/UserProfile.h"
+#include "game/shell/inspector/FilesInspector.h"
+#include "game/shell/inspector/FilesInspectorEntryCollector.h"
+#include "game/shell/inspector/FilesInspectorEntryGDB.h"
 #include "game/shell/text/TextDialog.h"
 #include "game/shell/text/TextManager.h"
 #include "game/shell/text/TextString.h"
@@ -66,6 +69,9 @@ CMainObjectFactory::CMainObjectFactory() {
     RegisterType<CGameSpyMultiplayer>(CLASS_ID_GAMESPY_MULTIPLAYER);
     RegisterType<CInternetMultiplayer>(CLASS_ID_INTERNET_MULTIPLAYER);
     RegisterType<CCommandsHistory>(CLASS_ID_COMMANDS_HISTORY);
+    RegisterType<CFilesInspector>(CLASS_ID_FILES_INSPECTOR);
+    RegisterType<CFilesInspectorEntryGDB>(CLASS_ID_FILES_INSPECTOR_ENTRY_GDB);
+    RegisterType<CFilesInspectorEntryCollector>(CLASS_ID_FILES_INSPECTOR_ENTRY_COLLECTOR);
     RegisterType<CRPGStatsAutomagic>(CLASS_ID_RPG_STATS_AUTOMAGIC);
 }
 

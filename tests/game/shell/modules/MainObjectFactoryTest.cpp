@@ -27,6 +27,9 @@
 #include "game/scenario/ScenarioTracker2.h"
 #include "game/scenario/ScenarioUnit.h"
 #include "game/scenario/UserProfile.h"
+#include "game/shell/inspector/FilesInspector.h"
+#include "game/shell/inspector/FilesInspectorEntryCollector.h"
+#include "game/shell/inspector/FilesInspectorEntryGDB.h"
 #include "game/shell/text/TextDialog.h"
 #include "game/shell/text/TextManager.h"
 #include "game/shell/text/TextString.h"
@@ -73,6 +76,9 @@ const SRow ROWS[] = {
     {0x100100C9, typeid(CGameSpyMultiplayer)},
     {0x100100CA, typeid(CInternetMultiplayer)},
     {0x10010191, typeid(CCommandsHistory)},
+    {0x100101F4, typeid(CFilesInspector)},
+    {0x100101F5, typeid(CFilesInspectorEntryGDB)},
+    {0x100101F6, typeid(CFilesInspectorEntryCollector)},
     {0x100101F7, typeid(CRPGStatsAutomagic)},
 };
 
