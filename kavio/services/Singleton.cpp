@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "kavio/options/OptionSystem.h"
 #include "kavio/random/RandomGenerator.h"
 #include "kavio/services/ConsoleBuffer.h"
 #include "kavio/services/GlobalVars.h"
@@ -15,6 +16,7 @@ constexpr int REGISTRY_BUFFER = 0;
 }  // namespace
 
 CSingleton::CSingleton() : mObjects(INITIAL_ENTRIES) {
+    Register(SINGLETON_OPTION_SYSTEM, new COptionSystem);
     Register(SINGLETON_GLOBAL_VARS, new CGlobalVars);
     Register(SINGLETON_CONSOLE_BUFFER, new CConsoleBuffer);
     Register(SINGLETON_RANDOM_GEN, new CRandomGenerator);

@@ -6,6 +6,7 @@
 #include "base/RefCount.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IGlobalVars.h"
+#include "kavio/IOptionSystem.h"
 #include "kavio/IRandomGen.h"
 #include "kavio/services/Hooks.h"
 #include "kavio/services/Singleton.h"
@@ -41,15 +42,18 @@ struct SingletonTest : ::testing::Test {
 };
 
 TEST_F(SingletonTest, KavioServicesComeWithTheRegistry) {
+    IRefCount* optionSystem = registry.Get(SINGLETON_OPTION_SYSTEM);
     IRefCount* globalVars = registry.Get(SINGLETON_GLOBAL_VARS);
     IRefCount* consoleBuffer = registry.Get(SINGLETON_CONSOLE_BUFFER);
     IRefCount* randomGen = registry.Get(SINGLETON_RANDOM_GEN);
+    EXPECT_NE(dynamic_cast<IOptionSystem*>(optionSystem), nullptr);
     EXPECT_NE(dynamic_cast<IGlobalVars*>(globalVars), nullptr);
     EXPECT_NE(dynamic_cast<IConsoleBuffer*>(consoleBuffer), nullptr);
     EXPECT_NE(dynamic_cast<IRandomGen*>(randomGen), nullptr);
-    // Each is held once; Kavio's other services may stand beside them.
+    // Each is held once, and nothing else is.
     const std::vector<IRefCount*> all = All();
-    for (IRefCount* service : {globalVars, consoleBuffer, randomGen})
+    EXPECT_EQ(all.size(), 4u);
+    for (IRefCount* service : {optionSystem, globalVars, consoleBuffer, randomGen})
         EXPECT_EQ(std::count(all.begin(), all.end(), service), 1);
 }
 
