@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "base/KavioBinding.h"
+#include "game/shell/IText.h"
+#include "game/shell/ITextManager.h"
 #include "kavio/options/OptionSystemIterator.h"
 #include "platform/com/ComError.h"
 
@@ -11,6 +14,8 @@ namespace {
 const char* const DEFAULT_EXCLUDE_MASK = "*";
 
 const char* const PLAYER_NAME = "GamePlay.PlayerName";
+// What an empty player name becomes.
+const char* const PLAYER_NAME_TEXT = "Textes\\PlayerName";
 
 // Options that hold secrets: never written to a saved form.
 const char* const SECRET_OPTIONS[] = {"Multiplayer.ServerPassword"};
@@ -129,4 +134,8 @@ void COptionSystem::StorePlayerName(const VARIANT& value) {
     StoreValue(PLAYER_NAME, _variant_t(name.c_str()));
 }
 
-std::wstring COptionSystem::PlayerNameText() { return std::wstring(); }
+std::wstring COptionSystem::PlayerNameText() {
+    auto* texts = FindSingleton<ITextManager>(SINGLETON_TEXT_MANAGER);
+    IText* text = texts ? texts->GetText(PLAYER_NAME_TEXT) : nullptr;
+    return text ? std::wstring(text->GetText(), static_cast<size_t>(text->GetLength())) : std::wstring();
+}
