@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/GameSpeed.h"
 #include "base/GlobalVar.h"
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "base/Strings.h"
+#include "game/shell/IGameTimer.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/options/OptionSystem.h"
 #include "platform/com/ComError.h"
@@ -63,6 +65,14 @@ struct SActionCall {
     const VARIANT& value;
 };
 
+// Only a multiplayer game takes its speed from the options.
+void SetGameSpeed(const SActionCall& call) {
+    if (GetGlobalVarInt("MultiplayerGame", 0) != 1)
+        return;
+    if (auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER))
+        timer->SetSpeed(SpeedCodeFromName(AsText(call.value).c_str()));
+}
+
 void SetBlood(const SActionCall& call) {
     SetGlobal(MirrorOf(call.name), AsText(call.value) == "ON" ? "1" : "0");
 }
@@ -95,6 +105,7 @@ struct SAction {
 };
 
 const SAction ACTIONS[] = {
+    {"SetGameSpeed", SetGameSpeed},
     {"SetBlood", SetBlood},
     {"SetVideoMode", SetVideoMode},
     {"SetWeather", SetWeather},

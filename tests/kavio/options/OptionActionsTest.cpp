@@ -6,6 +6,7 @@
 #include "base/KavioBinding.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/options/OptionSystem.h"
+#include "tests/kavio/options/RecordingServices.h"
 #include "tests/support/TreeTestSupport.h"
 
 namespace {
@@ -58,6 +59,21 @@ TEST_F(OptionActionsTest, GlobalVariableActions) {
             EXPECT_EQ(Var(name), value) << name;
         vars->RemoveVarsByPrefix("");
     }
+}
+
+TEST_F(OptionActionsTest, GameSpeedActsOnlyInAMultiplayerGame) {
+    CRegisteredDouble<CRecordingGameTimer> timer(SINGLETON_GAME_TIMER);
+    Run("GamePlay.Speed", "SetGameSpeed", _variant_t(L"Fast"));
+    vars->SetVar("MultiplayerGame", "0");
+    Run("GamePlay.Speed", "SetGameSpeed", _variant_t(L"Fast"));
+    EXPECT_TRUE(timer->speeds.empty());
+    EXPECT_EQ(Var("Options.GamePlay.Speed"), "<absent>");
+
+    vars->SetVar("MultiplayerGame", "1");
+    for (const wchar_t* speed : {L"VeryFast", L"Fast", L"Normal", L"Slow", L"VerySlow", L"fast"})
+        Run("GamePlay.Speed", "SetGameSpeed", _variant_t(speed));
+    EXPECT_EQ(timer->speeds, (std::vector<int>{4, 2, 0, -2, -4, 0}));
+    EXPECT_EQ(Var("Options.GamePlay.Speed"), "<absent>");
 }
 
 TEST_F(OptionActionsTest, OnRemovesTheFlagAgain) {

@@ -6,6 +6,7 @@
 #include "base/KavioBinding.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/options/OptionSystem.h"
+#include "tests/kavio/options/RecordingServices.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
 
@@ -106,6 +107,22 @@ TEST_F(OptionSystemTest, LongTextIsStoredWhole) {
         EXPECT_EQ(Get("GamePlay.PlayerName"), _variant_t(text));
         EXPECT_EQ(Var("Options.GamePlay.PlayerName"), _bstr_t(text).narrow());
     }
+}
+
+TEST_F(OptionSystemTest, AnEmptyPlayerNameTakesTheTextManagersName) {
+    Set("GamePlay.PlayerName", _variant_t(L""));
+    EXPECT_EQ(Get("GamePlay.PlayerName"), _variant_t(L"")) << "no text manager";
+
+    CRegisteredDouble<CFixedTextManager> texts(SINGLETON_TEXT_MANAGER);
+    Set("GamePlay.PlayerName", _variant_t(L""));
+    EXPECT_EQ(Get("GamePlay.PlayerName"), _variant_t(L"")) << "no such text";
+
+    texts->Add("Textes\\PlayerName", L"Kommandant");
+    Set("GamePlay.PlayerName", _variant_t(L""));
+    EXPECT_EQ(Get("GamePlay.PlayerName"), _variant_t(L"Kommandant"));
+    EXPECT_EQ(Var("Options.GamePlay.PlayerName"), "") << "the action gets the value that was set";
+    Set("GamePlay.PlayerName", _variant_t(L"Ada"));
+    EXPECT_EQ(Get("GamePlay.PlayerName"), _variant_t(L"Ada"));
 }
 
 TEST_F(OptionSystemTest, RemovingOptions) {
