@@ -89,6 +89,9 @@ struct SDrawRect {
     float z;
 };
 
+// The graphics engine's singleton identifier.
+constexpr int SINGLETON_GFX = 0x10030001;
+
 class IGFX : public IRefCount {
 public:
     // Chooses the adapter by its description (null: the best one) and keeps

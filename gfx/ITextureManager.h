@@ -8,6 +8,8 @@
 
 class IGFXTexture;
 
+constexpr int SINGLETON_TEXTURE_MANAGER = 0x10030002;
+
 class ITextureManager : public ISharedManager {
 public:
     // Null when the texture cannot be loaded; nothing is kept then.

@@ -12,6 +12,9 @@
 
 class ISound;
 
+// The sound engine's singleton identifier.
+constexpr int SINGLETON_SFX = 0x10090001;
+
 class ISFX : public IRefCount {
 public:
     virtual bool IsStarted() = 0;

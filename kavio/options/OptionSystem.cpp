@@ -6,6 +6,7 @@
 #include "game/shell/IText.h"
 #include "game/shell/ITextManager.h"
 #include "kavio/options/OptionSystemIterator.h"
+#include "outside/scene/IScene.h"
 #include "platform/com/ComError.h"
 
 namespace {
@@ -16,6 +17,15 @@ const char* const DEFAULT_EXCLUDE_MASK = "*";
 const char* const PLAYER_NAME = "GamePlay.PlayerName";
 // What an empty player name becomes.
 const char* const PLAYER_NAME_TEXT = "Textes\\PlayerName";
+
+// After a new effects volume the player hears a sample at it.
+const char* const SFX_VOLUME_ACTION = "SetSFXVolume";
+const char* const VOLUME_SAMPLE = "Sounds\\Settings\\soundsample";
+
+void PlayVolumeSample() {
+    if (auto* scene = FindSingleton<IScene>(SINGLETON_SCENE))
+        scene->PlaySound(VOLUME_SAMPLE, CVec3{0, 0, 0}, 3, 2, 0, 0, 0, 0);
+}
 
 // Options that hold secrets: never written to a saved form.
 const char* const SECRET_OPTIONS[] = {"Multiplayer.ServerPassword"};
@@ -57,6 +67,8 @@ bool COptionSystem::SetValue(const char* name, const VARIANT* value) {
     else
         StoreValue(name, copy);
     RunAction(name, copy);
+    if (const SOption* option = FindVar(name); option && option->Action == SFX_VOLUME_ACTION)
+        PlayVolumeSample();
     return true;
 }
 

@@ -24,6 +24,8 @@ public:
     virtual void Init() = 0;
 };
 
+constexpr int SINGLETON_AI_LOGIC = 0x100F0002;
+
 class IAILogic : public IRefCount {
 public:
     // Held by the AI logic; no reference is taken for the caller.

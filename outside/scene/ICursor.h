@@ -10,6 +10,8 @@ class ISingleton;
 constexpr int CURSOR_CODE_NORMAL = 0;
 constexpr int CURSOR_CODE_BUSY = 0xDE;
 
+constexpr int SINGLETON_CURSOR = 0x10060004;
+
 class ICursor : public IRefCount {
 public:
     virtual void Init(ISingleton* registry) = 0;

@@ -5,6 +5,8 @@
 #include "base/Vectors.h"
 #include "outside/scene/ISceneObject.h"
 
+constexpr int SINGLETON_SCENE = 0x10060001;
+
 class IScene : public ISceneObject {
 public:
     // Plays a sample by name at a place; the game passes 3, 2, 0, 0, 0, 0 for

@@ -3,13 +3,16 @@
 // each records the calls the actions make and answers the rest with nothing.
 // CRegisteredDouble publishes one for the life of a test.
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "base/KavioBinding.h"
+#include "base/StringFormat.h"
 #include "game/shell/IGameTimer.h"
 #include "game/shell/IText.h"
 #include "game/shell/ITextManager.h"
+#include "tests/support/NullModules.h"
 
 template <class T>
 class CRegisteredDouble {
@@ -95,4 +98,74 @@ public:
     void SetSerialMode(int) override {}
     void SetReloadMode(int) override {}
     int Clear(int, int, int) override { return 0; }
+};
+
+class CRecordingSFX : public CNullSFX {
+public:
+    std::vector<float> musicVolumes, effectVolumes;
+    void SetStreamMasterVolume(float volume) override { musicVolumes.push_back(volume); }
+    void SetSFXMasterVolume(float volume) override { effectVolumes.push_back(volume); }
+};
+
+class CRecordingScene : public CNullScene {
+public:
+    std::vector<std::string> sounds;
+    std::vector<float> densities;
+    void PlaySound(const char* name, const CVec3& at, int a, int b, int c, int d, int e, int f) override {
+        sounds.push_back(
+            FormatString("%s (%g %g %g) %d %d %d %d %d %d", name, at.x, at.y, at.z, a, b, c, d, e, f));
+    }
+    void SetParticlesDensity(float density) override { densities.push_back(density); }
+};
+
+class CRecordingSceneResources : public CNullSceneResources {
+public:
+    std::vector<float> densities;
+    void SetParticlesDensity(float density) override { densities.push_back(density); }
+};
+
+class CRecordingAILogic : public CNullAILogic {
+public:
+    std::vector<int> difficulties;
+    void SetDifficulty(int difficulty) override { difficulties.push_back(difficulty); }
+};
+
+class CRecordingCursor : public CNullCursor {
+public:
+    std::vector<int> modes;
+    std::vector<float> sensitivities;
+    void SetCursorMode(int mode) override { modes.push_back(mode); }
+    void SetSensitivity(float sensitivity) override { sensitivities.push_back(sensitivity); }
+};
+
+class CRecordingInput : public CNullInput {
+public:
+    std::vector<std::pair<int, bool>> deviceModes;
+    void SetDeviceMode(int device, bool enabled) override { deviceModes.emplace_back(device, enabled); }
+};
+
+class CRecordingTextureManager : public CNullTextureManager {
+public:
+    std::vector<int> qualities;
+    void SetTextureQuality(int quality) override { qualities.push_back(quality); }
+};
+
+class CRecordingGFX : public CNullGFX {
+public:
+    std::vector<SDisplayMode> modes;  // ends with the zero record
+    std::vector<bool> optBuffers;
+    std::vector<std::array<float, 3>> gammas;
+    std::vector<D3DGAMMARAMP> ramps;
+    std::vector<bool> calibrated;
+
+    const SDisplayMode* GetDisplayModes() override { return modes.data(); }
+    void SetOptBuffers(bool on) override { optBuffers.push_back(on); }
+    void SetGamma(float brightness, float contrast, float gamma) override {
+        gammas.push_back({brightness, contrast, gamma});
+    }
+    bool SetGammaRamp(const D3DGAMMARAMP* ramp, bool calibrate) override {
+        ramps.push_back(*ramp);
+        calibrated.push_back(calibrate);
+        return true;
+    }
 };
