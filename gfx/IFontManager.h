@@ -8,6 +8,8 @@
 
 class IGFXFont;
 
+constexpr int SINGLETON_FONT_MANAGER = 0x10030004;
+
 class IFontManager : public ISharedManager {
 public:
     // Null when the font's metrics cannot be read; nothing is kept then.

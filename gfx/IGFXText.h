@@ -11,6 +11,8 @@
 class IGFXFont;
 class IText;
 
+constexpr int CLASS_ID_GFX_TEXT = 0x1003000D;
+
 class IGFXText : public IRefCount {
 public:
     // Holds the font (null allowed) by one ordinary reference.

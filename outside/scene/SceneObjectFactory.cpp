@@ -1,5 +1,6 @@
 #include "base/ModuleDescriptor.h"
 #include "outside/scene/Scene.h"
+#include "outside/scene/VideoPlayer.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ public:
         RegisterType<CScene>(CLASS_ID_SCENE);
         RegisterType<CTSceneObject<CLASS_ID_SCENE_OBJECT_2>>(CLASS_ID_SCENE_OBJECT_2);
         RegisterType<CCursor>(CLASS_ID_CURSOR);
+        RegisterType<CVideoPlayer>(CLASS_ID_VIDEO_PLAYER);
     }
 };
 

@@ -25,6 +25,7 @@
 #include "game/shell/inspector/FilesInspector.h"
 #include "game/shell/inspector/FilesInspectorEntryCollector.h"
 #include "game/shell/inspector/FilesInspectorEntryGDB.h"
+#include "game/shell/progress/ProgressScreen.h"
 #include "game/shell/text/TextDialog.h"
 #include "game/shell/text/TextManager.h"
 #include "game/shell/text/TextString.h"
@@ -68,6 +69,7 @@ CMainObjectFactory::CMainObjectFactory() {
     RegisterType<CLanMultiplayer>(CLASS_ID_LAN_MULTIPLAYER);
     RegisterType<CGameSpyMultiplayer>(CLASS_ID_GAMESPY_MULTIPLAYER);
     RegisterType<CInternetMultiplayer>(CLASS_ID_INTERNET_MULTIPLAYER);
+    RegisterType<CProgressScreen>(CLASS_ID_PROGRESS_SCREEN);
     RegisterType<CCommandsHistory>(CLASS_ID_COMMANDS_HISTORY);
     RegisterType<CFilesInspector>(CLASS_ID_FILES_INSPECTOR);
     RegisterType<CFilesInspectorEntryGDB>(CLASS_ID_FILES_INSPECTOR_ENTRY_GDB);

@@ -30,6 +30,7 @@
 #include "game/shell/inspector/FilesInspector.h"
 #include "game/shell/inspector/FilesInspectorEntryCollector.h"
 #include "game/shell/inspector/FilesInspectorEntryGDB.h"
+#include "game/shell/progress/ProgressScreen.h"
 #include "game/shell/text/TextDialog.h"
 #include "game/shell/text/TextManager.h"
 #include "game/shell/text/TextString.h"
@@ -75,6 +76,7 @@ const SRow ROWS[] = {
     {0x100100C8, typeid(CLanMultiplayer)},
     {0x100100C9, typeid(CGameSpyMultiplayer)},
     {0x100100CA, typeid(CInternetMultiplayer)},
+    {0x1001012C, typeid(CProgressScreen)},
     {0x10010191, typeid(CCommandsHistory)},
     {0x100101F4, typeid(CFilesInspector)},
     {0x100101F5, typeid(CFilesInspectorEntryGDB)},
