@@ -169,8 +169,8 @@ TEST_F(ModuleLoaderTest, InstalledModulesAreLoadedAndMerged) {
 
     IObjectFactory* common = GetKavioBinding().pSLS->GetFactory();
     ASSERT_NE(common, nullptr);
-    for (int id : {0x10040001, 0x10060001, 0x10060002, 0x10060003, 0x10060004, 0x10070002, 0x100D0002,
-                   0x100E008A, 0x100E00CE, 0x100E00EC, 0x100F0002, 0x100F0019}) {
+    for (int id : {0x10040001, 0x10060001, 0x10060002, 0x10060003, 0x10060004, 0x1006000F, 0x10070002,
+                   0x100D0002, 0x100E008A, 0x100E00CE, 0x100E00EC, 0x100F0002, 0x100F0019}) {
         CRefPtr<IRefCount> object = common->CreateObject(id);
         ASSERT_NE(object.Get(), nullptr) << std::hex << id;
         EXPECT_EQ(common->GetObjectTypeID(object), id) << std::hex << id;
