@@ -7,25 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "game/shell/IGameTimer.h"
 #include "game/shell/IText.h"
 #include "game/shell/ITextManager.h"
 #include "tests/support/NullModules.h"
+#include "tests/support/RegistrySlot.h"
 
 template <class T>
 class CRegisteredDouble {
 public:
-    CRegisteredDouble(int id) : nId(id), pDouble(new T) {
-        GetKavioBinding().pSingleton->Register(nId, pDouble);
-    }
-    ~CRegisteredDouble() { GetKavioBinding().pSingleton->Remove(nId); }
+    explicit CRegisteredDouble(int id) : oSlot(id, pDouble) {}
     T* operator->() const { return pDouble.Get(); }
 
 private:
-    int nId;
-    CRefPtr<T> pDouble;
+    CRefPtr<T> pDouble = new T;
+    CRegistrySlot oSlot;
 };
 
 class CRecordingGameTimer : public CTRefCount<IGameTimer> {
