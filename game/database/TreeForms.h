@@ -1,7 +1,7 @@
 #pragma once
 // The XML forms the database's records share beside the standard value
-// forms: a sequence as a container of "item" elements, and a point as a
-// chunk with the numbers "x" and "y".
+// forms: a sequence as a container of "item" elements, and a point or a
+// vector as a chunk with the numbers "x", "y" (and "z").
 
 #include <vector>
 
@@ -42,5 +42,14 @@ inline void SerializePoint(IDataTree* tree, const char* name, CVec2& point) {
         return;
     SerializeChunk(tree, "x", point.x);
     SerializeChunk(tree, "y", point.y);
+    tree->FinishChunk();
+}
+
+inline void SerializeVec3(IDataTree* tree, const char* name, CVec3& vector) {
+    if (tree->StartChunk(name) != 1)
+        return;
+    SerializeChunk(tree, "x", vector.x);
+    SerializeChunk(tree, "y", vector.y);
+    SerializeChunk(tree, "z", vector.z);
     tree->FinishChunk();
 }

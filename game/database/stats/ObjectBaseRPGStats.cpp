@@ -1,25 +1,17 @@
 #include "game/database/stats/ObjectBaseRPGStats.h"
 
-#include <cmath>
-
 #include "game/database/TreeForms.h"
 #include "game/database/stats/ByteBuffer.h"
+#include "game/database/stats/MapGeometry.h"
 
 namespace {
 
 constexpr float MAX_COORDINATE_SQUARE = 100000000.0f;
-constexpr float SQRT2 = 1.4142135f;
-constexpr float POINT_ROUNDING = 0.3f;
 
 void DropFarCoordinates(CVec2& point) {
     for (float* coordinate : {&point.x, &point.y})
         if (!(*coordinate * *coordinate <= MAX_COORDINATE_SQUARE))
             *coordinate = 0.0f;
-}
-
-void ToMapPoint(CVec2& point) {
-    point.x = std::trunc(point.x * SQRT2 + POINT_ROUNDING);
-    point.y = std::trunc(point.y * SQRT2 + POINT_ROUNDING);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// One player's record in the scenario tracker.
+
+#include "base/RefCount.h"
+
+class IPlayerScenarioInfo : public IRefCount {
+public:
+    // Zero-terminated; owned by the record.
+    virtual const wchar_t* GetName() = 0;
+
+protected:
+    ~IPlayerScenarioInfo() = default;
+};
