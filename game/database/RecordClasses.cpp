@@ -3,6 +3,7 @@
 #include "game/database/IObjectsDB.h"
 #include "game/database/ObjectKinds.h"
 #include "game/database/stats/ObjectBaseRPGStats.h"
+#include "game/database/stats/WeaponRPGStats.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ constexpr SRecordClass NO_RECORD = {nullptr, UNIT_FILE, "RPG"};
 constexpr SRecordClass OBJECT_CLASS = {Create<SObjectRPGStats>, UNIT_FILE, "desc"};
 
 constexpr SRecordKind RECORD_KINDS[] = {
-    {RPG_STATS_WEAPON, "weapons\\", nullptr},
+    {RPG_STATS_WEAPON, "weapons\\", Create<SWeaponRPGStats>},
     {RPG_STATS_ACK, "", nullptr},
 };
 

@@ -1,0 +1,41 @@
+#include "game/database/stats/BitArray.h"
+
+#include <algorithm>
+
+#include "game/database/TreeForms.h"
+#include "game/database/stats/ByteBuffer.h"
+
+namespace {
+
+constexpr int BITS_PER_BYTE = 8;
+
+}  // namespace
+
+void CBitArray::Resize(int size) {
+    nSize = std::max(size, 0);
+    vBytes.resize(static_cast<size_t>(nSize / BITS_PER_BYTE + 1), 0);
+}
+
+bool CBitArray::Get(int bit) const {
+    if (bit < 0 || bit >= nSize)
+        return false;
+    return (vBytes[static_cast<size_t>(bit / BITS_PER_BYTE)] >> (bit % BITS_PER_BYTE) & 1) != 0;
+}
+
+void CBitArray::AddTo(CByteBuffer& buffer) const {
+    for (int bit = 0; bit < nSize; ++bit)
+        buffer.Add(Get(bit));
+}
+
+void CBitArray::SerializeTree(IDataTree* tree, const char* name) {
+    if (tree->StartChunk(name) != 1)
+        return;
+    int size = nSize;
+    SerializeChunk(tree, "Size", size);
+    SerializeItems(tree, "BitArray", vBytes);
+    if (tree->IsReading()) {
+        const int64_t held = static_cast<int64_t>(vBytes.size()) * BITS_PER_BYTE;
+        Resize(static_cast<int>(std::clamp<int64_t>(size, 0, held)));
+    }
+    tree->FinishChunk();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A numbered set of flags: a weapon shell's specials, a unit's action lists.
+// In memory a bit count and count / 8 + 1 bytes, bit i in byte i / 8 at bit
+// i % 8. In XML an element holding the number "Size" and a container
+// "BitArray" whose items are the bytes.
+
+#include <cstdint>
+#include <vector>
+
+class CByteBuffer;
+class IDataTree;
+
+class CBitArray {
+public:
+    explicit CBitArray(int size = 0) { Resize(size); }
+
+    // `size` bits in size / 8 + 1 bytes, new bytes zero; a negative size is 0.
+    void Resize(int size);
+    int GetSize() const { return nSize; }
+    // False for a bit outside the array.
+    bool Get(int bit) const;
+    // One byte per bit (0 or 1), bit 0 first.
+    void AddTo(CByteBuffer& buffer) const;
+
+    // Reading takes the count and the bytes given. A count the bytes cannot
+    // hold is cut down to the bits they hold, and a negative count is 0, so
+    // that memory is never sized by a count the data does not back.
+    void SerializeTree(IDataTree* tree, const char* name);
+
+private:
+    int32_t nSize = 0;
+    std::vector<uint8_t> vBytes;
+};
