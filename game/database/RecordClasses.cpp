@@ -2,6 +2,7 @@
 
 #include "game/database/IObjectsDB.h"
 #include "game/database/ObjectKinds.h"
+#include "game/database/stats/AckRPGStats.h"
 #include "game/database/stats/ObjectBaseRPGStats.h"
 #include "game/database/stats/WeaponRPGStats.h"
 
@@ -42,7 +43,7 @@ constexpr SRecordClass OBJECT_CLASS = {Create<SObjectRPGStats>, UNIT_FILE, "desc
 
 constexpr SRecordKind RECORD_KINDS[] = {
     {RPG_STATS_WEAPON, "weapons\\", Create<SWeaponRPGStats>},
-    {RPG_STATS_ACK, "", nullptr},
+    {RPG_STATS_ACK, "", Create<SAckRPGStats>},
 };
 
 }  // namespace
