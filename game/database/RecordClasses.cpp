@@ -3,6 +3,7 @@
 #include "game/database/IObjectsDB.h"
 #include "game/database/ObjectKinds.h"
 #include "game/database/stats/AckRPGStats.h"
+#include "game/database/stats/BuildingRPGStats.h"
 #include "game/database/stats/ObjectBaseRPGStats.h"
 #include "game/database/stats/WeaponRPGStats.h"
 
@@ -25,8 +26,8 @@ struct SGameTypeRow {
 // kind has one, its descriptions give no record rather than a plain one of
 // the wrong type.
 constexpr SGameTypeRow GAME_TYPE_CLASSES[] = {
-    {GAME_TYPE_BUILDING, {nullptr, UNIT_FILE, "desc"}},
-    {GAME_TYPE_FORTIFICATION, {nullptr, UNIT_FILE, "desc"}},
+    {GAME_TYPE_BUILDING, {Create<SBuildingRPGStats>, UNIT_FILE, "desc"}},
+    {GAME_TYPE_FORTIFICATION, {Create<SBuildingRPGStats>, UNIT_FILE, "desc"}},
     {GAME_TYPE_ENTRENCHMENT, {nullptr, UNIT_FILE, "RPG"}},
     {GAME_TYPE_TANK_PIT, {nullptr, UNIT_FILE, "RPG"}},
     {GAME_TYPE_BRIDGE, {nullptr, UNIT_FILE, "RPG"}},

@@ -21,6 +21,10 @@ int32_t TruncToInt32(float value) {
     return static_cast<int32_t>(value);
 }
 
+uint16_t TruncToLow16Bits(float value) {
+    return static_cast<uint16_t>(static_cast<uint32_t>(TruncToInt32(value)));
+}
+
 int32_t SecondsToMilliseconds(float seconds) { return TruncToInt32(seconds * MILLISECONDS_PER_SECOND); }
 
 int32_t ShotInterval(float shotsPerMinute) {
@@ -29,6 +33,4 @@ int32_t ShotInterval(float shotsPerMinute) {
     return TruncToInt32(MILLISECONDS_PER_MINUTE / shotsPerMinute);
 }
 
-uint16_t DegreesToAngle(float degrees) {
-    return static_cast<uint16_t>(static_cast<uint32_t>(TruncToInt32(degrees * ANGLE_UNITS_PER_DEGREE)));
-}
+uint16_t DegreesToAngle(float degrees) { return TruncToLow16Bits(degrees * ANGLE_UNITS_PER_DEGREE); }

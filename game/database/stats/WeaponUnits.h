@@ -23,6 +23,9 @@ struct SConvertedValue {
 // hold any float, and a float beyond the range has no int32 of its own.
 int32_t TruncToInt32(float value);
 
+// The low 16 bits of TruncToInt32: angles in 1/65536 of a turn wrap.
+uint16_t TruncToLow16Bits(float value);
+
 // Seconds into whole milliseconds, toward zero.
 int32_t SecondsToMilliseconds(float seconds);
 

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "game/database/IObjectsDB.h"
-#include "game/database/stats/ByteBuffer.h"
 #include "game/database/stats/WeaponRPGStats.h"
 #include "tests/game/database/RecordText.h"
+#include "tests/game/database/stats/PackedImage.h"
 
 namespace {
 
@@ -250,39 +248,20 @@ TEST(WeaponRPGStatsTest, WrittenWeaponsReadBackAlike) {
     EXPECT_EQ(read.Shells.at(0).FlashFire.Power, 3);
 }
 
-// Check values travel between players' machines, so they are compared with
-// images packed by hand, little-endian, and run through zlib's crc32.
-struct SPacked {
-    std::vector<uint8_t> bytes;
-
-    template <class T>
-    SPacked& Add(T value, size_t size = sizeof(T)) {
-        uint8_t raw[sizeof(T)];
-        std::memcpy(raw, &value, sizeof(T));
-        bytes.insert(bytes.end(), raw, raw + size);
-        return *this;
-    }
-    uint32_t Crc(uint32_t start) const {
-        return static_cast<uint32_t>(crc32(start, bytes.data(), static_cast<uInt>(bytes.size())));
-    }
-};
-
-uint32_t FoldedBy(uint32_t a, uint32_t b) { return SPacked().Add(a).Crc(b); }
-
 TEST(WeaponRPGStatsTest, CheckValueFoldsEachShellOverTheWeaponsImage) {
     const SWeaponRPGStats weapon = ConvertedWeapon(
         "Dispersion=\"2\" AimingTime=\"0.5\" AmmoPerBurst=\"4\" DeltaAngle=\"90\"",
         "<Shells><item Piercing=\"7\" FireRate=\"120\"><Specials Size=\"3\"><BitArray><item data=\"6\"/>"
         "</BitArray></Specials></item><item DamageType=\"2\"/></Shells>");
-    SPacked image;
+    SPackedImage image;
     image.Add(64.0f).Add(int32_t{500}).Add(int32_t{4}).Add(960.0f).Add(32.0f).Add(int32_t{100}).Add(0.0f);
     image.Add(uint16_t{8192});
     ASSERT_EQ(image.bytes.size(), 30u);
-    SPacked first;
+    SPackedImage first;
     first.Add(int32_t{0}).Add(int32_t{7}).Add(int32_t{1}).Add(1.0f).Add(int32_t{1}).Add(32.0f).Add(64.0f);
     first.Add(32.0f).Add(0.0f).Add(int32_t{0}).Add(int32_t{500}).Add(int32_t{10000});
     first.bytes.insert(first.bytes.end(), {0, 1, 1});
-    SPacked second;
+    SPackedImage second;
     second.Add(int32_t{2}).Add(int32_t{1}).Add(int32_t{1}).Add(1.0f).Add(int32_t{1}).Add(32.0f).Add(64.0f);
     second.Add(32.0f).Add(0.0f).Add(int32_t{0}).Add(int32_t{6000}).Add(int32_t{10000});
     second.bytes.insert(second.bytes.end(), 32, 0);
@@ -302,7 +281,7 @@ TEST(WeaponRPGStatsTest, GunReadsItsKeysAndFoldsItsWeapon) {
     EXPECT_EQ(gun.Direction, 1);  // the low 16 bits
     EXPECT_EQ(gun.ReloadCost, 2.5f);
     EXPECT_FALSE(gun.IsPrimary);
-    SPacked image;
+    SPackedImage image;
     image.Add(int32_t{3}).Add(false).Add(int32_t{50}).Add(uint16_t{1}).Add(2.5f);
     EXPECT_EQ(static_cast<uint32_t>(gun.CalcCheckSum()), image.Crc(0));
     const SWeaponRPGStats weapon = ConvertedWeapon("AmmoPerBurst=\"2\"");
