@@ -22,6 +22,14 @@
 #include "game/scenario/ScenarioTracker2.h"
 #include "game/scenario/ScenarioUnit.h"
 #include "game/scenario/UserProfile.h"
+#include "game/shell/commands/ICChangeMOD.h"
+#include "game/shell/commands/ICEnableMessageProcessing.h"
+#include "game/shell/commands/ICExitGame.h"
+#include "game/shell/commands/ICLoad.h"
+#include "game/shell/commands/ICPauseGame.h"
+#include "game/shell/commands/ICPopInterface.h"
+#include "game/shell/commands/ICSave.h"
+#include "game/shell/commands/ICSendCommand.h"
 #include "game/shell/inspector/FilesInspector.h"
 #include "game/shell/inspector/FilesInspectorEntryCollector.h"
 #include "game/shell/inspector/FilesInspectorEntryGDB.h"
@@ -52,6 +60,14 @@ CMainObjectFactory::CMainObjectFactory() {
     RegisterType<CShowAreasCommand>(CLASS_ID_SHOW_AREAS_COMMAND);
     RegisterType<CControlSumCheckCommand>(CLASS_ID_CONTROL_SUM_CHECK_COMMAND);
     RegisterType<CDropPlayerCommand>(CLASS_ID_DROP_PLAYER_COMMAND);
+    RegisterType<CICSave>(CLASS_ID_IC_SAVE);
+    RegisterType<CICLoad>(CLASS_ID_IC_LOAD);
+    RegisterType<CICPopInterface>(CLASS_ID_IC_POP_INTERFACE);
+    RegisterType<CICSendCommand>(CLASS_ID_IC_SEND_COMMAND);
+    RegisterType<CICEnableMessageProcessing>(CLASS_ID_IC_ENABLE_MESSAGE_PROCESSING);
+    RegisterType<CICExitGame>(CLASS_ID_IC_EXIT_GAME);
+    RegisterType<CICChangeMOD>(CLASS_ID_IC_CHANGE_MOD);
+    RegisterType<CICPauseGame>(CLASS_ID_IC_PAUSE_GAME);
     RegisterType<CSingleTimer>(CLASS_ID_SINGLE_TIMER);
     RegisterType<CSegmentTimer>(CLASS_ID_SEGMENT_TIMER);
     RegisterType<CGameTimer>(CLASS_ID_GAME_TIMER);

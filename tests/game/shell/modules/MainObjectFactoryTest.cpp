@@ -27,6 +27,14 @@
 #include "game/scenario/ScenarioTracker2.h"
 #include "game/scenario/ScenarioUnit.h"
 #include "game/scenario/UserProfile.h"
+#include "game/shell/commands/ICChangeMOD.h"
+#include "game/shell/commands/ICEnableMessageProcessing.h"
+#include "game/shell/commands/ICExitGame.h"
+#include "game/shell/commands/ICLoad.h"
+#include "game/shell/commands/ICPauseGame.h"
+#include "game/shell/commands/ICPopInterface.h"
+#include "game/shell/commands/ICSave.h"
+#include "game/shell/commands/ICSendCommand.h"
 #include "game/shell/inspector/FilesInspector.h"
 #include "game/shell/inspector/FilesInspectorEntryCollector.h"
 #include "game/shell/inspector/FilesInspectorEntryGDB.h"
@@ -59,6 +67,14 @@ const SRow ROWS[] = {
     {0x1001000E, typeid(CShowAreasCommand)},
     {0x1001000F, typeid(CControlSumCheckCommand)},
     {0x10010010, typeid(CDropPlayerCommand)},
+    {0x10010014, typeid(CICSave)},
+    {0x10010015, typeid(CICLoad)},
+    {0x10010016, typeid(CICPopInterface)},
+    {0x10010017, typeid(CICSendCommand)},
+    {0x10010018, typeid(CICEnableMessageProcessing)},
+    {0x10010019, typeid(CICExitGame)},
+    {0x1001001A, typeid(CICChangeMOD)},
+    {0x1001001B, typeid(CICPauseGame)},
     {0x1001001E, typeid(CSingleTimer)},
     {0x1001001F, typeid(CSegmentTimer)},
     {0x10010020, typeid(CGameTimer)},  // not the game timer's singleton identifier
