@@ -2,15 +2,28 @@
 // The player's progress through a campaign's chapters and missions
 // (singleton 0x10010064). It is saved in place with a game.
 
+#include <cstdint>
+#include <string>
+
 #include "base/RefCount.h"
 
 class IPlayerScenarioInfo;
+class IRandomGenSeed;
 
 constexpr int SINGLETON_SCENARIO_TRACKER = 0x10010064;
 
 // The 16-byte key of a mission, as the user profile counts its loads.
 struct SMissionGUID {
     unsigned char bytes[16];
+};
+
+// What a saved game of a random mission keeps to rebuild the mission's map.
+struct SRandomMissionInfo {
+    uint32_t seedFileTime = 0;
+    std::string unitTable;
+    int32_t level = 0;
+    std::string graphName;
+    int32_t angle = 0;
 };
 
 class IScenarioTracker : public IRefCount {
@@ -22,6 +35,15 @@ public:
     virtual IPlayerScenarioInfo* GetPlayer(int player) = 0;
     // Kept by the tracker; zero after a Clear.
     virtual const SMissionGUID* GetMissionGUID() = 0;
+    // Fills the record of a random mission for its saved game and gives the
+    // seed that goes with it: no reference is added for the caller (a new
+    // seed comes with count 0), and null when there is none.
+    virtual void GetRandomMissionInfo(const char* mission, SRandomMissionInfo* info,
+                                      IRandomGenSeed** seed) = 0;
+    // Rebuilds the mission's random map, when the record's seed-file time
+    // differs from the current one, after its saved game was loaded.
+    virtual void RestoreRandomMissionMap(const char* mission, const SRandomMissionInfo& info,
+                                         IRandomGenSeed* seed) = 0;
 
 protected:
     ~IScenarioTracker() = default;

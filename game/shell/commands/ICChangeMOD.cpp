@@ -1,9 +1,17 @@
 #include "game/shell/commands/ICChangeMOD.h"
 
 #include "base/Strings.h"
+#include "game/shell/IMainLoop.h"
+#include "game/shell/commands/ModChange.h"
+#include "game/shell/commands/ModFolder.h"
 #include "kavio/serial/ValueForms.h"
 
-void CICChangeMOD::Exec(IMainLoop* /*mainLoop*/) {}
+void CICChangeMOD::Exec(IMainLoop* mainLoop) {
+    const std::string folder = PlainModFolder(sFolderName);
+    if (folder.empty() || !ActivateMOD(mainLoop->GetGameFolder(), folder))
+        DeactivateMOD();
+    ReloadData(mainLoop);
+}
 
 void CICChangeMOD::Configure(const char* param) {
     sFolderName.clear();

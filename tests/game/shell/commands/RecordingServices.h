@@ -1,0 +1,165 @@
+#pragma once
+// Doubles of the services the MOD change and the saved games call, each
+// writing its calls into the calls log of RecordingMainLoop.h, and a fixture
+// part that registers them for a test's life.
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/KavioBinding.h"
+#include "game/database/IObjectsDB.h"
+#include "game/multiplayer/ICommandsHistory.h"
+#include "game/scenario/IScenarioTracker.h"
+#include "game/scenario/IUserProfile.h"
+#include "game/shell/IFilesInspector.h"
+#include "game/shell/ITextManager.h"
+#include "gfx/IFontManager.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IRandomGenSeed.h"
+#include "tests/game/shell/commands/RecordingMainLoop.h"
+#include "tests/support/NullModules.h"
+
+class CRecordingProfile : public CTRefCount<IUserProfile> {
+public:
+    std::string sMOD;
+
+    void AddCutScene(const char*) override {}
+    void SetMOD(const char* name) override {
+        LogCall(FormatString("SetMOD %s", name));
+        sMOD = name;
+    }
+    const char* GetMOD() override { return sMOD.c_str(); }
+    int IncLoadCounter(const SMissionGUID* key) override {
+        LogCall(FormatString("IncLoadCounter %d", key->bytes[0]));
+        return 1;
+    }
+    void SetVar(const char*, int) override {}
+    int GetVar(const char*, int defaultValue) override { return defaultValue; }
+    bool IsChanged() override { return false; }
+    void LoadConfig(IDataTree*) override {}
+    void LoadDefaults(IDataTree*, int) override {}
+};
+
+class CRecordingTextManager : public CTRefCount<ITextManager> {
+public:
+    bool Init() override { return true; }
+    void SetSerialMode(int) override {}
+    void SetReloadMode(int) override {}
+    int Clear(int mode, int, int) override {
+        LogCall(FormatString("Texts.Clear %d", mode));
+        return 0;
+    }
+    bool LoadTextTable(const char*) override { return false; }
+    IText* GetString(const char*) override { return nullptr; }
+    IText* GetText(const char*) override { return nullptr; }
+    const char* GetTextName(IText*) override { return ""; }
+};
+
+class CRecordingInspector : public CTRefCount<IFilesInspector> {
+public:
+    bool AddEntry(const std::string&, IFilesInspectorEntry*) override { return false; }
+    bool RemoveEntry(const std::string&) override { return false; }
+    IFilesInspectorEntry* GetEntry(const std::string&) override { return nullptr; }
+    bool InspectStorage(IDataStorage* storage) override {
+        const bool main =
+            storage != nullptr && storage == FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
+        LogCall(main ? "Inspector.InspectStorage main" : "Inspector.InspectStorage other");
+        return true;
+    }
+    void ClearEntries() override { LogCall("Inspector.ClearEntries"); }
+};
+
+class CRecordingObjectsDB : public CTRefCount<IObjectsDB> {
+public:
+    const IGDBObject* GetRecord(const char*, const char*) override { return nullptr; }
+    const SGDBObjectDesc* GetDesc(const char*) override { return nullptr; }
+    const SGDBObjectDesc* GetDescByIndex(int) override { return nullptr; }
+    int GetIndex(const char*) override { return -1; }
+    int GetDescIndex(const SGDBObjectDesc*) override { return -1; }
+    int GetNumDescs() override { return 0; }
+    const SGDBObjectDesc* GetAllDescs() override { return nullptr; }
+    const SCommonRPGStats* GetRPGStats(const SGDBObjectDesc*) override { return nullptr; }
+    const SCommonRPGStats* GetRPGStatsByKind(const char*, int) override { return nullptr; }
+    SBasicGameStats* GetGameStats(const char*, int) override { return nullptr; }
+    bool Load() override {
+        LogCall("GDB.Load");
+        return true;
+    }
+};
+
+class CRecordingFontManager : public CTRefCount<IFontManager> {
+public:
+    bool Init() override { return true; }
+    void SetSerialMode(int) override {}
+    void SetReloadMode(int) override {}
+    int Clear(int, int, int) override { return 0; }
+    IGFXFont* GetFont(const char* name) override {
+        LogCall(FormatString("GetFont %s", name));
+        return nullptr;
+    }
+};
+
+class CRecordingGFX : public CNullGFX {
+public:
+    bool SetFont(IGFXFont*) override {
+        LogCall("SetFont");
+        return true;
+    }
+};
+
+class CRecordingHistory : public CTRefCount<ICommandsHistory> {
+public:
+    bool Save(const char* fileName) override {
+        LogCall(FormatString("History.Save '%s'", fileName));
+        return true;
+    }
+};
+
+// Gives the record and the seed it is set up with, and records what a load
+// restores.
+class CRecordingTracker : public CTRefCount<IScenarioTracker> {
+public:
+    SRandomMissionInfo oInfo;
+    CRefPtr<IRandomGenSeed> pSeed;
+    SMissionGUID oGUID = {{42}};
+    // What RestoreRandomMissionMap got.
+    SRandomMissionInfo oRestored;
+    CRefPtr<IRandomGenSeed> pRestoredSeed;
+
+    void StartCampaign(const char*, int) override {}
+    void EnterChapter(const char*) override {}
+    IPlayerScenarioInfo* GetPlayer(int) override { return nullptr; }
+    const SMissionGUID* GetMissionGUID() override { return &oGUID; }
+    void GetRandomMissionInfo(const char* mission, SRandomMissionInfo* info, IRandomGenSeed** seed) override {
+        LogCall(FormatString("GetRandomMissionInfo %s", mission));
+        *info = oInfo;
+        *seed = pSeed;
+    }
+    void RestoreRandomMissionMap(const char* mission, const SRandomMissionInfo& info,
+                                 IRandomGenSeed* seed) override {
+        LogCall(FormatString("RestoreRandomMissionMap %s", mission));
+        oRestored = info;
+        pRestoredSeed = seed;
+    }
+};
+
+// Registers services for the object's life.
+class CRegisteredServices {
+public:
+    explicit CRegisteredServices(std::vector<std::pair<int, IRefCount*>> services)
+        : vServices(std::move(services)) {
+        for (auto [id, object] : vServices)
+            GetKavioBinding().pSingleton->Register(id, object);
+    }
+    ~CRegisteredServices() {
+        for (auto [id, object] : vServices)
+            GetKavioBinding().pSingleton->Remove(id);
+    }
+    CRegisteredServices(const CRegisteredServices&) = delete;
+    CRegisteredServices& operator=(const CRegisteredServices&) = delete;
+
+private:
+    std::vector<std::pair<int, IRefCount*>> vServices;
+};
