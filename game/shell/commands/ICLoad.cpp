@@ -1,8 +1,9 @@
 #include "game/shell/commands/ICLoad.h"
 
+#include "game/shell/saves/SavedGames.h"
 #include "kavio/serial/ValueForms.h"
 
-void CICLoad::Exec(IMainLoop* /*mainLoop*/) {}
+void CICLoad::Exec(IMainLoop* mainLoop) { LoadGame(mainLoop, sFileName); }
 
 void CICLoad::Configure(const char* param) {
     if (param != nullptr)

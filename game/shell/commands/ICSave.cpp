@@ -4,9 +4,10 @@
 
 #include "base/StringFormat.h"
 #include "base/Strings.h"
+#include "game/shell/saves/SavedGames.h"
 #include "kavio/serial/ValueForms.h"
 
-void CICSave::Exec(IMainLoop* /*mainLoop*/) {}
+void CICSave::Exec(IMainLoop* mainLoop) { SaveGame(mainLoop, sFileName, bForce); }
 
 void CICSave::Configure(const char* param) {
     if (param == nullptr)
