@@ -6,6 +6,11 @@
 #include "game/database/stats/BuildingRPGStats.h"
 #include "game/database/stats/ObjectBaseRPGStats.h"
 #include "game/database/stats/WeaponRPGStats.h"
+#include "game/database/terrain/BridgeRPGStats.h"
+#include "game/database/terrain/EntrenchmentRPGStats.h"
+#include "game/database/terrain/FenceRPGStats.h"
+#include "game/database/terrain/MineRPGStats.h"
+#include "game/database/terrain/SoundRPGStats.h"
 
 namespace {
 
@@ -28,13 +33,13 @@ struct SGameTypeRow {
 constexpr SGameTypeRow GAME_TYPE_CLASSES[] = {
     {GAME_TYPE_BUILDING, {Create<SBuildingRPGStats>, UNIT_FILE, "desc"}},
     {GAME_TYPE_FORTIFICATION, {Create<SBuildingRPGStats>, UNIT_FILE, "desc"}},
-    {GAME_TYPE_ENTRENCHMENT, {nullptr, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_ENTRENCHMENT, {Create<SEntrenchmentRPGStats>, UNIT_FILE, "RPG"}},
     {GAME_TYPE_TANK_PIT, {nullptr, UNIT_FILE, "RPG"}},
-    {GAME_TYPE_BRIDGE, {nullptr, UNIT_FILE, "RPG"}},
-    {GAME_TYPE_MINE, {nullptr, UNIT_FILE, "RPG"}},
-    {GAME_TYPE_FENCE, {nullptr, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_BRIDGE, {Create<SBridgeRPGStats>, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_MINE, {Create<SMineRPGStats>, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_FENCE, {Create<SFenceRPGStats>, UNIT_FILE, "RPG"}},
     {GAME_TYPE_SQUAD, {nullptr, UNIT_FILE, "RPG"}},
-    {GAME_TYPE_SOUND, {nullptr, SOUND_FILE, "RPG"}},
+    {GAME_TYPE_SOUND, {Create<SSoundRPGStats>, SOUND_FILE, "RPG"}},
 };
 
 constexpr SRecordClass MECH_UNIT_CLASS = {nullptr, UNIT_FILE, "RPG"};
