@@ -10,7 +10,9 @@
 
 class IMainLoop;
 
-class IInterfaceCommand : public IRefCount {
+// Checked by a run-time type check when made by class identifier or restored
+// from a saved game, across modules, so every module must agree on its type.
+class __attribute__((visibility("default"))) IInterfaceCommand : public IRefCount {
 public:
     virtual void Exec(IMainLoop* mainLoop) = 0;
     // Null leaves the defaults.

@@ -6,7 +6,9 @@
 #include "base/RefCount.h"
 #include "outside/input/IInput.h"
 
-class IInterface : public IRefCount {
+// Checked by a run-time type check when a saved game restores the stack,
+// across modules, so every module must agree on its type.
+class __attribute__((visibility("default"))) IInterface : public IRefCount {
 public:
     virtual void Step(bool active) = 0;
     // True when the screen handled the command.
