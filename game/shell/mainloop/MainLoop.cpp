@@ -321,8 +321,6 @@ bool CMainLoop::SerializeConfig(bool load, int /*reserved*/) { return CallConfig
 
 bool CMainLoop::CallConfigLoader(bool /*load*/) { return false; }
 
-int CMainLoop::SerializeGame(IStructureSaver* /*saver*/, IProgressHook* /*progress*/) { return 0; }
-
 DWORD CMainLoop::ReadClock() { return timeGetTime(); }
 
 bool CMainLoop::Step(bool active) {

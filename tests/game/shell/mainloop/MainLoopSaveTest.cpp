@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "game/shell/mainloop/MainLoop.h"
+#include "kavio/IStructureSaver.h"
+#include "tests/game/shell/mainloop/MainLoopTestSupport.h"
+#include "tests/support/SaverTestSupport.h"
+
+namespace {
+
+constexpr int CLASS_ID_SAVED_SCREEN = 0x7E570101;
+constexpr int CLASS_ID_SAVED_COMMAND = 0x7E570102;
+constexpr ChunkID CHUNK_TEST_VALUE = 1;
+
+CCallLog* savedObjectsLog = nullptr;
+
+// A screen that saves its name.
+class CSavedScreen : public CRecordingScreen {
+public:
+    CSavedScreen() : CRecordingScreen(*savedObjectsLog, "") {}
+    explicit CSavedScreen(const std::string& name) : CRecordingScreen(*savedObjectsLog, name) {}
+    int Serialize(IStructureSaver* saver) override {
+        SaveName(saver);
+        return 0;
+    }
+    void SaveName(IStructureSaver* saver) {
+        std::string name = Name();
+        int32_t length = static_cast<int32_t>(name.size());
+        saver->DataChunk(CHUNK_TEST_VALUE, &length, sizeof length);
+        name.resize(static_cast<size_t>(length));
+        saver->DataChunk(2, name.data(), length);
+        SetName(name);
+    }
+};
+
+// A command that saves its time.
+class CSavedCommand : public CRecordingCommand {
+public:
+    CSavedCommand() : CRecordingCommand(savedObjectsLog, "", 0) {}
+    int Serialize(IStructureSaver* saver) override {
+        saver->DataChunk(CHUNK_TEST_VALUE, &nTime, sizeof nTime);
+        return 0;
+    }
+};
+
+class CSavedClasses : public CBasicObjectFactory {
+public:
+    CSavedClasses() {
+        RegisterType<CSavedScreen>(CLASS_ID_SAVED_SCREEN);
+        RegisterType<CSavedCommand>(CLASS_ID_SAVED_COMMAND);
+    }
+};
+
+// A scene whose state is one number, saved in place.
+class CSavedScene : public CRecordingScene {
+public:
+    using CRecordingScene::CRecordingScene;
+    int Serialize(IStructureSaver* saver) override {
+        saver->DataChunk(CHUNK_TEST_VALUE, &nValue, sizeof nValue);
+        return 0;
+    }
+    int32_t nValue = 0;
+};
+
+class MainLoopSaveTest : public ::testing::Test {
+protected:
+    MainLoopSaveTest() : pScene(new CSavedScene(oServices.vLog)), oSceneSlot(SINGLETON_SCENE, pScene) {
+        // The factory makes a sample of each class when it registers it.
+        savedObjectsLog = &oServices.vLog;
+        static CSavedClasses classes;
+        GetKavioBinding().pSLS->AddFactory(&classes);
+    }
+    ~MainLoopSaveTest() override { savedObjectsLog = nullptr; }
+
+    static IObjectFactory* Factory() { return GetKavioBinding().pSLS->GetFactory(); }
+
+    Bytes SaveGame(CMainLoop* loop) {
+        return Save([&](IStructureSaver* saver) { loop->SerializeGame(saver, nullptr); }, Factory());
+    }
+    void LoadGame(CMainLoop* loop, const Bytes& bytes) {
+        CRefPtr<IStructureSaver> saver = Open(bytes, Factory());
+        loop->SerializeGame(saver, nullptr);
+    }
+    // The names of the stack, bottom first, as the screens tell them.
+    std::vector<std::string> StackNames(CMainLoop* loop) {
+        std::vector<std::string> names;
+        while (auto* top = static_cast<CRecordingScreen*>(loop->GetTopInterface())) {
+            names.insert(names.begin(), top->Name());
+            loop->PopInterface();
+        }
+        return names;
+    }
+
+    CMainLoopServices oServices;
+    CRefPtr<CSavedScene> pScene;
+    CRegistrySlot oSceneSlot;
+};
+
+}  // namespace
+
+TEST_F(MainLoopSaveTest, AGameSavedAndLoadedComesBackWholeAndPaused) {
+    CGlobalVarSlot autosave("autosave", "7");
+    CGlobalVarSlot saved("Test.Saved", "before");
+    CRefPtr<CClockedMainLoop> original = new CClockedMainLoop;
+    original->PushInterface(new CSavedScreen("bottom"));
+    original->PushInterface(new CSavedScreen("top"));
+    CRefPtr<CSavedCommand> later = new CSavedCommand;
+    later->SetTime(5000);
+    original->AddCommand(later);
+    original->EnableMessageProcessing(false);
+    pScene->nValue = 42;
+    const Bytes bytes = SaveGame(original);
+
+    // The running objects change after the save; the load brings them back.
+    pScene->nValue = 0;
+    CGlobalVarSlot::Vars()->SetVar("Test.Saved", "after");
+    CGlobalVarSlot::Vars()->RemoveVar("autosave");
+    CRefPtr<CClockedMainLoop> loaded = new CClockedMainLoop;
+    loaded->PushInterface(new CSavedScreen("replaced"));
+    oServices.vLog.clear();
+    LoadGame(loaded, bytes);
+
+    EXPECT_EQ(pScene->nValue, 42);
+    EXPECT_STREQ(CGlobalVarSlot::Vars()->GetVar("Test.Saved"), "before");
+    EXPECT_TRUE(loaded->IsUserPaused());
+    EXPECT_TRUE(oServices.pTimer->IsPausedBy(0));
+    CCallLog afterLoads;
+    for (const std::string& line : oServices.vLog) {
+        if (line.find("AfterLoad") != std::string::npos)
+            afterLoads.push_back(line);
+    }
+    EXPECT_EQ(afterLoads, (CCallLog{"bottom.AfterLoad", "top.AfterLoad"}));
+    // The loop's own numbers and flags came back: a second save carries
+    // them although the loaded loop began without them.
+    CRefPtr<IStructureSaver> again = Open(SaveGame(loaded), Factory());
+    int32_t autosavePeriod = 0;
+    uint8_t messagesDisabled = 0;
+    EXPECT_TRUE(again->DataChunk(16, &autosavePeriod, sizeof autosavePeriod));
+    EXPECT_TRUE(again->DataChunk(19, &messagesDisabled, sizeof messagesDisabled));
+    EXPECT_EQ(autosavePeriod, 7000);
+    EXPECT_EQ(messagesDisabled, 1);
+
+    // The restored queue still holds the command, due at its saved time.
+    loaded->nNow = 5000;
+    oServices.vLog.clear();
+    ASSERT_TRUE(loaded->Step(true));
+    EXPECT_EQ(std::count(oServices.vLog.begin(), oServices.vLog.end(), "exec "), 1);
+    EXPECT_EQ(StackNames(loaded), (std::vector<std::string>{"bottom", "top"}));
+}
+
+TEST_F(MainLoopSaveTest, EmptyListsAreSavedAsEmptyAndLoadingThemEmptiesTheLoop) {
+    CRefPtr<CClockedMainLoop> empty = new CClockedMainLoop;
+    const Bytes bytes = SaveGame(empty);
+    CRefPtr<IStructureSaver> reader = Open(bytes, Factory());
+    for (const ChunkID list : {1, 2}) {
+        SCOPED_TRACE(static_cast<int>(list));
+        reader->SetChunkCounter(0);
+        ASSERT_TRUE(reader->StartChunk(list));
+        EXPECT_EQ(reader->CountChunks(1), 0);
+        reader->FinishChunk();
+    }
+
+    CRefPtr<CClockedMainLoop> busy = new CClockedMainLoop;
+    busy->PushInterface(new CSavedScreen("screen"));
+    busy->AddCommand(new CSavedCommand);
+    LoadGame(busy, bytes);
+    EXPECT_EQ(busy->GetTopInterface(), nullptr);
+    // No command is left either: the frame ends for want of a screen only.
+    oServices.vLog.clear();
+    EXPECT_FALSE(busy->Step(true));
+    EXPECT_TRUE(oServices.vLog.empty());
+}
+
+TEST_F(MainLoopSaveTest, ChunksMissingFromAnOlderFileLeaveTheirStateAsItWas) {
+    CRefPtr<CClockedMainLoop> loop = new CClockedMainLoop;
+    loop->PushInterface(new CSavedScreen("kept"));
+    pScene->nValue = 7;
+    LoadGame(loop, Save([](IStructureSaver*) {}));
+
+    EXPECT_EQ(pScene->nValue, 7);
+    EXPECT_TRUE(loop->IsUserPaused());
+    EXPECT_EQ(StackNames(loop), (std::vector<std::string>{"kept"}));
+}
+
+TEST_F(MainLoopSaveTest, AnObjectOfTheWrongKindInAListIsDropped) {
+    // A file that names a screen class where the queue holds commands, and a
+    // command class where the stack holds screens.
+    CRefPtr<CSavedScreen> screen = new CSavedScreen("screen");
+    CRefPtr<CSavedCommand> command = new CSavedCommand;
+    auto list = [](IStructureSaver* saver, ChunkID id, IRefCount* wrong, IRefCount* right) {
+        saver->StartChunk(id);
+        for (IRefCount* element : {wrong, right}) {
+            saver->StartChunk(1);
+            saver->StoreObject(element);
+            saver->FinishChunk();
+        }
+        saver->FinishChunk();
+    };
+    const Bytes hostile = Save(
+        [&](IStructureSaver* saver) {
+            list(saver, 1, screen, command);
+            list(saver, 2, command, screen);
+        },
+        Factory());
+
+    CRefPtr<CClockedMainLoop> loop = new CClockedMainLoop;
+    LoadGame(loop, hostile);
+    oServices.vLog.clear();
+    ASSERT_TRUE(loop->Step(true));
+    EXPECT_EQ(std::count(oServices.vLog.begin(), oServices.vLog.end(), "exec "), 1);
+    EXPECT_EQ(StackNames(loop), (std::vector<std::string>{"screen"}));
+}
