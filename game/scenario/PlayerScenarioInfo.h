@@ -1,11 +1,24 @@
 #pragma once
-// What the scenario tracker knows of one player.
+// What the scenario tracker knows of one player: the name shown in messages
+// about the player. Saved with the tracker.
+
+#include <string>
 
 #include "base/RefCount.h"
+#include "game/scenario/IPlayerScenarioInfo.h"
 
 constexpr int CLASS_ID_PLAYER_SCENARIO_INFO = 0x10010069;
 
-class CPlayerScenarioInfo : public CTRefCount<IRefCount> {
+class CPlayerScenarioInfo : public CTRefCount<IPlayerScenarioInfo> {
 public:
+    CPlayerScenarioInfo() = default;
+    explicit CPlayerScenarioInfo(const wchar_t* name) : sName(name != nullptr ? name : L"") {}
     ~CPlayerScenarioInfo() override;
+
+    const wchar_t* GetName() override { return sName.c_str(); }
+    // Chunk 1 the name.
+    int Serialize(IStructureSaver* saver) override;
+
+private:
+    std::wstring sName;
 };
