@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "game/database/IObjectsDB.h"
+#include "game/database/gamestats/ChapterStats.h"
+#include "game/database/gamestats/MissionStats.h"
 #include "game/shell/mainloop/MainLoop.h"
 #include "kavio/IStructureSaver.h"
+#include "tests/game/database/DataFolder.h"
 #include "tests/game/shell/mainloop/MainLoopTestSupport.h"
 #include "tests/support/SaverTestSupport.h"
 
@@ -208,4 +212,87 @@ TEST_F(MainLoopSaveTest, AnObjectOfTheWrongKindInAListIsDropped) {
     ASSERT_TRUE(loop->Step(true));
     EXPECT_EQ(std::count(oServices.vLog.begin(), oServices.vLog.end(), "exec "), 1);
     EXPECT_EQ(StackNames(loop), (std::vector<std::string>{"screen"}));
+}
+
+namespace {
+
+std::string MissionRecord(const std::string& templateMap) {
+    return RecordXML("RPG", "", "<TemplateMap>" + templateMap + "</TemplateMap>");
+}
+
+std::string ChapterRecord(const std::vector<std::string>& missions) {
+    std::string items;
+    for (const std::string& mission : missions)
+        items += "<item Difficulty=\"2\"><Mission>" + mission + "</Mission></item>";
+    return RecordXML("RPG", "", "<Missions>" + items + "</Missions>");
+}
+
+// A data folder with a database of two random missions, one fixed mission
+// and a chapter that lists them with a mission whose file is missing.
+class ChapterSaveTest : public MainLoopSaveTest {
+protected:
+    ChapterSaveTest() {
+        oData.Write("objects.xml", ObjectsXML({}));
+        oData.Write("random1.xml", MissionRecord("templates\\a"));
+        oData.Write("random2.xml", MissionRecord("templates\\b"));
+        oData.Write("fixed.xml", MissionRecord(""));
+        oData.Write("chapters/chap.xml", ChapterRecord({"random1", "fixed", "lost", "random2"}));
+        pDatabase->Load();
+        oDatabaseSlot.Set(pDatabase);
+    }
+
+    SChapterStats* Chapter(const char* name) {
+        return static_cast<SChapterStats*>(pDatabase->GetGameStats(name, GAME_STATS_CHAPTER));
+    }
+    static std::vector<std::string> MissionNames(const SChapterStats* chapter) {
+        std::vector<std::string> names;
+        for (const SChapterStats::SMission& mission : chapter->Missions)
+            names.push_back(mission.Mission);
+        return names;
+    }
+
+    CDataFolder oData;
+    CRefPtr<IObjectsDB> pDatabase = CreateObjectsDB();
+    CRegistrySlot oDatabaseSlot{GetKavioBinding().pSingleton, SINGLETON_OBJECTS_DB};
+};
+
+}  // namespace
+
+TEST_F(ChapterSaveTest, TheChaptersRandomMissionsTravelWithTheGameAndTheChapterFileIsRewritten) {
+    CGlobalVarSlot chapterName("Chapter.Current.Name", "chapters\\chap");
+    SChapterStats* chapter = Chapter("chapters\\chap");
+    ASSERT_NE(chapter, nullptr);
+    CRefPtr<CClockedMainLoop> loop = new CClockedMainLoop;
+    const Bytes bytes = SaveGame(loop);
+
+    // The chapter gets other random missions meanwhile; the load puts the
+    // saved ones back after the fixed entries, which stay as they are.
+    chapter->RemoveRandomMissions();
+    SChapterStats::SMission other;
+    other.Mission = "random2";
+    other.missionStats =
+        static_cast<const SMissionStats*>(pDatabase->GetGameStats("random2", GAME_STATS_MISSION));
+    chapter->AddMission(other);
+    chapter->AddMission(other);
+    LoadGame(loop, bytes);
+
+    EXPECT_EQ(MissionNames(chapter), (std::vector<std::string>{"fixed", "lost", "random1", "random2"}));
+    const std::string rewritten = oData.Folder().Read("chapters/chap.xml");
+    EXPECT_LT(rewritten.find("fixed"), rewritten.find("random1"));
+    EXPECT_LT(rewritten.find("random1"), rewritten.find("random2"));
+}
+
+TEST_F(ChapterSaveTest, WithoutAChapterRecordTheMissionsAreSkippedAndNoFileIsWritten) {
+    CGlobalVarSlot chapterName("Chapter.Current.Name", "chapters\\chap");
+    CRefPtr<CClockedMainLoop> loop = new CClockedMainLoop;
+    const Bytes bytes = SaveGame(loop);
+
+    CGlobalVarSlot::Vars()->SetVar("Chapter.Current.Name", "chapters\\unknown");
+    const Bytes withoutChapter = SaveGame(loop);
+    LoadGame(loop, withoutChapter);
+    EXPECT_FALSE(oData.Exists("chapters/unknown.xml"));
+    CRefPtr<IStructureSaver> reader = Open(withoutChapter, Factory());
+    EXPECT_FALSE(reader->StartChunk(25));
+    CRefPtr<IStructureSaver> withChapter = Open(bytes, Factory());
+    EXPECT_TRUE(withChapter->StartChunk(25));
 }
