@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "base/KavioBinding.h"
-#include "base/StringFormat.h"
 #include "game/multiplayer/ICommandsHistory.h"
 #include "game/shell/IMainLoop.h"
 #include "game/shell/mainloop/StreamByPath.h"
@@ -12,6 +11,7 @@
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/IStructureSaver.h"
 #include "platform/crash/CrashHandler.h"
+#include "platform/win32/MessageBox.h"
 
 CSaveCommandsHistoryCommand::CSaveCommandsHistoryCommand()
     : pHistory(FindSingleton<IRefCount>(SINGLETON_COMMANDS_HISTORY)) {}
@@ -38,7 +38,7 @@ void CEmergencySave::Execute() {
         if (saver)
             pMainLoop->SerializeGame(saver, nullptr);
     } catch (...) {
-        DebugTrace("ERROR: Unable to execute 'emergency save' command\n");
+        MessageBoxA(nullptr, "Unable to execute 'emergency save' command", "ERROR", MB_OK | MB_ICONWARNING);
     }
 }
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/crash/CrashHandler.h"
 #include "tests/game/shell/mainloop/MainLoopTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SaverTestSupport.h"
+#include "tests/support/StderrCapture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
 
@@ -125,4 +127,21 @@ TEST_F(CrashCommandsTest, ARunThatEndsNormallyLeavesTheEmergencySaveEmpty) {
     EXPECT_TRUE(end.exited);
     EXPECT_EQ(end.exitCode, 0);
     EXPECT_EQ(std::filesystem::file_size(Saves(EMERGENCY_SAVE_NAME)), 0u);
+}
+
+TEST_F(CrashCommandsTest, AFailingEmergencySaveShowsItsMessageAndReturns) {
+    class CFailingMainLoop : public CClockedMainLoop {
+    public:
+        int SerializeGame(IStructureSaver*, IProgressHook*) override {
+            throw std::runtime_error("broken state");
+        }
+    };
+    CRefPtr<CFailingMainLoop> loop = new CFailingMainLoop;
+    CRefPtr<IBaseCommand> command = CreateEmergencySave(loop);
+    ASSERT_TRUE(command);
+    CStderrCapture stderrText;
+
+    command->Execute();
+
+    EXPECT_EQ(stderrText.Take(), "ERROR: Unable to execute 'emergency save' command\n");
 }
