@@ -4,6 +4,7 @@
 #include "game/database/gamestats/ChapterStats.h"
 #include "game/database/gamestats/MissionStats.h"
 #include "game/shell/mainloop/MainLoop.h"
+#include "kavio/IProgressHook.h"
 #include "kavio/IStructureSaver.h"
 #include "tests/game/database/DataFolder.h"
 #include "tests/game/shell/mainloop/MainLoopTestSupport.h"
@@ -295,4 +296,53 @@ TEST_F(ChapterSaveTest, WithoutAChapterRecordTheMissionsAreSkippedAndNoFileIsWri
     EXPECT_FALSE(reader->StartChunk(25));
     CRefPtr<IStructureSaver> withChapter = Open(bytes, Factory());
     EXPECT_TRUE(withChapter->StartChunk(25));
+}
+
+namespace {
+
+class CRecordingProgress : public CTRefCount<IProgressHook> {
+public:
+    explicit CRecordingProgress(CCallLog& log) : oLog(log) {}
+    void SetNumSteps(int steps, float fraction) override {
+        oLog.push_back("progress.SetNumSteps " + std::to_string(steps) + " " + std::to_string(fraction));
+    }
+    void Step() override { oLog.push_back("progress.Step"); }
+    void ApplyFont() override { oLog.push_back("progress.ApplyFont"); }
+    void SetStep(int) override {}
+    int GetStep() override { return 0; }
+
+private:
+    CCallLog& oLog;
+};
+
+}  // namespace
+
+TEST_F(MainLoopSaveTest, TheProgressHookSeesSixStepsEitherWay) {
+    CRefPtr<CClockedMainLoop> loop = new CClockedMainLoop;
+    CRefPtr<CRecordingProgress> progress = new CRecordingProgress(oServices.vLog);
+    const CCallLog expected = {"progress.SetNumSteps 6 1.000000",
+                               "progress.ApplyFont",
+                               "progress.Step",
+                               "progress.Step",
+                               "progress.Step",
+                               "progress.Step",
+                               "progress.Step",
+                               "progress.Step"};
+    Bytes bytes;
+    for (const bool reading : {false, true}) {
+        SCOPED_TRACE(reading ? "load" : "save");
+        oServices.vLog.clear();
+        if (reading) {
+            CRefPtr<IStructureSaver> saver = Open(bytes, Factory());
+            loop->SerializeGame(saver, progress);
+        } else {
+            bytes = Save([&](IStructureSaver* saver) { loop->SerializeGame(saver, progress); }, Factory());
+        }
+        CCallLog steps;
+        for (const std::string& line : oServices.vLog) {
+            if (line.rfind("progress.", 0) == 0)
+                steps.push_back(line);
+        }
+        EXPECT_EQ(steps, expected);
+    }
 }
