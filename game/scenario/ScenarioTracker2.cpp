@@ -118,3 +118,14 @@ int CScenarioTracker2::Serialize(IStructureSaver* saver) {
     saver->FinishChunk();
     return 0;
 }
+
+void CScenarioTracker2::GetRandomMissionInfo(const char* /*mission*/, SRandomMissionInfo* info,
+                                             IRandomGenSeed** seed) {
+    if (info != nullptr)
+        *info = SRandomMissionInfo{};
+    if (seed != nullptr)
+        *seed = nullptr;
+}
+
+void CScenarioTracker2::RestoreRandomMissionMap(const char* /*mission*/, const SRandomMissionInfo& /*info*/,
+                                                IRandomGenSeed* /*seed*/) {}

@@ -13,6 +13,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
 
+using namespace NMainLoopTest;
+
 namespace {
 
 // A scene whose state is one number, saved in place.

@@ -10,6 +10,8 @@
 #include "tests/game/shell/mainloop/MainLoopTestSupport.h"
 #include "tests/support/SaverTestSupport.h"
 
+using namespace NMainLoopTest;
+
 namespace {
 
 constexpr int CLASS_ID_SAVED_SCREEN = 0x7E570101;

@@ -6,6 +6,8 @@
 #include "tests/game/shell/mainloop/MainLoopTestSupport.h"
 #include "tests/support/TempFolder.h"
 
+using namespace NMainLoopTest;
+
 namespace {
 
 class MainLoopTest : public ::testing::Test {

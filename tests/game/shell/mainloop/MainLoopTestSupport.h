@@ -22,6 +22,9 @@
 #include "tests/support/NullModules.h"
 #include "tests/support/RegistrySlot.h"
 
+// Named apart from the other shell tests' doubles: they share one test program.
+namespace NMainLoopTest {
+
 using CCallLog = std::vector<std::string>;
 
 class CRecordingGFX : public CNullGFX {
@@ -351,3 +354,5 @@ private:
     CRegistrySlot oTransceiverSlot;
     CRegistrySlot oImagesSlot;
 };
+
+}  // namespace NMainLoopTest
