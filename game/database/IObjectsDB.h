@@ -10,6 +10,7 @@
 #include "base/RefCount.h"
 
 class IGDBObject;
+struct SAIExpLevel;
 struct SBasicGameStats;
 struct SCommonRPGStats;
 struct SGDBObjectDesc;
@@ -41,7 +42,8 @@ class IObjectsDB : public IGDB {
 public:
     // With `second` "Desc" the description named `first`; otherwise `first`
     // names the kind ("Weapon", "Ack", "Mission", "Chapter", "Campaign",
-    // "Medal", compared without regard to case) and `second` the record, and
+    // "Medal", "AIExpLevel", compared without regard to case) and `second`
+    // the record (for "AIExpLevel" a unit-class name), and
     // any other kind gives the object record of the description `second`.
     // Null when there is none.
     virtual const IGDBObject* GetRecord(const char* first, const char* second) = 0;
@@ -65,6 +67,9 @@ public:
     // anew on every call and belongs to the caller; the others stay the
     // database's.
     virtual SBasicGameStats* GetGameStats(const char* name, int kind) = 0;
+    // The experience levels of a unit-class code, or the default levels (one
+    // level of experience 0, every bonus 1) when there are none; never null.
+    virtual const SAIExpLevel* GetExpLevel(int code) = 0;
     // Reads the descriptions anew, dropping every record; false only when
     // neither "objects.xml" nor "objects.gdb" exists.
     virtual bool Load() = 0;

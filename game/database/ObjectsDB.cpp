@@ -91,6 +91,8 @@ const IGDBObject* CObjectsDB::GetRecord(const char* first, const char* second) {
         return nullptr;
     if (EqualNoCase(second, "Desc"))
         return GetDesc(first);
+    if (EqualNoCase(first, "AIExpLevel"))
+        return oAIPrices.FindExpLevel(second);
     for (const SRecordName& kind : RECORD_NAMES)
         if (EqualNoCase(first, kind.pszKind))
             return kind.bGameStats ? static_cast<const IGDBObject*>(GetGameStats(second, kind.nKind))
@@ -186,6 +188,7 @@ bool CObjectsDB::Load() {
     std::vector<SGDBObjectDesc> modDescs;
     ReadDescsXML(storage, MOD_OBJECTS_XML, modDescs);
     IndexDescs(modDescs);
+    oAIPrices.Load();
     return true;
 }
 
@@ -225,6 +228,7 @@ void CObjectsDB::Clear() {
     mObjectRecords.clear();
     mKindRecords.clear();
     mGameStats.clear();
+    oAIPrices.Clear();
     mDescIndex.clear();
     vDescs.clear();
 }

@@ -16,6 +16,7 @@
 #include "game/database/GDBObjectDesc.h"
 #include "game/database/IObjectsDB.h"
 #include "game/database/RecordClasses.h"
+#include "game/database/units/AIPriceTables.h"
 
 class IDataStorage;
 struct SStorageElementStats;
@@ -44,6 +45,7 @@ public:
     const SCommonRPGStats* GetRPGStats(const SGDBObjectDesc* desc) override;
     const SCommonRPGStats* GetRPGStatsByKind(const char* name, int kind) override;
     SBasicGameStats* GetGameStats(const char* name, int kind) override;
+    const SAIExpLevel* GetExpLevel(int code) override { return oAIPrices.GetExpLevel(code); }
     bool Load() override;
 
     const char* GetDBName() const { return "ObjectsDB"; }
@@ -71,4 +73,5 @@ private:
     std::unordered_map<const SGDBObjectDesc*, std::unique_ptr<SCommonRPGStats>> mObjectRecords;
     std::unordered_map<KindKey, std::unique_ptr<SCommonRPGStats>, SKindKeyHash> mKindRecords;
     std::unordered_map<KindKey, std::unique_ptr<SBasicGameStats>, SKindKeyHash> mGameStats;
+    CAIPriceTables oAIPrices;
 };

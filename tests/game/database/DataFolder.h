@@ -8,6 +8,7 @@
 
 #include "base/KavioBinding.h"
 #include "kavio/IDataStorage.h"
+#include "kavio/IGlobalVars.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "tests/support/StorageFixtures.h"
 #include "tests/support/TempFolder.h"
@@ -19,7 +20,15 @@ public:
             GetKavioBinding().pSLS->CreateStorage((oFolder.Windows() + "\\").c_str(), 0, STORAGE_TYPE_FOLDER);
         GetKavioBinding().pSingleton->Register(0, storage);
     }
-    ~CDataFolder() { GetKavioBinding().pSingleton->Remove(0); }
+    // The database publishes the folder's prices and repair-cost adjustment
+    // as global variables; they go with the folder.
+    ~CDataFolder() {
+        GetKavioBinding().pSingleton->Remove(0);
+        if (auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)) {
+            vars->RemoveVarsByPrefix("AIPrice.");
+            vars->RemoveVar("RepairCostAdjust");
+        }
+    }
     CDataFolder(const CDataFolder&) = delete;
     CDataFolder& operator=(const CDataFolder&) = delete;
 

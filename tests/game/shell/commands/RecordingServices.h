@@ -83,6 +83,7 @@ public:
     const SCommonRPGStats* GetRPGStats(const SGDBObjectDesc*) override { return nullptr; }
     const SCommonRPGStats* GetRPGStatsByKind(const char*, int) override { return nullptr; }
     SBasicGameStats* GetGameStats(const char*, int) override { return nullptr; }
+    const SAIExpLevel* GetExpLevel(int) override { return nullptr; }
     bool Load() override {
         LogCall("GDB.Load");
         return true;
