@@ -1,6 +1,7 @@
 #include "game/database/stats/BitArray.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/database/TreeForms.h"
 #include "game/database/stats/ByteBuffer.h"
@@ -20,6 +21,21 @@ bool CBitArray::Get(int bit) const {
     if (bit < 0 || bit >= nSize)
         return false;
     return (vBytes[static_cast<size_t>(bit / BITS_PER_BYTE)] >> (bit % BITS_PER_BYTE) & 1) != 0;
+}
+
+void CBitArray::Set(int bit) {
+    // The last int would make a size one past the int range.
+    if (bit < 0 || bit == std::numeric_limits<int>::max())
+        return;
+    if (bit >= nSize)
+        Resize(bit + 1);
+    vBytes[static_cast<size_t>(bit / BITS_PER_BYTE)] |= static_cast<uint8_t>(1u << (bit % BITS_PER_BYTE));
+}
+
+void CBitArray::Clear(int bit) {
+    if (bit < 0 || bit >= nSize)
+        return;
+    vBytes[static_cast<size_t>(bit / BITS_PER_BYTE)] &= static_cast<uint8_t>(~(1u << (bit % BITS_PER_BYTE)));
 }
 
 void CBitArray::AddTo(CByteBuffer& buffer) const {

@@ -5,6 +5,7 @@
 // "BitArray" whose items are the bytes.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class CByteBuffer;
@@ -19,6 +20,13 @@ public:
     int GetSize() const { return nSize; }
     // False for a bit outside the array.
     bool Get(int bit) const;
+    // A bit at or past the size first grows the array to bit + 1; a negative
+    // bit is ignored.
+    void Set(int bit);
+    // A bit outside the array is left alone.
+    void Clear(int bit);
+    // The bytes behind the bits, size / 8 + 1 of them.
+    std::span<const uint8_t> GetBytes() const { return vBytes; }
     // One byte per bit (0 or 1), bit 0 first.
     void AddTo(CByteBuffer& buffer) const;
 
