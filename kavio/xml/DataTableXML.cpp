@@ -1,13 +1,17 @@
 #include "kavio/xml/DataTableXML.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <numeric>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "kavio/xml/DataTableBuffers.h"
+#include "kavio/xml/ElementValues.h"
 #include "kavio/xml/XMLDocument.h"
+#include "kavio/xml/XMLNarrowText.h"
 #include "kavio/xml/XMLValueText.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
@@ -41,158 +45,269 @@ bool IsPlainPath(std::string_view path, char separator) {
     }
 }
 
-bool IsElement(IXMLDOMNode* node) {
-    DOMNodeType type = NODE_ELEMENT;
-    CheckHResult(node->get_nodeType(&type));
-    return type == NODE_ELEMENT;
-}
-
-// The entry names listed so far, up to the room the caller's buffer leaves:
-// the list is cut at the first name that does not fit, so listing stops
-// there. Elements nested under repeated names would otherwise list
-// exponentially many.
-class CEntryList {
+// The names listed so far, one after another with their zeros, up to the
+// room the caller's buffer leaves: the list is cut at the first name that
+// does not fit, so listing stops there. Elements nested under repeated names
+// would otherwise list exponentially many.
+class CNameList {
 public:
-    // The list's final zero takes one byte of the buffer's size.
-    explicit CEntryList(int size) : nRoom(static_cast<size_t>(std::max(size - 1, 0))) {}
-
+    // Starts an empty list for a buffer of size bytes, whose final zero takes one.
+    void Start(int size) {
+        nRoom = static_cast<size_t>(std::max(size - 1, 0));
+        bFull = false;
+        sBytes.clear();
+        vEnds.clear();
+    }
     // False, adding nothing, once a name does not fit.
-    bool Add(std::string name) {
-        if (bFull || name.size() + 1 > nRoom) {
+    bool Add(std::string_view prefix, std::string_view name) {
+        if (!Take(prefix.size() + name.size() + 1))
+            return false;
+        sBytes.append(prefix).append(name).push_back('\0');
+        vEnds.push_back(sBytes.size());
+        return true;
+    }
+    // Lists again, one by one, the names from index first to index end.
+    bool AddAgain(size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            const size_t begin = i ? vEnds[i - 1] : 0;
+            if (!Take(vEnds[i] - begin))
+                return false;
+            sBytes.append(sBytes, begin, vEnds[i] - begin);
+            vEnds.push_back(sBytes.size());
+        }
+        return true;
+    }
+    size_t Count() const { return vEnds.size(); }
+    bool IsFull() const { return bFull; }
+    // Writes the double-zero list into the buffer of the size the list was
+    // started for; returns the bytes written (0 when that size is below 1).
+    int Write(char* buffer, int size) const {
+        if (size < 1)
+            return 0;
+        std::memcpy(buffer, sBytes.data(), sBytes.size());
+        buffer[sBytes.size()] = 0;
+        return static_cast<int>(sBytes.size() + 1);
+    }
+
+private:
+    bool Take(size_t length) {
+        if (bFull || length > nRoom) {
             bFull = true;
             return false;
         }
-        nRoom -= name.size() + 1;
-        names.push_back(std::move(name));
+        nRoom -= length;
         return true;
     }
-    bool IsFull() const { return bFull; }
 
-    std::vector<std::string> names;
-
-private:
-    size_t nRoom;
+    std::string sBytes;
+    std::vector<size_t> vEnds;  // where each name's zero ends
+    size_t nRoom = 0;
     bool bFull = false;
 };
 
-// The names a child listed: count of them from index first of the list,
-// each after the first strip bytes of the prefix they were listed under.
-struct SListed {
-    size_t nFirst;
-    size_t nCount;
-    size_t nStrip;
+// A child of an element whose entries are being listed.
+struct SChildName {
+    std::string_view name;  // narrow
+    DOMNodeType nType;
+    // The first child of the element that bears the same name, and the names
+    // listed for it.
+    size_t nFirstOfName;
+    size_t nFirstListed = 0;
+    size_t nListed = 0;
 };
 
 // An element whose entries are being listed.
 struct SEntryFrame {
     CComPtr<IXMLDOMNode> pElement;
-    CComPtr<IXMLDOMNodeList> pChildren;
-    LONG nNext = 0;
-    LONG nChildren = 0;
+    CComPtr<IXMLDOMNodeList> pChildren;  // taken when a child is first entered
+    size_t nFirstChild = 0;              // the element's children in the lister's list of them
+    size_t nEndChild = 0;
+    size_t nNext = 0;
     size_t nPrefix = 0;     // the prefix's length before the element's name
-    size_t nFirstName = 0;  // the list's length before the element's entries
+    size_t nFirstName = 0;  // the list's count before the element's entries
     // The element is the first its path selects, and the path's elements lie
     // at one depth: a child's path then selects the element's own first
     // child of that name.
     bool bFirst = false;
     bool bPlain = false;
-    // A repeated child name selects what the first child of that name did:
-    // the names listed for it are listed again, under this element's prefix.
-    std::unordered_map<std::string, SListed> listed;
 };
 
-// Lists the element's attributes under the prefix and starts on its children.
-SEntryFrame EnterElement(CComPtr<IXMLDOMNode> element, const std::string& prefix, CEntryList& list) {
-    SEntryFrame frame;
-    frame.nFirstName = list.names.size();
-    CComPtr<IXMLDOMNamedNodeMap> attributes;
-    if (CheckHResult(element->get_attributes(&attributes)) == S_OK && attributes) {
-        LONG length = 0;
-        CheckHResult(attributes->get_length(&length));
-        for (LONG i = 0; i < length; ++i) {
-            if (!list.Add(prefix + ItemName(attributes.Get(), i)))
-                break;
-        }
-    }
-    CheckHResult(element->get_childNodes(&frame.pChildren));
-    CheckHResult(frame.pChildren->get_length(&frame.nChildren));
-    frame.pElement = std::move(element);
-    return frame;
+// Lists the entry names under a row: kept by the table, so that its
+// buffers serve one listing after another.
+class CEntryLister {
+public:
+    // The row's entries that fit in size bytes: its attributes, then for each
+    // child other than a comment or text, the entries of the element the path
+    // row/child selects, prefixed with the child's name and '.', or the
+    // child's bare name when that element has none (or there is none). Walked
+    // with a stack of its own, since data may nest deeper than any call stack
+    // holds; the path is queried whole only where the element's own children
+    // cannot stand for what it selects. A child name that repeats selects what
+    // the first child of that name did: the names listed for it are listed
+    // again.
+    const CNameList& List(IXMLDOMNode* root, const std::string& row, IXMLDOMNode* element, int size);
+    // The names of the node's children, narrow, into the list.
+    const CNameList& ListChildren(IXMLDOMNode* node, int size);
+
+private:
+    // Lists the element's attributes under the prefix and takes its children.
+    void EnterElement(CComPtr<IXMLDOMNode> element);
+    // The narrow form of a UTF-8 name; valid until the next listing starts.
+    std::string_view Narrow(const char* utf8);
+    // The element the frame's child at index selects, or null.
+    CComPtr<IXMLDOMNode> SelectChild(SEntryFrame& frame, size_t index);
+    void Start(int size);
+
+    CNameList oList;
+    IXMLDOMNode* pRoot = nullptr;
+    std::string sRowPath;
+    std::string sPrefix;  // the dotted names from the row down, each ended by '.'
+    std::vector<SEntryFrame> vFrames;
+    std::vector<SChildName> vChildren;  // of every element on the stack, in stack order
+    std::vector<const char*> vAttributeNames;
+    std::vector<SDOMItemName> vChildNames;
+    std::vector<size_t> vByName;
+    std::deque<std::string> vNarrowed;
+};
+
+void CEntryLister::Start(int size) {
+    oList.Start(size);
+    sPrefix.clear();
+    vFrames.clear();
+    vChildren.clear();
+    vNarrowed.clear();
 }
 
-// The row's entries that fit in size bytes as a double-zero list: its
-// attributes, then for each child other than a comment or text, the entries
-// of the element the path row/child selects, prefixed with the child's name
-// and '.', or the child's bare name when that element has none (or there is
-// none). Walked with a stack of its own, since data may nest deeper than any
-// call stack holds; the path is queried whole only where the element's own
-// children cannot stand for what it selects.
-std::vector<std::string> ListEntryNames(IXMLDOMNode* root, const std::string& row, IXMLDOMNode* element,
-                                        int size) {
-    const std::string rowPath = DotsToSlashes(row);
-    CEntryList list(size);
-    std::string prefix;  // the dotted names from the row down, each ended by '.'
-    std::vector<SEntryFrame> frames;
-    frames.push_back(EnterElement(CComPtr<IXMLDOMNode>(element), prefix, list));
-    frames.back().bPlain = IsPlainPath(rowPath, '/');
-    frames.back().bFirst = frames.back().bPlain && row.find('.') == std::string::npos;
-    while (!frames.empty() && !list.IsFull()) {
-        SEntryFrame& frame = frames.back();
-        if (frame.nNext == frame.nChildren) {
-            if (frames.size() > 1) {
-                if (list.names.size() == frame.nFirstName && !list.Add(prefix.substr(0, prefix.size() - 1)))
-                    break;
-                const std::string name = prefix.substr(frame.nPrefix, prefix.size() - frame.nPrefix - 1);
-                frames[frames.size() - 2].listed[name] = {
-                    frame.nFirstName, list.names.size() - frame.nFirstName, frame.nPrefix};
-            }
-            prefix.resize(frame.nPrefix);
-            frames.pop_back();
-            continue;
+std::string_view CEntryLister::Narrow(const char* utf8) {
+    const std::string_view name = utf8 ? utf8 : "";
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return name;
+    std::string& narrow = vNarrowed.emplace_back(name);
+    NarrowFromUTF8(narrow);
+    return narrow;
+}
+
+void CEntryLister::EnterElement(CComPtr<IXMLDOMNode> element) {
+    SEntryFrame frame;
+    frame.nFirstName = oList.Count();
+    CheckHResult(element->get_itemNamesUTF8(&vAttributeNames, &vChildNames));
+    for (const char* attribute : vAttributeNames) {
+        if (!oList.Add(sPrefix, Narrow(attribute)))
+            break;
+    }
+    frame.nFirstChild = vChildren.size();
+    for (const SDOMItemName& child : vChildNames)
+        vChildren.push_back({Narrow(child.name), child.type, vChildren.size()});
+    frame.nEndChild = vChildren.size();
+    frame.nNext = frame.nFirstChild;
+    // Each child learns the first of its name: ordered by name, then by place.
+    if (frame.nEndChild - frame.nFirstChild > 1) {
+        vByName.resize(frame.nEndChild - frame.nFirstChild);
+        std::iota(vByName.begin(), vByName.end(), frame.nFirstChild);
+        std::sort(vByName.begin(), vByName.end(), [&](size_t a, size_t b) {
+            const int order = vChildren[a].name.compare(vChildren[b].name);
+            return order != 0 ? order < 0 : a < b;
+        });
+        for (size_t i = 1; i < vByName.size(); ++i) {
+            SChildName& child = vChildren[vByName[i]];
+            const SChildName& before = vChildren[vByName[i - 1]];
+            if (child.name == before.name)
+                child.nFirstOfName = before.nFirstOfName;
         }
-        const LONG index = frame.nNext++;
-        const std::string name = ItemName(frame.pChildren.Get(), index);
-        if (name == "#comment" || name == "#text")
-            continue;
-        if (const auto found = frame.listed.find(name); found != frame.listed.end()) {
-            const SListed& listed = found->second;
-            for (size_t i = listed.nFirst; i < listed.nFirst + listed.nCount; ++i) {
-                if (!list.Add(prefix + list.names[i].substr(listed.nStrip)))
-                    break;
-            }
-            continue;
-        }
-        CComPtr<IXMLDOMNode> child;
-        CheckHResult(frame.pChildren->get_item(index, &child));
-        CComPtr<IXMLDOMNode> selected;
-        try {
-            // No element before it bears its name (that would be listed): an
-            // element the name selects plainly is then what its path selects.
-            if (frame.bFirst && IsPlainStep(name) && IsElement(child.Get()))
-                selected = std::move(child);
-            else if (frame.bFirst)
-                selected = SelectNode(frame.pElement.Get(), name);
-            if (!selected)
-                selected = SelectNode(root, rowPath + "/" + DotsToSlashes(prefix) + name);
-        } catch (const _com_error&) {
-            // No path names this child ("#cdata-section"): it has no entries
-            // of its own and is listed by its name.
-            selected.Reset();
+    }
+    frame.pElement = std::move(element);
+    vFrames.push_back(std::move(frame));
+}
+
+CComPtr<IXMLDOMNode> CEntryLister::SelectChild(SEntryFrame& frame, size_t index) {
+    const SChildName& child = vChildren[index];
+    CComPtr<IXMLDOMNode> selected;
+    try {
+        // No element before it bears its name (that would be listed): an
+        // element the name selects plainly is then what its path selects.
+        if (frame.bFirst && child.nType == NODE_ELEMENT && IsPlainStep(child.name)) {
+            if (!frame.pChildren)
+                CheckHResult(frame.pElement->get_childNodes(&frame.pChildren));
+            CheckHResult(frame.pChildren->get_item(static_cast<LONG>(index - frame.nFirstChild), &selected));
+        } else if (frame.bFirst) {
+            selected = SelectNode(frame.pElement.Get(), std::string(child.name));
         }
         if (!selected) {
-            if (list.Add(prefix + name))
-                frame.listed[name] = {list.names.size() - 1, 1, prefix.size()};
+            const std::string path = sRowPath + "/" + DotsToSlashes(sPrefix) + std::string(child.name);
+            selected = SelectNode(pRoot, path);
+        }
+    } catch (const _com_error&) {
+        // No path names this child ("#cdata-section"): it has no entries
+        // of its own and is listed by its name.
+        selected.Reset();
+    }
+    return selected;
+}
+
+const CNameList& CEntryLister::List(IXMLDOMNode* root, const std::string& row, IXMLDOMNode* element,
+                                    int size) {
+    Start(size);
+    pRoot = root;
+    sRowPath = DotsToSlashes(row);
+    EnterElement(CComPtr<IXMLDOMNode>(element));
+    vFrames.back().bPlain = IsPlainPath(sRowPath, '/');
+    vFrames.back().bFirst = vFrames.back().bPlain && row.find('.') == std::string::npos;
+    while (!vFrames.empty() && !oList.IsFull()) {
+        SEntryFrame& frame = vFrames.back();
+        if (frame.nNext == frame.nEndChild) {
+            if (vFrames.size() > 1) {
+                if (oList.Count() == frame.nFirstName &&
+                    !oList.Add(std::string_view(sPrefix).substr(0, sPrefix.size() - 1), {}))
+                    break;
+                // The frame's element is what the parent's current child selected.
+                SChildName& child = vChildren[vFrames[vFrames.size() - 2].nNext - 1];
+                child.nFirstListed = frame.nFirstName;
+                child.nListed = oList.Count() - frame.nFirstName;
+            }
+            sPrefix.resize(frame.nPrefix);
+            vChildren.resize(frame.nFirstChild);
+            vFrames.pop_back();
             continue;
         }
-        const bool plain = frame.bPlain && IsPlainPath(name, '.');
-        const size_t before = prefix.size();
-        prefix += name + ".";
-        frames.push_back(EnterElement(std::move(selected), prefix, list));
-        frames.back().nPrefix = before;
-        frames.back().bPlain = plain;
-        frames.back().bFirst = plain && name.find('.') == std::string::npos;
+        const size_t index = frame.nNext++;
+        SChildName& child = vChildren[index];
+        if (child.name == "#comment" || child.name == "#text")
+            continue;
+        if (child.nFirstOfName != index) {
+            const SChildName& first = vChildren[child.nFirstOfName];
+            oList.AddAgain(first.nFirstListed, first.nFirstListed + first.nListed);
+            continue;
+        }
+        CComPtr<IXMLDOMNode> selected = SelectChild(frame, index);
+        if (!selected) {
+            if (oList.Add(sPrefix, child.name)) {
+                child.nFirstListed = oList.Count() - 1;
+                child.nListed = 1;
+            }
+            continue;
+        }
+        const bool plain = frame.bPlain && IsPlainPath(child.name, '.');
+        const bool first = plain && child.name.find('.') == std::string_view::npos;
+        const size_t before = sPrefix.size();
+        sPrefix.append(child.name).push_back('.');
+        // Entering moves the frames and the children: frame and child are
+        // not used past this point.
+        EnterElement(std::move(selected));
+        vFrames.back().nPrefix = before;
+        vFrames.back().bPlain = plain;
+        vFrames.back().bFirst = first;
     }
-    return std::move(list.names);
+    return oList;
+}
+
+const CNameList& CEntryLister::ListChildren(IXMLDOMNode* node, int size) {
+    Start(size);
+    CheckHResult(node->get_itemNamesUTF8(&vAttributeNames, &vChildNames));
+    for (const SDOMItemName& child : vChildNames) {
+        if (!oList.Add({}, Narrow(child.name)))
+            break;
+    }
+    return oList;
 }
 
 class CDataTableXML final : public CTRefCount<IDataTable> {
@@ -215,8 +330,9 @@ public:
 
 private:
     IXMLDOMNode* Root() const;
-    // The element a path from the root selects, or null.
-    IXMLDOMNode* SelectElement(std::string_view path);
+    // The element that the row and the entry's path in it (what comes before
+    // the entry's last name, with its separator) select, or null.
+    IXMLDOMNode* SelectElement(const char* row, std::string_view entryPath);
     // The text of the entry's node into sValue; false when there is none.
     bool ReadEntry(const char* row, const char* entry);
     void SetValue(const char* row, const char* entry, const _variant_t& value);
@@ -226,14 +342,19 @@ private:
     CComPtr<IXMLDOMNode> pRoot;
     bool bModified = false;
     bool bCanSave = true;
-    // Reads come row after row: the element of the last path read, which
-    // stands until the next write changes the document.
-    std::string sSelectedPath;
+    // Reads come row after row: the element of the last row and entry path
+    // read, which stands until the next write changes the document; from its
+    // second read on, its values by name.
+    std::string sSelectedKey;
     CComPtr<IXMLDOMNode> pSelected;
     bool bSelected = false;
+    int nSelectedReads = 0;
+    CElementValues oSelectedValues;
     // Kept between reads so that their text needs no new memory.
+    std::string sKey;
     std::string sPath;
     std::string sValue;
+    CEntryLister oLister;
 };
 
 CDataTableXML::CDataTableXML(IDataStream* stream, const char* rootName)
@@ -272,23 +393,46 @@ IXMLDOMNode* CDataTableXML::Root() const {
     return pRoot.Get();
 }
 
-IXMLDOMNode* CDataTableXML::SelectElement(std::string_view path) {
-    if (!bSelected || path != sSelectedPath) {
-        bSelected = false;
-        sSelectedPath = path;
-        pSelected = SelectNode(Root(), sSelectedPath);
-        bSelected = true;
-    }
+IXMLDOMNode* CDataTableXML::SelectElement(const char* row, std::string_view entryPath) {
+    // Row and path as given: a path ending in a separator differs from none.
+    sKey.assign(row).push_back('\0');
+    sKey.append(entryPath);
+    if (bSelected && sKey == sSelectedKey)
+        return pSelected.Get();
+    bSelected = false;
+    oSelectedValues.Clear();
+    nSelectedReads = 0;
+    sSelectedKey = sKey;
+    sPath.assign(row);
+    if (!entryPath.empty())
+        sPath.append(".").append(entryPath.substr(0, entryPath.size() - 1));
+    std::replace(sPath.begin(), sPath.end(), '.', '/');
+    pSelected = SelectNode(Root(), sPath);
+    bSelected = true;
     return pSelected.Get();
 }
 
 bool CDataTableXML::ReadEntry(const char* row, const char* entry) {
     Root();
-    sPath.assign(row).append(".").append(entry);
-    std::replace(sPath.begin(), sPath.end(), '.', '/');
-    const size_t slash = sPath.rfind('/');
-    IXMLDOMNode* element = SelectElement(std::string_view(sPath).substr(0, slash));
-    return element && ValueText(element, sPath.c_str() + slash + 1, sValue);
+    const char* name = entry;
+    for (const char* c = entry; *c; ++c) {
+        if (*c == '.' || *c == '/')
+            name = c + 1;
+    }
+    IXMLDOMNode* element = SelectElement(row, std::string_view(entry, name - entry));
+    if (!element)
+        return false;
+    const CUTF8Text utf8(name);
+    if (++nSelectedReads == 2)
+        oSelectedValues.Index(element);
+    switch (oSelectedValues.Read(utf8.Get(), sValue)) {
+        case CElementValues::FOUND:
+            return true;
+        case CElementValues::MISSING:
+            return false;
+        default:
+            return ValueText(element, name, sValue);
+    }
 }
 
 int CDataTableXML::GetInt(const char* row, const char* entry, int defaultValue) {
@@ -312,14 +456,7 @@ int CDataTableXML::GetRawData(const char* row, const char* entry, void* buffer, 
 
 int CDataTableXML::GetRowNames(char* buffer, int size) {
     try {
-        CComPtr<IXMLDOMNodeList> children;
-        CheckHResult(Root()->get_childNodes(&children));
-        LONG length = 0;
-        CheckHResult(children->get_length(&length));
-        std::vector<std::string> names;
-        for (LONG i = 0; i < length; ++i)
-            names.push_back(ItemName(children.Get(), i));
-        return WriteNameList(names, buffer, size);
+        return oLister.ListChildren(Root(), size).Write(buffer, size);
     } catch (...) {
         return 0;
     }
@@ -328,7 +465,7 @@ int CDataTableXML::GetRowNames(char* buffer, int size) {
 int CDataTableXML::GetEntryNames(const char* row, char* buffer, int size) {
     try {
         CComPtr<IXMLDOMNode> element = SelectNode(Root(), row);
-        return element ? WriteNameList(ListEntryNames(Root(), row, element.Get(), size), buffer, size) : 0;
+        return element ? oLister.List(Root(), row, element.Get(), size).Write(buffer, size) : 0;
     } catch (...) {
         return 0;
     }
@@ -338,6 +475,7 @@ void CDataTableXML::SetValue(const char* row, const char* entry, const _variant_
     IXMLDOMNode* root = Root();
     bModified = true;
     bSelected = false;
+    oSelectedValues.Clear();
     CComPtr<IXMLDOMNode> rowNode = SelectNode(root, row);
     CComPtr<IXMLDOMElement> element =
         rowNode ? rowNode.As<IXMLDOMElement>(IID_IXMLDOMElement) : AppendElement(pDocument.Get(), root, row);

@@ -172,17 +172,6 @@ CComPtr<IXMLDOMNode> SelectNode(IXMLDOMNode* from, const std::string& query) {
     return SelectNode(from, query.c_str());
 }
 
-template <class List>
-std::string ItemName(List* list, LONG index) {
-    const char* utf8 = nullptr;
-    CheckHResult(list->get_itemNameUTF8(index, &utf8));
-    std::string name = utf8 ? utf8 : "";
-    NarrowFromUTF8(name);
-    return name;
-}
-template std::string ItemName(IXMLDOMNodeList*, LONG);
-template std::string ItemName(IXMLDOMNamedNodeMap*, LONG);
-
 bool ValueText(IXMLDOMNode* node, const char* name, std::string& text) {
     const CUTF8Text utf8(name);
     if (CheckHResult(node->getAttributeUTF8(utf8.Get(), &text)) == S_OK) {

@@ -39,11 +39,6 @@ void NodeText(IXMLDOMNode* node, std::string& text);
 CComPtr<IXMLDOMNode> SelectNode(IXMLDOMNode* from, const char* query);
 CComPtr<IXMLDOMNode> SelectNode(IXMLDOMNode* from, const std::string& query);
 
-// The name of the item of a node list or an attribute map ("#text",
-// "#comment" ... for nodes other than elements), without a node object for
-// it; empty for an index outside the list.
-template <class List>
-std::string ItemName(List* list, LONG index);
 // The narrow text of a named value: the node's attribute of that name or,
 // when there is none, the first node the name selects under node; false,
 // leaving text as it was, when neither exists.

@@ -518,6 +518,26 @@ HRESULT CDOMNodeBase::GetAttributeUTF8(const char* name, std::string* value) {
     return S_OK;
 }
 
+HRESULT CDOMNodeBase::GetItemNamesUTF8(std::vector<const char*>* attributes,
+                                       std::vector<SDOMItemName>* children) {
+    if (!attributes || !children)
+        return E_POINTER;
+    attributes->clear();
+    children->clear();
+    // What the attribute map and the child list of this node would hold.
+    if (attribute)
+        return S_OK;
+    if (node.type() == pugi::node_element) {
+        for (pugi::xml_attribute item = node.first_attribute(); item; item = item.next_attribute())
+            attributes->push_back(item.name());
+    }
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child != pData->limbo)
+            children->push_back({NodeName(child), NodeType(child)});
+    }
+    return S_OK;
+}
+
 HRESULT CDOMNodeBase::AppendChild(IXMLDOMNode* newChild, IXMLDOMNode** outNewChild) {
     auto* child = dynamic_cast<CDOMNodeBase*>(newChild);
     if (!child || child->pData.Get() != pData.Get())

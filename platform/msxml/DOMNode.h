@@ -81,6 +81,7 @@ public:
     HRESULT SelectNodesUTF8(const char* query, IXMLDOMNodeList** list);
     HRESULT SelectSingleNodeUTF8(const char* query, IXMLDOMNode** result);
     HRESULT GetAttributeUTF8(const char* name, std::string* value);
+    HRESULT GetItemNamesUTF8(std::vector<const char*>* attributes, std::vector<SDOMItemName>* children);
 
 protected:
     pugi::xpath_node Context() const;
@@ -120,6 +121,10 @@ public:
     }
     HRESULT getAttributeUTF8(const char* name, std::string* value) override {
         return GetAttributeUTF8(name, value);
+    }
+    HRESULT get_itemNamesUTF8(std::vector<const char*>* attributes,
+                              std::vector<SDOMItemName>* children) override {
+        return GetItemNamesUTF8(attributes, children);
     }
 };
 

@@ -10,9 +10,12 @@
 // schemas and validation.
 // Adds: UTF-8 forms of the calls that carry text (texts, queries, attribute
 // values, the names of list items), for callers that want narrow text and
-// would otherwise convert it twice through wide strings.
+// would otherwise convert it twice through wide strings; and the names of a
+// node's attributes and children in one call, for callers that walk a whole
+// tree by name and would otherwise make a list object and a call per item.
 
 #include <string>
+#include <vector>
 
 #include "platform/com/Stream.h"
 #include "platform/com/Variant.h"
@@ -29,6 +32,12 @@ enum DOMNodeType {
     NODE_COMMENT = 8,
     NODE_DOCUMENT = 9,
     NODE_DOCUMENT_TYPE = 10,
+};
+
+// A child as the one-call listing of names gives it.
+struct SDOMItemName {
+    const char* name;  // as the child list's get_itemNameUTF8 gives it
+    DOMNodeType type;
 };
 
 class IXMLDOMNode : public IUnknown {
@@ -58,6 +67,12 @@ public:
     // The value of the element's attribute of that name; S_FALSE, leaving the
     // string as it was, when there is none or the node is no element.
     virtual HRESULT getAttributeUTF8(const char* name, std::string* value) = 0;
+    // The UTF-8 names of what get_attributes and get_childNodes list, in their
+    // order, in one call: the attributes' names (none for nodes other than
+    // elements), then the children's names and types. Replaces the vectors'
+    // content. The names stay valid as long as this node object does.
+    virtual HRESULT get_itemNamesUTF8(std::vector<const char*>* attributes,
+                                      std::vector<SDOMItemName>* children) = 0;
 
 protected:
     ~IXMLDOMNode() = default;

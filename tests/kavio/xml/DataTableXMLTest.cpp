@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,55 @@ TEST_F(DataTableXMLTest, ReadsEntriesFromAttributesAndChildText) {
     EXPECT_STREQ(table->GetString("Scene", "Greeting", "", buffer, sizeof(buffer)), "Hello world");
     // An empty entry name makes no XPath expression.
     EXPECT_THROW(table->GetString("Name", "", "", buffer, sizeof(buffer)), _com_error);
+}
+
+// A row read entry after entry, in any order and again, answers each read as
+// a single read of that entry would: the attribute before a child of the
+// same name, the first of repeated children, elements only, and paths.
+TEST_F(DataTableXMLTest, ReadsOfOneRowInAnyOrderAnswerAlike) {
+    std::string text =
+        "<base><R a=\"1\" b=\"2\" a=\"3\"><b>child b</b><c>first c</c><!--x--><?d pi?>"
+        "<c>second c</c><e><f>nested</f></e><g k=\"5\"/>";
+    for (int i = 0; i < 40; ++i)
+        text += "<n" + std::to_string(i) + ">" + std::to_string(i) + "</n" + std::to_string(i) + ">";
+    text += "<\xC3\xA9>accent</\xC3\xA9><h>  spaced  </h></R></base>";
+    const struct {
+        const char* entry;
+        const char* value;
+    } cases[] = {
+        {"a", "1"},        {"b", "2"},        {"c", "first c"}, {"d", "-"},  {"e", "nested"},
+        {"e.f", "nested"}, {"g", ""},         {"g.k", "5"},     {"n0", "0"}, {"n39", "39"},
+        {"n5", "5"},       {"h", "spaced"},   {"missing", "-"}, {"x", "-"},  {"\xC3\xA9", "accent"},
+        {"*", "child b"},  {"e/f", "nested"},
+    };
+    const size_t count = std::size(cases);
+    // Forwards, backwards, then strided: each order reads from one element
+    // many times.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < count; ++i)
+        order.push_back(i);
+    for (size_t i = count; i-- > 0;)
+        order.push_back(i);
+    for (size_t i = 0; i < count; ++i)
+        order.push_back(i * 7 % count);
+    CRefPtr<IDataStream> stream = MemoryStream(text);
+    CRefPtr<IDataTable> table = Open(stream);
+    for (size_t i : order) {
+        char buffer[32];
+        EXPECT_STREQ(table->GetString("R", cases[i].entry, "-", buffer, sizeof(buffer)), cases[i].value)
+            << cases[i].entry;
+        // A single read on a fresh table.
+        CRefPtr<IDataTable> fresh = Open(MemoryStream(text));
+        EXPECT_STREQ(fresh->GetString("R", cases[i].entry, "-", buffer, sizeof(buffer)), cases[i].value)
+            << cases[i].entry;
+    }
+    // A write is seen by the reads after it.
+    table->SetString("R", "b", "written");
+    table->SetString("R", "new", "added");
+    char buffer[32];
+    EXPECT_STREQ(table->GetString("R", "b", "-", buffer, sizeof(buffer)), "written");
+    EXPECT_STREQ(table->GetString("R", "new", "-", buffer, sizeof(buffer)), "added");
+    EXPECT_STREQ(table->GetString("R", "c", "-", buffer, sizeof(buffer)), "first c");
 }
 
 TEST_F(DataTableXMLTest, DecodesTheDeclaredEncoding) {

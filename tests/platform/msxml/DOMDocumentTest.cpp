@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/com/ComObjects.h"
 #include "platform/com/ComPtr.h"
@@ -376,6 +377,67 @@ TEST_F(DOMDocumentTest, ListsNameTheirItemsWithoutNodes) {
     const char* name = nullptr;
     ASSERT_EQ(children->get_itemNameUTF8(length, &name), S_OK);
     EXPECT_STREQ(name, "Added");
+}
+
+// The names of one call are what the attribute map and the child list give
+// item by item, for every kind of node, and a created element that waits to
+// be appended is in neither.
+TEST_F(DOMDocumentTest, NamesInOneCallAreTheListsNames) {
+    ASSERT_TRUE(
+        Load("<?xml version=\"1.0\"?><!--top--><base a=\"1\" b=\"2\" a2=\"\xC3\xA9\">"
+             "<!--c-->text<![CDATA[d]]><Row x=\"1\"/><?pi data?><\xC3\xA9l/></base>"));
+    CComPtr<IXMLDOMElement> waiting;
+    ASSERT_EQ(doc->createElement(_bstr_t(L"Waiting").GetBSTR(), &waiting), S_OK);
+    CComPtr<IXMLDOMNode> base = Select(doc.Get(), L"base");
+    const wchar_t* const queries[] = {L"base", L"base/Row", L"base/Row/@x", L"base/text()",
+                                      L"base/comment()"};
+    std::vector<CComPtr<IXMLDOMNode>> nodes{doc.As<IXMLDOMNode>(IID_IXMLDOMNode)};
+    for (const wchar_t* query : queries)
+        nodes.push_back(Select(doc.Get(), query));
+    for (const CComPtr<IXMLDOMNode>& node : nodes) {
+        ASSERT_TRUE(node);
+        SCOPED_TRACE(testing::Message() << Name(node.Get()));
+        std::vector<const char*> attributes{"stale"};
+        std::vector<SDOMItemName> children{{"stale", NODE_TEXT}};
+        ASSERT_EQ(node->get_itemNamesUTF8(&attributes, &children), S_OK);
+
+        std::vector<std::string> expected;
+        CComPtr<IXMLDOMNamedNodeMap> map;
+        if (node->get_attributes(&map) == S_OK) {
+            LONG length = 0;
+            map->get_length(&length);
+            for (LONG i = 0; i < length; ++i) {
+                const char* name = nullptr;
+                map->get_itemNameUTF8(i, &name);
+                expected.push_back(name);
+            }
+        }
+        EXPECT_EQ(std::vector<std::string>(attributes.begin(), attributes.end()), expected);
+
+        CComPtr<IXMLDOMNodeList> list;
+        ASSERT_EQ(node->get_childNodes(&list), S_OK);
+        LONG length = 0;
+        list->get_length(&length);
+        ASSERT_EQ(children.size(), static_cast<size_t>(length));
+        for (LONG i = 0; i < length; ++i) {
+            const char* name = nullptr;
+            list->get_itemNameUTF8(i, &name);
+            EXPECT_STREQ(children[i].name, name);
+            CComPtr<IXMLDOMNode> item;
+            list->get_item(i, &item);
+            DOMNodeType type = NODE_DOCUMENT;
+            item->get_nodeType(&type);
+            EXPECT_EQ(children[i].type, type);
+        }
+    }
+    std::vector<const char*> attributes;
+    std::vector<SDOMItemName> children;
+    ASSERT_EQ(base->get_itemNamesUTF8(&attributes, &children), S_OK);
+    EXPECT_EQ(attributes.size(), 3u);
+    EXPECT_EQ(children.size(), 6u);
+    EXPECT_STREQ(children.back().name, "\xC3\xA9l");
+    EXPECT_EQ(base->get_itemNamesUTF8(nullptr, &children), E_POINTER);
+    EXPECT_EQ(base->get_itemNamesUTF8(&attributes, nullptr), E_POINTER);
 }
 
 // A parent with many children has them indexed by name: paths through it

@@ -1,0 +1,44 @@
+#pragma once
+// The values of one element by name, for a reader that reads several values
+// of the element in turn: its attributes' and element children's names,
+// taken in one call and sorted, so that a value is found by a binary search
+// rather than a scan of the attributes and a path query. What it reads is
+// what ValueText reads: the attribute of the name, or else the text of the
+// first element child of the name.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/com/ComPtr.h"
+#include "platform/msxml/MSXML.h"
+
+class CElementValues {
+public:
+    // Takes the element's names; the element must stay unchanged, and alive,
+    // until Clear. Failures throw the COM error exception.
+    void Index(IXMLDOMNode* element);
+    void Clear();
+    bool IsIndexed() const { return pElement != nullptr; }
+
+    enum EFound { FOUND, MISSING, NOT_INDEXED };
+    // The narrow text of the value of that UTF-8 name into text (FOUND), or
+    // MISSING, leaving text as it was; NOT_INDEXED when the element was not
+    // indexed or the name is not a plain element name, which ValueText then
+    // reads.
+    EFound Read(const char* name, std::string& text);
+
+private:
+    struct SValue {
+        std::string_view name;
+        LONG nChild;  // the index in the element's children, or -1 for an attribute
+    };
+
+    IXMLDOMNode* pElement = nullptr;
+    CComPtr<IXMLDOMNodeList> pChildren;
+    // The child read last: the list finds the next ones by walking on from it.
+    LONG nLastChild = 0;
+    std::vector<SValue> vValues;
+    std::vector<const char*> vAttributeNames;
+    std::vector<SDOMItemName> vChildNames;
+};
