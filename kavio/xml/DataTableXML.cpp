@@ -11,6 +11,7 @@
 #include "kavio/xml/DataTableBuffers.h"
 #include "kavio/xml/ElementValues.h"
 #include "kavio/xml/XMLDocument.h"
+#include "kavio/xml/XMLNames.h"
 #include "kavio/xml/XMLNarrowText.h"
 #include "kavio/xml/XMLValueText.h"
 #include "platform/com/ComError.h"
@@ -26,23 +27,29 @@ std::string DotsToSlashes(std::string path) {
 // Whether the step names an element the way a plain path can: no '.', ':' or
 // other XPath syntax.
 bool IsPlainStep(std::string_view step) {
-    auto isLetter = [](unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
-    auto isNameStart = [&](unsigned char c) { return isLetter(c) || c == '_' || c >= 0x80; };
-    auto isName = [&](unsigned char c) { return isNameStart(c) || (c >= '0' && c <= '9') || c == '-'; };
-    return !step.empty() && isNameStart(step[0]) && std::all_of(step.begin(), step.end(), isName);
+    if (step.empty() || !NXMLNames::Is(step[0], NXMLNames::START))
+        return false;
+    for (const char c : step) {
+        if (c == '.' || !NXMLNames::Is(c, NXMLNames::NAME))
+            return false;
+    }
+    return true;
 }
 
 // Whether every step between the separators is plain: all the elements such
 // a path selects then lie at one depth, none inside another.
 bool IsPlainPath(std::string_view path, char separator) {
-    for (;;) {
-        const size_t end = path.find(separator);
-        if (!IsPlainStep(path.substr(0, end)))
-            return false;
-        if (end == std::string_view::npos)
-            return true;
-        path.remove_prefix(end + 1);
+    bool stepStart = true;
+    for (const char c : path) {
+        if (c == separator && !stepStart) {
+            stepStart = true;
+        } else {
+            if (c == '.' || !NXMLNames::Is(c, stepStart ? NXMLNames::START : NXMLNames::NAME))
+                return false;
+            stepStart = false;
+        }
     }
+    return !stepStart;
 }
 
 // The names listed so far, one after another with their zeros, up to the
@@ -179,8 +186,14 @@ void CEntryLister::Start(int size) {
 }
 
 std::string_view CEntryLister::Narrow(const char* utf8) {
-    const std::string_view name = utf8 ? utf8 : "";
-    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (!utf8)
+        return {};
+    unsigned char all = 0;
+    size_t length = 0;
+    for (; utf8[length]; ++length)
+        all |= static_cast<unsigned char>(utf8[length]);
+    const std::string_view name(utf8, length);
+    if (all < 0x80)
         return name;
     std::string& narrow = vNarrowed.emplace_back(name);
     NarrowFromUTF8(narrow);
@@ -345,13 +358,13 @@ private:
     // Reads come row after row: the element of the last row and entry path
     // read, which stands until the next write changes the document; from its
     // second read on, its values by name.
-    std::string sSelectedKey;
+    std::string sSelectedRow;
+    std::string sSelectedEntryPath;
     CComPtr<IXMLDOMNode> pSelected;
     bool bSelected = false;
     int nSelectedReads = 0;
     CElementValues oSelectedValues;
     // Kept between reads so that their text needs no new memory.
-    std::string sKey;
     std::string sPath;
     std::string sValue;
     CEntryLister oLister;
@@ -395,14 +408,13 @@ IXMLDOMNode* CDataTableXML::Root() const {
 
 IXMLDOMNode* CDataTableXML::SelectElement(const char* row, std::string_view entryPath) {
     // Row and path as given: a path ending in a separator differs from none.
-    sKey.assign(row).push_back('\0');
-    sKey.append(entryPath);
-    if (bSelected && sKey == sSelectedKey)
+    if (bSelected && entryPath == sSelectedEntryPath && std::strcmp(row, sSelectedRow.c_str()) == 0)
         return pSelected.Get();
     bSelected = false;
     oSelectedValues.Clear();
     nSelectedReads = 0;
-    sSelectedKey = sKey;
+    sSelectedRow.assign(row);
+    sSelectedEntryPath.assign(entryPath);
     sPath.assign(row);
     if (!entryPath.empty())
         sPath.append(".").append(entryPath.substr(0, entryPath.size() - 1));
@@ -464,7 +476,11 @@ int CDataTableXML::GetRowNames(char* buffer, int size) {
 
 int CDataTableXML::GetEntryNames(const char* row, char* buffer, int size) {
     try {
-        CComPtr<IXMLDOMNode> element = SelectNode(Root(), row);
+        // A row without dots is the path that reading its entries selects:
+        // the reads that follow find it selected.
+        CComPtr<IXMLDOMNode> element = !row || std::strchr(row, '.')
+                                           ? SelectNode(Root(), row)
+                                           : CComPtr<IXMLDOMNode>(SelectElement(row, {}));
         return element ? oLister.List(Root(), row, element.Get(), size).Write(buffer, size) : 0;
     } catch (...) {
         return 0;

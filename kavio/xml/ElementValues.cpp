@@ -1,8 +1,9 @@
 #include "kavio/xml/ElementValues.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "kavio/xml/XMLDocument.h"
+#include "kavio/xml/XMLNames.h"
 #include "kavio/xml/XMLNarrowText.h"
 #include "platform/com/ComError.h"
 
@@ -12,35 +13,53 @@ namespace {
 // instead: the list would walk to it one child at a time.
 constexpr LONG MAX_CHILD_STEPS = 32;
 
-// A name that a path selects as an element child of that name: an XML name
-// without a prefix.
-bool IsPlainName(std::string_view name) {
-    auto isNameStart = [](unsigned char c) {
-        return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_' || c >= 0x80;
-    };
-    auto isName = [&](unsigned char c) {
-        return isNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
-    };
-    return !name.empty() && isNameStart(name[0]) && std::all_of(name.begin(), name.end(), isName);
-}
+constexpr uint32_t FNV_OFFSET = 2166136261u;
+constexpr uint32_t FNV_PRIME = 16777619u;
+
+uint32_t HashByte(uint32_t hash, unsigned char c) { return (hash ^ c) * FNV_PRIME; }
 
 }  // namespace
+
+void CElementValues::Add(const char* name, LONG child) {
+    uint32_t hash = FNV_OFFSET;
+    size_t length = 0;
+    for (; name[length]; ++length)
+        hash = HashByte(hash, static_cast<unsigned char>(name[length]));
+    if (Find(name, length, hash))
+        return;
+    const size_t mask = vSlots.size() - 1;
+    size_t slot = hash & mask;
+    while (vSlots[slot] >= 0)
+        slot = (slot + 1) & mask;
+    vSlots[slot] = static_cast<int>(vValues.size());
+    vValues.push_back({name, length, hash, child});
+}
+
+const CElementValues::SValue* CElementValues::Find(const char* name, size_t length, uint32_t hash) const {
+    const size_t mask = vSlots.size() - 1;
+    for (size_t slot = hash & mask; vSlots[slot] >= 0; slot = (slot + 1) & mask) {
+        const SValue& value = vValues[static_cast<size_t>(vSlots[slot])];
+        if (value.nHash == hash && value.nLength == length && std::memcmp(value.pName, name, length) == 0)
+            return &value;
+    }
+    return nullptr;
+}
 
 void CElementValues::Index(IXMLDOMNode* element) {
     Clear();
     CheckHResult(element->get_itemNamesUTF8(&vAttributeNames, &vChildNames));
+    size_t slots = 8;
+    while (slots < 2 * (vAttributeNames.size() + vChildNames.size()))
+        slots *= 2;
+    vSlots.assign(slots, -1);
+    // The attributes first, then the children in document order: the first
+    // of a name is what is read.
     for (const char* name : vAttributeNames)
-        vValues.push_back({name, -1});
+        Add(name, -1);
     for (size_t i = 0; i < vChildNames.size(); ++i) {
         if (vChildNames[i].type == NODE_ELEMENT)
-            vValues.push_back({vChildNames[i].name, static_cast<LONG>(i)});
+            Add(vChildNames[i].name, static_cast<LONG>(i));
     }
-    // Within a name the attributes come first, then the children in document
-    // order: the first of a name is what is read.
-    std::sort(vValues.begin(), vValues.end(), [](const SValue& a, const SValue& b) {
-        const int order = a.name.compare(b.name);
-        return order != 0 ? order < 0 : a.nChild < b.nChild;
-    });
     pElement = element;
 }
 
@@ -52,13 +71,17 @@ void CElementValues::Clear() {
 }
 
 CElementValues::EFound CElementValues::Read(const char* name, std::string& text) {
-    if (!pElement || !IsPlainName(name))
+    if (!pElement || !NXMLNames::Is(*name, NXMLNames::START))
         return NOT_INDEXED;
-    const std::string_view key = name;
-    const auto found =
-        std::lower_bound(vValues.begin(), vValues.end(), key,
-                         [](const SValue& value, std::string_view k) { return value.name < k; });
-    if (found == vValues.end() || found->name != key)
+    uint32_t hash = FNV_OFFSET;
+    size_t length = 0;
+    for (unsigned char c; (c = static_cast<unsigned char>(name[length])) != 0; ++length) {
+        if (!NXMLNames::Is(static_cast<char>(c), NXMLNames::NAME))
+            return NOT_INDEXED;
+        hash = HashByte(hash, c);
+    }
+    const SValue* found = Find(name, length, hash);
+    if (!found)
         return MISSING;
     if (found->nChild < 0) {
         CheckHResult(pElement->getAttributeUTF8(name, &text));

@@ -1,13 +1,13 @@
 #pragma once
 // The values of one element by name, for a reader that reads several values
 // of the element in turn: its attributes' and element children's names,
-// taken in one call and sorted, so that a value is found by a binary search
-// rather than a scan of the attributes and a path query. What it reads is
-// what ValueText reads: the attribute of the name, or else the text of the
-// first element child of the name.
+// taken in one call and hashed, so that a value is found at once rather than
+// by a scan of the attributes and a path query. What it reads is what
+// ValueText reads: the attribute of the name, or else the text of the first
+// element child of the name.
 
+#include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/com/ComPtr.h"
@@ -19,7 +19,6 @@ public:
     // until Clear. Failures throw the COM error exception.
     void Index(IXMLDOMNode* element);
     void Clear();
-    bool IsIndexed() const { return pElement != nullptr; }
 
     enum EFound { FOUND, MISSING, NOT_INDEXED };
     // The narrow text of the value of that UTF-8 name into text (FOUND), or
@@ -30,15 +29,22 @@ public:
 
 private:
     struct SValue {
-        std::string_view name;
+        const char* pName;
+        size_t nLength;
+        uint32_t nHash;
         LONG nChild;  // the index in the element's children, or -1 for an attribute
     };
+
+    // The value of the name, or null; the first of a name counts.
+    const SValue* Find(const char* name, size_t length, uint32_t hash) const;
+    void Add(const char* name, LONG child);
 
     IXMLDOMNode* pElement = nullptr;
     CComPtr<IXMLDOMNodeList> pChildren;
     // The child read last: the list finds the next ones by walking on from it.
     LONG nLastChild = 0;
-    std::vector<SValue> vValues;
+    std::vector<SValue> vValues;  // the attributes, then the element children
+    std::vector<int> vSlots;      // open addressing into vValues, -1 for free; a power of two
     std::vector<const char*> vAttributeNames;
     std::vector<SDOMItemName> vChildNames;
 };

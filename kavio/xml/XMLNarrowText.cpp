@@ -15,6 +15,14 @@ bool IsASCII(std::string_view text) {
     return all < 0x80;
 }
 
+// The same for a C string, read once.
+bool IsASCII(const char* text) {
+    unsigned char all = 0;
+    for (; *text; ++text)
+        all |= static_cast<unsigned char>(*text);
+    return all < 0x80;
+}
+
 }  // namespace
 
 CUTF8Text::CUTF8Text(const char* narrow) : pText(narrow) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -253,8 +254,8 @@ void NodeText(pugi::xml_node node, const SDocumentData& data, std::string& out) 
     }
 }
 
-const char* NodeName(pugi::xml_node node) {
-    switch (node.type()) {
+const char* NodeName(pugi::xml_node node, pugi::xml_node_type type) {
+    switch (type) {
         case pugi::node_document:
             return "#document";
         case pugi::node_pcdata:
@@ -270,8 +271,10 @@ const char* NodeName(pugi::xml_node node) {
     }
 }
 
-DOMNodeType NodeType(pugi::xml_node node) {
-    switch (node.type()) {
+const char* NodeName(pugi::xml_node node) { return NodeName(node, node.type()); }
+
+DOMNodeType NodeType(pugi::xml_node_type type) {
+    switch (type) {
         case pugi::node_document:
             return NODE_DOCUMENT;
         case pugi::node_element:
@@ -481,7 +484,7 @@ void SelectPlainPath(SDocumentData& data, pugi::xml_node context, std::string_vi
 HRESULT CDOMNodeBase::GetNodeType(DOMNodeType* type) {
     if (!type)
         return E_POINTER;
-    *type = attribute ? NODE_ATTRIBUTE : NodeType(node);
+    *type = attribute ? NODE_ATTRIBUTE : NodeType(node.type());
     return S_OK;
 }
 
@@ -532,8 +535,10 @@ HRESULT CDOMNodeBase::GetItemNamesUTF8(std::vector<const char*>* attributes,
             attributes->push_back(item.name());
     }
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child != pData->limbo)
-            children->push_back({NodeName(child), NodeType(child)});
+        const pugi::xml_node_type type = child.type();
+        // Only an element can be the limbo element.
+        if (type != pugi::node_element || child != pData->limbo)
+            children->push_back({NodeName(child, type), NodeType(type)});
     }
     return S_OK;
 }
@@ -667,11 +672,50 @@ bool IsNameStart(unsigned char c) {
     return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_' || c == ':' || c >= 0x80;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTENVAL_RECYCLE_NODES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTENVAL_RECYCLE_NODES 0
+#endif
+#endif
+#ifndef OSTENVAL_RECYCLE_NODES
+#define OSTENVAL_RECYCLE_NODES 1
+#endif
+
+// Readers walk a document through node objects by the thousand, each made
+// and dropped within a call or two: dropped ones are kept, a few per thread,
+// for the next. Plain data, so that a node dropped while the thread ends
+// still finds it; what it keeps then is left to the system. Sanitizer builds
+// take every node from the heap, so that a use after release is still caught.
+struct SNodeBlocks {
+    void* vFree[64];
+    size_t nFree;
+};
+thread_local SNodeBlocks theNodeBlocks;
+
+void* TakeNodeBlock(size_t size) {
+    if (OSTENVAL_RECYCLE_NODES && theNodeBlocks.nFree > 0)
+        return theNodeBlocks.vFree[--theNodeBlocks.nFree];
+    return ::operator new(size);
+}
+
+void GiveNodeBlock(void* block) {
+    if (OSTENVAL_RECYCLE_NODES && theNodeBlocks.nFree < std::size(theNodeBlocks.vFree))
+        theNodeBlocks.vFree[theNodeBlocks.nFree++] = block;
+    else
+        ::operator delete(block);
+}
+
 // An element of the document, or any other node (the element interface is
 // then not given out).
 class CDOMNode final : public CTDOMNode<IXMLDOMElement> {
 public:
     using CTDOMNode::CTDOMNode;
+
+    // Every block is of this final class's size.
+    static void* operator new(size_t size) { return TakeNodeBlock(size); }
+    static void operator delete(void* block) { GiveNodeBlock(block); }
 
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object)
