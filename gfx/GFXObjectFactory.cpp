@@ -1,9 +1,19 @@
 #include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
+#include "gfx/GFX.h"
+#include "gfx/ResourceManagers.h"
 
 namespace {
 
-class CGFXObjectFactory : public CBasicObjectFactory {};
+class CGFXObjectFactory : public CBasicObjectFactory {
+public:
+    CGFXObjectFactory() {
+        RegisterType<CGFX>(CLASS_ID_GFX);
+        RegisterType<CTextureManager>(CLASS_ID_TEXTURE_MANAGER);
+        RegisterType<CMeshManager>(CLASS_ID_MESH_MANAGER);
+        RegisterType<CFontManager>(CLASS_ID_FONT_MANAGER);
+    }
+};
 
 CGFXObjectFactory theFactory;
 

@@ -7,6 +7,8 @@
 
 class IGFXMesh;
 
+constexpr int SINGLETON_MESH_MANAGER = 0x10030003;
+
 class IMeshManager : public ISharedManager {
 public:
     // Null when the mesh file cannot be read; nothing is kept then.

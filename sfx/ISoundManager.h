@@ -8,6 +8,8 @@
 
 class ISound;
 
+constexpr int SINGLETON_SOUND_MANAGER = 0x10090003;
+
 class ISoundManager : public ISharedManager {
 public:
     // A new sound (count 0) sharing the sample of that name with every 2D

@@ -1,9 +1,17 @@
 #include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
+#include "sfx/SFX.h"
+#include "sfx/SoundManager.h"
 
 namespace {
 
-class CSoundObjectFactory : public CBasicObjectFactory {};
+class CSoundObjectFactory : public CBasicObjectFactory {
+public:
+    CSoundObjectFactory() {
+        RegisterType<CSFX>(CLASS_ID_SFX);
+        RegisterType<CSoundManager>(CLASS_ID_SOUND_MANAGER);
+    }
+};
 
 CSoundObjectFactory theFactory;
 

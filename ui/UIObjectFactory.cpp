@@ -1,9 +1,13 @@
 #include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
+#include "ui/MaskManager.h"
 
 namespace {
 
-class CUIObjectFactory : public CBasicObjectFactory {};
+class CUIObjectFactory : public CBasicObjectFactory {
+public:
+    CUIObjectFactory() { RegisterType<CMaskManager>(CLASS_ID_MASK_MANAGER); }
+};
 
 CUIObjectFactory theFactory;
 

@@ -4,6 +4,7 @@
 
 #include "outside/scene/ICursor.h"
 #include "outside/scene/IScene.h"
+#include "outside/scene/ISceneResources.h"
 
 // A scene service of its own run-time type for each identifier, so that the
 // factory tells them apart.
@@ -36,4 +37,14 @@ public:
     void SetInputDisabled(bool /*disabled*/) override {}
     void SetPosition(int /*x*/, int /*y*/) override {}
     void SetSensitivity(float /*sensitivity*/) override {}
+};
+
+// Holds no resource: nothing to publish, nothing to clear.
+class CSceneResources : public CTRefCount<ISceneResources> {
+public:
+    bool Init() override { return true; }
+    void SetSerialMode(int /*mode*/) override {}
+    void SetReloadMode(int /*mode*/) override {}
+    int Clear(int /*mode*/, int /*frame*/, int /*bytes*/) override { return 0; }
+    void SetParticlesDensity(float /*density*/) override {}
 };

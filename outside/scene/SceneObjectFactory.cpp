@@ -12,6 +12,7 @@ public:
         RegisterType<CTSceneObject<CLASS_ID_SCENE_OBJECT_2>>(CLASS_ID_SCENE_OBJECT_2);
         RegisterType<CCursor>(CLASS_ID_CURSOR);
         RegisterType<CVideoPlayer>(CLASS_ID_VIDEO_PLAYER);
+        RegisterType<CSceneResources>(SINGLETON_SCENE_RESOURCES);
     }
 };
 

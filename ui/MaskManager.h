@@ -1,0 +1,11 @@
+#pragma once
+// The mask manager while no mask can be loaded yet: a registered manager with
+// its modes and its published extension.
+
+#include "base/share/SharedManagerShell.h"
+#include "ui/IMaskManager.h"
+
+class CMaskManager : public CTSharedManagerShell<IMaskManager> {
+public:
+    CMaskManager() : CTSharedManagerShell({{"SharedResource.Mask.Ext", ".tga"}}) {}
+};
