@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -8,6 +6,7 @@
 #include "game/database/ObjectsCache.h"
 #include "game/database/RecordFiles.h"
 #include "tests/game/database/DataFolder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ObjectsCacheBytes.h"
 
 namespace {
@@ -70,26 +69,6 @@ TEST(ObjectsCacheTest, WritingReplacesTheCacheAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Bytes(written.begin(), written.end()), CacheBytes(STAMP, SomeDescs(4)));
     EXPECT_FALSE(data.Exists("objects.gdb.tmp"));
 }
-
-// A file-size limit makes the disk refuse bytes part way, as a full disk does.
-class CFileSizeLimit {
-public:
-    explicit CFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &oSaved);
-        pfnOldHandler = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = oSaved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~CFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &oSaved);
-        signal(SIGXFSZ, pfnOldHandler);
-    }
-
-private:
-    rlimit oSaved;
-    sighandler_t pfnOldHandler;
-};
 
 TEST(ObjectsCacheTest, AFailedWriteLeavesNoCacheHalfWritten) {
     CDataFolder data;

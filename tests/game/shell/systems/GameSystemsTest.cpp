@@ -1,0 +1,237 @@
+#include "game/shell/systems/GameSystems.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/KavioBinding.h"
+#include "base/share/ISharedManager.h"
+#include "game/shell/IMainLoop.h"
+#include "game/shell/modules/ModuleLoader.h"
+#include "kavio/IGlobalVars.h"
+#include "kavio/IOptionSystem.h"
+#include "platform/win32/Paths.h"
+#include "sfx/ISFX.h"
+#include "tests/support/DebugOutputCapture.h"
+#include "tests/support/NullModules.h"
+#include "tests/support/RegistrySlot.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// The modules the game systems need, as the build puts them beside the tests.
+const char* const MODULES[] = {"ailogic.dll", "anim.dll",  "gfx.dll",     "image.dll", "input.dll",
+                               "network.dll", "scene.dll", "screens.dll", "sfx.dll",   "ui.dll"};
+
+// Every object a full start publishes, in the order of start-up.
+const int PUBLISHED[] = {0x100101F4, 0x10070002, 0x10050002, 0x10040001, 0x10030001, 0x10030002, 0x10030003,
+                         0x10030004, 0x10090001, 0x10090003, 0x10020002, 0x10060003, 0x10060004, 0x1006001B,
+                         0x100F0002, 0x100F0019, 0x100A0001, 0x10060001, 0x10060002, 0x100C0001, 0x10010190,
+                         0x10010002, 0x100E008A, 0x100E00CE, 0x100E00EC, 0x10010064, 0x10010067};
+
+// A folder of modules for one test: copies of the built modules, one of
+// them left out or replaced as the test says. Kavio stays the one the
+// program bound to.
+class CModuleFolder : public CTempFolder {
+public:
+    explicit CModuleFolder(const std::string& omitted = "", const std::string& replacement = "") {
+        const std::filesystem::path built = GetProgramFolder();
+        for (const char* module : MODULES) {
+            if (module == omitted) {
+                if (!replacement.empty())
+                    std::filesystem::copy_file(built / replacement, Path() / module);
+                continue;
+            }
+            std::filesystem::copy_file(built / module, Path() / module);
+        }
+    }
+};
+
+// Kavio's own services survive the registry being cleared at shut-down, and
+// come back for the next test.
+class GameSystemsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pRegistry = GetKavioBinding().pSingleton;
+        ASSERT_NE(pRegistry, nullptr);
+        for (int id :
+             {SINGLETON_GLOBAL_VARS, SINGLETON_CONSOLE_BUFFER, SINGLETON_RANDOM_GEN, SINGLETON_OPTION_SYSTEM})
+            vKavioServices.push_back({id, pRegistry->Get(id)});
+    }
+    void TearDown() override {
+        const CDebugOutputCapture quiet;
+        UnloadModules();
+        for (const auto& [id, service] : vKavioServices)
+            pRegistry->Register(id, service);
+    }
+
+    bool Start(const CModuleFolder& folder) {
+        const CDebugOutputCapture quiet;
+        LoadModules(folder.Windows());
+        AddModuleFactories();
+        const bool started = InitGameSystems(nullptr, nullptr, nullptr, 1);
+        sOutput = quiet.Text();
+        return started;
+    }
+
+    // The published objects among PUBLISHED, in order.
+    std::vector<int> Published() const {
+        std::vector<int> ids;
+        for (int id : PUBLISHED) {
+            if (pRegistry->Get(id) != nullptr)
+                ids.push_back(id);
+        }
+        return ids;
+    }
+
+    std::string Var(const char* name) const {
+        const char* value = FindSingleton<IGlobalVars>(pRegistry, SINGLETON_GLOBAL_VARS)->GetVar(name);
+        return value != nullptr ? value : "<missing>";
+    }
+
+    ISingleton* pRegistry = nullptr;
+    std::vector<std::pair<int, CRefPtr<IRefCount>>> vKavioServices;
+    std::string sOutput;
+};
+
+TEST_F(GameSystemsTest, EveryModulePublishesItsObjects) {
+    const CModuleFolder folder;
+    ASSERT_TRUE(Start(folder));
+    EXPECT_TRUE(AreGameSystemsRunning());
+    EXPECT_EQ(Published(), std::vector<int>(std::begin(PUBLISHED), std::end(PUBLISHED)));
+    auto* sfx = FindSingleton<ISFX>(pRegistry, SINGLETON_SFX);
+    ASSERT_NE(sfx, nullptr);
+    EXPECT_TRUE(sfx->IsStarted());
+    // The managers published their settings as they started.
+    EXPECT_EQ(Var("SharedResource.Mask.Ext"), ".tga");
+    EXPECT_EQ(Var("SharedResource.Sound.Ext"), ".wav");
+    EXPECT_EQ(Var("SharedResource.Font.Metrics.Ext"), "\\1.tfd");
+    EXPECT_EQ(Var("SharedResource.Mesh.Animation.Ext"), "");
+    EXPECT_EQ(Var("SharedResource.Text.Dialog.Ext"), ".txt");
+
+    {
+        const CDebugOutputCapture quiet;
+        ShutdownGameSystems();
+    }
+    EXPECT_EQ(GetNumModules(), 0);
+    EXPECT_EQ(pRegistry->Get(SINGLETON_GFX), nullptr);
+}
+
+// A module that is not there stops start-up at the step that needs it: what
+// came before stays published, nothing after is made.
+TEST_F(GameSystemsTest, AMissingModuleStopsStartUpAtItsStep) {
+    const struct {
+        const char* omitted;
+        int module;
+        int firstMissing;
+    } CASES[] = {
+        {"image.dll", 0x10070001, 0x10070002},   {"input.dll", 0x10040001, 0x10040001},
+        {"gfx.dll", 0x10030001, 0x10030001},     {"sfx.dll", 0x10090001, 0x10090001},
+        {"anim.dll", 0x10020001, 0x10020002},    {"scene.dll", 0x10060001, 0x10060003},
+        {"ailogic.dll", 0x100F0001, 0x100F0002},
+    };
+    const bool runningBefore = AreGameSystemsRunning();
+    for (const auto& test : CASES) {
+        const CModuleFolder folder(test.omitted);
+        EXPECT_FALSE(Start(folder)) << test.omitted;
+        EXPECT_EQ(AreGameSystemsRunning(), runningBefore) << test.omitted;
+        std::vector<int> expected;
+        for (int id : PUBLISHED) {
+            if (id == test.firstMissing)
+                break;
+            expected.push_back(id);
+        }
+        EXPECT_EQ(Published(), expected) << test.omitted;
+        char line[64];
+        std::snprintf(line, sizeof line, "module 0x%.8x is not loaded", test.module);
+        EXPECT_NE(sOutput.find(line), std::string::npos) << test.omitted << ": " << sOutput;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(GameSystemsTest, AGraphicsEngineThatDoesNotInitialiseStopsStartUp) {
+    const CModuleFolder folder("gfx.dll", "FailingGFX.testdll");
+    EXPECT_FALSE(Start(folder));
+    EXPECT_EQ(Published(), (std::vector<int>{0x100101F4, 0x10070002, 0x10050002, 0x10040001}));
+}
+
+class CRecordingGFX : public CNullGFX {
+public:
+    void SetGamma(float brightness, float contrast, float gamma) override {
+        vGammas.push_back({brightness, contrast, gamma});
+    }
+    bool SetGammaRamp(const D3DGAMMARAMP* ramp, bool /*calibrate*/) override {
+        vTops.push_back(ramp->red[255]);
+        return true;
+    }
+    std::vector<std::vector<float>> vGammas;
+    std::vector<int> vTops;
+};
+
+class CRecordingCursor : public CNullCursor {
+public:
+    void Enable(bool enable) override { vEnabled.push_back(enable); }
+    std::vector<bool> vEnabled;
+};
+
+class CRecordingMainLoop : public CTRefCount<IMainLoop> {
+public:
+    void SetNetValues(int /*a*/, int /*b*/) override {}
+    const char* GetGameFolder() override { return ".\\"; }
+    bool Step(bool /*active*/) override { return true; }
+    void Command(int /*classId*/, const char* /*param*/) override {}
+    void AddCommand(IInterfaceCommand* /*command*/) override {}
+    void ClearInterfaces() override {}
+    void SetInterface(IInterface* /*screen*/) override {}
+    void PushInterface(IInterface* /*screen*/) override {}
+    void PopInterface() override {}
+    IInterface* GetTopInterface() override { return nullptr; }
+    void Pause(bool pause, int reason) override { vPauses.push_back({pause ? 1 : 0, reason}); }
+    bool IsUserPaused() override { return false; }
+    void EnableMessageProcessing(bool /*enable*/) override {}
+    void ClearResources(bool /*all*/) override {}
+    void StoreScenarioTracker() override {}
+    void RestoreScenarioTracker() override {}
+    bool SerializeConfig(bool /*load*/, int /*reserved*/) override { return true; }
+    int SerializeGame(IStructureSaver* /*saver*/, IProgressHook* /*progress*/) override { return 0; }
+
+    std::vector<std::vector<int>> vPauses;
+};
+
+void SetOption(const char* name, const _variant_t& value) {
+    FindSingleton<IOptionSystem>(SINGLETON_OPTION_SYSTEM)->SetValue(name, &value);
+}
+
+// Activation sets the options' gamma and resumes reason 1; deactivation sets
+// the neutral ramp and pauses.
+TEST_F(GameSystemsTest, GammaFollowsActivationWhileTheSystemsRun) {
+    const CModuleFolder folder;
+    ASSERT_TRUE(Start(folder));
+    CRefPtr<CRecordingGFX> gfx = new CRecordingGFX;
+    CRefPtr<CRecordingCursor> cursor = new CRecordingCursor;
+    CRefPtr<CRecordingMainLoop> mainLoop = new CRecordingMainLoop;
+    CRegistrySlot gfxSlot(pRegistry, SINGLETON_GFX);
+    CRegistrySlot cursorSlot(pRegistry, SINGLETON_CURSOR);
+    CRegistrySlot mainLoopSlot(pRegistry, SINGLETON_MAIN_LOOP);
+    gfxSlot.Set(gfx);
+    cursorSlot.Set(cursor);
+    mainLoopSlot.Set(mainLoop);
+    SetOption("GFX.Gamma.Brightness", _variant_t(100.0f));
+    SetOption("GFX.Gamma.Contrast", _variant_t(25));
+    SetOption("GFX.Gamma.Gamma", _variant_t(L"150"));
+    gfx->vGammas.clear();
+    gfx->vTops.clear();
+
+    EXPECT_TRUE(ApplyGamma(true));
+    EXPECT_TRUE(ApplyGamma(false));
+    // Each option on its 0-100 scale, held to -1..1 and halved.
+    EXPECT_EQ(gfx->vGammas, (std::vector<std::vector<float>>{{0.5f, -0.25f, 0.5f}, {0, 0, 0}}));
+    EXPECT_EQ(gfx->vTops, (std::vector<int>{0xFF00, 0xFF00}));
+    EXPECT_EQ(cursor->vEnabled, (std::vector<bool>{true, false}));
+    EXPECT_EQ(mainLoop->vPauses, (std::vector<std::vector<int>>{{0, 1}, {1, 1}}));
+}
+
+}  // namespace
