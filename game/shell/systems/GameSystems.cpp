@@ -110,7 +110,10 @@ public:
     // Publishes a shared-resource manager and lets it publish its settings.
     bool PublishManager(IObjectFactory* factory, int classID) const {
         auto* manager = Publish<ISharedManager>(factory, classID);
-        return manager != nullptr && (manager->Init(), true);
+        if (manager == nullptr)
+            return false;
+        manager->Init();
+        return true;
     }
 
     // Creates a scene object, starts it with the registry and publishes it.
