@@ -5,15 +5,9 @@
 
 #include <string>
 
-#include "base/KavioBinding.h"
-#include "kavio/IGlobalVars.h"
+#include "tests/support/GlobalVarText.h"
 
 namespace {
-
-std::string Var(const char* name) {
-    const char* value = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)->GetVar(name);
-    return value != nullptr ? value : "<missing>";
-}
 
 TEST(AnimationManagerTest, PublishesTheExtensionsOfItsFourKinds) {
     CRefPtr<CAnimationManager> animations = new CAnimationManager;
@@ -21,7 +15,7 @@ TEST(AnimationManagerTest, PublishesTheExtensionsOfItsFourKinds) {
     for (const char* name :
          {"SharedResource.Sprite.Animation.Ext", "SharedResource.ComplexSprite.Animation.Ext",
           "SharedResource.Mesh.Skeleton.Ext", "SharedResource.Mesh.Animation.Ext"})
-        EXPECT_EQ(Var(name), "") << name;
+        EXPECT_EQ(GlobalVarText(name), "") << name;
     EXPECT_EQ(animations->Clear(SHARED_CLEAR_UNREFERENCED, 0, 0), 0);
 }
 

@@ -6,9 +6,8 @@
 
 #include <string>
 
-#include "base/KavioBinding.h"
 #include "gfx/ResourceManagers.h"
-#include "kavio/IGlobalVars.h"
+#include "tests/support/GlobalVarText.h"
 
 namespace {
 
@@ -21,11 +20,6 @@ public:
     bool Load(int /*flag*/) override { return true; }
     void Unload() override {}
 };
-
-std::string Var(const char* name) {
-    const char* value = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)->GetVar(name);
-    return value != nullptr ? value : "<missing>";
-}
 
 TEST(GFXTest, TheGraphicsEngineKeepsItsModeAndSettings) {
     CRefPtr<CGFX> gfx = new CGFX;
@@ -83,7 +77,7 @@ TEST(GFXTest, TextureQualityChoosesAndPublishesTheSuffix) {
     for (const auto& test : CASES) {
         textures->SetTextureQuality(test.quality);
         EXPECT_EQ(textures->GetExtension(), test.suffix) << test.quality;
-        EXPECT_EQ(Var("SharedResource.Texture.Ext"), test.suffix) << test.quality;
+        EXPECT_EQ(GlobalVarText("SharedResource.Texture.Ext"), test.suffix) << test.quality;
     }
     EXPECT_STREQ(textures->GetTextureName(nullptr), "default");
 }
@@ -93,8 +87,8 @@ TEST(GFXTest, MeshAndFontManagersPublishTheirExtensions) {
     CRefPtr<CFontManager> fonts = new CFontManager;
     EXPECT_TRUE(meshes->Init());
     EXPECT_TRUE(fonts->Init());
-    EXPECT_EQ(Var("SharedResource.Mesh.Ext"), "");
-    EXPECT_EQ(Var("SharedResource.Font.Metrics.Ext"), "\\1.tfd");
+    EXPECT_EQ(GlobalVarText("SharedResource.Mesh.Ext"), "");
+    EXPECT_EQ(GlobalVarText("SharedResource.Font.Metrics.Ext"), "\\1.tfd");
     EXPECT_EQ(meshes->GetMesh("meshes\\tank"), nullptr);
     EXPECT_EQ(fonts->GetFont("fonts\\medium"), nullptr);
 }

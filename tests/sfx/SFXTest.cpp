@@ -5,16 +5,10 @@
 
 #include <string>
 
-#include "base/KavioBinding.h"
-#include "kavio/IGlobalVars.h"
 #include "sfx/SoundManager.h"
+#include "tests/support/GlobalVarText.h"
 
 namespace {
-
-std::string Var(const char* name) {
-    const char* value = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)->GetVar(name);
-    return value != nullptr ? value : "<missing>";
-}
 
 TEST(SFXTest, TheSoundEngineKeepsVolumesAsBytesAndPlaysNothing) {
     CRefPtr<CSFX> sfx = new CSFX;
@@ -50,7 +44,7 @@ TEST(SFXTest, TheSoundEngineKeepsVolumesAsBytesAndPlaysNothing) {
 TEST(SFXTest, TheSoundManagerPublishesItsExtensionAndMakesNoSound) {
     CRefPtr<CSoundManager> sounds = new CSoundManager;
     EXPECT_TRUE(sounds->Init());
-    EXPECT_EQ(Var("SharedResource.Sound.Ext"), ".wav");
+    EXPECT_EQ(GlobalVarText("SharedResource.Sound.Ext"), ".wav");
     EXPECT_EQ(sounds->Create2DSound("sounds\\shot"), nullptr);
     EXPECT_EQ(sounds->Create3DSound("sounds\\shot"), nullptr);
 }

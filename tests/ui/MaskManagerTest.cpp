@@ -5,20 +5,14 @@
 
 #include <string>
 
-#include "base/KavioBinding.h"
-#include "kavio/IGlobalVars.h"
+#include "tests/support/GlobalVarText.h"
 
 namespace {
-
-std::string Var(const char* name) {
-    const char* value = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)->GetVar(name);
-    return value != nullptr ? value : "<missing>";
-}
 
 TEST(MaskManagerTest, PublishesItsExtensionAndKeepsItsModes) {
     CRefPtr<CMaskManager> masks = new CMaskManager;
     EXPECT_TRUE(masks->Init());
-    EXPECT_EQ(Var("SharedResource.Mask.Ext"), ".tga");
+    EXPECT_EQ(GlobalVarText("SharedResource.Mask.Ext"), ".tga");
     masks->SetSerialMode(SHARE_SERIAL_MERGE);
     masks->SetReloadMode(SHARE_RELOAD_ALWAYS);
     EXPECT_EQ(masks->GetSerialMode(), SHARE_SERIAL_MERGE);
