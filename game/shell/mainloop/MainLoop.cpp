@@ -14,6 +14,7 @@
 #include "game/shell/ISegmentTimer.h"
 #include "game/shell/ITextManager.h"
 #include "game/shell/mainloop/StreamByPath.h"
+#include "game/shell/systems/GameSystems.h"
 #include "gfx/IFontManager.h"
 #include "gfx/IGFX.h"
 #include "gfx/ITextureManager.h"
@@ -317,9 +318,7 @@ void CMainLoop::RestoreScenarioTracker() {
     pHeldScenarioTracker.Reset();
 }
 
-bool CMainLoop::SerializeConfig(bool load, int /*reserved*/) { return CallConfigLoader(load); }
-
-bool CMainLoop::CallConfigLoader(bool /*load*/) { return false; }
+bool CMainLoop::SerializeConfig(bool load, int /*reserved*/) { return LoadSaveConfig(load); }
 
 DWORD CMainLoop::ReadClock() { return timeGetTime(); }
 

@@ -94,9 +94,6 @@ private:
     // Where the console commands of the main loop plug in; until they do,
     // the lines on channel 0 are left for the channel's other readers.
     void ProcessConsoleCommands();
-    // Where the configuration loader and saver plug in; until it does,
-    // nothing is read or written and the answer is false.
-    bool CallConfigLoader(bool load);
 
     void RegisterCommandNames();
     void UnregisterCommandNames();

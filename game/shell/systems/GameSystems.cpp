@@ -7,6 +7,8 @@
 #include "base/share/ISharedManager.h"
 #include "game/shell/IGameTimer.h"
 #include "game/shell/ITextManager.h"
+#include "game/shell/mainloop/CrashCommands.h"
+#include "game/shell/mainloop/MainLoop.h"
 #include "game/shell/modules/MainObjectFactory.h"
 #include "game/shell/modules/ModuleLoader.h"
 #include "gfx/IGFX.h"
@@ -263,3 +265,11 @@ void ShutdownGameSystems() {
 }
 
 bool AreGameSystemsRunning() { return gameSystemsRunning; }
+
+IMainLoop* CreateMainLoop() {
+    RegisterCrashCommand(new CSaveCommandsHistoryCommand);
+    auto* mainLoop = new CMainLoop;
+    if (IBaseCommand* emergencySave = CreateEmergencySave(mainLoop))
+        RegisterCrashCommand(emergencySave);
+    return mainLoop;
+}

@@ -24,6 +24,11 @@ void ShutdownGameSystems();
 // True from the end of a successful InitGameSystems on.
 bool AreGameSystemsRunning();
 
+// Makes the main loop, unreferenced, and hands the crash handler the two
+// commands that save the commands history and the game when the program
+// dies; the emergency save's file is created empty here.
+IMainLoop* CreateMainLoop();
+
 // The options' gamma on activation (pausing the game's reason 1 off), the
 // neutral ramp and a pause on deactivation; false, changing nothing, while
 // the game systems are not running.
