@@ -426,10 +426,6 @@ void CMainLoop::DrainUnhandledCommands(SMainLoopCommand& command) {
         HandleCommand(command);
 }
 
-void CMainLoop::HandleCommand(const SMainLoopCommand& /*command*/) {}
-
-void CMainLoop::ProcessConsoleCommands() {}
-
 void CMainLoop::StepInterfaces(bool active) {
     // A screen may open or close screens while it steps; every screen on
     // the stack at the start keeps a reference until all are stepped.

@@ -88,11 +88,10 @@ private:
     void StepInterfaces(bool active);
     void CaptureMovieFrame();
 
-    // Where the command handler of the main loop's own commands plugs in;
-    // until it does, commands no screen handled are dropped.
+    // The main loop's own commands, which no screen handled
+    // (MainLoopCommands.cpp); other codes are dropped.
     void HandleCommand(const SMainLoopCommand& command);
-    // Where the console commands of the main loop plug in; until they do,
-    // the lines on channel 0 are left for the channel's other readers.
+    // The main loop's console commands, once a frame (ConsoleCommands.h).
     void ProcessConsoleCommands();
 
     void RegisterCommandNames();
