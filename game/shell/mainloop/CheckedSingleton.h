@@ -1,8 +1,7 @@
 #pragma once
 // A service of the registry asked for only when its object really implements
-// the interface: some identifiers still hold objects that do not (the
-// transceiver, the scenario tracker), and calling those blindly would run
-// foreign code.
+// the interface: an identifier may still hold an object that does not (the
+// transceiver's), and calling that blindly would run foreign code.
 
 #include "base/KavioBinding.h"
 

@@ -41,7 +41,7 @@ SNotice Unpack(int param) {
 
 // The player's name; null when the tracker does not know the player.
 const wchar_t* PlayerName(int player) {
-    auto* tracker = FindCheckedSingleton<IScenarioTracker>(SINGLETON_SCENARIO_TRACKER);
+    auto* tracker = FindSingleton<IScenarioTracker>(SINGLETON_SCENARIO_TRACKER);
     IPlayerScenarioInfo* info = tracker != nullptr ? tracker->GetPlayer(player) : nullptr;
     return info != nullptr ? info->GetName() : nullptr;
 }

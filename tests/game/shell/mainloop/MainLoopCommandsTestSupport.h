@@ -124,6 +124,8 @@ public:
         return found != mPlayers.end() ? found->second.Get() : nullptr;
     }
     const SMissionGUID* GetMissionGUID() override { return nullptr; }
+    void GetRandomMissionInfo(const char*, SRandomMissionInfo*, IRandomGenSeed**) override {}
+    void RestoreRandomMissionMap(const char*, const SRandomMissionInfo&, IRandomGenSeed*) override {}
 
     void AddPlayer(int player, const wchar_t* name) { mPlayers[player] = new CNamedPlayer(name); }
 
