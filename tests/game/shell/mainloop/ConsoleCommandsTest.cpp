@@ -15,6 +15,8 @@
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
 
+using namespace NMainLoopTest;
+
 namespace {
 
 constexpr uint32_t TYPED_COLOR = 0xFF123456;

@@ -13,6 +13,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
 
+using namespace NMainLoopTest;
+
 namespace {
 
 // A main loop that logs the interface commands it is asked to create

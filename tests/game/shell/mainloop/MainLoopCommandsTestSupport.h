@@ -15,6 +15,8 @@
 #include "kavio/services/ConsoleBuffer.h"
 #include "tests/game/shell/mainloop/MainLoopTestSupport.h"
 
+namespace NMainLoopTest {
+
 class CCommandGFX : public CRecordingGFX {
 public:
     explicit CCommandGFX(CCallLog& log) : CRecordingGFX(log), oLog(log) {}
@@ -185,3 +187,5 @@ private:
     CRegistrySlot oTrackerSlot;
     CRegistrySlot oConsoleSlot;
 };
+
+}  // namespace NMainLoopTest

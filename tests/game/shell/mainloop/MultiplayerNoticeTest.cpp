@@ -8,6 +8,8 @@
 
 #include "tests/game/shell/mainloop/MainLoopCommandsTestSupport.h"
 
+using namespace NMainLoopTest;
+
 namespace {
 
 constexpr int KNOWN_PLAYER = 2;

@@ -9,6 +9,8 @@
 #include "tests/game/shell/mainloop/MainLoopCommandsTestSupport.h"
 #include "tests/support/TempFolder.h"
 
+using namespace NMainLoopTest;
+
 namespace {
 
 constexpr const char* SCREENSHOT_TEXT = "textes\\strings\\screenshot";
