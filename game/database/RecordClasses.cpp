@@ -11,6 +11,7 @@
 #include "game/database/terrain/FenceRPGStats.h"
 #include "game/database/terrain/MineRPGStats.h"
 #include "game/database/terrain/SoundRPGStats.h"
+#include "game/database/units/MechUnitRPGStats.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ constexpr SGameTypeRow GAME_TYPE_CLASSES[] = {
     {GAME_TYPE_SOUND, {Create<SSoundRPGStats>, SOUND_FILE, "RPG"}},
 };
 
-constexpr SRecordClass MECH_UNIT_CLASS = {nullptr, UNIT_FILE, "RPG"};
+constexpr SRecordClass MECH_UNIT_CLASS = {Create<SMechUnitRPGStats>, UNIT_FILE, "RPG"};
 constexpr SRecordClass INFANTRY_CLASS = {nullptr, UNIT_FILE, "RPG"};
 constexpr SRecordClass NO_RECORD = {nullptr, UNIT_FILE, "RPG"};
 constexpr SRecordClass OBJECT_CLASS = {Create<SObjectRPGStats>, UNIT_FILE, "desc"};

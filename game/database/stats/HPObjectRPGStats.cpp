@@ -61,8 +61,20 @@ int32_t SHPObjectRPGStats::CalcCheckSum() const {
     return static_cast<int32_t>(image.Crc(0));
 }
 
+int32_t AverageArmor(int32_t minArmor, int32_t maxArmor) {
+    return static_cast<int32_t>((int64_t{minArmor} + maxArmor) / 2);
+}
+
+int32_t RandomArmor(int32_t minArmor, int32_t maxArmor) {
+    if (maxArmor < minArmor)
+        return minArmor;
+    // Wide, so that the full int32 range neither overflows nor divides by 0.
+    const int64_t span = int64_t{maxArmor} - minArmor + 1;
+    return static_cast<int32_t>(minArmor + static_cast<int64_t>(GetKavioBinding().pRandomGen->Get() % span));
+}
+
 int32_t SHPObjectRPGStats::GetArmor(int side) const {
-    return static_cast<int32_t>((int64_t{defences[side].MinArmor} + defences[side].MaxArmor) / 2);
+    return AverageArmor(defences[side].MinArmor, defences[side].MaxArmor);
 }
 
 int32_t SHPObjectRPGStats::GetMinArmor(int side) const { return defences[side].MinArmor; }
@@ -70,11 +82,5 @@ int32_t SHPObjectRPGStats::GetMinArmor(int side) const { return defences[side].M
 int32_t SHPObjectRPGStats::GetMaxArmor(int side) const { return defences[side].MaxArmor; }
 
 int32_t SHPObjectRPGStats::GetRandomArmor(int side) const {
-    const SArmor& armor = defences[side];
-    if (armor.MaxArmor < armor.MinArmor)
-        return armor.MinArmor;
-    // Wide, so that the full int32 range neither overflows nor divides by 0.
-    const int64_t span = int64_t{armor.MaxArmor} - armor.MinArmor + 1;
-    return static_cast<int32_t>(armor.MinArmor +
-                                static_cast<int64_t>(GetKavioBinding().pRandomGen->Get() % span));
+    return RandomArmor(defences[side].MinArmor, defences[side].MaxArmor);
 }

@@ -18,6 +18,14 @@ struct SArmor {
 
 constexpr int ARMOR_SIDES = 6;
 
+// A side's armour from its least and greatest values, shared with the records
+// whose sides are not these six defences.
+// (minArmor + maxArmor) / 2, truncated toward zero.
+int32_t AverageArmor(int32_t minArmor, int32_t maxArmor);
+// minArmor when maxArmor < minArmor, without drawing; otherwise a value of
+// minArmor to maxArmor drawn from the game's random generator.
+int32_t RandomArmor(int32_t minArmor, int32_t maxArmor);
+
 struct SHPObjectRPGStats : public SCommonRPGStats {
     using SCommonRPGStats::SCommonRPGStats;
 

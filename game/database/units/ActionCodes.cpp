@@ -47,6 +47,12 @@ void SetCommandBit(CommandMask& mask, int bit) {
     mask[bit / BITS_PER_WORD] |= 1u << (bit % BITS_PER_WORD);
 }
 
+void ClearCommandBit(CommandMask& mask, int bit) {
+    if (bit < 0 || bit >= COMMAND_MASK_BITS)
+        return;
+    mask[bit / BITS_PER_WORD] &= ~(1u << (bit % BITS_PER_WORD));
+}
+
 void ActionsToCommandMask(int actionCount, std::span<const uint8_t> actionBytes, CommandMask& mask) {
     mask = {};
     // A count larger than the bytes would read past them: the missing bits

@@ -14,6 +14,8 @@ constexpr int COMMAND_MASK_BITS = 64;
 
 // Sets command bit `bit`; a bit outside 0-63 is ignored.
 void SetCommandBit(CommandMask& mask, int bit);
+// Clears command bit `bit`; a bit outside 0-63 is ignored.
+void ClearCommandBit(CommandMask& mask, int bit);
 
 // Clears `mask`, then sets the command bit of every set action bit below
 // `actionCount`. Bits beyond the bytes given count as clear.

@@ -95,7 +95,7 @@ TEST(ActionCodesTest, OnlyBitsBelowTheCountAndInsideTheBytesCount) {
     }
 }
 
-TEST(ActionCodesTest, SetCommandBitIgnoresBitsOutsideTheMask) {
+TEST(ActionCodesTest, SettingAndClearingACommandBitIgnoreBitsOutsideTheMask) {
     struct SCase {
         int bit;
         CommandMask expected;
@@ -109,6 +109,9 @@ TEST(ActionCodesTest, SetCommandBitIgnoresBitsOutsideTheMask) {
         CommandMask mask{};
         SetCommandBit(mask, c.bit);
         EXPECT_EQ(mask, c.expected);
+        CommandMask full = {~0u, ~0u};
+        ClearCommandBit(full, c.bit);
+        EXPECT_EQ(full, (CommandMask{~c.expected[0], ~c.expected[1]}));
     }
 }
 
