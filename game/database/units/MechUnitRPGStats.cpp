@@ -8,6 +8,7 @@
 #include "game/database/stats/ByteBuffer.h"
 #include "game/database/stats/MapGeometry.h"
 #include "game/database/stats/ShapeForms.h"
+#include "game/database/terrain/TerrainForms.h"
 #include "game/database/units/GunSummary.h"
 
 namespace {
@@ -65,16 +66,6 @@ uint16_t PlatformRotationSpeed(float speed) {
 void ConvertAngles(SConvertedRange<uint16_t>& range) {
     range.Min.game = RadiansToAngle(range.Min.file);
     range.Max.game = RadiansToAngle(range.Max.file);
-}
-
-// A point of a list: its item holds "x" and "y".
-void SerializeListedPoint(IDataTree* tree, CVec2& point) {
-    SerializeChunk(tree, "x", point.x);
-    SerializeChunk(tree, "y", point.y);
-}
-
-void SerializePoints(IDataTree* tree, const char* name, std::vector<CVec2>& points) {
-    SerializeItems(tree, name, points, SerializeListedPoint);
 }
 
 void AddPoint(CByteBuffer& image, const CVec2& point) {

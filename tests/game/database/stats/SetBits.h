@@ -1,6 +1,7 @@
 #pragma once
-// The numbers of the set bits of a bit array, in order.
+// Bit arrays in the tests: the numbers of their set bits, and their XML.
 
+#include <string>
 #include <vector>
 
 #include "game/database/stats/BitArray.h"
@@ -11,4 +12,12 @@ inline std::vector<int> SetBits(const CBitArray& bits) {
         if (bits.Get(bit))
             set.push_back(bit);
     return set;
+}
+
+// The element `key` holding the bit count "Size" and the bytes of the bits.
+inline std::string BitArrayXML(const char* key, int size, const std::vector<int>& bytes) {
+    std::string text = std::string("<") + key + " Size=\"" + std::to_string(size) + "\"><BitArray>";
+    for (int byte : bytes)
+        text += "<item data=\"" + std::to_string(byte) + "\"/>";
+    return text + "</BitArray></" + key + ">";
 }

@@ -40,13 +40,6 @@ STestUnit ConvertedUnit(const std::string& attributes, const std::string& childr
     return unit;
 }
 
-std::string BitArrayXML(const char* key, int size, const std::vector<int>& bytes) {
-    std::string text = std::string("<") + key + " Size=\"" + std::to_string(size) + "\"><BitArray>";
-    for (int byte : bytes)
-        text += "<item data=\"" + std::to_string(byte) + "\"/>";
-    return text + "</BitArray></" + key + ">";
-}
-
 CommandMask Mask(std::initializer_list<int> bits) {
     CommandMask mask = {};
     for (int bit : bits)

@@ -40,13 +40,6 @@ std::string Point(const char* key, float x, float y) {
     return std::string("<") + key + " x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>";
 }
 
-std::string BitArrayXML(const char* key, int size, const std::vector<int>& bytes) {
-    std::string text = std::string("<") + key + " Size=\"" + std::to_string(size) + "\"><BitArray>";
-    for (int byte : bytes)
-        text += "<item data=\"" + std::to_string(byte) + "\"/>";
-    return text + "</BitArray></" + key + ">";
-}
-
 bool HasCommand(const CommandMask& mask, int bit) { return (mask[bit / 32] >> (bit % 32) & 1) != 0; }
 
 TEST(MechUnitRPGStatsTest, Defaults) {
