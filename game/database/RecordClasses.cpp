@@ -11,7 +11,9 @@
 #include "game/database/terrain/FenceRPGStats.h"
 #include "game/database/terrain/MineRPGStats.h"
 #include "game/database/terrain/SoundRPGStats.h"
+#include "game/database/units/InfantryRPGStats.h"
 #include "game/database/units/MechUnitRPGStats.h"
+#include "game/database/units/SquadRPGStats.h"
 
 namespace {
 
@@ -39,12 +41,12 @@ constexpr SGameTypeRow GAME_TYPE_CLASSES[] = {
     {GAME_TYPE_BRIDGE, {Create<SBridgeRPGStats>, UNIT_FILE, "RPG"}},
     {GAME_TYPE_MINE, {Create<SMineRPGStats>, UNIT_FILE, "RPG"}},
     {GAME_TYPE_FENCE, {Create<SFenceRPGStats>, UNIT_FILE, "RPG"}},
-    {GAME_TYPE_SQUAD, {nullptr, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_SQUAD, {Create<SSquadRPGStats>, UNIT_FILE, "RPG"}},
     {GAME_TYPE_SOUND, {Create<SSoundRPGStats>, SOUND_FILE, "RPG"}},
 };
 
 constexpr SRecordClass MECH_UNIT_CLASS = {Create<SMechUnitRPGStats>, UNIT_FILE, "RPG"};
-constexpr SRecordClass INFANTRY_CLASS = {nullptr, UNIT_FILE, "RPG"};
+constexpr SRecordClass INFANTRY_CLASS = {Create<SInfantryRPGStats>, UNIT_FILE, "RPG"};
 constexpr SRecordClass NO_RECORD = {nullptr, UNIT_FILE, "RPG"};
 constexpr SRecordClass OBJECT_CLASS = {Create<SObjectRPGStats>, UNIT_FILE, "desc"};
 
