@@ -116,6 +116,8 @@ const SCommonRPGStats* CObjectsDB::GetRPGStats(const SGDBObjectDesc* desc) {
         return nullptr;
     if (const auto found = mObjectRecords.find(desc); found != mObjectRecords.end())
         return found->second.get();
+    if (mResolving.contains(desc))
+        return nullptr;
     SetRecordFloatControl();
     const SRecordClass& recordClass = FindRecordClass(desc->gameType, desc->visualType);
     if (recordClass.pfnCreate == nullptr)
@@ -126,7 +128,9 @@ const SCommonRPGStats* CObjectsDB::GetRPGStats(const SGDBObjectDesc* desc) {
     std::unique_ptr<SCommonRPGStats> record(recordClass.pfnCreate());
     ReadRecord(stream, recordClass.pszElement, *record);
     record->name = desc->name;
+    mResolving.insert(desc);
     record->ResolveReferences(this);
+    mResolving.erase(desc);
     record->Validate();
     SetRecordFloatControl();
     record->PostLoad();

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,9 @@ private:
     std::vector<SGDBObjectDesc> vDescs;
     std::unordered_map<std::string, const SGDBObjectDesc*> mDescIndex;
     std::unordered_map<const SGDBObjectDesc*, std::unique_ptr<SCommonRPGStats>> mObjectRecords;
+    // Records whose references are being resolved: one that names itself,
+    // directly or through others, finds nothing instead of recursing.
+    std::unordered_set<const SGDBObjectDesc*> mResolving;
     std::unordered_map<KindKey, std::unique_ptr<SCommonRPGStats>, SKindKeyHash> mKindRecords;
     std::unordered_map<KindKey, std::unique_ptr<SBasicGameStats>, SKindKeyHash> mGameStats;
     CAIPriceTables oAIPrices;

@@ -259,4 +259,16 @@ TEST_F(SquadDatabaseTest, TheDatabaseMakesSquadsWithTheirSoldiers) {
     EXPECT_EQ(squad->GetCheckSum(), squad->CalcCheckSum());
 }
 
+// Descriptions are outside data: a squad naming itself among its members
+// loads, with that member null, rather than recursing without end.
+TEST_F(SquadDatabaseTest, ASquadNamingItselfFindsNoRecordForThatMember) {
+    data.Write("units/squad/1.xml",
+               RecordXML("RPG", "", "<Members><item>rifleman</item><item>Squad</item></Members>"));
+    const auto* squad =
+        dynamic_cast<const SSquadRPGStats*>(database->GetRPGStats(database->GetDesc("Squad")));
+    ASSERT_NE(squad, nullptr);
+    EXPECT_EQ(squad->memberRecords, (std::vector<const SCommonRPGStats*>{Rifleman(), nullptr}));
+    EXPECT_EQ(database->GetRPGStats(database->GetDesc("Squad")), squad);
+}
+
 }  // namespace
