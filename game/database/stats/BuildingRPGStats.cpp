@@ -46,21 +46,8 @@ CQuat Product(const CQuat& a, const CQuat& b) {
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
-// Fire and smoke points and directed explosions share their keys; only the
-// points have an effect.
-template <class T>
-void SerializeAimedPoint(IDataTree* tree, T& point) {
-    SerializeVec3(tree, "Position", point.Position);
-    SerializeChunk(tree, "Direction", point.Direction);
-    SerializeChunk(tree, "VerticalAngle", point.VerticalAngle);
-    if constexpr (requires { point.FireEffect; })
-        SerializeChunk(tree, "FireEffect", point.FireEffect);
-    SerializePoint(tree, "PicturePosition", point.PicturePosition);
-    SerializeVec3(tree, "WorldPosition", point.WorldPosition);
-}
-
-template <class T>
-void ConvertPoint(T& point) {
+// Position into map units; the angles into radians.
+void ConvertPoint(SEffectPoint& point) {
     ToMapPoint(point.Position);
     point.Direction *= RADIANS_PER_DEGREE;
     point.VerticalAngle *= RADIANS_PER_DEGREE;
@@ -126,10 +113,6 @@ void SBuildingRPGStats::SEntrance::SerializeTree(IDataTree* tree) {
     SerializeVec3(tree, "Position", Position);
     SerializeChunk(tree, "Stormable", Stormable);
 }
-
-void SBuildingRPGStats::SFirePoint::SerializeTree(IDataTree* tree) { SerializeAimedPoint(tree, *this); }
-
-void SBuildingRPGStats::SDirExplosion::SerializeTree(IDataTree* tree) { SerializeAimedPoint(tree, *this); }
 
 void SBuildingRPGStats::PostLoad() {
     SObjectBaseRPGStats::PostLoad();

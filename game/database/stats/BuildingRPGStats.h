@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Vectors.h"
+#include "game/database/stats/EffectPoints.h"
 #include "game/database/stats/ObjectBaseRPGStats.h"
 #include "game/database/stats/WeaponRPGStats.h"
 
@@ -50,28 +51,9 @@ struct SBuildingRPGStats : public SObjectBaseRPGStats {
         void SerializeTree(IDataTree* tree);
     };
 
-    // A point where fire or smoke shows. Angles in degrees, then radians.
-    struct SFirePoint {
-        CVec3 Position = {0.0f, 0.0f, 0.0f};
-        float Direction = 0.0f;
-        float VerticalAngle = 78.0f;
-        std::string FireEffect;
-        CVec2 PicturePosition = {0.0f, 0.0f};
-        CVec3 WorldPosition = {0.0f, 0.0f, 0.0f};
-
-        void SerializeTree(IDataTree* tree);
-    };
-
-    // A point from which an explosion is thrown in a direction.
-    struct SDirExplosion {
-        CVec3 Position = {0.0f, 0.0f, 0.0f};
-        float Direction = 0.0f;
-        float VerticalAngle = 78.0f;
-        CVec2 PicturePosition = {0.0f, 0.0f};
-        CVec3 WorldPosition = {0.0f, 0.0f, 0.0f};
-
-        void SerializeTree(IDataTree* tree);
-    };
+    // Fire and smoke points and directed explosions; angles become radians.
+    using SFirePoint = SFireEffectPoint;
+    using SDirExplosion = SEffectPoint;
 
     SBuildingRPGStats() : SObjectBaseRPGStats("Building") {}
     SBuildingRPGStats(const SBuildingRPGStats&) = delete;

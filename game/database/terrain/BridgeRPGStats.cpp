@@ -11,6 +11,13 @@ constexpr size_t DEFAULT_DIR_EXPLOSIONS = 5;
 
 float ToRadians(float degrees) { return static_cast<float>(degrees * DEGREES_TO_RADIANS); }
 
+// Position into map units; the angles into radians.
+void ConvertEffectPoint(SEffectPoint& point) {
+    point.Direction = ToRadians(point.Direction);
+    point.VerticalAngle = ToRadians(point.VerticalAngle);
+    ToMapVector(point.Position);
+}
+
 }  // namespace
 
 void SBridgeRPGStats::SSegment::SerializeTree(IDataTree* tree) {
@@ -47,22 +54,6 @@ std::array<const std::vector<int32_t>*, 3> SBridgeRPGStats::SSpans::KindLists() 
     return {&Begins, &Lines, &Ends};
 }
 
-void SBridgeRPGStats::SDirExplosion::SerializeKeys(IDataTree* tree, std::string* fireEffect) {
-    SerializeVec3(tree, "Position", Position);
-    SerializeChunk(tree, "Direction", Direction);
-    SerializeChunk(tree, "VerticalAngle", VerticalAngle);
-    if (fireEffect != nullptr)
-        SerializeChunk(tree, "FireEffect", *fireEffect);
-    SerializePoint(tree, "PicturePosition", PicturePosition);
-    SerializeVec3(tree, "WorldPosition", WorldPosition);
-}
-
-void SBridgeRPGStats::SDirExplosion::PostLoad() {
-    Direction = ToRadians(Direction);
-    VerticalAngle = ToRadians(VerticalAngle);
-    ToMapVector(Position);
-}
-
 SBridgeRPGStats::SBridgeRPGStats() : SStaticObjectRPGStats("Bridge"), DirExplosions(DEFAULT_DIR_EXPLOSIONS) {}
 
 void SBridgeRPGStats::PostLoad() {
@@ -70,11 +61,11 @@ void SBridgeRPGStats::PostLoad() {
     for (SSegment& segment : Segments)
         segment.ToMapPoints();
     for (SFirePoint& point : FirePoints)
-        point.PostLoad();
+        ConvertEffectPoint(point);
     for (SFirePoint& point : SmokePoints)
-        point.PostLoad();
+        ConvertEffectPoint(point);
     for (SDirExplosion& explosion : DirExplosions)
-        explosion.PostLoad();
+        ConvertEffectPoint(explosion);
     AIClasses = 0;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Vectors.h"
+#include "game/database/stats/EffectPoints.h"
 #include "game/database/stats/StaticObjectRPGStats.h"
 #include "game/database/terrain/PartMasks.h"
 #include "game/database/terrain/TerrainForms.h"
@@ -71,28 +72,9 @@ struct SBridgeRPGStats : public SStaticObjectRPGStats {
         std::vector<int32_t> Ends;
     };
 
-    // Directions and angles in degrees in the files, radians after loading.
-    struct SDirExplosion {
-        void SerializeTree(IDataTree* tree) { SerializeKeys(tree, nullptr); }
-        // Degrees into radians; Position's x and y by the point conversion.
-        void PostLoad();
-
-        CVec3 Position = {0.0f, 0.0f, 0.0f};
-        float Direction = 0.0f;
-        float VerticalAngle = 78.0f;
-        CVec2 PicturePosition = {0.0f, 0.0f};
-        CVec3 WorldPosition = {0.0f, 0.0f, 0.0f};
-
-    protected:
-        // With a fire effect, its key comes between the angles and the positions.
-        void SerializeKeys(IDataTree* tree, std::string* fireEffect);
-    };
-
-    struct SFirePoint : public SDirExplosion {
-        void SerializeTree(IDataTree* tree) { SerializeKeys(tree, &FireEffect); }
-
-        std::string FireEffect;
-    };
+    // Fire and smoke points and directed explosions; angles become radians.
+    using SDirExplosion = SEffectPoint;
+    using SFirePoint = SFireEffectPoint;
 
     SBridgeRPGStats();
 
