@@ -184,4 +184,22 @@ class CNullAILogic : public CTRefCount<IAILogic> {
 public:
     IAILogicPart* GetSubObject() override { return {}; }
     void SetDifficulty(int) override {}
+    bool IsSuspended() override { return false; }
+    void UnitCommand(const SUnitOrder*, GroupID, int) override {}
+    int GetNewGroupID() override { return 0; }
+    void RegisterGroup(IRefCount* const*, int, GroupID) override {}
+    void UnregisterGroup(GroupID) override {}
+    void GroupCommand(const SUnitOrder*, GroupID, bool) override {}
+    void ShowAreas(int, int, bool) override {}
+    int GetObjectID(IRefCount*) override { return 0; }
+    IRefCount* GetObjectByID(int) override { return nullptr; }
+    void Segment() override {}
+    void SetLocalPlayer(int, int) override {}
+    void SetNumPlayers(int) override {}
+    void SetMultiplayerMode(int) override {}
+    void UnitsToIDs(SGroupUnit*, int) override {}
+    void OnStartPhase() override {}
+    void DropPlayer(int) override {}
+    void EndGame() override {}
+    bool IsGameTimeStopped() override { return false; }
 };
