@@ -16,9 +16,11 @@ public:
     virtual void SerializeTree(IDataTree* tree) = 0;
     virtual void Execute(IAILogic* logic) = 0;
     // Writes the type byte and the body; Read takes the body only, the
-    // receiver having consumed the type byte to choose the class.
+    // receiver having consumed the type byte to choose the class. Read
+    // answers false, changing nothing, when the stream ends before the body
+    // does: the receiver then drops the command.
     virtual void Write(IDataStream* stream) = 0;
-    virtual void Read(IDataStream* stream) = 0;
+    virtual bool Read(IDataStream* stream) = 0;
     // False for commands that replays never hold.
     virtual bool IsRecorded() = 0;
 

@@ -25,6 +25,9 @@
 //   map keyed by narrow strings  a container with one item per entry, in the
 //                                map's iteration order, holding the elements
 //                                "key" and "data"
+//   4 raw bytes                  a child element whose text is the bytes in
+//                                memory order, two hexadecimal digits each; an
+//                                empty name puts them in the current element
 // A missing attribute, element or container leaves the value as it was.
 
 #include <concepts>
@@ -141,6 +144,20 @@ void SerializeChunk(IDataTree* tree, const char* name, T& value) {
 
 void SerializeChunk(IDataTree* tree, const char* name, std::string& value);
 void SerializeChunk(IDataTree* tree, const char* name, std::wstring& value);
+
+// The value's 4 bytes as they lie in memory (little-endian for numbers), so
+// that a code or colour reads back bit for bit.
+template <class T>
+requires(sizeof(T) == 4 && std::is_trivially_copyable_v<T>) void SerializeTreeRaw4(IDataTree* tree,
+                                                                                   const char* name,
+                                                                                   T& value) {
+    const int entered = tree->StartChunk(name);
+    if (entered == 0)
+        return;
+    tree->DataChunkRaw(&value, sizeof(value));
+    if (entered == 1)
+        tree->FinishChunk();
+}
 
 // Reading empties the map when the container exists.
 template <StringKeyedMap Map>

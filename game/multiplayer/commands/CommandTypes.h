@@ -1,0 +1,11 @@
+#pragma once
+// The AI-logic commands by the type byte that opens their binary form, as a
+// receiver of game packets and replays creates them.
+
+#include <cstdint>
+
+#include "game/multiplayer/IAILogicCommand.h"
+
+// A new command (count 0) of the class the type names, or null for a type
+// that names none: the receiver must then not read on.
+IAILogicCommand* CreateCommandOfType(uint8_t type);
