@@ -1,11 +1,17 @@
 #include "base/ModuleDescriptor.h"
+#include "outside/network/NetAddress.h"
 #include "outside/network/NetDriver.h"
 
 namespace {
 
 class CNetworkObjectFactory : public CBasicObjectFactory {
 public:
-    CNetworkObjectFactory() { RegisterType<CNetDriver>(CLASS_ID_NET_DRIVER); }
+    CNetworkObjectFactory() {
+        RegisterType<CNetDriver>(CLASS_ID_NET_DRIVER);
+        RegisterType<CNetAddress>(CLASS_ID_NET_ADDRESS);
+        RegisterType<CNetAnnounceDriver>(CLASS_ID_NET_ANNOUNCE_DRIVER);
+        RegisterType<CNetBrowseDriver>(CLASS_ID_NET_BROWSE_DRIVER);
+    }
 };
 
 CNetworkObjectFactory theFactory;

@@ -1,17 +1,15 @@
 #pragma once
-// The interface-screens module's stand-in services: the game only starts and
-// registers them.
+// The interface-screens module's stand-in services: the game starts and
+// registers them; the notifications queue what they are given.
 
-#include "outside/screens/IInterfaceNotifications.h"
 #include "outside/screens/ILinkService.h"
 #include "outside/screens/IScreenService.h"
+#include "outside/screens/InterfaceNotifications.h"
 
 class CScreenService : public CTRefCount<IScreenService> {
 public:
     void Init() override {}
 };
-
-class CInterfaceNotifications : public CTRefCount<IInterfaceNotifications> {};
 
 class CLinkService : public CTRefCount<ILinkService> {
 public:
