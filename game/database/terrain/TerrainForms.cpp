@@ -42,10 +42,7 @@ int32_t KindHolding(PartLists lists, int32_t value) {
 }
 
 void SerializeRawNumber(IDataTree* tree, const char* name, int32_t& value) {
-    if (tree->StartChunk(name) != 1)
-        return;
-    tree->DataChunkRaw(&value, sizeof(value));
-    tree->FinishChunk();
+    SerializeTreeRaw4(tree, name, value);
 }
 
 void SerializePoints(IDataTree* tree, const char* name, std::vector<CVec2>& points) {

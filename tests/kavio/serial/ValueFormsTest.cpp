@@ -237,4 +237,38 @@ TEST(ValueFormsTest, MissingTreeValuesLeaveTheirFields) {
     EXPECT_EQ(narrow, "kept");
 }
 
+// Four raw bytes are hexadecimal text in memory order: a code or a colour
+// reads back bit for bit, in either case of digits.
+TEST(ValueFormsTest, RawFourBytesAreHexadecimalTextInMemoryOrder) {
+    int32_t code = 2;
+    float colour = -1.0f;
+    int32_t inside = 0x0A0B0C0D;
+    const std::string xml = WriteTree([&](IDataTree* tree) {
+        SerializeTreeRaw4(tree, "Code", code);
+        SerializeTreeRaw4(tree, "Colour", colour);
+        ASSERT_EQ(tree->StartChunk("Inside"), 1);
+        SerializeTreeRaw4(tree, "", inside);
+        tree->FinishChunk();
+    });
+    EXPECT_NE(xml.find("<Code>02000000</Code>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Colour>000080bf</Colour>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Inside>0d0c0b0a</Inside>"), std::string::npos) << xml;
+
+    int32_t codeRead = 0, insideRead = 0, missing = 7;
+    float colourRead = 0.0f;
+    ReadTree("<base><Code>FEFFFFFF</Code><Colour>000080BF</Colour><Inside>0D0C0B0A</Inside></base>",
+             [&](IDataTree* tree) {
+                 SerializeTreeRaw4(tree, "Code", codeRead);
+                 SerializeTreeRaw4(tree, "Colour", colourRead);
+                 ASSERT_EQ(tree->StartChunk("Inside"), 1);
+                 SerializeTreeRaw4(tree, "", insideRead);
+                 tree->FinishChunk();
+                 SerializeTreeRaw4(tree, "Missing", missing);
+             });
+    EXPECT_EQ(codeRead, -2);
+    EXPECT_EQ(colourRead, -1.0f);
+    EXPECT_EQ(insideRead, inside);
+    EXPECT_EQ(missing, 7);
+}
+
 }  // namespace
