@@ -1,5 +1,6 @@
 #include "game/multiplayer/commands/RegisterGroupCommand.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -32,7 +33,8 @@ int CRegisterGroupCommand::Serialize(IStructureSaver* saver) {
             // The counted form never trusts the count for more than the chunk holds.
             const std::string bytes = ReadCountedBytes(saver, UNIT_ID_SIZE);
             vUnitIDs.assign(bytes.size() / UNIT_ID_SIZE, 0);
-            std::memcpy(vUnitIDs.data(), bytes.data(), vUnitIDs.size() * UNIT_ID_SIZE);
+            if (!vUnitIDs.empty())
+                std::memcpy(vUnitIDs.data(), bytes.data(), vUnitIDs.size() * UNIT_ID_SIZE);
         } else {
             WriteCountedBytes(saver,
                               std::string_view(reinterpret_cast<const char*>(vUnitIDs.data()),

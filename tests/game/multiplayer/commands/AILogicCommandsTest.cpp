@@ -204,12 +204,19 @@ TEST_F(AILogicCommandsTest, EachCommandRoundTripsThroughASavedGame) {
 
 TEST_F(AILogicCommandsTest, ARegisterCommandWithoutUnitsSavesNoIdentifiers) {
     CRefPtr<IAILogicCommand> command = new CRegisterGroupCommand(nullptr, 0, 5);
-    CRefPtr<IStructureSaver> saver = Open(Save([&](IStructureSaver* writer) { command->Serialize(writer); }));
+    const Bytes saved = Save([&](IStructureSaver* writer) { command->Serialize(writer); });
+    CRefPtr<IStructureSaver> saver = Open(saved);
     ASSERT_TRUE(saver->StartChunk(2));
     int32_t count = -1;
     EXPECT_TRUE(saver->DataChunk(1, &count, sizeof(count)));
     EXPECT_EQ(count, 0);
     EXPECT_EQ(saver->CountChunks(2), 0);
+
+    // Read over a command that had units, it has none.
+    const int32_t units[] = {1, 2};
+    CRefPtr<IAILogicCommand> restored = new CRegisterGroupCommand(units, 2, 9);
+    restored->Serialize(Open(saved));
+    EXPECT_EQ(WireBytes(restored), (Bytes{16, 5, 0, 0, 0, 0, 0}));
 }
 
 // A damaged count never makes more identifiers than the chunk holds bytes for.
