@@ -6,6 +6,21 @@
 #include "base/RefCount.h"
 #include "outside/input/IInput.h"
 
+// The module's interface commands that the program creates by class
+// identifier and configures with one parameter string.
+// "<map file>;<cycled: 0 or 1>": starts a custom mission.
+constexpr int CLASS_ID_CUSTOM_MISSION_COMMAND = 0x100E006F;
+// "<movie folder>;<interface after it>": plays the movie, then opens the
+// interface; NO_NEXT_INTERFACE ends the run instead.
+constexpr int CLASS_ID_MOVIE_COMMAND = 0x100E00C8;
+// "<port>\"<password>" and "<address>\"<password>": hosts or joins a
+// multiplayer game.
+constexpr int CLASS_ID_HOST_GAME_COMMAND = 0x100E00DC;
+constexpr int CLASS_ID_JOIN_GAME_COMMAND = 0x100E00DD;
+// The interface the intro movies lead to.
+constexpr int INTERFACE_ID_MAIN_MENU = 0x100E008D;
+constexpr int NO_NEXT_INTERFACE = -1;
+
 // Checked by a run-time type check when a saved game restores the stack,
 // across modules, so every module must agree on its type.
 class __attribute__((visibility("default"))) IInterface : public IRefCount {

@@ -1,4 +1,5 @@
 #include "base/ModuleDescriptor.h"
+#include "outside/screens/MovieScreen.h"
 #include "outside/screens/ScreenServices.h"
 
 namespace {
@@ -9,6 +10,7 @@ public:
         RegisterType<CScreenService>(CLASS_ID_SCREEN_SERVICE);
         RegisterType<CInterfaceNotifications>(CLASS_ID_INTERFACE_NOTIFICATIONS);
         RegisterType<CLinkService>(CLASS_ID_LINK_SERVICE);
+        RegisterType<CMovieCommand>(CLASS_ID_MOVIE_COMMAND);
     }
 };
 

@@ -2,13 +2,13 @@
 
 #include "base/KavioBinding.h"
 #include "game/shell/IMainLoop.h"
+#include "outside/screens/IInterface.h"
 #include "sfx/ISFX.h"
 
 namespace {
 
-// The interface side's screen that closes the program, and what it shows.
-constexpr int CLASS_ID_EXIT_SCREEN = 0x100E00C8;
-constexpr char EXIT_SCREEN_PARAM[] = "demo\\exit;-1";
+// The movie that closes the program, with no interface after it.
+constexpr char EXIT_MOVIE_PARAM[] = "demo\\exit;-1";
 
 }  // namespace
 
@@ -16,5 +16,5 @@ void CICExitGame::Exec(IMainLoop* mainLoop) {
     if (auto* sfx = FindSingleton<ISFX>(SINGLETON_SFX))
         sfx->StopStream(0);
     mainLoop->ClearInterfaces();
-    mainLoop->Command(CLASS_ID_EXIT_SCREEN, EXIT_SCREEN_PARAM);
+    mainLoop->Command(CLASS_ID_MOVIE_COMMAND, EXIT_MOVIE_PARAM);
 }

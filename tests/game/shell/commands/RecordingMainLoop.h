@@ -53,7 +53,10 @@ public:
         LogCall("ClearInterfaces");
         vScreens.clear();
     }
-    void SetInterface(IInterface*) override { LogCall("SetInterface"); }
+    void SetInterface(IInterface* screen) override {
+        LogCall("SetInterface");
+        vScreens.assign(1, screen);
+    }
     void PushInterface(IInterface*) override { LogCall("PushInterface"); }
     void PopInterface() override {
         LogCall("PopInterface");

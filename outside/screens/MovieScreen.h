@@ -1,0 +1,62 @@
+#pragma once
+// The stand-in's movie screen, the first screen a run shows: the command
+// CLASS_ID_MOVIE_COMMAND puts it on the main loop's stack in place of every
+// other screen. There is no video to play here, so a movie lasts a fixed
+// number of frames: MOVIE_FRAMES, or the positive number in the environment
+// variable OSTENVAL_MOVIE_FRAMES. When it ends the screen hands over to the
+// interface named after the movie. The stand-in has none of those screens:
+// on any interface it asks the program to exit (its exit command, which
+// plays the exit movie), and after a movie followed by NO_NEXT_INTERFACE it
+// ends the run. So a run on the sample data shows the intro, exits through
+// the program's own exit path and ends by itself.
+
+#include <string>
+
+#include "game/shell/IInterfaceCommand.h"
+#include "outside/screens/IInterface.h"
+
+class IMainLoop;
+
+constexpr int MOVIE_FRAMES = 25;
+constexpr char MOVIE_FRAMES_VARIABLE[] = "OSTENVAL_MOVIE_FRAMES";
+
+class CMovieScreen : public CTRefCount<IInterface> {
+public:
+    // `mainLoop` shows the screen on its stack, which it outlives.
+    CMovieScreen(IMainLoop* mainLoop, const std::string& movie, int nextInterface, int frames);
+
+    void Step(bool active) override;
+    bool ProcessCommand(SMainLoopCommand& command) override;
+    void ProcessMessage(SInputMessage& message) override;
+    bool GetCommand(SMainLoopCommand& command) override;
+    void AfterLoad() override {}
+    void Close() override {}
+    void Activate(bool /*active*/) override {}
+
+    const std::string& GetMovie() const { return sMovie; }
+
+private:
+    IMainLoop* pMainLoop;
+    std::string sMovie;
+    int nNextInterface;
+    int nFrames;
+    int nFramesShown = 0;
+};
+
+// "<movie>;<interface after it>": the movie's folder up to the last ';' and
+// the interface's identifier behind it, NO_NEXT_INTERFACE when there is none.
+class CMovieCommand : public CTRefCount<IInterfaceCommand> {
+public:
+    void Exec(IMainLoop* mainLoop) override;
+    void Configure(const char* param) override;
+    void SetTime(const uint32_t& time) override { nTime = time; }
+    uint32_t GetTime() override { return nTime; }
+
+private:
+    std::string sMovie;
+    int nNextInterface = NO_NEXT_INTERFACE;
+    uint32_t nTime = 0;
+};
+
+// The frames a movie lasts: the environment's positive number, else MOVIE_FRAMES.
+int GetMovieFrames();
