@@ -5,8 +5,10 @@
 #include "base/ModuleDescriptor.h"
 #include "base/StringFormat.h"
 #include "base/share/ISharedManager.h"
+#include "game/multiplayer/ITransceiver.h"
 #include "game/shell/IGameTimer.h"
 #include "game/shell/ITextManager.h"
+#include "game/shell/mainloop/CheckedSingleton.h"
 #include "game/shell/mainloop/CrashCommands.h"
 #include "game/shell/mainloop/MainLoop.h"
 #include "game/shell/modules/MainObjectFactory.h"
@@ -35,7 +37,8 @@ constexpr int CLASS_TEXT_MANAGER = 0x100A0001;
 constexpr int CLASS_COMMANDS_HISTORY = 0x10010191;
 constexpr int SINGLETON_COMMANDS_HISTORY = 0x10010190;
 constexpr int CLASS_SINGLE_PLAYER_TRANSCEIVER = 0x10010003;
-constexpr int SINGLETON_TRANSCEIVER = 0x10010002;
+// The kind the single-player transceiver is started with.
+constexpr int SINGLE_PLAYER_TRANSCEIVER_KIND = -1;
 constexpr int CLASS_SCENARIO_TRACKER = 0x10010064;
 constexpr int CLASS_USER_PROFILE = 0x10010067;
 
@@ -216,6 +219,10 @@ bool StartGameServices(const CGameSystemsStarter& starter) {
         starter.Create<IRefCount>(starter.Common(), CLASS_SINGLE_PLAYER_TRANSCEIVER);
     if (transceiver == nullptr)
         return false;
+    // An object that does not implement the transceiver's interface yet is
+    // registered unstarted rather than called blindly.
+    if (auto* started = dynamic_cast<ITransceiver*>(transceiver.Get()))
+        started->Init(starter.Registry(), SINGLE_PLAYER_TRANSCEIVER_KIND);
     starter.Registry()->Register(SINGLETON_TRANSCEIVER, transceiver);
     return true;
 }
@@ -261,6 +268,8 @@ bool InitGameSystems(HWND gfxWindow, HWND inputWindow, HWND soundWindow, int /*f
 void ShutdownGameSystems() {
     if (auto* sfx = FindSingleton<ISFX>(SINGLETON_SFX))
         sfx->Stop();
+    if (auto* transceiver = FindCheckedSingleton<ITransceiver>(SINGLETON_TRANSCEIVER))
+        transceiver->Done();
     UnloadModules();
 }
 
