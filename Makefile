@@ -31,7 +31,7 @@ check: deps
 run: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	@echo "The program cannot start yet: its start-up is not built."
+	$(RELEASE_DIR)/bin/game -datadir$(CURDIR)/data/sample
 
 test: deps check
 	cmake --build $(TESTS_DIR) -j $(JOBS)

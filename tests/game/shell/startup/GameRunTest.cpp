@@ -1,0 +1,259 @@
+// The program run whole, as a player starts it: `game` and its modules in an
+// install folder of their own (which takes the configuration, the saves and
+// the log files a run writes), on a copy of the sample data, with its
+// registry in a folder of the test's and every stand-in movie cut to a few
+// frames. Each run is a child process with a time limit.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/win32/Paths.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SAMPLE_FOLDER = SAMPLE_DATA_FOLDER;
+constexpr int MOVIE_FRAMES = 5;
+// What a failed start leaves of 0xDEAD: a process ends with 8 bits.
+constexpr int FAILED_START_STATUS = 0xDEAD & 0xFF;
+
+const char* const TIMED_STEPS[] = {"random & cmd line", "resource system",    "consts table",
+                                   "game system init",  "inspecting storage", "graphics init",
+                                   "serialize config",  "options init"};
+
+// An install folder, a copy of the sample data and a registry folder.
+class CGameFixture : public CTempFolder {
+public:
+    // Every module the build made goes in; `replaced` is left out, or takes
+    // the place of a test module of the build when `replacement` names one.
+    explicit CGameFixture(const std::string& replaced = "", const std::string& replacement = "") {
+        fs::create_directories(Install());
+        for (const auto& entry : fs::directory_iterator(GetProgramFolder())) {
+            const fs::path& file = entry.path();
+            if ((file.filename() == "game" || file.extension() == ".dll") && file.filename() != replaced)
+                LinkOrCopy(file, Install() / file.filename());
+        }
+        if (!replacement.empty())
+            LinkOrCopy(fs::path(GetProgramFolder()) / replacement, Install() / replaced);
+        fs::create_directories(Sample() / "data");
+        fs::copy_file(SAMPLE_FOLDER / "data" / "sample.pak", Sample() / "data" / "sample.pak");
+        fs::create_directories(Path() / "config");
+    }
+
+    fs::path Install() const { return Path() / "install"; }
+    fs::path Sample() const { return Path() / "sample"; }
+
+    // Runs the program with the arguments; its standard output and error
+    // come back together.
+    SChildEnd Run(const std::vector<std::string>& arguments) const {
+        const std::string program = (Install() / "game").string();
+        std::vector<std::string> texts = {program};
+        texts.insert(texts.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + (Path() / "config").string(),
+                                                "OSTENVAL_MOVIE_FRAMES=" + std::to_string(MOVIE_FRAMES)};
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string text = *variable;
+            if (text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("OSTENVAL_MOVIE_FRAMES=", 0) != 0)
+                environment.push_back(text);
+        }
+        std::vector<char*> argv = Pointers(texts);
+        std::vector<char*> envp = Pointers(environment);
+        return RunInChild(
+            [&](int out) {
+                dup2(out, STDOUT_FILENO);
+                dup2(out, STDERR_FILENO);
+                execve(program.c_str(), argv.data(), envp.data());
+                _exit(127);
+            },
+            std::chrono::seconds(90));
+    }
+
+private:
+    // The modules are large in the sanitised build: a link when the file
+    // system allows one.
+    static void LinkOrCopy(const fs::path& from, const fs::path& to) {
+        std::error_code failed;
+        fs::create_hard_link(from, to, failed);
+        if (failed)
+            fs::copy_file(from, to);
+    }
+
+    static std::vector<char*> Pointers(std::vector<std::string>& texts) {
+        std::vector<char*> pointers;
+        for (std::string& text : texts)
+            pointers.push_back(text.data());
+        pointers.push_back(nullptr);
+        return pointers;
+    }
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where each step's time line stands in the output, npos when missing.
+std::vector<size_t> TimedStepPositions(const std::string& output) {
+    std::vector<size_t> positions;
+    for (const char* step : TIMED_STEPS)
+        positions.push_back(output.find(std::string("*** Time meter for \"") + step + "\" = "));
+    return positions;
+}
+
+// The sample data shows the intro, exits through the program's exit
+// command (whose movie plays too) and ends by itself: every start-up step
+// timed, the summary printed, the modules unloaded and status 0.
+TEST(GameRunTest, TheSampleDataRunsToTheEndAndShutsDown) {
+    const CGameFixture fixture;
+    // Left by an earlier run: each run starts its logs afresh.
+    std::ofstream(fixture.Install() / "log.txt") << "old";
+    std::ofstream(fixture.Install() / "error.txt") << "old";
+
+    const SChildEnd end = fixture.Run({"-datadir" + fixture.Sample().string()});
+    const std::string& output = end.written;
+    ASSERT_FALSE(end.timedOut) << output;
+    ASSERT_TRUE(end.exited) << output;
+    EXPECT_EQ(end.exitCode, 0) << output;
+
+    const std::vector<size_t> positions = TimedStepPositions(output);
+    for (size_t i = 0; i < positions.size(); ++i) {
+        ASSERT_NE(positions[i], std::string::npos) << TIMED_STEPS[i] << "\n" << output;
+        if (i > 0) {
+            EXPECT_GT(positions[i], positions[i - 1]) << TIMED_STEPS[i];
+        }
+    }
+    EXPECT_NE(output.find("Game: data mounted from \"" + fixture.Sample().string() + "\\data\\*.pak\""),
+              std::string::npos)
+        << output;
+    // The two object descriptions of the sample, and both movies played whole.
+    std::smatch counts;
+    ASSERT_TRUE(std::regex_search(
+        output, counts,
+        std::regex("Game: (\\d+) modules loaded, (\\d+) services created, (\\d+) object descriptions read")))
+        << output;
+    EXPECT_GE(std::stoi(counts[1]), 11);
+    EXPECT_GE(std::stoi(counts[2]), 27);
+    EXPECT_EQ(std::stoi(counts[3]), 2);
+    std::smatch frames;
+    ASSERT_TRUE(std::regex_search(output, frames, std::regex("Game: (\\d+) frames run\n"))) << output;
+    EXPECT_GE(std::stoi(frames[1]), 2 * MOVIE_FRAMES);
+    EXPECT_NE(output.find("Game: exit code 0x0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Unloading module \"Kavio\""), std::string::npos) << output;
+
+    EXPECT_FALSE(fs::exists(fixture.Install() / "log.txt"));
+    EXPECT_FALSE(fs::exists(fixture.Install() / "error.txt"));
+    // A clean end leaves the crash save empty; the database cache is written.
+    ASSERT_TRUE(fs::exists(fixture.Install() / "saves" / "emergency.sav"));
+    EXPECT_EQ(fs::file_size(fixture.Install() / "saves" / "emergency.sav"), 0u);
+    EXPECT_TRUE(fs::exists(fixture.Sample() / "data" / "objects.gdb"));
+}
+
+// Game constants the data lacks, or holds under another root, keep their
+// defaults, and the run goes on: loose object descriptions are all it needs.
+TEST(GameRunTest, ConstantsTheDataCannotGiveKeepTheirDefaults) {
+    const char* const CONSTS_FILES[] = {
+        nullptr, "<?xml version=\"1.0\"?>\n<other><Net GameVersion=\"7\"/></other>\n", "<base><Net"};
+    for (const char* consts : CONSTS_FILES) {
+        const CGameFixture fixture;
+        const fs::path data = fixture.Path() / "loose" / "data";
+        fs::create_directories(data);
+        fs::copy_file(SAMPLE_FOLDER / "source" / "objects.xml", data / "objects.xml");
+        if (consts != nullptr)
+            std::ofstream(data / "consts.xml") << consts;
+        const SChildEnd end = fixture.Run({"-datadir" + (fixture.Path() / "loose").string()});
+        ASSERT_FALSE(end.timedOut) << end.written;
+        ASSERT_TRUE(end.exited) << end.written;
+        EXPECT_EQ(end.exitCode, 0) << end.written;
+        EXPECT_NE(end.written.find("Game: exit code 0x0\n"), std::string::npos) << end.written;
+    }
+}
+
+// The password of the command line is set as the server password, which the
+// configuration written at the end never holds: it would lie there in the
+// clear.
+TEST(GameRunTest, TheCommandLinePasswordIsNeverWrittenToAFile) {
+    const CGameFixture fixture;
+    const std::string password = "Hunter2Secret";
+    const SChildEnd end =
+        fixture.Run({"-datadir" + fixture.Sample().string(), "-PASSWORD\"" + password + "\""});
+    ASSERT_FALSE(end.timedOut) << end.written;
+    ASSERT_TRUE(end.exited) << end.written;
+    EXPECT_EQ(end.exitCode, 0) << end.written;
+
+    // The run wrote the configuration (the intro marked a cut scene seen).
+    const std::string config = ReadFile(fixture.Install() / "config.cfg");
+    EXPECT_NE(config.find("<Options>"), std::string::npos) << config;
+    for (const auto& entry : fs::recursive_directory_iterator(fixture.Path())) {
+        if (entry.is_regular_file() && entry.path().extension() != ".dll" &&
+            entry.path().filename() != "game") {
+            EXPECT_EQ(ReadFile(entry.path()).find(password), std::string::npos) << entry.path();
+        }
+    }
+}
+
+// A failed start ends at once with 0xDEAD, before the main loop: the
+// forbidden data folder (named in any case) and game systems that do not
+// start say why in a box (a line on stderr), a data folder without object
+// descriptions does not.
+TEST(GameRunTest, AFailedStartEndsWithItsCode) {
+    const struct {
+        const char* name;
+        std::string dataFolder;
+        const char* replacedModule;
+        const char* replacement;
+        const char* box;
+        const char* lastTimedStep;
+    } CASES[] = {
+        {"forbidden data folder", "S:\\VERSIONS\\Current", "", "",
+         "ERROR: \xd0\xa1\xd0\xba\xd0\xb0\xd0\xb7\xd0\xb0\xd0\xbd\xd0\xbe \xd0\xb6\xd0\xb5",
+         "random & cmd line"},
+        {"no graphics module", "", "gfx.dll", "", "ERROR: Can't initialize game...", "consts table"},
+        {"graphics that do not start", "", "gfx.dll", "FailingGFX.testdll", "ERROR: Can't initialize game...",
+         "consts table"},
+        {"no object descriptions", "empty", "", "", nullptr, "game system init"},
+    };
+    for (const auto& test : CASES) {
+        const CGameFixture fixture(test.replacedModule, test.replacement);
+        std::string dataFolder = test.dataFolder;
+        if (dataFolder.empty())
+            dataFolder = fixture.Sample().string();
+        else if (dataFolder == "empty")
+            dataFolder = (fixture.Path() / "empty").string();
+        const SChildEnd end = fixture.Run({"-datadir" + dataFolder});
+        const std::string& output = end.written;
+        ASSERT_FALSE(end.timedOut) << test.name << "\n" << output;
+        ASSERT_TRUE(end.exited) << test.name << "\n" << output;
+        EXPECT_EQ(end.exitCode, FAILED_START_STATUS) << test.name << "\n" << output;
+        EXPECT_NE(output.find("Game: exit code 0xdead\n"), std::string::npos) << test.name << "\n" << output;
+        EXPECT_NE(output.find("Game: the start-up failed before the main loop"), std::string::npos)
+            << test.name;
+        EXPECT_EQ(output.find("ERROR: ") != std::string::npos, test.box != nullptr) << test.name << "\n"
+                                                                                    << output;
+        if (test.box != nullptr) {
+            EXPECT_NE(output.find(test.box), std::string::npos) << test.name << "\n" << output;
+        }
+
+        // The steps up to the last one that ran are timed, none after it.
+        const std::vector<size_t> positions = TimedStepPositions(output);
+        bool ran = true;
+        for (size_t i = 0; i < positions.size(); ++i) {
+            EXPECT_EQ(positions[i] != std::string::npos, ran) << test.name << ": " << TIMED_STEPS[i];
+            if (std::string(TIMED_STEPS[i]) == test.lastTimedStep)
+                ran = false;
+        }
+        EXPECT_FALSE(fs::exists(fixture.Install() / "saves")) << test.name;
+    }
+}
+
+}  // namespace
