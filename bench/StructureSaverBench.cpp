@@ -70,9 +70,14 @@ CRefPtr<IDataStream> Write(std::vector<SElement>& elements) {
     return stream;
 }
 
+// Each line takes one untimed pass first, as memcpy's buffers are touched
+// before its loop: warm memory is compared with warm memory. A first touch
+// costs what the machine makes it cost (see README.md), and a one-iteration
+// run would otherwise show only that.
 void BM_WriteStructure(benchmark::State& state) {
     std::vector<SElement> elements = MakeElements();
     int64_t bytes = 0;
+    Write(elements);
     for (auto _ : state) {
         CRefPtr<IDataStream> stream = Write(elements);
         bytes = stream->GetSize();
@@ -81,22 +86,39 @@ void BM_WriteStructure(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
-void BM_ReadStructure(benchmark::State& state) {
+// Reads the structure back, into fresh elements each time or, as a reload
+// into existing objects does, into the elements read the time before.
+void Read(IDataStream* stream, std::vector<SElement>& loaded) {
+    CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_READ, nullptr, nullptr, nullptr);
+    if (saver->StartChunk(1)) {
+        SerializeElements(saver, loaded);
+        saver->FinishChunk();
+    }
+}
+
+void ReadStructure(benchmark::State& state, bool intoLoaded) {
     std::vector<SElement> elements = MakeElements();
     CRefPtr<IDataStream> stream = Write(elements);
+    std::vector<SElement> kept;
+    Read(stream, kept);
+    if (!intoLoaded)
+        std::vector<SElement>().swap(kept);
     for (auto _ : state) {
-        std::vector<SElement> loaded;
-        CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_READ, nullptr, nullptr, nullptr);
-        if (saver->StartChunk(1)) {
-            SerializeElements(saver, loaded);
-            saver->FinishChunk();
-        }
+        std::vector<SElement> fresh;
+        std::vector<SElement>& loaded = intoLoaded ? kept : fresh;
+        Read(stream, loaded);
         if (loaded.size() != elements.size())
             state.SkipWithError("the structure did not read back");
         benchmark::DoNotOptimize(loaded.data());
     }
     state.SetBytesProcessed(state.iterations() * stream->GetSize());
 }
+
+void BM_ReadStructure(benchmark::State& state) { ReadStructure(state, false); }
+
+// Without the 30 MB of fresh element memory that the read above allocates,
+// which is the caller's, this line shows the reader's own cost.
+void BM_ReadStructureIntoLoaded(benchmark::State& state) { ReadStructure(state, true); }
 
 void BM_MemcpySameBytes(benchmark::State& state) {
     std::vector<SElement> elements = MakeElements();
@@ -114,6 +136,7 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 
 BENCHMARK(BM_WriteStructure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadStructure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadStructureIntoLoaded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
