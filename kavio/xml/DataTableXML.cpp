@@ -116,6 +116,7 @@ private:
 struct SChildName {
     std::string_view name;  // narrow
     DOMNodeType nType;
+    bool bHasItems;  // an element with attributes, or children other than text and comments
     // The first child of the element that bears the same name, and the names
     // listed for it.
     size_t nFirstOfName;
@@ -155,10 +156,16 @@ public:
     const CNameList& List(IXMLDOMNode* root, const std::string& row, IXMLDOMNode* element, int size);
     // The names of the node's children, narrow, into the list.
     const CNameList& ListChildren(IXMLDOMNode* node, int size);
+    // What the row's element gave of its items in the last List, as its
+    // get_itemValuesUTF8 gives them.
+    const std::vector<SDOMItemValue>& RowAttributes() const { return vRowAttributes; }
+    const std::vector<SDOMItemValue>& RowChildren() const { return vRowChildren; }
 
 private:
-    // Lists the element's attributes under the prefix and takes its children.
-    void EnterElement(CComPtr<IXMLDOMNode> element);
+    // Lists the element's attributes under the prefix and takes its children;
+    // its items go into the vectors.
+    void EnterElement(CComPtr<IXMLDOMNode> element, std::vector<SDOMItemValue>& attributes,
+                      std::vector<SDOMItemValue>& children);
     // The narrow form of a UTF-8 name; valid until the next listing starts.
     std::string_view Narrow(const char* utf8);
     // The element the frame's child at index selects, or null.
@@ -173,6 +180,10 @@ private:
     std::vector<SChildName> vChildren;  // of every element on the stack, in stack order
     std::vector<const char*> vAttributeNames;
     std::vector<SDOMItemName> vChildNames;
+    std::vector<SDOMItemValue> vAttributes;
+    std::vector<SDOMItemValue> vChildItems;
+    std::vector<SDOMItemValue> vRowAttributes;
+    std::vector<SDOMItemValue> vRowChildren;
     std::vector<size_t> vByName;
     std::deque<std::string> vNarrowed;
 };
@@ -200,17 +211,18 @@ std::string_view CEntryLister::Narrow(const char* utf8) {
     return narrow;
 }
 
-void CEntryLister::EnterElement(CComPtr<IXMLDOMNode> element) {
+void CEntryLister::EnterElement(CComPtr<IXMLDOMNode> element, std::vector<SDOMItemValue>& attributes,
+                                std::vector<SDOMItemValue>& children) {
     SEntryFrame frame;
     frame.nFirstName = oList.Count();
-    CheckHResult(element->get_itemNamesUTF8(&vAttributeNames, &vChildNames));
-    for (const char* attribute : vAttributeNames) {
-        if (!oList.Add(sPrefix, Narrow(attribute)))
+    CheckHResult(element->get_itemValuesUTF8(&attributes, &children));
+    for (const SDOMItemValue& attribute : attributes) {
+        if (!oList.Add(sPrefix, Narrow(attribute.name)))
             break;
     }
     frame.nFirstChild = vChildren.size();
-    for (const SDOMItemName& child : vChildNames)
-        vChildren.push_back({Narrow(child.name), child.type, vChildren.size()});
+    for (const SDOMItemValue& child : children)
+        vChildren.push_back({Narrow(child.name), child.type, child.hasItems, vChildren.size()});
     frame.nEndChild = vChildren.size();
     frame.nNext = frame.nFirstChild;
     // Each child learns the first of its name: ordered by name, then by place.
@@ -262,7 +274,9 @@ const CNameList& CEntryLister::List(IXMLDOMNode* root, const std::string& row, I
     Start(size);
     pRoot = root;
     sRowPath = DotsToSlashes(row);
-    EnterElement(CComPtr<IXMLDOMNode>(element));
+    vRowAttributes.clear();
+    vRowChildren.clear();
+    EnterElement(CComPtr<IXMLDOMNode>(element), vRowAttributes, vRowChildren);
     vFrames.back().bPlain = IsPlainPath(sRowPath, '/');
     vFrames.back().bFirst = vFrames.back().bPlain && row.find('.') == std::string::npos;
     while (!vFrames.empty() && !oList.IsFull()) {
@@ -291,7 +305,12 @@ const CNameList& CEntryLister::List(IXMLDOMNode* root, const std::string& row, I
             oList.AddAgain(first.nFirstListed, first.nFirstListed + first.nListed);
             continue;
         }
-        CComPtr<IXMLDOMNode> selected = SelectChild(frame, index);
+        // The child itself is what its path selects (see SelectChild), and
+        // it lists no entries of its own: its bare name stands, as entering
+        // it would list.
+        const bool bare =
+            frame.bFirst && child.nType == NODE_ELEMENT && !child.bHasItems && IsPlainStep(child.name);
+        CComPtr<IXMLDOMNode> selected = bare ? CComPtr<IXMLDOMNode>() : SelectChild(frame, index);
         if (!selected) {
             if (oList.Add(sPrefix, child.name)) {
                 child.nFirstListed = oList.Count() - 1;
@@ -305,7 +324,7 @@ const CNameList& CEntryLister::List(IXMLDOMNode* root, const std::string& row, I
         sPrefix.append(child.name).push_back('.');
         // Entering moves the frames and the children: frame and child are
         // not used past this point.
-        EnterElement(std::move(selected));
+        EnterElement(std::move(selected), vAttributes, vChildItems);
         vFrames.back().nPrefix = before;
         vFrames.back().bPlain = plain;
         vFrames.back().bFirst = first;
@@ -435,7 +454,7 @@ bool CDataTableXML::ReadEntry(const char* row, const char* entry) {
     if (!element)
         return false;
     const CUTF8Text utf8(name);
-    if (++nSelectedReads == 2)
+    if (!oSelectedValues.IsIndexed() && ++nSelectedReads == 2)
         oSelectedValues.Index(element);
     switch (oSelectedValues.Read(utf8.Get(), sValue)) {
         case CElementValues::FOUND:
@@ -481,7 +500,13 @@ int CDataTableXML::GetEntryNames(const char* row, char* buffer, int size) {
         CComPtr<IXMLDOMNode> element = !row || std::strchr(row, '.')
                                            ? SelectNode(Root(), row)
                                            : CComPtr<IXMLDOMNode>(SelectElement(row, {}));
-        return element ? oLister.List(Root(), row, element.Get(), size).Write(buffer, size) : 0;
+        if (!element)
+            return 0;
+        const CNameList& list = oLister.List(Root(), row, element.Get(), size);
+        // The reads that follow find the row's values by the names just listed.
+        if (element.Get() == pSelected.Get() && bSelected && !oSelectedValues.IsIndexed())
+            oSelectedValues.Index(element.Get(), oLister.RowAttributes(), oLister.RowChildren());
+        return list.Write(buffer, size);
     } catch (...) {
         return 0;
     }

@@ -20,7 +20,8 @@ uint32_t HashByte(uint32_t hash, unsigned char c) { return (hash ^ c) * FNV_PRIM
 
 }  // namespace
 
-void CElementValues::Add(const char* name, LONG child) {
+void CElementValues::Add(const SDOMItemValue& item, LONG child) {
+    const char* name = item.name;
     uint32_t hash = FNV_OFFSET;
     size_t length = 0;
     for (; name[length]; ++length)
@@ -32,7 +33,7 @@ void CElementValues::Add(const char* name, LONG child) {
     while (vSlots[slot] >= 0)
         slot = (slot + 1) & mask;
     vSlots[slot] = static_cast<int>(vValues.size());
-    vValues.push_back({name, length, hash, child});
+    vValues.push_back({name, length, hash, child, item.text});
 }
 
 const CElementValues::SValue* CElementValues::Find(const char* name, size_t length, uint32_t hash) const {
@@ -47,18 +48,24 @@ const CElementValues::SValue* CElementValues::Find(const char* name, size_t leng
 
 void CElementValues::Index(IXMLDOMNode* element) {
     Clear();
-    CheckHResult(element->get_itemNamesUTF8(&vAttributeNames, &vChildNames));
+    CheckHResult(element->get_itemValuesUTF8(&vAttributes, &vChildren));
+    Index(element, vAttributes, vChildren);
+}
+
+void CElementValues::Index(IXMLDOMNode* element, const std::vector<SDOMItemValue>& attributes,
+                           const std::vector<SDOMItemValue>& children) {
+    Clear();
     size_t slots = 8;
-    while (slots < 2 * (vAttributeNames.size() + vChildNames.size()))
+    while (slots < 2 * (attributes.size() + children.size()))
         slots *= 2;
     vSlots.assign(slots, -1);
     // The attributes first, then the children in document order: the first
     // of a name is what is read.
-    for (const char* name : vAttributeNames)
-        Add(name, -1);
-    for (size_t i = 0; i < vChildNames.size(); ++i) {
-        if (vChildNames[i].type == NODE_ELEMENT)
-            Add(vChildNames[i].name, static_cast<LONG>(i));
+    for (const SDOMItemValue& item : attributes)
+        Add(item, -1);
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (children[i].type == NODE_ELEMENT)
+            Add(children[i], static_cast<LONG>(i));
     }
     pElement = element;
 }
@@ -83,6 +90,11 @@ CElementValues::EFound CElementValues::Read(const char* name, std::string& text)
     const SValue* found = Find(name, length, hash);
     if (!found)
         return MISSING;
+    if (found->sText.data()) {
+        text.assign(found->sText);
+        NarrowFromUTF8(text);
+        return FOUND;
+    }
     if (found->nChild < 0) {
         CheckHResult(pElement->getAttributeUTF8(name, &text));
         NarrowFromUTF8(text);

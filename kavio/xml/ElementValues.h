@@ -1,13 +1,14 @@
 #pragma once
 // The values of one element by name, for a reader that reads several values
-// of the element in turn: its attributes' and element children's names,
-// taken in one call and hashed, so that a value is found at once rather than
-// by a scan of the attributes and a path query. What it reads is what
-// ValueText reads: the attribute of the name, or else the text of the first
-// element child of the name.
+// of the element in turn: its attributes' and element children's names and
+// values, taken in one call and hashed, so that a value is found at once
+// rather than by a scan of the attributes and a path query. What it reads is
+// what ValueText reads: the attribute of the name, or else the text of the
+// first element child of the name.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/com/ComPtr.h"
@@ -15,9 +16,15 @@
 
 class CElementValues {
 public:
-    // Takes the element's names; the element must stay unchanged, and alive,
-    // until Clear. Failures throw the COM error exception.
+    // Takes the element's names and values; the element must stay
+    // unchanged, and alive, until Clear. Failures throw the COM error
+    // exception.
     void Index(IXMLDOMNode* element);
+    // The same from what the element's get_itemValuesUTF8 gave, for a caller
+    // that has it at hand already.
+    void Index(IXMLDOMNode* element, const std::vector<SDOMItemValue>& attributes,
+               const std::vector<SDOMItemValue>& children);
+    bool IsIndexed() const { return pElement != nullptr; }
     void Clear();
 
     enum EFound { FOUND, MISSING, NOT_INDEXED };
@@ -32,12 +39,13 @@ private:
         const char* pName;
         size_t nLength;
         uint32_t nHash;
-        LONG nChild;  // the index in the element's children, or -1 for an attribute
+        LONG nChild;             // the index in the element's children, or -1 for an attribute
+        std::string_view sText;  // the UTF-8 value where the element gave it; data() null otherwise
     };
 
     // The value of the name, or null; the first of a name counts.
     const SValue* Find(const char* name, size_t length, uint32_t hash) const;
-    void Add(const char* name, LONG child);
+    void Add(const SDOMItemValue& item, LONG child);
 
     IXMLDOMNode* pElement = nullptr;
     CComPtr<IXMLDOMNodeList> pChildren;
@@ -45,6 +53,6 @@ private:
     LONG nLastChild = 0;
     std::vector<SValue> vValues;  // the attributes, then the element children
     std::vector<int> vSlots;      // open addressing into vValues, -1 for free; a power of two
-    std::vector<const char*> vAttributeNames;
-    std::vector<SDOMItemName> vChildNames;
+    std::vector<SDOMItemValue> vAttributes;
+    std::vector<SDOMItemValue> vChildren;
 };

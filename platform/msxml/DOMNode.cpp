@@ -193,18 +193,42 @@ private:
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-void AssignTrimmed(std::string_view text, std::string& out) {
+std::string_view Trimmed(std::string_view text) {
     size_t begin = 0;
     size_t end = text.size();
     while (begin < end && IsSpace(text[begin]))
         ++begin;
     while (end > begin && IsSpace(text[end - 1]))
         --end;
-    out.assign(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
+
+void AssignTrimmed(std::string_view text, std::string& out) { out.assign(Trimmed(text)); }
 
 bool IsText(pugi::xml_node node) {
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+// An element's text when it needs no gathering, as NodeText gives it; a null
+// view when it does.
+std::string_view PlainElementText(pugi::xml_node element) {
+    const pugi::xml_node child = element.first_child();
+    if (!child)
+        return std::string_view("", 0);
+    if (IsText(child) && !child.next_sibling())
+        return Trimmed(child.value());
+    return {};
+}
+
+// Whether an element has attributes, or children other than text and comments.
+bool HasItems(pugi::xml_node element) {
+    if (element.first_attribute())
+        return true;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_pcdata && child.type() != pugi::node_comment)
+            return true;
+    }
+    return false;
 }
 
 // The text below the node in document order, walked without recursion so
@@ -231,9 +255,10 @@ void NodeText(pugi::xml_node node, const SDocumentData& data, std::string& out) 
         case pugi::node_document:
         case pugi::node_element: {
             // An element holding one text, as values do, has nothing to gather.
-            const pugi::xml_node child = node.first_child();
-            if (IsText(child) && !child.next_sibling())
-                return AssignTrimmed(child.value(), out);
+            if (const std::string_view plain = PlainElementText(node); plain.data()) {
+                out.assign(plain);
+                return;
+            }
             std::string text;
             CollectText(node, data, text);
             return AssignTrimmed(text, out);
@@ -327,7 +352,7 @@ bool SDocumentData::IsHidden(pugi::xml_node node) const {
     return false;
 }
 
-const std::vector<pugi::xml_node>* SDocumentData::ChildIndex(pugi::xml_node parent) {
+const std::vector<SNamedChild>* SDocumentData::ChildIndex(pugi::xml_node parent) {
     if (parent.internal_object() == fewChildren)
         return nullptr;
     if (const auto found = childIndex.find(parent.internal_object()); found != childIndex.end())
@@ -340,13 +365,14 @@ const std::vector<pugi::xml_node>* SDocumentData::ChildIndex(pugi::xml_node pare
         fewChildren = parent.internal_object();
         return nullptr;
     }
-    std::vector<pugi::xml_node>& children = childIndex[parent.internal_object()];
+    std::vector<SNamedChild>& children = childIndex[parent.internal_object()];
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element)
-            children.push_back(child);
+            children.push_back({child.name(), child});
     }
-    std::stable_sort(children.begin(), children.end(),
-                     [](pugi::xml_node a, pugi::xml_node b) { return std::strcmp(a.name(), b.name()) < 0; });
+    std::stable_sort(children.begin(), children.end(), [](const SNamedChild& a, const SNamedChild& b) {
+        return std::strcmp(a.name, b.name) < 0;
+    });
     return &children;
 }
 
@@ -415,17 +441,17 @@ public:
             sibling = parent.first_child();
             return;
         }
-        next =
-            std::partition_point(index->begin(), index->end(),
-                                 [&](pugi::xml_node child) { return CompareName(child.name(), name) < 0; }) -
-            index->begin();
+        next = std::partition_point(
+                   index->begin(), index->end(),
+                   [&](const SNamedChild& child) { return CompareName(child.name, name) < 0; }) -
+               index->begin();
     }
 
     // The next of them, or null when there are no more.
     pugi::xml_node Next() {
         if (index) {
-            const bool more = next < index->size() && CompareName((*index)[next].name(), name) == 0;
-            return more ? (*index)[next++] : pugi::xml_node();
+            const bool more = next < index->size() && CompareName((*index)[next].name, name) == 0;
+            return more ? (*index)[next++].node : pugi::xml_node();
         }
         for (; sibling; sibling = sibling.next_sibling()) {
             if (sibling.type() == pugi::node_element && CompareName(sibling.name(), name) == 0) {
@@ -439,7 +465,7 @@ public:
 
 private:
     std::string_view name;
-    const std::vector<pugi::xml_node>* index;
+    const std::vector<SNamedChild>* index;
     size_t next = 0;
     pugi::xml_node sibling;
 };
@@ -521,25 +547,60 @@ HRESULT CDOMNodeBase::GetAttributeUTF8(const char* name, std::string* value) {
     return S_OK;
 }
 
+namespace {
+
+// Hands to the visitors what the attribute map and the child list of the node
+// (its attribute when that is set) would hold, in their order.
+template <class Attribute, class Child>
+void ForEachItem(pugi::xml_node node, pugi::xml_attribute attribute, pugi::xml_node limbo,
+                 Attribute visitAttribute, Child visitChild) {
+    if (attribute)
+        return;
+    if (node.type() == pugi::node_element) {
+        for (pugi::xml_attribute item = node.first_attribute(); item; item = item.next_attribute())
+            visitAttribute(item);
+    }
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        const pugi::xml_node_type type = child.type();
+        // Only an element can be the limbo element.
+        if (type != pugi::node_element || child != limbo)
+            visitChild(child, type);
+    }
+}
+
+}  // namespace
+
 HRESULT CDOMNodeBase::GetItemNamesUTF8(std::vector<const char*>* attributes,
                                        std::vector<SDOMItemName>* children) {
     if (!attributes || !children)
         return E_POINTER;
     attributes->clear();
     children->clear();
-    // What the attribute map and the child list of this node would hold.
-    if (attribute)
-        return S_OK;
-    if (node.type() == pugi::node_element) {
-        for (pugi::xml_attribute item = node.first_attribute(); item; item = item.next_attribute())
-            attributes->push_back(item.name());
-    }
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        const pugi::xml_node_type type = child.type();
-        // Only an element can be the limbo element.
-        if (type != pugi::node_element || child != pData->limbo)
+    ForEachItem(
+        node, attribute, pData->limbo, [&](pugi::xml_attribute item) { attributes->push_back(item.name()); },
+        [&](pugi::xml_node child, pugi::xml_node_type type) {
             children->push_back({NodeName(child, type), NodeType(type)});
-    }
+        });
+    return S_OK;
+}
+
+HRESULT CDOMNodeBase::GetItemValuesUTF8(std::vector<SDOMItemValue>* attributes,
+                                        std::vector<SDOMItemValue>* children) {
+    if (!attributes || !children)
+        return E_POINTER;
+    attributes->clear();
+    children->clear();
+    ForEachItem(
+        node, attribute, pData->limbo,
+        [&](pugi::xml_attribute item) {
+            attributes->push_back({item.name(), NODE_ATTRIBUTE, item.value(), false});
+        },
+        [&](pugi::xml_node child, pugi::xml_node_type type) {
+            if (type == pugi::node_element)
+                children->push_back({child.name(), NODE_ELEMENT, PlainElementText(child), HasItems(child)});
+            else
+                children->push_back({NodeName(child, type), NodeType(type), {}, false});
+        });
     return S_OK;
 }
 

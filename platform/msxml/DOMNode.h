@@ -13,6 +13,13 @@
 #include "platform/com/ComPtr.h"
 #include "platform/msxml/MSXML.h"
 
+// An element child with its name, taken once so that sorting and looking up
+// by name compare the text at hand.
+struct SNamedChild {
+    const char* name;
+    pugi::xml_node node;
+};
+
 // Counted without atomics, as COM objects are: node objects come and go by
 // the thousand, each holding the data.
 struct SDocumentData {
@@ -36,7 +43,7 @@ struct SDocumentData {
     // Element children per parent with many of them, sorted by name and in
     // document order within a name, for plain paths; dropped whenever the
     // tree changes.
-    std::unordered_map<pugi::xml_node_struct*, std::vector<pugi::xml_node>> childIndex;
+    std::unordered_map<pugi::xml_node_struct*, std::vector<SNamedChild>> childIndex;
     // The parent last found to have few children: lookups come in runs under
     // one parent, which then need not count them again.
     pugi::xml_node_struct* fewChildren = nullptr;
@@ -47,7 +54,7 @@ struct SDocumentData {
     // The parent's element children sorted as in childIndex, or null for a
     // parent with few of them, which is quicker to walk; valid until the tree
     // changes.
-    const std::vector<pugi::xml_node>* ChildIndex(pugi::xml_node parent);
+    const std::vector<SNamedChild>* ChildIndex(pugi::xml_node parent);
     // Forgets what ChildIndex found; for every change of the tree.
     void DropChildIndex();
     // A compiled query, or null for one that does not parse.
@@ -82,6 +89,7 @@ public:
     HRESULT SelectSingleNodeUTF8(const char* query, IXMLDOMNode** result);
     HRESULT GetAttributeUTF8(const char* name, std::string* value);
     HRESULT GetItemNamesUTF8(std::vector<const char*>* attributes, std::vector<SDOMItemName>* children);
+    HRESULT GetItemValuesUTF8(std::vector<SDOMItemValue>* attributes, std::vector<SDOMItemValue>* children);
 
 protected:
     pugi::xpath_node Context() const;
@@ -125,6 +133,10 @@ public:
     HRESULT get_itemNamesUTF8(std::vector<const char*>* attributes,
                               std::vector<SDOMItemName>* children) override {
         return GetItemNamesUTF8(attributes, children);
+    }
+    HRESULT get_itemValuesUTF8(std::vector<SDOMItemValue>* attributes,
+                               std::vector<SDOMItemValue>* children) override {
+        return GetItemValuesUTF8(attributes, children);
     }
 };
 

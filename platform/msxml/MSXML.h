@@ -12,9 +12,11 @@
 // values, the names of list items), for callers that want narrow text and
 // would otherwise convert it twice through wide strings; and the names of a
 // node's attributes and children in one call, for callers that walk a whole
-// tree by name and would otherwise make a list object and a call per item.
+// tree by name and would otherwise make a list object and a call per item;
+// and the same with the attributes' values and the children's plain texts.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/com/Stream.h"
@@ -38,6 +40,19 @@ enum DOMNodeType {
 struct SDOMItemName {
     const char* name;  // as the child list's get_itemNameUTF8 gives it
     DOMNodeType type;
+};
+
+// An attribute or a child as the one-call listing of values gives it.
+struct SDOMItemValue {
+    const char* name;  // as get_itemNamesUTF8 gives it
+    DOMNodeType type;
+    // An attribute's value. An element child's text as get_textUTF8 gives it
+    // when no gathering is needed: the element holds nothing, or one text or
+    // CDATA node. Otherwise, and for other children, data() is null.
+    std::string_view text;
+    // An element child has attributes, or children other than text and
+    // comments.
+    bool hasItems;
 };
 
 class IXMLDOMNode : public IUnknown {
@@ -73,6 +88,11 @@ public:
     // content. The names stay valid as long as this node object does.
     virtual HRESULT get_itemNamesUTF8(std::vector<const char*>* attributes,
                                       std::vector<SDOMItemName>* children) = 0;
+    // The same items with their values in one call, for callers that read
+    // many values of an element. Names and texts stay valid as long as this
+    // node object does and the document does not change.
+    virtual HRESULT get_itemValuesUTF8(std::vector<SDOMItemValue>* attributes,
+                                       std::vector<SDOMItemValue>* children) = 0;
 
 protected:
     ~IXMLDOMNode() = default;

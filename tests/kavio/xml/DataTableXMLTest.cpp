@@ -115,6 +115,33 @@ TEST_F(DataTableXMLTest, ReadsOfOneRowInAnyOrderAnswerAlike) {
     EXPECT_STREQ(table->GetString("R", "c", "-", buffer, sizeof(buffer)), "first c");
 }
 
+// Listing a row's entries and then reading them answers as single reads on
+// a fresh table do, also when the list was cut short, and after a write.
+TEST_F(DataTableXMLTest, ReadsAfterListingAnswerAsSingleReads) {
+    const std::string text =
+        "<base><R a=\"1\" b=\"2\" a=\"3\"><b>child b</b><c> first c </c><!--x--><c>second c</c>"
+        "<e><f>nested</f></e><g k=\"5\"/><h>a<!--x-->b</h><i><![CDATA[ sec ]]></i><j/></R></base>";
+    const char* const entries[] = {"a", "b", "c", "e", "e.f", "g", "g.k", "h", "i", "j", "missing", "*"};
+    for (const int size : {256, 6}) {
+        CRefPtr<IDataStream> stream = MemoryStream(text);
+        CRefPtr<IDataTable> table = Open(stream);
+        char names[256];
+        EXPECT_GT(table->GetEntryNames("R", names, size), 0);
+        for (const char* entry : entries) {
+            char buffer[32], single[32];
+            CRefPtr<IDataTable> fresh = Open(MemoryStream(text));
+            EXPECT_STREQ(table->GetString("R", entry, "-", buffer, sizeof(buffer)),
+                         fresh->GetString("R", entry, "-", single, sizeof(single)))
+                << entry;
+        }
+        table->SetString("R", "c", "written");
+        EXPECT_GT(table->GetEntryNames("R", names, size), 0);
+        char buffer[32];
+        EXPECT_STREQ(table->GetString("R", "c", "-", buffer, sizeof(buffer)), "written");
+        EXPECT_STREQ(table->GetString("R", "i", "-", buffer, sizeof(buffer)), "sec");
+    }
+}
+
 TEST_F(DataTableXMLTest, DecodesTheDeclaredEncoding) {
     CRefPtr<IDataStream> stream = MemoryStream(CONSTS);
     CRefPtr<IDataTable> table = Open(stream);
@@ -174,6 +201,10 @@ TEST_F(DataTableXMLTest, NestedEntriesComeFromTheElementTheirPathSelects) {
         {"<base><R a='1'><![CDATA[x]]></R></base>", Names({"a", "#cdata-section"})},
         {"<base><R><C k='1'><![CDATA[x]]></C><![CDATA[y]]></R></base>",
          Names({"C.k", "C.#cdata-section", "#cdata-section"})},
+        // Text and comments list nothing of their own, other children do.
+        {"<base><R><C>t<!--c-->u</C><D><![CDATA[x]]></D><E><!--c--></E><F><?p?></F></R></base>",
+         Names({"C", "D.#cdata-section", "E", "F.p"})},
+        {"<base><R><C/><C k='1'/><D k='2'/><D/></R></base>", Names({"C", "C", "D.k", "D.k"})},
     };
     for (const auto& c : cases) {
         CRefPtr<IDataStream> stream = MemoryStream(c.text);

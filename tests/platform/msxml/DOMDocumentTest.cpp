@@ -440,6 +440,80 @@ TEST_F(DOMDocumentTest, NamesInOneCallAreTheListsNames) {
     EXPECT_EQ(base->get_itemNamesUTF8(&attributes, nullptr), E_POINTER);
 }
 
+// The values of one call are the names of the names call, the attributes'
+// values, and the texts the children give; a text that needs gathering is
+// not given, and an element lists items when it has attributes or children
+// other than text and comments.
+TEST_F(DOMDocumentTest, ValuesInOneCallAreWhatTheNodesGive) {
+    ASSERT_TRUE(
+        Load("<base a=\"1\" b=\" 2 \" e=\"\">"
+             "<plain>  x y  </plain><empty/><cdata><![CDATA[ c ]]></cdata><mixed>a<!--c-->b</mixed>"
+             "<noted><!--c--></noted><attributed k=\"v\">t</attributed><nested><n>1</n></nested>"
+             "<pi><?p d?></pi><!--top-->loose<?q?></base>"));
+    CComPtr<IXMLDOMElement> waiting;
+    ASSERT_EQ(doc->createElement(_bstr_t(L"Waiting").GetBSTR(), &waiting), S_OK);
+    CComPtr<IXMLDOMNode> base = Select(doc.Get(), L"base");
+    const struct {
+        const char* name;
+        bool textAtHand;
+        bool hasItems;
+    } expected[] = {
+        {"plain", true, false},  {"empty", true, false},  {"cdata", true, true},
+        {"mixed", false, false}, {"noted", false, false}, {"attributed", true, true},
+        {"nested", false, true}, {"pi", false, true},     {"#comment", false, false},
+        {"#text", false, false}, {"q", false, false},
+    };
+    for (IXMLDOMNode* node : {base.Get(), static_cast<IXMLDOMNode*>(doc.Get())}) {
+        std::vector<const char*> names;
+        std::vector<SDOMItemName> childNames;
+        ASSERT_EQ(node->get_itemNamesUTF8(&names, &childNames), S_OK);
+        std::vector<SDOMItemValue> attributes{{"stale", NODE_TEXT, "x", true}};
+        std::vector<SDOMItemValue> children = attributes;
+        ASSERT_EQ(node->get_itemValuesUTF8(&attributes, &children), S_OK);
+        ASSERT_EQ(attributes.size(), names.size());
+        for (size_t i = 0; i < attributes.size(); ++i) {
+            EXPECT_STREQ(attributes[i].name, names[i]);
+            std::string value;
+            ASSERT_EQ(node->getAttributeUTF8(names[i], &value), S_OK);
+            EXPECT_EQ(attributes[i].text, value);
+        }
+        CComPtr<IXMLDOMNodeList> list;
+        ASSERT_EQ(node->get_childNodes(&list), S_OK);
+        ASSERT_EQ(children.size(), childNames.size());
+        for (size_t i = 0; i < children.size(); ++i) {
+            SCOPED_TRACE(children[i].name);
+            EXPECT_STREQ(children[i].name, childNames[i].name);
+            EXPECT_EQ(children[i].type, childNames[i].type);
+            if (children[i].text.data()) {
+                CComPtr<IXMLDOMNode> item;
+                ASSERT_EQ(list->get_item(static_cast<LONG>(i), &item), S_OK);
+                std::string text;
+                ASSERT_EQ(item->get_textUTF8(&text), S_OK);
+                EXPECT_EQ(children[i].text, text);
+            }
+        }
+        if (node != base.Get())
+            continue;
+        EXPECT_EQ(attributes[1].text, " 2 ");
+        ASSERT_EQ(children.size(), std::size(expected));
+        for (size_t i = 0; i < children.size(); ++i) {
+            SCOPED_TRACE(children[i].name);
+            EXPECT_STREQ(children[i].name, expected[i].name);
+            EXPECT_EQ(children[i].text.data() != nullptr, expected[i].textAtHand);
+            EXPECT_EQ(children[i].hasItems, expected[i].hasItems);
+        }
+        EXPECT_EQ(children[0].text, "x y");
+    }
+    std::vector<SDOMItemValue> items;
+    EXPECT_EQ(base->get_itemValuesUTF8(nullptr, &items), E_POINTER);
+    EXPECT_EQ(base->get_itemValuesUTF8(&items, nullptr), E_POINTER);
+    CComPtr<IXMLDOMNode> attribute = Select(base.Get(), L"@a");
+    std::vector<SDOMItemValue> children{{"stale", NODE_TEXT, "x", true}};
+    ASSERT_EQ(attribute->get_itemValuesUTF8(&items, &children), S_OK);
+    EXPECT_TRUE(items.empty());
+    EXPECT_TRUE(children.empty());
+}
+
 // A parent with many children has them indexed by name: paths through it
 // still select in document order, and see children appended later.
 TEST_F(DOMDocumentTest, PathsThroughManyChildrenSelectInDocumentOrder) {
