@@ -7,7 +7,9 @@
 
 #include "base/RefCount.h"
 
+class IDataTree;
 class IPlayerScenarioInfo;
+class IPlayerScenarioInfoIterator;
 class IRandomGenSeed;
 
 constexpr int SINGLETON_SCENARIO_TRACKER = 0x10010064;
@@ -33,6 +35,9 @@ public:
     virtual void EnterChapter(const char* chapter) = 0;
     // Without a reference; null when no player has the number.
     virtual IPlayerScenarioInfo* GetPlayer(int player) = 0;
+    // A new iterator (count 0) over the players in their order; the tracker
+    // must outlive it.
+    virtual IPlayerScenarioInfoIterator* CreatePlayersIterator() = 0;
     // Kept by the tracker; zero after a Clear.
     virtual const SMissionGUID* GetMissionGUID() = 0;
     // Fills the record of a random mission for its saved game and gives the
@@ -44,6 +49,12 @@ public:
     // differs from the current one, after its saved game was loaded.
     virtual void RestoreRandomMissionMap(const char* mission, const SRandomMissionInfo& info,
                                          IRandomGenSeed* seed) = 0;
+    // A new tracker (count 0) with the same players, campaign, chapter and
+    // mission key; the players' records are shared.
+    virtual IScenarioTracker* Duplicate() = 0;
+    // The tracker has no XML form: it stores and restores nothing, so a
+    // replay holds only its class.
+    virtual int SerializeTree(IDataTree* tree) = 0;
 
 protected:
     ~IScenarioTracker() = default;

@@ -1,7 +1,8 @@
 #pragma once
 // What the scenario tracker knows of one player: the name shown in messages
-// about the player. Saved with the tracker.
+// about the player and the player's side. Saved with the tracker.
 
+#include <cstdint>
 #include <string>
 
 #include "base/RefCount.h"
@@ -16,9 +17,12 @@ public:
     ~CPlayerScenarioInfo() override;
 
     const wchar_t* GetName() override { return sName.c_str(); }
-    // Chunk 1 the name.
+    void SetSide(int side) override { nSide = side; }
+    int GetSide() override { return nSide; }
+    // Chunk 1 the name, 6 the side.
     int Serialize(IStructureSaver* saver) override;
 
 private:
     std::wstring sName;
+    int32_t nSide = 0;
 };

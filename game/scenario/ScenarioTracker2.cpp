@@ -8,6 +8,7 @@
 #include "base/StringFormat.h"
 #include "game/database/IObjectsDB.h"
 #include "game/database/gamestats/ChapterStats.h"
+#include "game/scenario/PlayerScenarioInfoIterator.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/serial/ValueForms.h"
@@ -74,6 +75,20 @@ IPlayerScenarioInfo* CScenarioTracker2::GetPlayer(int player) {
     if (player < 0 || static_cast<size_t>(player) >= vPlayers.size())
         return nullptr;
     return vPlayers[static_cast<size_t>(player)].Get();
+}
+
+IPlayerScenarioInfoIterator* CScenarioTracker2::CreatePlayersIterator() {
+    return new CPlayerScenarioInfoIterator(vPlayers);
+}
+
+IScenarioTracker* CScenarioTracker2::Duplicate() {
+    auto* copy = new CScenarioTracker2;
+    copy->sCampaign = sCampaign;
+    copy->nCampaignKind = nCampaignKind;
+    copy->sChapter = sChapter;
+    copy->oMissionGUID = oMissionGUID;
+    copy->vPlayers = vPlayers;
+    return copy;
 }
 
 int CScenarioTracker2::AddPlayer(const wchar_t* name) {

@@ -22,12 +22,15 @@ public:
     void StartCampaign(const char* campaign, int kind) override;
     void EnterChapter(const char* chapter) override;
     IPlayerScenarioInfo* GetPlayer(int player) override;
+    IPlayerScenarioInfoIterator* CreatePlayersIterator() override;
     const SMissionGUID* GetMissionGUID() override { return &oMissionGUID; }
     // The tracker makes no random missions of its own: the record stays
     // empty and there is no seed, so such a mission cannot be saved.
     void GetRandomMissionInfo(const char* mission, SRandomMissionInfo* info, IRandomGenSeed** seed) override;
     void RestoreRandomMissionMap(const char* mission, const SRandomMissionInfo& info,
                                  IRandomGenSeed* seed) override;
+    IScenarioTracker* Duplicate() override;
+    int SerializeTree(IDataTree* /*tree*/) override { return 0; }
     // Chunks 1 campaign, 2 its kind, 3 chapter, 4 mission key, 5 players.
     int Serialize(IStructureSaver* saver) override;
 

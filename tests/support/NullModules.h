@@ -4,6 +4,7 @@
 // derives from one and overrides the calls it records.
 
 #include "base/RefCount.h"
+#include "game/multiplayer/ITransceiver.h"
 #include "gfx/IGFX.h"
 #include "gfx/ITextureManager.h"
 #include "outside/ailogic/IAILogic.h"
@@ -178,6 +179,33 @@ public:
     void RegisterCommandName(const char*, int) override {}
     void UnregisterCommandName(const char*) override {}
     void SetCodePage(int) override {}
+};
+
+class CNullTransceiver : public CTRefCount<ITransceiver> {
+public:
+    void Init(ISingleton*, int) override {}
+    void Done() override {}
+    void Reset() override {}
+    void SetLatency(int) override {}
+    void Segment() override {}
+    GroupID RegisterGroup(SGroupUnit*, int) override { return 0; }
+    void UnregisterGroup(int) override {}
+    void GroupCommand(const SUnitOrder*, int, bool) override {}
+    GroupID UnitCommand(const SUnitOrder*) override { return 0; }
+    void ShowAreas(int, int, bool) override {}
+    void AddCommand(IAILogicCommand*) override {}
+    int GetNumPlayers() override { return 1; }
+    bool JoinGame(const char*, int, bool, const char*) override { return false; }
+    void ResetMultiplayer() override {}
+    void ShowServersList() override {}
+    void TogglePause() override {}
+    void ChangeSpeed(int) override {}
+    void DropPlayerByName(const wchar_t*) override {}
+    void SetTimeOut(bool) override {}
+    float GetGameTime() override { return 0.0f; }
+    bool PrepareMission() override { return false; }
+    void SetOutOfSync() override {}
+    void LeaveGame() override {}
 };
 
 class CNullAILogic : public CTRefCount<IAILogic> {

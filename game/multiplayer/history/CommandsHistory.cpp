@@ -1,5 +1,550 @@
 #include "game/multiplayer/history/CommandsHistory.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "base/GlobalVar.h"
+#include "base/KavioBinding.h"
+#include "base/ObjectFactory.h"
+#include "base/SavedStrings.h"
+#include "base/StringFormat.h"
+#include "game/multiplayer/ITransceiver.h"
+#include "game/multiplayer/commands/ControlSumCheckCommand.h"
+#include "game/multiplayer/commands/DropPlayerCommand.h"
+#include "game/multiplayer/commands/GroupCommand.h"
+#include "game/multiplayer/commands/RegisterGroupCommand.h"
+#include "game/multiplayer/commands/ShowAreasCommand.h"
+#include "game/multiplayer/commands/UnitCommand.h"
+#include "game/multiplayer/commands/UnregisterGroupCommand.h"
+#include "game/scenario/IPlayerScenarioInfo.h"
+#include "game/scenario/IPlayerScenarioInfoIterator.h"
+#include "game/shell/IGameTimer.h"
+#include "game/shell/IMainLoop.h"
+#include "kavio/IConsoleBuffer.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IDataStream.h"
+#include "kavio/IDataTree.h"
+#include "kavio/IGlobalVars.h"
+#include "kavio/IRandomGen.h"
+#include "kavio/ISaveLoadSystem.h"
+#include "kavio/serial/ValueForms.h"
+#include "platform/com/ComError.h"
+
+namespace {
+
+constexpr ChunkID CHUNK_RECORDED = 1;
+constexpr ChunkID CHUNK_LOADED = 2;
+constexpr ChunkID CHUNK_START_MAP_CHECKSUM = 3;
+constexpr ChunkID CHUNK_START_SEED = 5;
+constexpr ChunkID CHUNK_PLAYBACK_STARTED = 6;
+constexpr ChunkID CHUNK_SCENARIO_SNAPSHOT = 7;
+constexpr ChunkID CHUNK_PLAYERS = 8;
+constexpr ChunkID CHUNK_RESERVED_1 = 9;
+constexpr ChunkID CHUNK_RESERVED_2 = 10;
+// Inside a command map: the segment numbers and their lists, pairwise.
+constexpr ChunkID CHUNK_SEGMENT = 1;
+constexpr ChunkID CHUNK_SEGMENT_COMMANDS = 2;
+// Inside a list, and inside the players: the elements, and the count.
+constexpr ChunkID CHUNK_ELEMENT = 1;
+constexpr ChunkID CHUNK_PLAYER_COUNT = 1;
+constexpr ChunkID CHUNK_PLAYER_RECORDS = 2;
+
+constexpr const char* REPLAY_ROOT = "base";
+// The names of the recorded game: the replay's key and the global variable.
+constexpr std::pair<const char*, const char*> REPLAY_NAMES[] = {
+    {"MissionName", "Mission.Current.Name"},
+    {"MapName", "Map.Current.Name"},
+    {"ChapterName", "Chapter.Current.Name"},
+};
+constexpr const char* MULTIPLAYER_PREFIX = "Multiplayer.";
+constexpr int NEUTRAL_SIDE = 2;
+
+constexpr int FEEDBACK_CHANNEL = 2;
+constexpr int CHAT_CHANNEL = 4;
+constexpr uint32_t ERROR_COLOUR = 0xFFFF0000;
+
+// The only classes a replay may create: the AI-logic commands.
+constexpr int REPLAY_COMMAND_CLASSES[] = {
+    CLASS_ID_REGISTER_GROUP_COMMAND, CLASS_ID_UNREGISTER_GROUP_COMMAND, CLASS_ID_GROUP_COMMAND,
+    CLASS_ID_UNIT_COMMAND,           CLASS_ID_SHOW_AREAS_COMMAND,       CLASS_ID_CONTROL_SUM_CHECK_COMMAND,
+    CLASS_ID_DROP_PLAYER_COMMAND,
+};
+
+IGlobalVars* Vars() { return FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS); }
+
+std::string GetVarText(const char* name) {
+    IGlobalVars* vars = Vars();
+    const char* value = vars != nullptr ? vars->GetVar(name) : nullptr;
+    return value != nullptr ? value : "";
+}
+
+void SetVarText(const char* name, const std::string& value) {
+    if (IGlobalVars* vars = Vars())
+        vars->SetVar(name, value.c_str());
+}
+
+void RemoveVar(const char* name) {
+    if (IGlobalVars* vars = Vars())
+        vars->RemoveVar(name);
+}
+
+IObjectFactory* Factory() {
+    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+    return sls != nullptr ? sls->GetFactory() : nullptr;
+}
+
+bool IsFolderInsideGame(const std::string& folder) {
+    if (folder.empty())
+        return true;
+    // Absolute paths and drives lead outside whatever the current folder is.
+    if (folder.front() == '\\' || folder.front() == '/' || folder.find(':') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= folder.size()) {
+        const size_t end = std::min(folder.find_first_of("\\/", start), folder.size());
+        if (folder.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// The stream of a replay file: the name is split at its last backslash into
+// a folder (".\" without one), opened as a folder storage that is created
+// when missing, and a file inside it. Null for a folder that would leave the
+// game's folder, or when the storage or the stream cannot be had.
+IDataStream* OpenReplayStream(const std::string& name, bool write) {
+    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+    const size_t slash = name.rfind('\\');
+    const std::string folder = slash == std::string::npos ? std::string(".\\") : name.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (sls == nullptr || file.empty() || !IsFolderInsideGame(folder))
+        return nullptr;
+    const int access = write ? STREAM_ACCESS_WRITE : STREAM_ACCESS_READ;
+    CRefPtr<IDataStorage> storage = sls->OpenStorage(folder.c_str(), access, STORAGE_TYPE_FOLDER);
+    if (!storage)
+        return nullptr;
+    return write ? storage->CreateStream(file.c_str(), access) : storage->OpenStream(file.c_str(), access);
+}
+
+void ReportDifferentMaps() {
+    auto* console = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER);
+    if (console == nullptr)
+        return;
+    const char* message = "Invalid history: maps are different";
+    console->Write(CHAT_CHANNEL, message, ERROR_COLOUR, false);
+    console->Write(FEEDBACK_CHANNEL, message, ERROR_COLOUR, true);
+}
+
+// The replay form of a command map: one item per segment, "key" the segment
+// and "data" its commands, each with its class before its own keys.
+void WriteCommandMap(IDataTree* tree, const char* name, CCommandsHistory::CCommandMap& map) {
+    IObjectFactory* factory = Factory();
+    if (!tree->StartContainerChunk(name))
+        return;
+    int item = 0;
+    for (auto& [segment, list] : map) {
+        if (!tree->StartContainerElement(item++))
+            continue;
+        int key = segment;
+        SerializeChunk(tree, "key", key);
+        if (!tree->StartContainerChunk("data"))
+            continue;
+        int element = 0;
+        for (const CRefPtr<IAILogicCommand>& command : list) {
+            if (!tree->StartContainerElement(element++))
+                continue;
+            int classID = factory != nullptr ? factory->GetObjectTypeID(command.Get()) : -1;
+            SerializeChunk(tree, "ClassTypeID", classID);
+            command->SerializeTree(tree);
+        }
+        tree->FinishContainerChunk();
+    }
+    tree->FinishContainerChunk();
+}
+
+// A command of a replay, or null when its class is not one a replay may make.
+CRefPtr<IAILogicCommand> CreateReplayCommand(int classID) {
+    IObjectFactory* factory = Factory();
+    if (factory == nullptr ||
+        std::ranges::find(REPLAY_COMMAND_CLASSES, classID) == std::end(REPLAY_COMMAND_CLASSES))
+        return nullptr;
+    CRefPtr<IRefCount> object = factory->CreateObject(classID);
+    return dynamic_cast<IAILogicCommand*>(object.Get());
+}
+
+// False when an item names a class that is no AI-logic command; the map then
+// holds what was read so far. An item without a segment number is skipped.
+bool ReadCommandMap(IDataTree* tree, const char* name, CCommandsHistory::CCommandMap& map) {
+    map.clear();
+    if (!tree->StartContainerChunk(name))
+        return true;
+    bool valid = true;
+    const int segments = tree->CountContainerElements(name);
+    for (int i = 0; valid && i < segments; ++i) {
+        int segment = 0;
+        if (!tree->StartContainerElement(i) || !tree->DataChunkInt("key", &segment))
+            continue;
+        if (!tree->StartContainerChunk("data"))
+            continue;
+        CCommandsHistory::CCommandList& list = map[segment];
+        const int commands = tree->CountContainerElements("data");
+        for (int k = 0; valid && k < commands; ++k) {
+            if (!tree->StartContainerElement(k))
+                continue;
+            int classID = -1;
+            if (!tree->DataChunkInt("ClassTypeID", &classID))
+                tree->DataChunkInt("type", &classID);
+            CRefPtr<IAILogicCommand> command = CreateReplayCommand(classID);
+            valid = static_cast<bool>(command);
+            if (valid) {
+                command->SerializeTree(tree);
+                list.push_back(command);
+            }
+        }
+        tree->FinishContainerChunk();
+    }
+    tree->FinishContainerChunk();
+    return valid;
+}
+
+void SerializeTreeString(IDataTree* tree, const char* name, std::string& value) {
+    SerializeChunk(tree, name, value);
+}
+
+// Only the multiplayer settings come from a replay: the file could name any
+// other variable (the data folder, the file names the game writes).
+void ReadMultiplayerVars(IDataTree* tree) {
+    IGlobalVars* vars = Vars();
+    std::map<std::string, std::string> narrow;
+    std::map<std::string, std::wstring> wide;
+    SerializeChunk(tree, "GlobalVars", narrow);
+    SerializeChunk(tree, "GlobalWVars", wide);
+    if (vars == nullptr)
+        return;
+    for (const auto& [name, value] : narrow) {
+        if (name.starts_with(MULTIPLAYER_PREFIX))
+            vars->SetVar(name.c_str(), value.c_str());
+    }
+    for (const auto& [name, value] : wide) {
+        if (name.starts_with(MULTIPLAYER_PREFIX))
+            vars->SetWVar(name.c_str(), value.c_str());
+    }
+}
+
+// The command map's saved-game form: the segment numbers and their lists
+// pairwise, each list's commands as object references. Reading drops an
+// object that is no AI-logic command.
+void SerializeCommandMap(IStructureSaver* saver, ChunkID id, CCommandsHistory::CCommandMap& map) {
+    if (!saver->StartChunk(id))
+        return;
+    if (saver->IsReading()) {
+        map.clear();
+        const int segments = saver->CountChunks(CHUNK_SEGMENT);
+        for (int i = 1; i <= segments; ++i) {
+            int32_t segment = 0;
+            saver->SetChunkCounter(i);
+            saver->DataChunk(CHUNK_SEGMENT, &segment, sizeof(segment));
+            saver->SetChunkCounter(i);
+            if (!saver->StartChunk(CHUNK_SEGMENT_COMMANDS))
+                continue;
+            CCommandsHistory::CCommandList& list = map[segment];
+            const int commands = saver->CountChunks(CHUNK_ELEMENT);
+            for (int k = 1; k <= commands; ++k) {
+                saver->SetChunkCounter(k);
+                if (!saver->StartChunk(CHUNK_ELEMENT))
+                    continue;
+                if (auto* command = dynamic_cast<IAILogicCommand*>(saver->LoadObject()))
+                    list.emplace_back(command);
+                saver->FinishChunk();
+            }
+            saver->FinishChunk();
+        }
+    } else {
+        for (auto& [segment, list] : map) {
+            int32_t number = segment;
+            saver->DataChunk(CHUNK_SEGMENT, &number, sizeof(number));
+            saver->StartChunk(CHUNK_SEGMENT_COMMANDS);
+            for (const CRefPtr<IAILogicCommand>& command : list) {
+                saver->StartChunk(CHUNK_ELEMENT);
+                saver->StoreObject(command.Get());
+                saver->FinishChunk();
+            }
+            saver->FinishChunk();
+        }
+    }
+    saver->FinishChunk();
+}
+
+// Reading keeps the object only when it is of interface I, and a null.
+template <class I>
+void SerializeObject(IStructureSaver* saver, ChunkID id, CRefPtr<I>& object) {
+    if (!saver->StartChunk(id))
+        return;
+    if (!saver->IsReading()) {
+        saver->StoreObject(object.Get());
+    } else {
+        IRefCount* loaded = saver->LoadObject();
+        object = dynamic_cast<I*>(loaded);
+    }
+    saver->FinishChunk();
+}
+
+IScenarioTracker* DuplicateTracker() {
+    auto* tracker = FindSingleton<IScenarioTracker>(SINGLETON_SCENARIO_TRACKER);
+    return tracker != nullptr ? tracker->Duplicate() : nullptr;
+}
+
+}  // namespace
+
+CCommandsHistory::CCommandsHistory() : mRecorded(100), mLoaded(100) {}
+
 CCommandsHistory::~CCommandsHistory() = default;
 
-bool CCommandsHistory::Save(const char* /*fileName*/) { return false; }
+void CCommandsHistory::Clear() {
+    if (!bPlaybackStarted) {
+        mRecorded.clear();
+        if (!bLoaded) {
+            nStartMapCheckSum = 0;
+            mLoaded.clear();
+        }
+        IRandomGen* random = GetKavioBinding().pRandomGen;
+        pStartSeed = random != nullptr ? random->GetSeed() : nullptr;
+    }
+    bPlaybackStarted = false;
+    bLoaded = false;
+    pScenarioSnapshot = DuplicateTracker();
+}
+
+bool CCommandsHistory::StartPlayback() {
+    if (bPlaybackStarted)
+        return false;
+    Clear();
+    bPlaybackStarted = true;
+    const std::string name = GetVarText("LoadHistoryFileName");
+    if (name.empty())
+        return false;
+    Load(name.c_str());
+    RemoveVar("History.Playing");
+    return true;
+}
+
+bool CCommandsHistory::Load(const char* fileName) {
+    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+    CRefPtr<IDataStream> stream = OpenReplayStream(fileName != nullptr ? fileName : "", false);
+    if (!stream || sls == nullptr)
+        return false;
+    CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_READ, REPLAY_ROOT);
+    if (!tree)
+        return false;
+    try {
+        CCommandMap loaded(100);
+        if (!ReadCommandMap(tree, "History", loaded))
+            return false;
+        mLoaded = std::move(loaded);
+        SerializeChunk(tree.Get(), "StartMapCheckSum", nStartMapCheckSum);
+        LoadReplayState(tree);
+    } catch (const _com_error&) {
+        // A file that is no XML document: nothing of it was taken.
+        return false;
+    }
+    return bLoaded;
+}
+
+void CCommandsHistory::LoadReplayState(IDataTree* tree) {
+    for (const auto& [key, variable] : REPLAY_NAMES) {
+        std::string value;
+        SerializeTreeString(tree, key, value);
+        SetVarText(variable, value);
+    }
+
+    bReplayActive = true;
+    if (auto* mainLoop = FindSingleton<IMainLoop>(SINGLETON_MAIN_LOOP))
+        mainLoop->StoreScenarioTracker();
+    if (tree->StartChunk("ScenarioTracker") == 1) {
+        if (auto* tracker = FindSingleton<IScenarioTracker>(SINGLETON_SCENARIO_TRACKER))
+            tracker->SerializeTree(tree);
+        tree->FinishChunk();
+    }
+
+    // Every replay starts from the zero seed.
+    if (IObjectFactory* factory = Factory()) {
+        CRefPtr<IRefCount> object = factory->CreateObject(CLASS_ID_RANDOM_GEN_SEED);
+        auto* seed = dynamic_cast<IRandomGenSeed*>(object.Get());
+        IRandomGen* random = GetKavioBinding().pRandomGen;
+        if (seed != nullptr && random != nullptr) {
+            seed->InitZero();
+            random->SetSeed(seed);
+        }
+    }
+
+    if (tree->StartContainerChunk("Players")) {
+        const int count = tree->CountContainerElements("Players");
+        vPlayers.assign(static_cast<size_t>(count), SPlayer{});
+        for (int i = 0; i < count; ++i) {
+            if (!tree->StartContainerElement(i))
+                continue;
+            SerializeChunk(tree, "LogicID", vPlayers[static_cast<size_t>(i)].logicID);
+            SerializeChunk(tree, "Side", vPlayers[static_cast<size_t>(i)].side);
+        }
+        tree->FinishContainerChunk();
+    }
+
+    // Where no map gives the current checksums, the noted values stand.
+    const int currentMap = GetGlobalVarInt("Multiplayer.CheckSumMap", 0);
+    const int currentResources = GetGlobalVarInt("Multiplayer.CheckSumRes", 0);
+    int multiplayer = GetGlobalVarInt("MultiplayerGame", 0) != 0 ? 1 : 0;
+    SerializeChunk(tree, "Multiplayer", multiplayer);
+    if (multiplayer == 1) {
+        ReadMultiplayerVars(tree);
+        SetVarText("MultiplayerGame", "1");
+    }
+    const int recordedMap = GetGlobalVarInt("Multiplayer.CheckSumMap", 0);
+    const int recordedResources = GetGlobalVarInt("Multiplayer.CheckSumRes", 0);
+
+    SerializeTreeString(tree, "MODName", sMODName);
+    SerializeTreeString(tree, "MODVersion", sMODVersion);
+
+    bLoaded = currentResources == recordedResources && currentMap == recordedMap;
+    if (bLoaded)
+        SetVarText("History.Playing", "1");
+    else
+        SetVarText("ReplayError", currentResources != recordedResources ? "1" : "2");
+}
+
+void CCommandsHistory::Save(const char* fileName) {
+    std::string name = fileName != nullptr ? fileName : "";
+    if (name.empty())
+        name = GetVarText("SaveHistoryFileName");
+    if (name.empty())
+        return;
+    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+    CRefPtr<IDataStream> stream = OpenReplayStream(name, true);
+    if (!stream || sls == nullptr)
+        return;
+    CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_WRITE, REPLAY_ROOT);
+    if (tree)
+        WriteReplay(tree);
+}
+
+void CCommandsHistory::WriteReplay(IDataTree* tree) {
+    SerializeChunk(tree, "StartMapCheckSum", nStartMapCheckSum);
+    WriteCommandMap(tree, "History", mRecorded);
+    for (const auto& [key, variable] : REPLAY_NAMES) {
+        std::string value = GetVarText(variable);
+        SerializeTreeString(tree, key, value);
+    }
+
+    if (!pScenarioSnapshot)
+        pScenarioSnapshot = DuplicateTracker();
+    if (tree->StartChunk("ScenarioTracker") == 1) {
+        IObjectFactory* factory = Factory();
+        int classID =
+            factory != nullptr && pScenarioSnapshot ? factory->GetObjectTypeID(pScenarioSnapshot) : -1;
+        SerializeChunk(tree, "ClassTypeID", classID);
+        if (pScenarioSnapshot)
+            pScenarioSnapshot->SerializeTree(tree);
+        tree->FinishChunk();
+    }
+
+    if (tree->StartContainerChunk("Players")) {
+        CRefPtr<IPlayerScenarioInfoIterator> players =
+            pScenarioSnapshot ? pScenarioSnapshot->CreatePlayersIterator() : nullptr;
+        int item = 0;
+        for (; players && !players->IsEnd(); players->Next()) {
+            int side = players->GetInfo()->GetSide();
+            if (side == NEUTRAL_SIDE || !tree->StartContainerElement(item++))
+                continue;
+            int logicID = players->GetID();
+            SerializeChunk(tree, "LogicID", logicID);
+            SerializeChunk(tree, "Side", side);
+        }
+        tree->FinishContainerChunk();
+    }
+
+    int multiplayer = GetGlobalVarInt("MultiplayerGame", 0) != 0 ? 1 : 0;
+    SerializeChunk(tree, "Multiplayer", multiplayer);
+    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
+    SetVarText("Multiplayer.GameSpeed", FormatString("%d", timer != nullptr ? timer->GetSpeed() : 0));
+    if (IGlobalVars* vars = Vars())
+        vars->SerializeByPrefix(tree, MULTIPLAYER_PREFIX);
+
+    std::string modName = GetVarText("MOD.Name");
+    std::string modVersion = GetVarText("MOD.Version");
+    SerializeTreeString(tree, "MODName", modName);
+    SerializeTreeString(tree, "MODVersion", modVersion);
+}
+
+void CCommandsHistory::StopPlayback() {
+    if (bReplayActive) {
+        if (auto* mainLoop = FindSingleton<IMainLoop>(SINGLETON_MAIN_LOOP))
+            mainLoop->RestoreScenarioTracker();
+    }
+    bReplayActive = false;
+    RemoveVar("History.Playing");
+    RemoveVar("MultiplayerGame");
+}
+
+void CCommandsHistory::AddCommand(int segment, IAILogicCommand* command) {
+    if (command != nullptr && command->IsRecorded())
+        mRecorded[segment].emplace_back(command);
+}
+
+void CCommandsHistory::PlaySegment(int segment, ITransceiver* transceiver) {
+    if (GetGlobalVarInt("HistoryClient", 0) != 0 || transceiver == nullptr)
+        return;
+    const auto found = mLoaded.find(segment);
+    if (found == mLoaded.end())
+        return;
+    // The transceiver could change the map; the list is walked on a copy.
+    const CCommandList commands = found->second;
+    for (const CRefPtr<IAILogicCommand>& command : commands)
+        transceiver->AddCommand(command);
+}
+
+void CCommandsHistory::SetStartMapCheckSum(int checkSum) {
+    if (!GetVarText("LoadHistoryFileName").empty() && checkSum != nStartMapCheckSum)
+        ReportDifferentMaps();
+    nStartMapCheckSum = checkSum;
+}
+
+int CCommandsHistory::GetPlayerLogicID(int player) {
+    if (player < 0 || static_cast<size_t>(player) >= vPlayers.size())
+        return -1;
+    return vPlayers[static_cast<size_t>(player)].logicID;
+}
+
+int CCommandsHistory::GetPlayerSide(int player) {
+    if (player < 0 || static_cast<size_t>(player) >= vPlayers.size())
+        return -1;
+    return vPlayers[static_cast<size_t>(player)].side;
+}
+
+int CCommandsHistory::Serialize(IStructureSaver* saver) {
+    SerializeCommandMap(saver, CHUNK_RECORDED, mRecorded);
+    SerializeCommandMap(saver, CHUNK_LOADED, mLoaded);
+    SerializeChunk(saver, CHUNK_START_MAP_CHECKSUM, nStartMapCheckSum);
+    SerializeObject(saver, CHUNK_START_SEED, pStartSeed);
+    SerializeChunk(saver, CHUNK_PLAYBACK_STARTED, bPlaybackStarted);
+    SerializeObject(saver, CHUNK_SCENARIO_SNAPSHOT, pScenarioSnapshot);
+    if (saver->StartChunk(CHUNK_PLAYERS)) {
+        if (saver->IsReading()) {
+            // A damaged count is never trusted beyond the bytes stored.
+            const std::string bytes = ReadCountedBytes(saver, sizeof(SPlayer));
+            vPlayers.assign(bytes.size() / sizeof(SPlayer), SPlayer{});
+            std::memcpy(vPlayers.data(), bytes.data(), vPlayers.size() * sizeof(SPlayer));
+        } else {
+            const std::string_view bytes(reinterpret_cast<const char*>(vPlayers.data()),
+                                         vPlayers.size() * sizeof(SPlayer));
+            WriteCountedBytes(saver, bytes, sizeof(SPlayer), EMPTY_BYTES_LEFT_OUT);
+        }
+        saver->FinishChunk();
+    }
+    nReserved1 = 0;
+    nReserved2 = 0;
+    SerializeChunk(saver, CHUNK_RESERVED_1, nReserved1);
+    SerializeChunk(saver, CHUNK_RESERVED_2, nReserved2);
+    return 0;
+}

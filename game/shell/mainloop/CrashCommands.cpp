@@ -14,13 +14,11 @@
 #include "platform/win32/MessageBox.h"
 
 CSaveCommandsHistoryCommand::CSaveCommandsHistoryCommand()
-    : pHistory(FindSingleton<IRefCount>(SINGLETON_COMMANDS_HISTORY)) {}
+    : pHistory(FindSingleton<ICommandsHistory>(SINGLETON_COMMANDS_HISTORY)) {}
 
 void CSaveCommandsHistoryCommand::Execute() {
-    // Until the history class implements its interface, an object that does
-    // not is left alone.
-    if (auto* history = dynamic_cast<ICommandsHistory*>(pHistory.Get()))
-        history->Save("");
+    if (pHistory)
+        pHistory->Save("");
 }
 
 CEmergencySave::CEmergencySave(IMainLoop* mainLoop, IDataStream* stream)

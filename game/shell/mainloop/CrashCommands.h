@@ -7,6 +7,7 @@
 // start, which would otherwise empty it before anyone could load it.
 
 #include "base/RefCount.h"
+#include "game/multiplayer/ICommandsHistory.h"
 #include "game/shell/mainloop/IBaseCommand.h"
 
 class IDataStream;
@@ -27,7 +28,7 @@ public:
     bool GetResult() override { return false; }
 
 private:
-    CRefPtr<IRefCount> pHistory;
+    CRefPtr<ICommandsHistory> pHistory;
 };
 
 // Writes the main loop's game into the stream once, as a structure-saver

@@ -379,11 +379,7 @@ void CMainLoop::UpdateGameTime() {
 }
 
 void CMainLoop::RunTransceiverSegment() {
-    ISingleton* registry = Registry();
-    IRefCount* object = registry != nullptr ? registry->Get(SINGLETON_TRANSCEIVER) : nullptr;
-    // Until the transceiver classes implement their interface, a registered
-    // object that does not is skipped rather than called blindly.
-    if (auto* transceiver = dynamic_cast<ITransceiver*>(object))
+    if (auto* transceiver = FindSingleton<ITransceiver>(Registry(), SINGLETON_TRANSCEIVER))
         transceiver->Segment();
 }
 

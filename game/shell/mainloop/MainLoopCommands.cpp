@@ -1,8 +1,8 @@
 // The main loop's own commands: those the top screen passes on, and the
 // console commands read once a frame.
 
+#include "base/KavioBinding.h"
 #include "game/multiplayer/ITransceiver.h"
-#include "game/shell/mainloop/CheckedSingleton.h"
 #include "game/shell/mainloop/ConsoleCommands.h"
 #include "game/shell/mainloop/MainLoop.h"
 #include "game/shell/mainloop/MultiplayerNotice.h"
@@ -42,7 +42,7 @@ int screenshotCounter = 0;
 bool inputSwitched = true;
 
 void ToggleTransceiverPause() {
-    if (auto* transceiver = FindCheckedSingleton<ITransceiver>(SINGLETON_TRANSCEIVER))
+    if (auto* transceiver = FindSingleton<ITransceiver>(SINGLETON_TRANSCEIVER))
         transceiver->TogglePause();
 }
 

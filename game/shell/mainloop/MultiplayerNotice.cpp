@@ -10,7 +10,6 @@
 #include "game/scenario/IScenarioTracker.h"
 #include "game/shell/IText.h"
 #include "game/shell/ITextManager.h"
-#include "game/shell/mainloop/CheckedSingleton.h"
 #include "game/shell/startup/StartupLogs.h"
 #include "kavio/IConsoleBuffer.h"
 #include "outside/input/IInput.h"
@@ -76,7 +75,7 @@ void Post(IInput* input, int code, int param) {
 
 void DropOutOfSyncPlayer(int player) {
     const wchar_t* name = PlayerName(player);
-    auto* transceiver = FindCheckedSingleton<ITransceiver>(SINGLETON_TRANSCEIVER);
+    auto* transceiver = FindSingleton<ITransceiver>(SINGLETON_TRANSCEIVER);
     // A player the tracker does not know has no name to drop by.
     if (name != nullptr && transceiver != nullptr)
         transceiver->DropPlayerByName(name);

@@ -19,7 +19,6 @@
 #include "game/shell/consts/GameConsts.h"
 #include "game/shell/inspector/FilesInspector.h"
 #include "game/shell/inspector/FilesInspectorEntryCollector.h"
-#include "game/shell/mainloop/CheckedSingleton.h"
 #include "game/shell/modules/ModuleLoader.h"
 #include "game/shell/startup/CommandLine.h"
 #include "game/shell/startup/DataFolder.h"
@@ -327,7 +326,7 @@ void RunMainLoop(const SStartupInfo& info, ISingleton* registry) {
 }
 
 void ShutDown() {
-    if (auto* history = FindCheckedSingleton<ICommandsHistory>(SINGLETON_COMMANDS_HISTORY))
+    if (auto* history = FindSingleton<ICommandsHistory>(SINGLETON_COMMANDS_HISTORY))
         history->Save("");
     ShutdownGameSystems();
 }

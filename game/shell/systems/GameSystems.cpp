@@ -5,10 +5,10 @@
 #include "base/ModuleDescriptor.h"
 #include "base/StringFormat.h"
 #include "base/share/ISharedManager.h"
+#include "game/multiplayer/ICommandsHistory.h"
 #include "game/multiplayer/ITransceiver.h"
 #include "game/shell/IGameTimer.h"
 #include "game/shell/ITextManager.h"
-#include "game/shell/mainloop/CheckedSingleton.h"
 #include "game/shell/mainloop/CrashCommands.h"
 #include "game/shell/mainloop/MainLoop.h"
 #include "game/shell/modules/MainObjectFactory.h"
@@ -35,10 +35,9 @@ constexpr int CLASS_FILES_INSPECTOR = 0x100101F4;
 constexpr int CLASS_GAME_TIMER = 0x10010020;
 constexpr int CLASS_TEXT_MANAGER = 0x100A0001;
 constexpr int CLASS_COMMANDS_HISTORY = 0x10010191;
-constexpr int SINGLETON_COMMANDS_HISTORY = 0x10010190;
 constexpr int CLASS_SINGLE_PLAYER_TRANSCEIVER = 0x10010003;
-// The kind the single-player transceiver is started with.
-constexpr int SINGLE_PLAYER_TRANSCEIVER_KIND = -1;
+// The single-player transceiver's kind: it takes none.
+constexpr int TRANSCEIVER_KIND_SINGLE_PLAYER = -1;
 constexpr int CLASS_SCENARIO_TRACKER = 0x10010064;
 constexpr int CLASS_USER_PROFILE = 0x10010067;
 
@@ -215,14 +214,11 @@ bool StartGameServices(const CGameSystemsStarter& starter) {
     if (starter.Publish<IRefCount>(starter.Common(), CLASS_COMMANDS_HISTORY, SINGLETON_COMMANDS_HISTORY) ==
         nullptr)
         return false;
-    CRefPtr<IRefCount> transceiver =
-        starter.Create<IRefCount>(starter.Common(), CLASS_SINGLE_PLAYER_TRANSCEIVER);
+    CRefPtr<ITransceiver> transceiver =
+        starter.Create<ITransceiver>(starter.Common(), CLASS_SINGLE_PLAYER_TRANSCEIVER);
     if (transceiver == nullptr)
         return false;
-    // An object that does not implement the transceiver's interface yet is
-    // registered unstarted rather than called blindly.
-    if (auto* started = dynamic_cast<ITransceiver*>(transceiver.Get()))
-        started->Init(starter.Registry(), SINGLE_PLAYER_TRANSCEIVER_KIND);
+    transceiver->Init(starter.Registry(), TRANSCEIVER_KIND_SINGLE_PLAYER);
     starter.Registry()->Register(SINGLETON_TRANSCEIVER, transceiver);
     return true;
 }
@@ -268,7 +264,7 @@ bool InitGameSystems(HWND gfxWindow, HWND inputWindow, HWND soundWindow, int /*f
 void ShutdownGameSystems() {
     if (auto* sfx = FindSingleton<ISFX>(SINGLETON_SFX))
         sfx->Stop();
-    if (auto* transceiver = FindCheckedSingleton<ITransceiver>(SINGLETON_TRANSCEIVER))
+    if (auto* transceiver = FindSingleton<ITransceiver>(SINGLETON_TRANSCEIVER))
         transceiver->Done();
     UnloadModules();
 }

@@ -112,10 +112,19 @@ public:
 
 class CRecordingHistory : public CTRefCount<ICommandsHistory> {
 public:
-    bool Save(const char* fileName) override {
-        LogCall(FormatString("History.Save '%s'", fileName));
-        return true;
-    }
+    void Clear() override {}
+    bool StartPlayback() override { return false; }
+    bool Load(const char*) override { return false; }
+    void Save(const char* fileName) override { LogCall(FormatString("History.Save '%s'", fileName)); }
+    void StopPlayback() override {}
+    void AddCommand(int, IAILogicCommand*) override {}
+    void PlaySegment(int, ITransceiver*) override {}
+    void SetStartMapCheckSum(int) override {}
+    int GetNumPlayers() override { return 0; }
+    int GetPlayerLogicID(int) override { return -1; }
+    int GetPlayerSide(int) override { return -1; }
+    const char* GetMODName() override { return ""; }
+    const char* GetMODVersion() override { return ""; }
 };
 
 // Gives the record and the seed it is set up with, and records what a load
@@ -132,6 +141,9 @@ public:
     void StartCampaign(const char*, int) override {}
     void EnterChapter(const char*) override {}
     IPlayerScenarioInfo* GetPlayer(int) override { return nullptr; }
+    IPlayerScenarioInfoIterator* CreatePlayersIterator() override { return nullptr; }
+    IScenarioTracker* Duplicate() override { return nullptr; }
+    int SerializeTree(IDataTree*) override { return 0; }
     const SMissionGUID* GetMissionGUID() override { return &oGUID; }
     void GetRandomMissionInfo(const char* mission, SRandomMissionInfo* info, IRandomGenSeed** seed) override {
         LogCall(FormatString("GetRandomMissionInfo %s", mission));

@@ -112,6 +112,8 @@ class CNamedPlayer : public CTRefCount<IPlayerScenarioInfo> {
 public:
     explicit CNamedPlayer(std::wstring name) : sName(std::move(name)) {}
     const wchar_t* GetName() override { return sName.c_str(); }
+    void SetSide(int) override {}
+    int GetSide() override { return 0; }
 
 private:
     std::wstring sName;
@@ -125,6 +127,9 @@ public:
         const auto found = mPlayers.find(player);
         return found != mPlayers.end() ? found->second.Get() : nullptr;
     }
+    IPlayerScenarioInfoIterator* CreatePlayersIterator() override { return nullptr; }
+    IScenarioTracker* Duplicate() override { return nullptr; }
+    int SerializeTree(IDataTree*) override { return 0; }
     const SMissionGUID* GetMissionGUID() override { return nullptr; }
     void GetRandomMissionInfo(const char*, SRandomMissionInfo*, IRandomGenSeed**) override {}
     void RestoreRandomMissionMap(const char*, const SRandomMissionInfo&, IRandomGenSeed*) override {}

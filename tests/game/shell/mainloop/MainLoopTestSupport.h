@@ -140,17 +140,10 @@ private:
     CCallLog& oLog;
 };
 
-class CRecordingTransceiver : public CTRefCount<ITransceiver> {
+class CRecordingTransceiver : public CNullTransceiver {
 public:
     explicit CRecordingTransceiver(CCallLog& log) : oLog(log) {}
-    bool Init(ISingleton*, int) override { return true; }
-    void Done() override {}
-    bool Segment() override {
-        oLog.push_back("transceiver.Segment");
-        return true;
-    }
-    void TogglePause() override {}
-    void DropPlayerByName(const wchar_t*) override {}
+    void Segment() override { oLog.push_back("transceiver.Segment"); }
 
 private:
     CCallLog& oLog;

@@ -8,6 +8,8 @@
 
 #include "base/KavioBinding.h"
 #include "base/share/ISharedManager.h"
+#include "game/multiplayer/history/CommandsHistory.h"
+#include "game/multiplayer/transceivers/SinglePlayerTransceiver.h"
 #include "game/shell/IMainLoop.h"
 #include "game/shell/modules/ModuleLoader.h"
 #include "kavio/IGlobalVars.h"
@@ -117,6 +119,32 @@ TEST_F(GameSystemsTest, EveryModulePublishesItsObjects) {
     }
     EXPECT_EQ(GetNumModules(), 0);
     EXPECT_EQ(pRegistry->Get(SINGLETON_GFX), nullptr);
+}
+
+// The transceiver starts bound to the registry's services, and whatever
+// transceiver is registered at the end is told that the game is done.
+class CDoneTransceiver : public CNullTransceiver {
+public:
+    int nDone = 0;
+    void Done() override { ++nDone; }
+};
+
+TEST_F(GameSystemsTest, TheTransceiverIsInitialisedAtStartAndDoneAtShutdown) {
+    const CModuleFolder folder;
+    FindSingleton<IGlobalVars>(pRegistry, SINGLETON_GLOBAL_VARS)->SetVar("MultiplayerGame", "1");
+    ASSERT_TRUE(Start(folder));
+    auto* transceiver = dynamic_cast<CSinglePlayerTransceiver*>(pRegistry->Get(SINGLETON_TRANSCEIVER));
+    ASSERT_NE(transceiver, nullptr);
+    // Init leaves no multiplayer game behind.
+    EXPECT_EQ(Var("MultiplayerGame"), "<missing>");
+
+    CRefPtr<CDoneTransceiver> done = new CDoneTransceiver;
+    pRegistry->Register(SINGLETON_TRANSCEIVER, done);
+    {
+        const CDebugOutputCapture quiet;
+        ShutdownGameSystems();
+    }
+    EXPECT_EQ(done->nDone, 1);
 }
 
 // A module that is not there stops start-up at the step that needs it: what
