@@ -118,10 +118,13 @@ bool IsFolderInsideGame(const std::string& folder) {
 IDataStream* OpenReplayStream(const std::string& name, bool write) {
     ISaveLoadSystem* sls = GetKavioBinding().pSLS;
     const size_t slash = name.rfind('\\');
-    const std::string folder = slash == std::string::npos ? std::string(".\\") : name.substr(0, slash + 1);
+    std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
     const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
     if (sls == nullptr || file.empty() || !IsFolderInsideGame(folder))
         return nullptr;
+    // From the current folder, so that every missing folder of the path is made.
+    if (!folder.starts_with(".\\"))
+        folder.insert(0, ".\\");
     const int access = write ? STREAM_ACCESS_WRITE : STREAM_ACCESS_READ;
     CRefPtr<IDataStorage> storage = sls->OpenStorage(folder.c_str(), access, STORAGE_TYPE_FOLDER);
     if (!storage)
@@ -534,7 +537,8 @@ int CCommandsHistory::Serialize(IStructureSaver* saver) {
             // A damaged count is never trusted beyond the bytes stored.
             const std::string bytes = ReadCountedBytes(saver, sizeof(SPlayer));
             vPlayers.assign(bytes.size() / sizeof(SPlayer), SPlayer{});
-            std::memcpy(vPlayers.data(), bytes.data(), vPlayers.size() * sizeof(SPlayer));
+            if (!vPlayers.empty())
+                std::memcpy(vPlayers.data(), bytes.data(), vPlayers.size() * sizeof(SPlayer));
         } else {
             const std::string_view bytes(reinterpret_cast<const char*>(vPlayers.data()),
                                          vPlayers.size() * sizeof(SPlayer));

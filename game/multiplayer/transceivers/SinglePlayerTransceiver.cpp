@@ -7,6 +7,11 @@
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "game/multiplayer/IAILogicCommand.h"
+#include "game/multiplayer/commands/GroupCommand.h"
+#include "game/multiplayer/commands/RegisterGroupCommand.h"
+#include "game/multiplayer/commands/ShowAreasCommand.h"
+#include "game/multiplayer/commands/UnitCommand.h"
+#include "game/multiplayer/commands/UnregisterGroupCommand.h"
 #include "game/shell/IGameTimer.h"
 #include "game/shell/ISegmentTimer.h"
 #include "game/shell/ISingleTimer.h"
@@ -116,6 +121,10 @@ GroupID CSinglePlayerTransceiver::RegisterGroup(SGroupUnit* units, int count) {
         objects[i] = units[i].object;
     pAILogic->RegisterGroup(objects.data(), count, group);
     pAILogic->UnitsToIDs(units, count);
+    std::vector<int32_t> ids(static_cast<size_t>(count));
+    for (size_t i = 0; i < ids.size(); ++i)
+        ids[i] = units[i].id;
+    Record(new CRegisterGroupCommand(ids.data(), count, group));
     return group;
 }
 
@@ -123,6 +132,7 @@ void CSinglePlayerTransceiver::UnregisterGroup(int group) {
     if (!Accepts())
         return;
     pAILogic->UnregisterGroup(static_cast<GroupID>(group));
+    Record(new CUnregisterGroupCommand(group));
 }
 
 void CSinglePlayerTransceiver::GroupCommand(const SUnitOrder* order, int group, bool placeToQueue) {
@@ -132,6 +142,7 @@ void CSinglePlayerTransceiver::GroupCommand(const SUnitOrder* order, int group, 
     SUnitOrder given = *order;
     given.FromAIFlag = false;
     pAILogic->GroupCommand(&given, static_cast<GroupID>(group), placeToQueue);
+    Record(new CGroupCommand(*order, static_cast<GroupID>(group), placeToQueue, pAILogic));
 }
 
 GroupID CSinglePlayerTransceiver::UnitCommand(const SUnitOrder* order) {
@@ -141,6 +152,7 @@ GroupID CSinglePlayerTransceiver::UnitCommand(const SUnitOrder* order) {
     SUnitOrder given = *order;
     given.FromAIFlag = false;
     pAILogic->UnitCommand(&given, group, LOCAL_PLAYER);
+    Record(new CUnitCommand(*order, group, LOCAL_PLAYER));
     return group;
 }
 
@@ -148,6 +160,7 @@ void CSinglePlayerTransceiver::ShowAreas(int group, int areaType, bool show) {
     if (!Accepts())
         return;
     pAILogic->ShowAreas(group, areaType, show);
+    Record(new CShowAreasCommand(group, areaType, show));
 }
 
 void CSinglePlayerTransceiver::AddCommand(IAILogicCommand* command) {

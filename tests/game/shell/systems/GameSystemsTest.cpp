@@ -137,6 +137,12 @@ TEST_F(GameSystemsTest, TheTransceiverIsInitialisedAtStartAndDoneAtShutdown) {
     ASSERT_NE(transceiver, nullptr);
     // Init leaves no multiplayer game behind.
     EXPECT_EQ(Var("MultiplayerGame"), "<missing>");
+    // Bound to the history: its order reaches the history's recording.
+    const SUnitOrder order;
+    transceiver->UnitCommand(&order);
+    auto* history = dynamic_cast<CCommandsHistory*>(pRegistry->Get(SINGLETON_COMMANDS_HISTORY));
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->GetRecorded().size(), 1u);
 
     CRefPtr<CDoneTransceiver> done = new CDoneTransceiver;
     pRegistry->Register(SINGLETON_TRANSCEIVER, done);

@@ -1,0 +1,370 @@
+#include "game/multiplayer/history/CommandsHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "game/multiplayer/commands/ControlSumCheckCommand.h"
+#include "game/multiplayer/commands/DropPlayerCommand.h"
+#include "game/multiplayer/commands/ShowAreasCommand.h"
+#include "game/multiplayer/commands/UnregisterGroupCommand.h"
+#include "game/scenario/IPlayerScenarioInfoIterator.h"
+#include "kavio/IConsoleBuffer.h"
+#include "tests/game/multiplayer/TransceiverTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WorkingFolder.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The number of commands of each segment.
+std::map<int, size_t> Segments(const CCommandsHistory::CCommandMap& map) {
+    std::map<int, size_t> segments;
+    for (const auto& [segment, commands] : map)
+        segments[segment] = commands.size();
+    return segments;
+}
+
+// A game whose files go to a folder of its own, made the current folder.
+class CommandsHistoryTest : public ::testing::Test {
+protected:
+    CTempFolder oFolder;
+    CWorkingFolder oHere{oFolder.Path()};
+    CSinglePlayerGame oGame;
+
+    CCommandsHistory& History() { return *oGame.pHistory; }
+
+    // Orders in segments 0, 0 and 2 of the game.
+    void RecordOrders() {
+        oGame.pTransceiver->UnregisterGroup(5);
+        oGame.pTransceiver->ShowAreas(5, 2, true);
+        oGame.Frame(100);
+        oGame.pTransceiver->UnregisterGroup(6);
+        oGame.TakeLog();
+    }
+};
+
+TEST_F(CommandsHistoryTest, OnlyCommandsThatReplaysHoldAreRecorded) {
+    // The caller holds each command; the history takes its own reference.
+    const CRefPtr<IAILogicCommand> commands[] = {
+        new CUnregisterGroupCommand(1), new CControlSumCheckCommand(0, 77), new CDropPlayerCommand(1)};
+    for (const CRefPtr<IAILogicCommand>& command : commands)
+        History().AddCommand(3, command);
+    History().AddCommand(4, nullptr);
+    EXPECT_EQ(Segments(History().GetRecorded()), (std::map<int, size_t>{{3, 2}}));
+}
+
+TEST_F(CommandsHistoryTest, AClearDropsTheRecordingAndTakesTheSeedAndAScenarioSnapshot) {
+    RecordOrders();
+    History().SetStartMapCheckSum(99);
+    oGame.pTracker->AddPlayer(L"Anna");
+    History().Clear();
+    EXPECT_TRUE(History().GetRecorded().empty());
+    EXPECT_EQ(History().GetStartMapCheckSum(), 0);
+    ASSERT_NE(History().GetStartSeed(), nullptr);
+    IScenarioTracker* snapshot = History().GetScenarioSnapshot();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_NE(snapshot, static_cast<IScenarioTracker*>(oGame.pTracker.Get()));
+    // The snapshot shares the players' records.
+    EXPECT_EQ(snapshot->GetPlayer(0), oGame.pTracker->GetPlayer(0));
+    // A player added later is not in it.
+    oGame.pTracker->AddPlayer(L"Boris");
+    EXPECT_EQ(snapshot->GetPlayer(1), nullptr);
+}
+
+TEST_F(CommandsHistoryTest, ALoadedReplaySurvivesExactlyOneClear) {
+    RecordOrders();
+    History().SetStartMapCheckSum(42);
+    History().Save("replay.xml");
+    CSinglePlayerGame player;
+    CCommandsHistory& loaded = *player.pHistory;
+    ASSERT_TRUE(loaded.Load("replay.xml"));
+    EXPECT_TRUE(loaded.IsLoaded());
+    EXPECT_TRUE(loaded.IsReplayActive());
+    EXPECT_EQ(VarText("History.Playing"), "1");
+    const std::map<int, size_t> recorded = {{0, 2}, {2, 1}};
+    EXPECT_EQ(Segments(loaded.GetLoaded()), recorded);
+
+    loaded.Clear();
+    EXPECT_EQ(Segments(loaded.GetLoaded()), recorded);
+    EXPECT_EQ(loaded.GetStartMapCheckSum(), 42);
+    EXPECT_FALSE(loaded.IsLoaded());
+    loaded.Clear();
+    EXPECT_TRUE(loaded.GetLoaded().empty());
+    EXPECT_EQ(loaded.GetStartMapCheckSum(), 0);
+}
+
+TEST_F(CommandsHistoryTest, StartPlaybackLoadsTheNamedReplayOnceUntilTheNextClear) {
+    RecordOrders();
+    History().Save("replay.xml");
+    CSinglePlayerGame player;
+    CCommandsHistory& loaded = *player.pHistory;
+
+    // Without a name the playback counts as started all the same.
+    EXPECT_FALSE(loaded.StartPlayback());
+    EXPECT_TRUE(loaded.IsPlaybackStarted());
+    EXPECT_FALSE(loaded.StartPlayback());
+    loaded.Clear();
+    EXPECT_FALSE(loaded.IsPlaybackStarted());
+
+    SetVar("LoadHistoryFileName", "replay.xml");
+    player.pTransceiver->UnregisterGroup(9);
+    EXPECT_TRUE(loaded.StartPlayback());
+    EXPECT_TRUE(loaded.GetRecorded().empty());
+    EXPECT_EQ(Segments(loaded.GetLoaded()), (std::map<int, size_t>{{0, 2}, {2, 1}}));
+    EXPECT_EQ(VarText("History.Playing"), "<missing>");
+    // The clear at the mission's start keeps the recording of a started
+    // playback, and the loaded commands.
+    player.pTransceiver->UnregisterGroup(9);
+    loaded.Clear();
+    EXPECT_EQ(Segments(loaded.GetRecorded()), (std::map<int, size_t>{{0, 1}}));
+    EXPECT_FALSE(loaded.GetLoaded().empty());
+
+    loaded.StopPlayback();
+    EXPECT_FALSE(loaded.IsReplayActive());
+    EXPECT_EQ(VarText("MultiplayerGame"), "<missing>");
+}
+
+TEST_F(CommandsHistoryTest, AReplayPlaysTheSameCommandsInTheSameSegments) {
+    RecordOrders();
+    const Log recorded = {"UnregisterGroup 5", "ShowAreas 5 2 1", "Segment", "Segment",
+                          "UnregisterGroup 6", "Segment",         "Segment"};
+    oGame.Frame(100);
+    SetVar("Mission.Current.Name", "missions\\bridge");
+    SetVar("Map.Current.Name", "maps\\bridge");
+    SetVar("Chapter.Current.Name", "chapters\\one");
+    SetVar("MOD.Name", "Winter");
+    SetVar("MOD.Version", "1.2");
+    History().Save("replay.xml");
+
+    for (const char* name : CSinglePlayerGame::VARIABLES)
+        RemoveVar(name);
+    CSinglePlayerGame replay;
+    ASSERT_TRUE(replay.pHistory->Load("replay.xml"));
+    EXPECT_EQ(VarText("Mission.Current.Name"), "missions\\bridge");
+    EXPECT_EQ(VarText("Map.Current.Name"), "maps\\bridge");
+    EXPECT_EQ(VarText("Chapter.Current.Name"), "chapters\\one");
+    EXPECT_STREQ(replay.pHistory->GetMODName(), "Winter");
+    EXPECT_STREQ(replay.pHistory->GetMODVersion(), "1.2");
+    replay.pHistory->Clear();
+    ASSERT_TRUE(replay.pTransceiver->PrepareMission());
+    replay.Frame(200);
+    EXPECT_EQ(replay.TakeLog(), recorded);
+    // Played commands are not recorded again, and stay loaded.
+    EXPECT_TRUE(replay.pHistory->GetRecorded().empty());
+    EXPECT_EQ(Segments(replay.pHistory->GetLoaded()), (std::map<int, size_t>{{0, 2}, {2, 1}}));
+
+    // "HistoryClient" holds the playback back without unloading anything.
+    SetVar("HistoryClient", "1");
+    replay.pHistory->PlaySegment(0, replay.pTransceiver);
+    EXPECT_EQ(replay.TakeLog(), Log{});
+    SetVar("HistoryClient", "0");
+    replay.pHistory->PlaySegment(0, replay.pTransceiver);
+    EXPECT_EQ(replay.TakeLog(), (Log{"UnregisterGroup 5", "ShowAreas 5 2 1"}));
+}
+
+TEST_F(CommandsHistoryTest, AReplayCarriesThePlayersExceptTheNeutralOnes) {
+    const int sides[] = {0, 2, 1};
+    for (int side : sides)
+        oGame.pTracker->GetPlayer(oGame.pTracker->AddPlayer(L"P"))->SetSide(side);
+    History().Save("replay.xml");
+    CSinglePlayerGame replay;
+    ASSERT_TRUE(replay.pHistory->Load("replay.xml"));
+    ASSERT_EQ(replay.pHistory->GetNumPlayers(), 2);
+    EXPECT_EQ(replay.pHistory->GetPlayerLogicID(0), 0);
+    EXPECT_EQ(replay.pHistory->GetPlayerSide(0), 0);
+    EXPECT_EQ(replay.pHistory->GetPlayerLogicID(1), 2);
+    EXPECT_EQ(replay.pHistory->GetPlayerSide(1), 1);
+    EXPECT_EQ(replay.pHistory->GetPlayerLogicID(2), -1);
+}
+
+TEST_F(CommandsHistoryTest, SavingWritesTheNamedFileOrTheConfiguredOneOrNothing) {
+    History().Save("");
+    EXPECT_TRUE(std::filesystem::is_empty(oFolder.Path()));
+    SetVar("SaveHistoryFileName", "history.xml");
+    History().Save(nullptr);
+    const std::string text = FileText(oFolder.Path() / "history.xml");
+    // A mission without orders has a history without items.
+    const size_t history = text.find("<History");
+    ASSERT_NE(history, std::string::npos) << text;
+    EXPECT_EQ(text.compare(history, 10, "<History/>"), 0) << text.substr(history, 40);
+
+    History().Save("replays\\deep\\mine.xml");
+    EXPECT_TRUE(std::filesystem::exists(oFolder.Path() / "replays" / "deep" / "mine.xml"));
+}
+
+TEST_F(CommandsHistoryTest, AReplaysFolderStaysInsideTheGamesFolder) {
+    const std::filesystem::path inside = oFolder.Path() / "game";
+    std::filesystem::create_directory(inside);
+    CWorkingFolder game(inside);
+    RecordOrders();
+    const char* const NAMES[] = {"..\\escaped.xml",    "replays\\..\\..\\escaped.xml",
+                                 "\\tmp\\escaped.xml", "/tmp/escaped.xml\\x.xml",
+                                 "C:\\escaped.xml",    "replays\\"};
+    for (const char* name : NAMES) {
+        History().Save(name);
+        EXPECT_FALSE(History().Load(name)) << name;
+    }
+    EXPECT_EQ(std::filesystem::directory_iterator(oFolder.Path())->path(), inside);
+    EXPECT_TRUE(std::filesystem::is_empty(inside));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/escaped.xml"));
+}
+
+TEST_F(CommandsHistoryTest, AReplayNamingAnyOtherClassIsRefusedWhole) {
+    RecordOrders();
+    History().Save("good.xml");
+    const std::string good = FileText("good.xml");
+    const std::string wanted = FormatString("ClassTypeID=\"%d\"", CLASS_ID_SHOW_AREAS_COMMAND);
+    ASSERT_NE(good.find(wanted), std::string::npos) << good;
+    const int OTHERS[] = {CLASS_ID_SINGLE_PLAYER_TRANSCEIVER,
+                          CLASS_ID_SCENARIO_TRACKER,
+                          CLASS_ID_COMMANDS_HISTORY,
+                          0x10010017,
+                          0x12345678,
+                          -1,
+                          0};
+    for (int other : OTHERS) {
+        std::string bad = good;
+        bad.replace(bad.find(wanted), wanted.size(), FormatString("ClassTypeID=\"%d\"", other));
+        WriteFile("bad.xml", bad);
+        CSinglePlayerGame replay;
+        SetVar("Mission.Current.Name", "kept");
+        EXPECT_FALSE(replay.pHistory->Load("bad.xml")) << other;
+        EXPECT_TRUE(replay.pHistory->GetLoaded().empty()) << other;
+        EXPECT_FALSE(replay.pHistory->IsReplayActive()) << other;
+        EXPECT_EQ(VarText("Mission.Current.Name"), "kept") << other;
+        EXPECT_EQ(VarText("History.Playing"), "<missing>") << other;
+    }
+}
+
+TEST_F(CommandsHistoryTest, AReplaySetsOnlyMultiplayerVariables) {
+    SetVar("MultiplayerGame", "1");
+    SetVar("Multiplayer.MapName", "duel");
+    SetVar("Multiplayer.CheckSumMap", "11");
+    SetVar("Multiplayer.CheckSumRes", "22");
+    History().Save("multi.xml");
+    std::string text = FileText("multi.xml");
+    const std::string entry = "<key>Multiplayer.MapName</key>";
+    ASSERT_NE(text.find(entry), std::string::npos) << text;
+    text.replace(text.find(entry), entry.size(), "<key>SaveHistoryFileName</key>");
+    WriteFile("multi.xml", text);
+
+    for (const char* name : CSinglePlayerGame::VARIABLES)
+        RemoveVar(name);
+    CSinglePlayerGame replay;
+    SetVar("SaveHistoryFileName", "mine.xml");
+    // This machine's checksums are those recorded: the map's data is the same.
+    SetVar("Multiplayer.CheckSumMap", "11");
+    SetVar("Multiplayer.CheckSumRes", "22");
+    EXPECT_TRUE(replay.pHistory->Load("multi.xml"));
+    EXPECT_EQ(VarText("MultiplayerGame"), "1");
+    EXPECT_EQ(VarText("Multiplayer.GameSpeed"), "0");
+    EXPECT_EQ(VarText("SaveHistoryFileName"), "mine.xml");
+}
+
+TEST_F(CommandsHistoryTest, AReplayOfOtherDataIsNotPlayed) {
+    const struct {
+        const char* map;
+        const char* resources;
+        const char* error;
+    } CASES[] = {{"11", "22", nullptr}, {"12", "22", "2"}, {"11", "23", "1"}, {"12", "23", "1"}};
+    SetVar("MultiplayerGame", "1");
+    SetVar("Multiplayer.CheckSumMap", "11");
+    SetVar("Multiplayer.CheckSumRes", "22");
+    RecordOrders();
+    History().Save("multi.xml");
+    for (const auto& test : CASES) {
+        for (const char* name : CSinglePlayerGame::VARIABLES)
+            RemoveVar(name);
+        CSinglePlayerGame replay;
+        SetVar("Multiplayer.CheckSumMap", test.map);
+        SetVar("Multiplayer.CheckSumRes", test.resources);
+        EXPECT_EQ(replay.pHistory->Load("multi.xml"), test.error == nullptr) << test.map << test.resources;
+        EXPECT_EQ(VarText("ReplayError"), test.error != nullptr ? test.error : "<missing>");
+        EXPECT_EQ(VarText("History.Playing"), test.error != nullptr ? "<missing>" : "1");
+        // The commands stay loaded all the same.
+        EXPECT_EQ(Segments(replay.pHistory->GetLoaded()), (std::map<int, size_t>{{0, 2}, {2, 1}}));
+    }
+}
+
+TEST_F(CommandsHistoryTest, DamagedOrMissingReplaysLoadNothing) {
+    RecordOrders();
+    History().Save("good.xml");
+    const std::string good = FileText("good.xml");
+    const std::string FILES[] = {"", "not xml at all", good.substr(0, good.size() / 2), "<base/>",
+                                 "<other><History><item key=\"1\"/></History></other>"};
+    for (const std::string& file : FILES) {
+        WriteFile("damaged.xml", file);
+        CSinglePlayerGame replay;
+        replay.pHistory->Load("damaged.xml");
+        EXPECT_TRUE(replay.pHistory->GetLoaded().empty()) << file;
+    }
+    CSinglePlayerGame replay;
+    EXPECT_FALSE(replay.pHistory->Load("missing.xml"));
+    EXPECT_FALSE(replay.pHistory->IsReplayActive());
+}
+
+TEST_F(CommandsHistoryTest, ADifferentStartMapIsReportedWhileAReplayIsNamed) {
+    auto* console = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER);
+    History().SetStartMapCheckSum(5);
+    EXPECT_EQ(console->Read(4, nullptr), nullptr);
+    SetVar("LoadHistoryFileName", "replay.xml");
+    History().SetStartMapCheckSum(5);
+    EXPECT_EQ(console->Read(4, nullptr), nullptr);
+    History().SetStartMapCheckSum(6);
+    EXPECT_EQ(History().GetStartMapCheckSum(), 6);
+    uint32_t colour = 0;
+    const char* line = console->Read(4, &colour);
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line, "Invalid history: maps are different");
+    EXPECT_EQ(colour, 0xFFFF0000u);
+    line = console->Read(2, &colour);
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line, "Invalid history: maps are different");
+}
+
+TEST_F(CommandsHistoryTest, ASavedGameKeepsTheWholeHistory) {
+    oGame.pTracker->AddPlayer(L"Anna");
+    RecordOrders();
+    History().Save("replay.xml");
+    ASSERT_TRUE(History().Load("replay.xml"));
+    // A playback started without a name keeps the loaded replay through its clear.
+    History().StartPlayback();
+    RecordOrders();
+    History().SetStartMapCheckSum(31);
+    ASSERT_EQ(History().GetNumPlayers(), 1);
+    const Bytes saved = SaveObject(oGame.pHistory);
+
+    CRefPtr<CCommandsHistory> loaded = new CCommandsHistory;
+    LoadObject(saved, loaded);
+    EXPECT_EQ(Segments(loaded->GetRecorded()), Segments(History().GetRecorded()));
+    EXPECT_EQ(Segments(loaded->GetLoaded()), Segments(History().GetLoaded()));
+    EXPECT_EQ(loaded->GetStartMapCheckSum(), History().GetStartMapCheckSum());
+    EXPECT_EQ(loaded->IsPlaybackStarted(), History().IsPlaybackStarted());
+    ASSERT_NE(loaded->GetStartSeed(), nullptr);
+    CRefPtr<IRandomGenSeed> seed = History().GetStartSeed();
+    EXPECT_EQ(SaveObject(loaded->GetStartSeed()), SaveObject(seed));
+    ASSERT_NE(loaded->GetScenarioSnapshot(), nullptr);
+    ASSERT_NE(loaded->GetScenarioSnapshot()->GetPlayer(0), nullptr);
+    EXPECT_STREQ(loaded->GetScenarioSnapshot()->GetPlayer(0)->GetName(), L"Anna");
+    EXPECT_EQ(loaded->GetNumPlayers(), 1);
+    EXPECT_EQ(loaded->GetPlayerLogicID(0), 0);
+}
+
+}  // namespace
