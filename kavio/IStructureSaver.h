@@ -47,6 +47,11 @@ public:
     // chunk into `data` and answers true, or zero-fills `length` bytes and
     // answers false when the chunk is missing.
     virtual bool DataChunk(ChunkID id, void* data, int length) = 0;
+    // Reading: the stored length in bytes of the chunk that DataChunk(id)
+    // would read now, leaving the lookup where it was; -1 when there is none.
+    // Lets a reader check a count from the data before it allocates for it.
+    // Writing: -1.
+    virtual int GetChunkLength(ChunkID id) = 0;
     // The number of chunks with this id directly inside the current level.
     virtual int CountChunks(ChunkID id) = 0;
     // Lookups in the current level take occurrence `counter` (1-based) of an

@@ -1,8 +1,10 @@
 #pragma once
 // The XML forms the database's records share beside the standard value
-// forms: a sequence as a container of "item" elements, and a point or a
-// vector as a chunk with the numbers "x", "y" (and "z").
+// forms: a sequence as a container of "item" elements, a point or a vector as
+// a chunk with the numbers "x", "y" (and "z"), and the named scalar forms that
+// the map's records use as well.
 
+#include <cstdint>
 #include <vector>
 
 #include "base/Vectors.h"
@@ -37,7 +39,7 @@ void SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items) {
     });
 }
 
-inline void SerializePoint(IDataTree* tree, const char* name, CVec2& point) {
+inline void SerializeTreeVec2(IDataTree* tree, const char* name, CVec2& point) {
     if (tree->StartChunk(name) != 1)
         return;
     SerializeChunk(tree, "x", point.x);
@@ -45,11 +47,31 @@ inline void SerializePoint(IDataTree* tree, const char* name, CVec2& point) {
     tree->FinishChunk();
 }
 
-inline void SerializeVec3(IDataTree* tree, const char* name, CVec3& vector) {
+inline void SerializeTreeVec3(IDataTree* tree, const char* name, CVec3& vector) {
     if (tree->StartChunk(name) != 1)
         return;
     SerializeChunk(tree, "x", vector.x);
     SerializeChunk(tree, "y", vector.y);
     SerializeChunk(tree, "z", vector.z);
     tree->FinishChunk();
+}
+
+// An integer attribute; any non-zero value reads as true.
+inline void SerializeTreeBool(IDataTree* tree, const char* name, bool& value) {
+    SerializeChunk(tree, name, value);
+}
+// An integer attribute whose low 8 or 16 bits are kept when reading.
+inline void SerializeTreeByte(IDataTree* tree, const char* name, uint8_t& value) {
+    SerializeChunk(tree, name, value);
+}
+inline void SerializeTreeShort(IDataTree* tree, const char* name, uint16_t& value) {
+    SerializeChunk(tree, name, value);
+}
+inline void SerializeTreeShort(IDataTree* tree, const char* name, int16_t& value) {
+    SerializeChunk(tree, name, value);
+}
+
+// A container of items, each holding its int as the attribute "data".
+inline void SerializeTreeIntVector(IDataTree* tree, const char* name, std::vector<int>& values) {
+    SerializeItems(tree, name, values);
 }

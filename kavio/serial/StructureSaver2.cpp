@@ -415,6 +415,19 @@ void CStructureSaver2::DataChunkStream(IDataStream* target) {
     target->Seek(position, SEEK_ORIGIN_BASE);
 }
 
+int CStructureSaver2::GetChunkLength(ChunkID id) {
+    if (!bReading)
+        return -1;
+    // The lookup's memory stays as it was, so the DataChunk that follows finds
+    // the same chunk.
+    SChunkLevel& level = Current();
+    const SChunkLevel kept = level;
+    SChunk chunk;
+    const bool found = FindChunk(level, id, level.counter, chunk);
+    level = kept;
+    return found ? static_cast<int>(std::min<int64_t>(chunk.length, INT32_MAX)) : -1;
+}
+
 int CStructureSaver2::CountChunks(ChunkID id) {
     int count = 0;
     int64_t position = 0;

@@ -45,6 +45,7 @@ public:
     // Writing: false, and nothing written, when the chunk would pass
     // MAX_CHUNK_LENGTH somewhere above it.
     bool DataChunk(ChunkID id, void* data, int length) override;
+    int GetChunkLength(ChunkID id) override;
     int CountChunks(ChunkID id) override;
     void SetChunkCounter(int counter) override;
     bool IsReading() override;

@@ -7,7 +7,7 @@
 
 void SCampaignStats::SChapter::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "Chapter", Chapter);
-    SerializePoint(tree, "PosOnMap", PosOnMap);
+    SerializeTreeVec2(tree, "PosOnMap", PosOnMap);
     SerializeChunk(tree, "Visible", Visible);
     SerializeChunk(tree, "Secret", Secret);
     LowerWhenReading(tree, {&Chapter});

@@ -6,9 +6,9 @@
 
 void SPartMasks::SerializeTree(IDataTree* tree) {
     SerializeGrid(tree, "Passability", Passability);
-    SerializePoint(tree, "Origin", Origin);
+    SerializeTreeVec2(tree, "Origin", Origin);
     SerializeGrid(tree, "Visibility", Visibility);
-    SerializePoint(tree, "VisOrigin", VisOrigin);
+    SerializeTreeVec2(tree, "VisOrigin", VisOrigin);
 }
 
 void SPartMasks::ToMapPoints() {

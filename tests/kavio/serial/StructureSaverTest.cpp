@@ -219,6 +219,8 @@ TEST_F(StructureSaverTest, LookupsInAndOutOfOrder) {
             SCOPED_TRACE(testing::Message()
                          << "case " << c << ", id " << int(lookup.id) << " counter " << lookup.counter);
             saver->SetChunkCounter(lookup.counter);
+            // Asking for the length finds the same chunk and moves nothing.
+            EXPECT_EQ(saver->GetChunkLength(lookup.id), lookup.value != 0 ? 1 : -1);
             uint8_t value = 0xFF;
             EXPECT_EQ(saver->DataChunk(lookup.id, &value, 1), lookup.value != 0);
             EXPECT_EQ(value, lookup.value);
@@ -232,6 +234,18 @@ TEST_F(StructureSaverTest, LookupsInAndOutOfOrder) {
     EXPECT_FALSE(saver->DataChunk(8, field, sizeof(field)));
     EXPECT_EQ(std::string(field, 10), std::string(10, '\0'));
     EXPECT_FALSE(saver->StartChunk(8));
+
+    // Lengths as stored, whatever the caller would ask for.
+    const Bytes lengths = Save([](IStructureSaver* writer) {
+        char bytes[300] = {};
+        writer->DataChunk(1, bytes, 0);
+        writer->DataChunk(2, bytes, 300);
+        EXPECT_EQ(writer->GetChunkLength(2), -1);
+    });
+    saver = Open(lengths);
+    EXPECT_EQ(saver->GetChunkLength(1), 0);
+    EXPECT_EQ(saver->GetChunkLength(2), 300);
+    EXPECT_EQ(saver->GetChunkLength(3), -1);
 }
 
 TEST_F(StructureSaverTest, ObjectGraphs) {
