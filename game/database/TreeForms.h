@@ -56,6 +56,14 @@ inline void SerializeTreeVec3(IDataTree* tree, const char* name, CVec3& vector) 
     tree->FinishChunk();
 }
 
+// The names the database's records were written with.
+inline void SerializePoint(IDataTree* tree, const char* name, CVec2& point) {
+    SerializeTreeVec2(tree, name, point);
+}
+inline void SerializeVec3(IDataTree* tree, const char* name, CVec3& vector) {
+    SerializeTreeVec3(tree, name, vector);
+}
+
 // An integer attribute; any non-zero value reads as true.
 inline void SerializeTreeBool(IDataTree* tree, const char* name, bool& value) {
     SerializeChunk(tree, name, value);

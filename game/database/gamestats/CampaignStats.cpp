@@ -7,7 +7,7 @@
 
 void SCampaignStats::SChapter::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "Chapter", Chapter);
-    SerializeTreeVec2(tree, "PosOnMap", PosOnMap);
+    SerializePoint(tree, "PosOnMap", PosOnMap);
     SerializeChunk(tree, "Visible", Visible);
     SerializeChunk(tree, "Secret", Secret);
     LowerWhenReading(tree, {&Chapter});

@@ -38,7 +38,7 @@ void SerializeBonuses(IStructureSaver* saver, std::vector<std::string>& bonuses)
 
 void SChapterStats::SMission::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "Mission", Mission);
-    SerializeTreeVec2(tree, "PosOnMap", PosOnMap);
+    SerializePoint(tree, "PosOnMap", PosOnMap);
     SerializeChunk(tree, "Difficulty", Difficulty);
     SerializeChunk(tree, "MissionBonus", MissionBonus);
     SerializeItems(tree, "AllBonuses", AllBonuses);
@@ -67,7 +67,7 @@ int SChapterStats::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "InterfaceMusic", InterfaceMusic);
     SerializeItems(tree, "Missions", Missions);
     SerializeItems(tree, "PlaceHolders", PlaceHolders,
-                   [](IDataTree* itemTree, CVec2& place) { SerializeTreeVec2(itemTree, "Position", place); });
+                   [](IDataTree* itemTree, CVec2& place) { SerializePoint(itemTree, "Position", place); });
     SerializeChunk(tree, "Script", Script);
     SerializeChunk(tree, "SettingName", SettingName);
     SerializeChunk(tree, "ContextName", ContextName);

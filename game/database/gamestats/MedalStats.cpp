@@ -6,8 +6,8 @@ int SMedalStats::SerializeTree(IDataTree* tree) {
     SBasicGameStats::SerializeTree(tree);
     SerializeChunk(tree, "Texture", Texture);
     SerializeRect(tree, "ImageRect", ImageRect);
-    SerializeTreeVec2(tree, "PicturePos", PicturePos);
-    SerializeTreeVec2(tree, "TextPos", TextPos);
+    SerializePoint(tree, "PicturePos", PicturePos);
+    SerializePoint(tree, "TextPos", TextPos);
     LowerWhenReading(tree, {&Texture});
     return 0;
 }

@@ -5,7 +5,7 @@
 void SMissionStats::SObjective::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "Header", Header);
     SerializeChunk(tree, "DescriptionText", DescriptionText);
-    SerializeTreeVec2(tree, "PosOnMap", PosOnMap);
+    SerializePoint(tree, "PosOnMap", PosOnMap);
     SerializeChunk(tree, "Secret", Secret);
     SerializeChunk(tree, "AnchorScriptID", AnchorScriptID);
     LowerWhenReading(tree, {&Header, &DescriptionText});

@@ -61,7 +61,7 @@ SBuildingRPGStats::SSlot::SSlot() {
 }
 
 void SBuildingRPGStats::SSlot::SerializeTree(IDataTree* tree) {
-    SerializeTreeVec3(tree, "Position", Position);
+    SerializeVec3(tree, "Position", Position);
     SerializeChunk(tree, "Direction", Direction.file);
     SerializeChunk(tree, "Angle", Angle.file);
     SerializeChunk(tree, "SightMultiplier", SightMultiplier);
@@ -72,8 +72,8 @@ void SBuildingRPGStats::SSlot::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "RotationSpeed", RotationSpeed.file);
     SerializeChunk(tree, "BeforeSprite", BeforeSprite);
     SerializeChunk(tree, "ShowFlashes", ShowFlashes);
-    SerializeTreeVec2(tree, "PicturePosition", PicturePosition);
-    SerializeTreeVec3(tree, "WorldPosition", WorldPosition);
+    SerializePoint(tree, "PicturePosition", PicturePosition);
+    SerializeVec3(tree, "WorldPosition", WorldPosition);
     if (!tree->IsReading())
         return;
     if (gun.Weapon == "generic")
@@ -110,7 +110,7 @@ uint32_t SBuildingRPGStats::SSlot::CalcCheckSum() const {
 }
 
 void SBuildingRPGStats::SEntrance::SerializeTree(IDataTree* tree) {
-    SerializeTreeVec3(tree, "Position", Position);
+    SerializeVec3(tree, "Position", Position);
     SerializeChunk(tree, "Stormable", Stormable);
 }
 

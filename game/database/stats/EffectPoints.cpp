@@ -3,11 +3,11 @@
 #include "game/database/TreeForms.h"
 
 void SEffectPoint::SerializeKeys(IDataTree* tree, std::string* fireEffect) {
-    SerializeTreeVec3(tree, "Position", Position);
+    SerializeVec3(tree, "Position", Position);
     SerializeChunk(tree, "Direction", Direction);
     SerializeChunk(tree, "VerticalAngle", VerticalAngle);
     if (fireEffect != nullptr)
         SerializeChunk(tree, "FireEffect", *fireEffect);
-    SerializeTreeVec2(tree, "PicturePosition", PicturePosition);
-    SerializeTreeVec3(tree, "WorldPosition", WorldPosition);
+    SerializePoint(tree, "PicturePosition", PicturePosition);
+    SerializeVec3(tree, "WorldPosition", WorldPosition);
 }

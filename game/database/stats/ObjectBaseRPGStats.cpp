@@ -25,8 +25,8 @@ void SObjectBaseRPGStats::PostLoad() {
 int SObjectBaseRPGStats::SerializeTree(IDataTree* tree) {
     SStaticObjectRPGStats::SerializeTree(tree);
     SerializeGrid(tree, "passability", passability);
-    SerializeTreeVec2(tree, "origin", origin);
-    SerializeTreeVec2(tree, "VisOrigin", VisOrigin);
+    SerializePoint(tree, "origin", origin);
+    SerializePoint(tree, "VisOrigin", VisOrigin);
     SerializeGrid(tree, "visibility", visibility);
     SerializeChunk(tree, "CycledSound", CycledSound);
     SerializeChunk(tree, "AmbientSound", AmbientSound);

@@ -9,8 +9,8 @@ void SRange::SerializeTree(IDataTree* tree) {
 }
 
 void SRect::SerializeTree(IDataTree* tree) {
-    SerializeTreeVec2(tree, "Center", Center);
-    SerializeTreeVec2(tree, "HalfSize", HalfSize);
+    SerializePoint(tree, "Center", Center);
+    SerializePoint(tree, "HalfSize", HalfSize);
 }
 
 void ToMapRect(SRect& rect) {

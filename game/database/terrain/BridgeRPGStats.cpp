@@ -24,7 +24,7 @@ void SBridgeRPGStats::SSegment::SerializeTree(IDataTree* tree) {
     SPartMasks::SerializeTree(tree);
     SerializeChunk(tree, "Model", Model);
     SerializeChunk(tree, "FrameIndex", FrameIndex);
-    SerializeTreeVec3(tree, "RelPos", RelPos);
+    SerializeVec3(tree, "RelPos", RelPos);
 }
 
 uint32_t SBridgeRPGStats::SSegment::CalcCheckSum() const {

@@ -16,9 +16,9 @@ constexpr int OPEN_SIDE = 4;
 
 void SEntrenchmentRPGStats::SSegment::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "Model", Model);
-    SerializeTreeVec2(tree, "FirePlace", FirePlace);
-    SerializeTreeVec2(tree, "AABBCenter", AABBCenter);
-    SerializeTreeVec3(tree, "AABBHalfSize", AABBHalfSize);
+    SerializePoint(tree, "FirePlace", FirePlace);
+    SerializePoint(tree, "AABBCenter", AABBCenter);
+    SerializeVec3(tree, "AABBHalfSize", AABBHalfSize);
     SerializeChunk(tree, "Coverage", Coverage);
     SerializeRawNumber(tree, "SegmentType", SegmentType);
     SerializePoints(tree, "FirePlaces", FirePlaces);

@@ -6,9 +6,9 @@
 
 void SPartMasks::SerializeTree(IDataTree* tree) {
     SerializeGrid(tree, "Passability", Passability);
-    SerializeTreeVec2(tree, "Origin", Origin);
+    SerializePoint(tree, "Origin", Origin);
     SerializeGrid(tree, "Visibility", Visibility);
-    SerializeTreeVec2(tree, "VisOrigin", VisOrigin);
+    SerializePoint(tree, "VisOrigin", VisOrigin);
 }
 
 void SPartMasks::ToMapPoints() {

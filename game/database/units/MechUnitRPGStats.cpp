@@ -170,8 +170,8 @@ int SMechUnitRPGStats::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "Crew", Crew);
     SerializeChunk(tree, "Passangers", Passangers);
     SerializeChunk(tree, "BoundTileRadius", BoundTileRadius);
-    SerializeTreeVec2(tree, "AABBCenter", AABBCenter);
-    SerializeTreeVec2(tree, "AABBHalfSize", AABBHalfSize);
+    SerializePoint(tree, "AABBCenter", AABBCenter);
+    SerializePoint(tree, "AABBHalfSize", AABBHalfSize);
     SerializeChunk(tree, "SmallAABBCoeff", SmallAABBCoeff);
     SerializeItems(tree, "ExhaustPoints", ExhaustPoints);
     SerializeItems(tree, "DamagePoints", DamagePoints);
@@ -180,13 +180,13 @@ int SMechUnitRPGStats::SerializeTree(IDataTree* tree) {
     SerializeItems(tree, "PeoplePoints", PeoplePoints);
     SerializeChunk(tree, "FatalitySmokePoint", FatalitySmokePoint);
     SerializeChunk(tree, "ShootDustPoint", ShootDustPoint);
-    SerializeTreeVec2(tree, "TowPoint2D", TowPoint2D);
-    SerializeTreeVec2(tree, "HookPoint", HookPoint);
-    SerializeTreeVec2(tree, "FrontWheel", FrontWheel);
-    SerializeTreeVec2(tree, "BackWheel", BackWheel);
-    SerializeTreeVec2(tree, "EntrancePoint2D", EntrancePoint2D);
+    SerializePoint(tree, "TowPoint2D", TowPoint2D);
+    SerializePoint(tree, "HookPoint", HookPoint);
+    SerializePoint(tree, "FrontWheel", FrontWheel);
+    SerializePoint(tree, "BackWheel", BackWheel);
+    SerializePoint(tree, "EntrancePoint2D", EntrancePoint2D);
     SerializePoints(tree, "PeoplePoints2D", PeoplePoints2D);
-    SerializeTreeVec2(tree, "AmmoPoint2D", AmmoPoint2D);
+    SerializePoint(tree, "AmmoPoint2D", AmmoPoint2D);
     SerializeItems(tree, "Gunners", Gunners, [](IDataTree* itemTree, std::vector<CVec2>& points) {
         SerializePoints(itemTree, "", points);
     });

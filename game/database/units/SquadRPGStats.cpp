@@ -50,7 +50,7 @@ void AddMask(CByteBuffer& image, const CommandMask& mask) {
 
 void SSquadRPGStats::SPlace::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "Soldier", Soldier);
-    SerializeTreeVec2(tree, "Pos", Pos);
+    SerializePoint(tree, "Pos", Pos);
     SerializeChunk(tree, "Dir", Dir.file);
 }
 
