@@ -9,7 +9,6 @@
 // chains. With fewer than 193 keys that all lie in 0..192, the walk is in
 // ascending key order.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>

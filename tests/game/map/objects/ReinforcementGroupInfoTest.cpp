@@ -24,6 +24,22 @@ std::vector<int> Range(int from, int to) {
     return keys;
 }
 
+TEST(IntHashMapTest, BucketCountsFollowThePrimeList) {
+    const struct {
+        uint64_t wanted;
+        uint32_t buckets;
+    } cases[] = {{1, 53},
+                 {53, 53},
+                 {54, 97},
+                 {100, 193},
+                 {194, 389},
+                 {1543, 1543},
+                 {4294967291u, 4294967291u},
+                 {4294967292u, 4294967291u}};
+    for (const auto& test : cases)
+        EXPECT_EQ(NIntHashMap::BucketCountFor(test.wanted), test.buckets) << test.wanted;
+}
+
 TEST(IntHashMapTest, WalksBucketsInOrderAndEachChainFromItsNewestKey) {
     struct SCase {
         const char* what;
