@@ -13,11 +13,12 @@
 
 // Each entry goes through `serializeItem(tree, entry)` inside its item.
 // Reading replaces the sequence by as many default entries as the container
-// holds items, each then filled; an absent container leaves it unchanged.
+// holds items, each then filled; an absent container leaves it unchanged and
+// gives false.
 template <class T, class F>
-void SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items, F serializeItem) {
+bool SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items, F serializeItem) {
     if (!tree->StartContainerChunk(name))
-        return;
+        return false;
     if (tree->IsReading()) {
         const int count = tree->CountContainerElements(name);
         items.assign(count > 0 ? static_cast<size_t>(count) : 0, T{});
@@ -26,12 +27,13 @@ void SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items, F 
         if (tree->StartContainerElement(static_cast<int>(i)))
             serializeItem(tree, items[i]);
     tree->FinishContainerChunk();
+    return true;
 }
 
 // Records through their SerializeTree; numbers and strings under the empty name.
 template <class T>
-void SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items) {
-    SerializeItems(tree, name, items, [](IDataTree* itemTree, T& item) {
+bool SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items) {
+    return SerializeItems(tree, name, items, [](IDataTree* itemTree, T& item) {
         if constexpr (requires { item.SerializeTree(itemTree); })
             item.SerializeTree(itemTree);
         else
