@@ -51,3 +51,13 @@ inline Bytes Int32(int32_t value) {
     return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
             static_cast<uint8_t>(value >> 24)};
 }
+
+// Floats as they lie in memory, one after another.
+inline Bytes FloatBytes(std::initializer_list<float> values) {
+    Bytes bytes;
+    for (float value : values) {
+        const auto* first = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), first, first + sizeof(value));
+    }
+    return bytes;
+}
