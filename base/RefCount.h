@@ -104,6 +104,7 @@ public:
             old->Release(N, ReleaseMask);
         return *this;
     }
+    void Assign(T* object) { *this = object; }
     CTRefHolder& operator=(const CTRefHolder& other) { return *this = other.pObject; }
     CTRefHolder& operator=(CTRefHolder&& other) noexcept {
         if (this != &other) {

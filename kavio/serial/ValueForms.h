@@ -22,9 +22,9 @@
 //   float and double             a floating-point attribute (empty name: "data")
 //   narrow or wide string        a child element whose text is the string; an
 //                                empty name puts the text in the current element
-//   map keyed by narrow strings  a container with one item per entry, in the
-//                                map's iteration order, holding the elements
-//                                "key" and "data"
+//   map                          a container with one item per entry, in the
+//                                map's iteration order, holding the key and
+//                                the value under the names "key" and "data"
 //   4 raw bytes                  a child element whose text is the bytes in
 //                                memory order, two hexadecimal digits each; an
 //                                empty name puts them in the current element
@@ -58,9 +58,6 @@ concept KeyedMap = requires {
     typename T::key_type;
     typename T::mapped_type;
 };
-
-template <class T>
-concept StringKeyedMap = KeyedMap<T> && std::same_as<typename T::key_type, std::string>;
 
 // Binary forms.
 
@@ -159,9 +156,13 @@ requires(sizeof(T) == 4 && std::is_trivially_copyable_v<T>) void SerializeTreeRa
         tree->FinishChunk();
 }
 
-// Reading empties the map when the container exists.
-template <StringKeyedMap Map>
-void SerializeChunk(IDataTree* tree, const char* name, Map& map) {
+// The map form with the key and the value each in a form of the caller's
+// choice, called as form(tree, "key" or "data", value). Reading empties the
+// map when the container exists, reads each item's key into a fresh key,
+// creates its entry when the key is new and reads the value into it.
+template <KeyedMap Map, class KeyForm, class ValueForm>
+void SerializeChunk(IDataTree* tree, const char* name, Map& map, KeyForm keyForm, ValueForm valueForm) {
+    using Key = typename Map::key_type;
     if (!tree->StartContainerChunk(name))
         return;
     if (tree->IsReading()) {
@@ -170,19 +171,28 @@ void SerializeChunk(IDataTree* tree, const char* name, Map& map) {
         for (int i = 0; i < count; ++i) {
             if (!tree->StartContainerElement(i))
                 continue;
-            std::string key;
-            SerializeChunk(tree, "key", key);
-            SerializeChunk(tree, "data", map[key]);
+            Key key{};
+            keyForm(tree, "key", key);
+            valueForm(tree, "data", map[key]);
         }
     } else {
         int i = 0;
         for (auto& [key, value] : map) {
             if (!tree->StartContainerElement(i++))
                 continue;
-            std::string name = key;
-            SerializeChunk(tree, "key", name);
-            SerializeChunk(tree, "data", value);
+            Key stored = key;
+            keyForm(tree, "key", stored);
+            valueForm(tree, "data", value);
         }
     }
     tree->FinishContainerChunk();
+}
+
+// The map form with keys and values in their standard forms.
+template <KeyedMap Map>
+void SerializeChunk(IDataTree* tree, const char* name, Map& map) {
+    const auto standardForm = [](IDataTree* itemTree, const char* itemName, auto& value) {
+        SerializeChunk(itemTree, itemName, value);
+    };
+    SerializeChunk(tree, name, map, standardForm, standardForm);
 }

@@ -61,3 +61,9 @@ inline Bytes FloatBytes(std::initializer_list<float> values) {
     }
     return bytes;
 }
+
+// Chunk id holding the counted-bytes form of strings and blocks: chunk 1 the
+// count, chunk 2 the bytes.
+inline Bytes CountedForm(uint8_t id, int32_t count, const Bytes& bytes) {
+    return Chunk(id, Concat({Chunk(1, Int32(count)), Chunk(2, bytes)}));
+}

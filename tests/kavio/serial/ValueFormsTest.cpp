@@ -13,11 +13,6 @@ namespace {
 
 Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-// A string form as the format lays it out: chunk 1 the length, chunk 2 the bytes.
-Bytes StringForm(uint8_t id, int32_t length, const Bytes& bytes) {
-    return Chunk(id, Concat({Chunk(1, Int32(length)), Chunk(2, bytes)}));
-}
-
 struct SNumbers {
     int8_t i8 = 0;
     uint8_t u8 = 0;
@@ -96,9 +91,9 @@ TEST(ValueFormsTest, StringsAreLengthThenBytesAndWideOnesUtf16) {
         SerializeChunk(saver, 2, wide);
         SerializeChunk(saver, 3, empty);
     });
-    EXPECT_EQ(bytes, SavedStream(Concat({StringForm(1, 3, BytesOf(narrow)),
-                                         StringForm(2, 3, {0xE9, 0x00, 0x3D, 0xD8, 0x00, 0xDE}),
-                                         StringForm(3, 0, {})})));
+    EXPECT_EQ(bytes, SavedStream(Concat({CountedForm(1, 3, BytesOf(narrow)),
+                                         CountedForm(2, 3, {0xE9, 0x00, 0x3D, 0xD8, 0x00, 0xDE}),
+                                         CountedForm(3, 0, {})})));
 
     std::string narrowRead = "old", emptyRead = "old", missing = "kept";
     std::wstring wideRead;
@@ -133,7 +128,7 @@ TEST(ValueFormsTest, DamagedStringLengthsReadOnlyWhatIsStored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
-        CRefPtr<IStructureSaver> saver = Open(SavedStream(StringForm(1, c.length, c.stored)));
+        CRefPtr<IStructureSaver> saver = Open(SavedStream(CountedForm(1, c.length, c.stored)));
         std::string narrow;
         std::wstring wide;
         SerializeChunk(saver.Get(), 1, narrow);
