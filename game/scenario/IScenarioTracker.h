@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/RefCount.h"
+#include "platform/com/Unknown.h"
 
 class IDataTree;
 class IPlayerScenarioInfo;
@@ -14,10 +15,8 @@ class IRandomGenSeed;
 
 constexpr int SINGLETON_SCENARIO_TRACKER = 0x10010064;
 
-// The 16-byte key of a mission, as the user profile counts its loads.
-struct SMissionGUID {
-    unsigned char bytes[16];
-};
+// The key of a mission start, under which the user profile counts loads.
+using SMissionGUID = GUID;
 
 // What a saved game of a random mission keeps to rebuild the mission's map.
 struct SRandomMissionInfo {

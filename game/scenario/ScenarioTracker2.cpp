@@ -108,7 +108,7 @@ int CScenarioTracker2::Serialize(IStructureSaver* saver) {
     SerializeChunk(saver, CHUNK_CAMPAIGN, sCampaign);
     SerializeChunk(saver, CHUNK_CAMPAIGN_KIND, nCampaignKind);
     SerializeChunk(saver, CHUNK_CHAPTER, sChapter);
-    saver->DataChunk(CHUNK_MISSION_GUID, oMissionGUID.bytes, sizeof oMissionGUID.bytes);
+    saver->DataChunk(CHUNK_MISSION_GUID, &oMissionGUID, sizeof oMissionGUID);
     if (!saver->StartChunk(CHUNK_PLAYERS))
         return 0;
     if (saver->IsReading()) {

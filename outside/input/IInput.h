@@ -7,6 +7,8 @@
 #include "base/RefCount.h"
 #include "platform/win32/Types.h"
 
+class IDataTree;
+
 constexpr int INPUT_MODULE_ID = 0x10040001;
 constexpr int CLASS_ID_INPUT = 0x10040001;
 constexpr int SINGLETON_INPUT = 0x10040001;
@@ -48,4 +50,13 @@ public:
     virtual void RegisterCommandName(const char* name, int code) = 0;
     virtual void UnregisterCommandName(const char* name) = 0;
     virtual void SetCodePage(int codePage) = 0;
+    // The settings (key bindings) exchanged with the configuration tree in
+    // its direction; the answer is not used.
+    virtual bool SerializeSettings(IDataTree* tree) = 0;
+    // The settings changed since they were last exchanged with a tree.
+    virtual bool IsSettingsChanged() = 0;
+    // The defaults from a reading tree: with replace they replace the
+    // settings, otherwise only settings missing here are taken. The answer
+    // is not used.
+    virtual bool LoadDefaultSettings(IDataTree* tree, bool replace) = 0;
 };

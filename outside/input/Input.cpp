@@ -1,6 +1,13 @@
 #include "outside/input/Input.h"
 
+#include "kavio/IDataTree.h"
+#include "kavio/serial/ValueForms.h"
+
 namespace {
+
+// Where the settings are kept in the configuration tree.
+constexpr char INPUT_ELEMENT[] = "Input";
+constexpr char BINDINGS_CONTAINER[] = "Bindings";
 
 // Moves the oldest entry out; false when there is none.
 template <class T>
@@ -43,3 +50,50 @@ void CInput::RegisterCommandName(const char* /*name*/, int /*code*/) {}
 void CInput::UnregisterCommandName(const char* /*name*/) {}
 
 void CInput::SetCodePage(int /*codePage*/) {}
+
+void CInput::Bind(const char* command, int key) {
+    if (command == nullptr)
+        return;
+    const auto [entry, added] = mBindings.try_emplace(command, key);
+    if (!added && entry->second == key)
+        return;
+    entry->second = key;
+    bSettingsChanged = true;
+}
+
+int CInput::GetBinding(const char* command) const {
+    const auto found = command != nullptr ? mBindings.find(command) : mBindings.end();
+    return found != mBindings.end() ? found->second : 0;
+}
+
+bool CInput::SerializeSettings(IDataTree* tree) {
+    if (tree == nullptr)
+        return false;
+    ExchangeBindings(tree, mBindings);
+    bSettingsChanged = false;
+    return true;
+}
+
+bool CInput::IsSettingsChanged() { return bSettingsChanged; }
+
+bool CInput::LoadDefaultSettings(IDataTree* tree, bool replace) {
+    if (tree == nullptr || !tree->IsReading())
+        return false;
+    if (replace)
+        return SerializeSettings(tree);
+    std::map<std::string, int> defaults;
+    ExchangeBindings(tree, defaults);
+    mBindings.insert(defaults.begin(), defaults.end());
+    return true;
+}
+
+// The bindings as a table inside the element "Input"; a missing element
+// leaves them as they are.
+void CInput::ExchangeBindings(IDataTree* tree, std::map<std::string, int>& bindings) {
+    const int entered = tree->StartChunk(INPUT_ELEMENT);
+    if (entered == 0)
+        return;
+    SerializeChunk(tree, BINDINGS_CONTAINER, bindings);
+    if (entered == 1)
+        tree->FinishChunk();
+}

@@ -1,10 +1,13 @@
 #pragma once
 // The input module's stand-in: no device and no keyboard of its own. Posted
 // messages come back as commands and mouse events as messages, first in,
-// first out; a disabled device is reported as such.
+// first out; a disabled device is reported as such. Its settings are key
+// bindings (command name to key code), kept in the configuration.
 
 #include <deque>
+#include <map>
 #include <set>
+#include <string>
 
 #include "outside/input/IInput.h"
 
@@ -21,9 +24,21 @@ public:
     void RegisterCommandName(const char* name, int code) override;
     void UnregisterCommandName(const char* name) override;
     void SetCodePage(int codePage) override;
+    bool SerializeSettings(IDataTree* tree) override;
+    bool IsSettingsChanged() override;
+    bool LoadDefaultSettings(IDataTree* tree, bool replace) override;
+
+    // Binds the command to a key; a new key marks the settings changed.
+    void Bind(const char* command, int key);
+    // The command's key, 0 when it has none.
+    int GetBinding(const char* command) const;
 
 private:
     std::set<int> mDisabledDevices;
     std::deque<SMainLoopCommand> vCommands;
     std::deque<SInputMessage> vMessages;
+    std::map<std::string, int> mBindings;
+    bool bSettingsChanged = false;
+
+    static void ExchangeBindings(IDataTree* tree, std::map<std::string, int>& bindings);
 };

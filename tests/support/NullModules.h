@@ -179,6 +179,9 @@ public:
     void RegisterCommandName(const char*, int) override {}
     void UnregisterCommandName(const char*) override {}
     void SetCodePage(int) override {}
+    bool SerializeSettings(IDataTree*) override { return {}; }
+    bool IsSettingsChanged() override { return {}; }
+    bool LoadDefaultSettings(IDataTree*, bool) override { return {}; }
 };
 
 class CNullTransceiver : public CTRefCount<ITransceiver> {

@@ -52,7 +52,7 @@ bool ActivateMOD(const std::string& gameFolder, const std::string& folder) {
         vars->SetVar("MOD.Version", version.c_str());
     }
     if (auto* profile = FindSingleton<IUserProfile>(SINGLETON_USER_PROFILE))
-        profile->SetMOD((folder + '\\').c_str());
+        profile->SetMOD(folder + '\\');
     return true;
 }
 

@@ -78,7 +78,7 @@ void ReportSaveFailed(const std::string& fileName) {
 
 std::string SavesFolder(IMainLoop* mainLoop) {
     auto* profile = FindSingleton<IUserProfile>(SINGLETON_USER_PROFILE);
-    return GetSavesFolder(mainLoop->GetGameFolder(), profile != nullptr ? profile->GetMOD() : "");
+    return GetSavesFolder(mainLoop->GetGameFolder(), profile != nullptr ? profile->GetMOD().c_str() : "");
 }
 
 // The whole file of a save in a memory stream of `storage`; null when any
@@ -282,7 +282,7 @@ void LoadGame(IMainLoop* mainLoop, const std::string& fileName) {
     auto* tracker = FindSingleton<IScenarioTracker>(SINGLETON_SCENARIO_TRACKER);
     auto* profile = FindSingleton<IUserProfile>(SINGLETON_USER_PROFILE);
     if (tracker != nullptr && profile != nullptr && tracker->GetMissionGUID() != nullptr)
-        profile->IncLoadCounter(tracker->GetMissionGUID());
+        profile->IncLoadCounter(*tracker->GetMissionGUID());
     ReportDone("game_loaded", fileName);
     mainLoop->EnableMessageProcessing(true);
     mainLoop->Command(CLASS_ID_IC_SEND_COMMAND, SCREEN_CHANGED_COMMAND);

@@ -60,7 +60,7 @@ bool LoadConfig(ISaveLoadSystem* sls, IUserProfile* profile, const std::string& 
         profile->LoadConfig(tree);
     }
     if (defaultTree != nullptr)
-        profile->LoadDefaults(defaultTree, 0);
+        profile->LoadDefaults(defaultTree, false);
     return true;
 }
 

@@ -23,9 +23,7 @@ TEST(ScenarioTracker, StartingACampaignClearsTheMissionKeyAndThePlayers) {
 
     EXPECT_STREQ(tracker->GetCampaign(), "custom_mission");
     EXPECT_EQ(tracker->GetPlayer(0), nullptr);
-    const SMissionGUID* key = tracker->GetMissionGUID();
-    for (const unsigned char byte : key->bytes)
-        EXPECT_EQ(byte, 0);
+    EXPECT_EQ(*tracker->GetMissionGUID(), GUID{});
 }
 
 TEST(ScenarioTracker, ItsStateComesBackInPlaceFromASave) {

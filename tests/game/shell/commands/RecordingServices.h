@@ -20,26 +20,20 @@
 #include "kavio/IRandomGenSeed.h"
 #include "tests/game/shell/commands/RecordingMainLoop.h"
 #include "tests/support/NullModules.h"
+#include "tests/support/NullUserProfile.h"
 
-class CRecordingProfile : public CTRefCount<IUserProfile> {
+class CRecordingProfile : public CNullUserProfile {
 public:
     std::string sMOD;
 
-    void AddCutScene(const char*) override {}
-    void SetMOD(const char* name) override {
-        LogCall(FormatString("SetMOD %s", name));
+    void SetMOD(const std::string& name) override {
+        LogCall(FormatString("SetMOD %s", name.c_str()));
         sMOD = name;
     }
-    const char* GetMOD() override { return sMOD.c_str(); }
-    int IncLoadCounter(const SMissionGUID* key) override {
-        LogCall(FormatString("IncLoadCounter %d", key->bytes[0]));
-        return 1;
+    const std::string& GetMOD() override { return sMOD; }
+    void IncLoadCounter(const GUID& mission) override {
+        LogCall(FormatString("IncLoadCounter %d", static_cast<int>(mission.Data1)));
     }
-    void SetVar(const char*, int) override {}
-    int GetVar(const char*, int defaultValue) override { return defaultValue; }
-    bool IsChanged() override { return false; }
-    void LoadConfig(IDataTree*) override {}
-    void LoadDefaults(IDataTree*, int) override {}
 };
 
 class CRecordingTextManager : public CTRefCount<ITextManager> {
@@ -133,7 +127,7 @@ class CRecordingTracker : public CTRefCount<IScenarioTracker> {
 public:
     SRandomMissionInfo oInfo;
     CRefPtr<IRandomGenSeed> pSeed;
-    SMissionGUID oGUID = {{42}};
+    SMissionGUID oGUID = {42, 0, 0, {}};
     // What RestoreRandomMissionMap got.
     SRandomMissionInfo oRestored;
     CRefPtr<IRandomGenSeed> pRestoredSeed;

@@ -10,6 +10,7 @@
 #include "kavio/IDataTree.h"
 #include "kavio/IGlobalVars.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/NullUserProfile.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
@@ -18,14 +19,8 @@ namespace {
 
 // A profile of one number and one text, exchanged with the tree as the
 // chunk "Profile"; it records what the configuration calls did.
-class CRecordingProfile : public CTRefCount<IUserProfile> {
+class CRecordingProfile : public CNullUserProfile {
 public:
-    void AddCutScene(const char* /*movie*/) override {}
-    void SetMOD(const char* /*name*/) override {}
-    const char* GetMOD() override { return ""; }
-    int IncLoadCounter(const SMissionGUID* /*key*/) override { return 0; }
-    void SetVar(const char* /*name*/, int /*value*/) override {}
-    int GetVar(const char* /*name*/, int defaultValue) override { return defaultValue; }
     bool IsChanged() override { return bChanged; }
     void LoadConfig(IDataTree* tree) override {
         vCalls.push_back(tree->IsReading() ? "read config" : "write config");
@@ -42,13 +37,13 @@ public:
         }
         tree->FinishChunk();
     }
-    void LoadDefaults(IDataTree* tree, int reserved) override {
+    void LoadDefaults(IDataTree* tree, bool replace) override {
         int volume = -1;
         if (tree->StartChunk("Profile") != 0) {
             tree->DataChunkInt("Volume", &volume);
             tree->FinishChunk();
         }
-        vCalls.push_back("defaults " + std::to_string(volume) + " " + std::to_string(reserved));
+        vCalls.push_back("defaults " + std::to_string(volume) + " " + std::to_string(replace));
     }
 
     bool bChanged = false;
