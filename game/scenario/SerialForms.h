@@ -36,7 +36,9 @@
 
 #include "base/RefCount.h"
 #include "base/SavedStrings.h"
+#include "game/database/SaverForms.h"
 #include "game/database/TreeForms.h"
+#include "game/mapgen/RecordForms.h"
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
 #include "kavio/serial/ValueForms.h"
@@ -46,11 +48,6 @@ constexpr ChunkID CHUNK_VECTOR_ELEMENT = 1;
 
 template <class T, size_t N>
 concept RawValue = sizeof(T) == N&& std::is_trivially_copyable_v<T>;
-
-template <class T>
-concept TreeRecord = requires(T& record, IDataTree* tree) {
-    record.SerializeTree(tree);
-};
 
 // Binary forms.
 
@@ -68,10 +65,6 @@ void SerializeRaw4(IStructureSaver* saver, ChunkID id, T* value) {
 template <RawValue<8> T>
 void SerializeRaw8(IStructureSaver* saver, ChunkID id, T* value) {
     saver->DataChunk(id, value, 8);
-}
-
-inline void SerializeString(IStructureSaver* saver, ChunkID id, std::string& value) {
-    SerializeStringChunk(saver, id, value);
 }
 
 inline void SerializeWString(IStructureSaver* saver, ChunkID id, std::wstring& value) {
@@ -172,18 +165,6 @@ requires TreeInteger<T> &&
     SerializeChunk(tree, name, value);
 }
 
-// The low 16 bits of the stored integer are kept.
-template <class T>
-requires TreeInteger<T> &&
-    (sizeof(T) == 2) void SerializeTreeShort(IDataTree* tree, const char* name, T& value) {
-    SerializeChunk(tree, name, value);
-}
-
-// Any non-zero stored integer reads as true.
-inline void SerializeTreeBool(IDataTree* tree, const char* name, bool& value) {
-    SerializeChunk(tree, name, value);
-}
-
 inline void SerializeTreeFloat(IDataTree* tree, const char* name, float& value) {
     SerializeChunk(tree, name, value);
 }
@@ -200,44 +181,14 @@ inline void SerializeTreeWString(IDataTree* tree, const char* name, std::wstring
     SerializeChunk(tree, name, value);
 }
 
-// The value's bytes as hexadecimal text of element `name` (the current
-// element for an empty name), in memory order.
-template <class T>
-requires std::is_trivially_copyable_v<T>
-void SerializeTreeRaw(IDataTree* tree, const char* name, T* value) {
-    const int entered = tree->StartChunk(name);
-    if (entered == 0)
-        return;
-    tree->DataChunkRaw(value, static_cast<int>(sizeof(T)));
-    if (entered == 1)
-        tree->FinishChunk();
-}
-
 // The integer 2 is "02000000".
 template <RawValue<4> T>
 void SerializeTreeRaw4(IDataTree* tree, const char* name, T* value) {
-    SerializeTreeRaw(tree, name, value);
-}
-
-// The record's own values inside element `name` (the current element for
-// an empty name).
-template <TreeRecord T>
-void SerializeTreeRecord(IDataTree* tree, const char* name, T& record) {
-    const int entered = tree->StartChunk(name);
-    if (entered == 0)
-        return;
-    record.SerializeTree(tree);
-    if (entered == 1)
-        tree->FinishChunk();
+    SerializeTreeRaw4(tree, name, *value);
 }
 
 inline void SerializeTreeStringVector(IDataTree* tree, const char* name, std::vector<std::string>& strings) {
     SerializeItems(tree, name, strings);
-}
-
-// Each item's integer is its "data" value.
-inline void SerializeTreeIntVector(IDataTree* tree, const char* name, std::vector<int>& values) {
-    SerializeItems(tree, name, values);
 }
 
 template <TreeRecord T>

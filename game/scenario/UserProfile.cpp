@@ -27,7 +27,7 @@ struct SLoadCounter {
     int counter = 0;
 
     void SerializeTree(IDataTree* tree) {
-        SerializeTreeRaw(tree, "GUID", &guid);
+        SerializeTreeRaw(tree, "GUID", guid);
         SerializeTreeInt(tree, "Counter", counter);
     }
 };

@@ -142,18 +142,22 @@ void SerializeChunk(IDataTree* tree, const char* name, T& value) {
 void SerializeChunk(IDataTree* tree, const char* name, std::string& value);
 void SerializeChunk(IDataTree* tree, const char* name, std::wstring& value);
 
-// The value's 4 bytes as they lie in memory (little-endian for numbers), so
-// that a code or colour reads back bit for bit.
+// The value's bytes as they lie in memory (little-endian for numbers), so
+// that a code, colour or identifier reads back bit for bit.
 template <class T>
-requires(sizeof(T) == 4 && std::is_trivially_copyable_v<T>) void SerializeTreeRaw4(IDataTree* tree,
-                                                                                   const char* name,
-                                                                                   T& value) {
+requires std::is_trivially_copyable_v<T>
+void SerializeTreeRaw(IDataTree* tree, const char* name, T& value) {
     const int entered = tree->StartChunk(name);
     if (entered == 0)
         return;
-    tree->DataChunkRaw(&value, sizeof(value));
+    tree->DataChunkRaw(&value, static_cast<int>(sizeof(value)));
     if (entered == 1)
         tree->FinishChunk();
+}
+
+template <class T>
+requires(sizeof(T) == 4) void SerializeTreeRaw4(IDataTree* tree, const char* name, T& value) {
+    SerializeTreeRaw(tree, name, value);
 }
 
 // The map form with the key and the value each in a form of the caller's

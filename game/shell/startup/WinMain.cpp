@@ -270,7 +270,7 @@ void StartCursorAndSound(const SStartupInfo& info) {
 void QueueStartCommands(const SStartupInfo& info, IMainLoop* mainLoop) {
     auto* profile = FindSingleton<IUserProfile>(SINGLETON_USER_PROFILE);
     std::string mod = info.ModFolder;
-    if (mod.empty() && profile != nullptr && profile->GetMOD() != nullptr)
+    if (mod.empty() && profile != nullptr)
         mod = profile->GetMOD();
     if (!mod.empty())
         mainLoop->Command(CLASS_ID_IC_CHANGE_MOD, mod.c_str());
