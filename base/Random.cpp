@@ -7,3 +7,5 @@ uint32_t seed = 0;
 }
 
 int GetRandom() { return NCrt::RandStep(seed); }
+
+void SetRandomSeed(uint32_t value) { seed = value; }

@@ -4,8 +4,8 @@
 
 namespace {
 
-// The helper's sequence is fixed at every start; this is the only test that
-// draws from it.
+// The helper's sequence is fixed at every start; this is the only test of
+// this program that draws from it without setting the seed.
 TEST(RandomTest, SequenceStartsTheSameAtEveryLoad) {
     EXPECT_EQ(GetRandom(), 38);
     EXPECT_EQ(GetRandom(), 7719);
@@ -15,6 +15,16 @@ TEST(RandomTest, SequenceStartsTheSameAtEveryLoad) {
         ASSERT_GE(value, 0);
         ASSERT_LE(value, 32767);
     }
+}
+
+TEST(RandomTest, ASeedRestartsTheSequence) {
+    SetRandomSeed(0);
+    EXPECT_EQ(GetRandom(), 38);
+    const int second = GetRandom();
+    EXPECT_EQ(second, 7719);
+    // The state after the first draw from 0 is 0 * 214013 + 2531011.
+    SetRandomSeed(2531011);
+    EXPECT_EQ(GetRandom(), second);
 }
 
 }  // namespace
