@@ -42,7 +42,7 @@ SNotice Unpack(int param) {
 const wchar_t* PlayerName(int player) {
     auto* tracker = FindSingleton<IScenarioTracker>(SINGLETON_SCENARIO_TRACKER);
     IPlayerScenarioInfo* info = tracker != nullptr ? tracker->GetPlayer(player) : nullptr;
-    return info != nullptr ? info->GetName() : nullptr;
+    return info != nullptr ? info->GetName().c_str() : nullptr;
 }
 
 const wchar_t* TableString(ITextManager* texts, const char* key) {

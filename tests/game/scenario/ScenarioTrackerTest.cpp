@@ -11,7 +11,7 @@ TEST(ScenarioTracker, PlayersAreFoundByNumberOnly) {
     EXPECT_EQ(tracker->AddPlayer(L"Boris"), 1);
 
     ASSERT_NE(tracker->GetPlayer(1), nullptr);
-    EXPECT_STREQ(tracker->GetPlayer(1)->GetName(), L"Boris");
+    EXPECT_STREQ(tracker->GetPlayer(1)->GetName().c_str(), L"Boris");
     for (const int unknown : {-1, 2, 255})
         EXPECT_EQ(tracker->GetPlayer(unknown), nullptr) << unknown;
 }
@@ -42,8 +42,8 @@ TEST(ScenarioTracker, ItsStateComesBackInPlaceFromASave) {
     EXPECT_STREQ(loaded->GetCampaign(), "campaign");
     EXPECT_STREQ(loaded->GetChapter(), "chapter1");
     ASSERT_NE(loaded->GetPlayer(1), nullptr);
-    EXPECT_STREQ(loaded->GetPlayer(0)->GetName(), L"Anna");
-    EXPECT_STREQ(loaded->GetPlayer(1)->GetName(), L"Boris");
+    EXPECT_STREQ(loaded->GetPlayer(0)->GetName().c_str(), L"Anna");
+    EXPECT_STREQ(loaded->GetPlayer(1)->GetName().c_str(), L"Boris");
     EXPECT_EQ(loaded->GetPlayer(2), nullptr);
 }
 

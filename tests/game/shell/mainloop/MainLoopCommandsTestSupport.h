@@ -9,8 +9,8 @@
 
 #include "base/StringFormat.h"
 #include "base/WideText.h"
-#include "game/scenario/IPlayerScenarioInfo.h"
 #include "game/scenario/IScenarioTracker.h"
+#include "game/scenario/PlayerScenarioInfo.h"
 #include "game/shell/text/TextString.h"
 #include "kavio/services/ConsoleBuffer.h"
 #include "tests/game/shell/mainloop/MainLoopTestSupport.h"
@@ -108,17 +108,6 @@ private:
     CTexts mTexts;
 };
 
-class CNamedPlayer : public CTRefCount<IPlayerScenarioInfo> {
-public:
-    explicit CNamedPlayer(std::wstring name) : sName(std::move(name)) {}
-    const wchar_t* GetName() override { return sName.c_str(); }
-    void SetSide(int) override {}
-    int GetSide() override { return 0; }
-
-private:
-    std::wstring sName;
-};
-
 class CPlayersTracker : public CTRefCount<IScenarioTracker> {
 public:
     void StartCampaign(const char*, int) override {}
@@ -127,17 +116,14 @@ public:
         const auto found = mPlayers.find(player);
         return found != mPlayers.end() ? found->second.Get() : nullptr;
     }
-    IPlayerScenarioInfoIterator* CreatePlayersIterator() override { return nullptr; }
-    IScenarioTracker* Duplicate() override { return nullptr; }
-    int SerializeTree(IDataTree*) override { return 0; }
     const SMissionGUID* GetMissionGUID() override { return nullptr; }
     void GetRandomMissionInfo(const char*, SRandomMissionInfo*, IRandomGenSeed**) override {}
     void RestoreRandomMissionMap(const char*, const SRandomMissionInfo&, IRandomGenSeed*) override {}
 
-    void AddPlayer(int player, const wchar_t* name) { mPlayers[player] = new CNamedPlayer(name); }
+    void AddPlayer(int player, const wchar_t* name) { mPlayers[player] = new CPlayerScenarioInfo(name); }
 
 private:
-    std::map<int, CRefPtr<CNamedPlayer>> mPlayers;
+    std::map<int, CRefPtr<CPlayerScenarioInfo>> mPlayers;
 };
 
 class CMainLoopCommandServices : public CMainLoopServices {
