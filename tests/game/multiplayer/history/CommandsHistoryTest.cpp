@@ -362,7 +362,7 @@ TEST_F(CommandsHistoryTest, ASavedGameKeepsTheWholeHistory) {
     EXPECT_EQ(SaveObject(loaded->GetStartSeed()), SaveObject(seed));
     ASSERT_NE(loaded->GetScenarioSnapshot(), nullptr);
     ASSERT_NE(loaded->GetScenarioSnapshot()->GetPlayer(0), nullptr);
-    EXPECT_STREQ(loaded->GetScenarioSnapshot()->GetPlayer(0)->GetName(), L"Anna");
+    EXPECT_STREQ(loaded->GetScenarioSnapshot()->GetPlayer(0)->GetName().c_str(), L"Anna");
     EXPECT_EQ(loaded->GetNumPlayers(), 1);
     EXPECT_EQ(loaded->GetPlayerLogicID(0), 0);
 }

@@ -119,6 +119,9 @@ public:
     const SMissionGUID* GetMissionGUID() override { return nullptr; }
     void GetRandomMissionInfo(const char*, SRandomMissionInfo*, IRandomGenSeed**) override {}
     void RestoreRandomMissionMap(const char*, const SRandomMissionInfo&, IRandomGenSeed*) override {}
+    IPlayerScenarioInfoIterator* CreatePlayersIterator() override { return nullptr; }
+    IScenarioTracker* Duplicate() override { return nullptr; }
+    int SerializeTree(IDataTree*) override { return 0; }
 
     void AddPlayer(int player, const wchar_t* name) { mPlayers[player] = new CPlayerScenarioInfo(name); }
 
