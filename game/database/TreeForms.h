@@ -5,6 +5,7 @@
 // the map's records use as well.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/Vectors.h"
@@ -79,6 +80,12 @@ inline void SerializeTreeShort(IDataTree* tree, const char* name, uint16_t& valu
 }
 inline void SerializeTreeShort(IDataTree* tree, const char* name, int16_t& value) {
     SerializeChunk(tree, name, value);
+}
+
+// A container of items, each holding its string as its text; an item that
+// cannot be entered reads as an empty string.
+inline void SerializeTreeStringVector(IDataTree* tree, const char* name, std::vector<std::string>& strings) {
+    SerializeItems(tree, name, strings);
 }
 
 // A container of items, each holding its int as the attribute "data".

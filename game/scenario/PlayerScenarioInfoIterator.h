@@ -1,8 +1,9 @@
 #pragma once
-// Walks the scenario tracker's players in their order. It holds no reference
-// on the tracker's list, which must outlive it. A player's number is its
-// place in the list.
+// Walks the scenario tracker's players in their order. It keeps its own copy
+// of the list, so it stays valid when the tracker changes or goes. A player's
+// number is its place in the list.
 
+#include <utility>
 #include <vector>
 
 #include "game/scenario/IPlayerScenarioInfoIterator.h"
@@ -10,8 +11,8 @@
 
 class CPlayerScenarioInfoIterator : public CTRefCount<IPlayerScenarioInfoIterator> {
 public:
-    explicit CPlayerScenarioInfoIterator(const std::vector<CRefPtr<CPlayerScenarioInfo>>& players)
-        : vPlayers(players) {}
+    explicit CPlayerScenarioInfoIterator(std::vector<CRefPtr<CPlayerScenarioInfo>> players)
+        : vPlayers(std::move(players)) {}
 
     void Next() override {
         if (!IsEnd())
@@ -22,6 +23,6 @@ public:
     int GetID() override { return IsEnd() ? -1 : static_cast<int>(nCurrent); }
 
 private:
-    const std::vector<CRefPtr<CPlayerScenarioInfo>>& vPlayers;
+    const std::vector<CRefPtr<CPlayerScenarioInfo>> vPlayers;
     size_t nCurrent = 0;
 };

@@ -187,10 +187,6 @@ void SerializeTreeRaw4(IDataTree* tree, const char* name, T* value) {
     SerializeTreeRaw4(tree, name, *value);
 }
 
-inline void SerializeTreeStringVector(IDataTree* tree, const char* name, std::vector<std::string>& strings) {
-    SerializeItems(tree, name, strings);
-}
-
 template <TreeRecord T>
 void SerializeTreeRecordVector(IDataTree* tree, const char* name, std::vector<T>& records) {
     SerializeItems(tree, name, records,

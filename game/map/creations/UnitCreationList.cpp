@@ -42,14 +42,6 @@ void SerializeAppearPoints(IStructureSaver* saver, ChunkID chunk, std::vector<CV
     saver->FinishChunk();
 }
 
-void SerializeTreeAppearPoints(IDataTree* tree, const char* name, std::vector<CVec3>& points) {
-    SerializeItems(tree, name, points, [](IDataTree* itemTree, CVec3& point) {
-        SerializeTreeFloat(itemTree, "x", point.x);
-        SerializeTreeFloat(itemTree, "y", point.y);
-        SerializeTreeFloat(itemTree, "z", point.z);
-    });
-}
-
 }  // namespace
 
 void SAircraftInfo::Serialize(IStructureSaver* saver) {
@@ -105,7 +97,7 @@ void SAviationInfo::SerializeTree(IDataTree* tree) {
     SerializeTreeString(tree, "ParadropSoldierName", ParadropSoldierName);
     SerializeTreeInt(tree, "ParadropSoldierCount", ParadropSoldierCount);
     SerializeTreeInt(tree, "RelaxTime", RelaxTime);
-    SerializeTreeAppearPoints(tree, "AppearPoints", AppearPoints);
+    SerializeTreeVec3Items(tree, "AppearPoints", AppearPoints);
     if (tree->IsReading())
         PadAircrafts();
 }

@@ -21,3 +21,11 @@ void SerializeTreeFloat(IDataTree* tree, const char* name, float& value) {
 void SerializeTreeString(IDataTree* tree, const char* name, std::string& value) {
     SerializeChunk(tree, name, value);
 }
+
+void SerializeTreeVec3Items(IDataTree* tree, const char* name, std::vector<CVec3>& points) {
+    SerializeItems(tree, name, points, [](IDataTree* itemTree, CVec3& point) {
+        SerializeTreeFloat(itemTree, "x", point.x);
+        SerializeTreeFloat(itemTree, "y", point.y);
+        SerializeTreeFloat(itemTree, "z", point.z);
+    });
+}

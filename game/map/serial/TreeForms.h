@@ -25,6 +25,9 @@ void SerializeTreeInt(IDataTree* tree, const char* name, int& value);
 void SerializeTreeFloat(IDataTree* tree, const char* name, float& value);
 void SerializeTreeString(IDataTree* tree, const char* name, std::string& value);
 
+// A list of vectors whose items hold "x", "y" and "z" themselves.
+void SerializeTreeVec3Items(IDataTree* tree, const char* name, std::vector<CVec3>& points);
+
 template <class T>
 concept TreeListElement = TreeRecord<T> || std::same_as<T, std::vector<int>>;
 

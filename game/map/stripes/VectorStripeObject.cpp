@@ -78,12 +78,7 @@ int SVectorStripeObject::SerializeTree(IDataTree* tree) {
     SVectorStripeObjectDesc::SerializeTree(tree);
     SerializeTreeString(tree, "DescName", DescName);
     SerializeTreeRecordVector(tree, "Points", Points);
-    // Each item holds its point's "x", "y" and "z" itself.
-    SerializeItems(tree, "ControlPoints", ControlPoints, [](IDataTree* itemTree, CVec3& point) {
-        SerializeTreeFloat(itemTree, "x", point.x);
-        SerializeTreeFloat(itemTree, "y", point.y);
-        SerializeTreeFloat(itemTree, "z", point.z);
-    });
+    SerializeTreeVec3Items(tree, "ControlPoints", ControlPoints);
     SerializeTreeInt(tree, "ID", ID);
     if (tree->IsReading())
         RefreshDescription();

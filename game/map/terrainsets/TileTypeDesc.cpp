@@ -1,5 +1,6 @@
 #include "game/map/terrainsets/TileTypeDesc.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/map/serial/TreeForms.h"
@@ -8,13 +9,20 @@ namespace {
 
 constexpr float RANGE_SCALE = 100.0f;
 
-// On reading, each tile's start holds the probability read from the file.
+bool IsUsableProbability(const STileIndexDesc& tile) {
+    return std::isfinite(tile.start) && tile.start >= 0.0f;
+}
+
+// On reading, each tile's start holds the probability read from the file. A
+// negative or non-finite probability would give a range that runs backwards
+// or an infinite one; like a total of 0, it gives every tile an equal range.
 void LayRanges(std::vector<STileIndexDesc>& tiles) {
     float sum = 0.0f;
     for (const STileIndexDesc& tile : tiles)
         sum += tile.start;
     float share = RANGE_SCALE / sum;
-    const bool equalShares = !std::isfinite(sum) || !std::isfinite(share);
+    const bool equalShares = !std::isfinite(sum) || !std::isfinite(share) ||
+                             !std::all_of(tiles.begin(), tiles.end(), IsUsableProbability);
     if (equalShares)
         share = RANGE_SCALE / static_cast<float>(tiles.size());
     float running = 0.0f;

@@ -411,10 +411,15 @@ void CCommandsHistory::LoadReplayState(IDataTree* tree) {
     SerializeTreeString(tree, "MODVersion", sMODVersion);
 
     bLoaded = currentResources == recordedResources && currentMap == recordedMap;
-    if (bLoaded)
+    if (bLoaded) {
         SetVarText("History.Playing", "1");
-    else
+    } else {
         SetVarText("ReplayError", currentResources != recordedResources ? "1" : "2");
+        // The refused file must not leave its checksums as the game's own, or
+        // loading it again would compare it with itself.
+        SetVarText("Multiplayer.CheckSumMap", std::to_string(currentMap).c_str());
+        SetVarText("Multiplayer.CheckSumRes", std::to_string(currentResources).c_str());
+    }
 }
 
 void CCommandsHistory::Save(const char* fileName) {

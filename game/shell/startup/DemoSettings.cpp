@@ -5,7 +5,7 @@
 
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
-#include "game/shell/startup/TreeStringVector.h"
+#include "game/database/TreeForms.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/IDataTree.h"

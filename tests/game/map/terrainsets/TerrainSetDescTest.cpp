@@ -67,7 +67,8 @@ TEST(TerrainSetDescTest, ProbabilitiesBecomeRangesLaidEndToEndInListOrder) {
 }
 
 // Dividing by such a total would make every range infinite or NaN, and no
-// number from 0 to 100 would then fall in any of them.
+// number from 0 to 100 would then fall in any of them; a negative share would
+// make a range run backwards.
 TEST(TerrainSetDescTest, ProbabilitiesWithoutAUsableTotalGiveEqualRanges) {
     const struct {
         std::vector<std::string> probabilities;
@@ -81,6 +82,8 @@ TEST(TerrainSetDescTest, ProbabilitiesWithoutAUsableTotalGiveEqualRanges) {
         {{"1e-45"}, {{0, 100}}},  // the share overflows a float
         {{"inf", "1"}, {{0, 50}, {50, 100}}},
         {{"nan", "1"}, {{0, 50}, {50, 100}}},
+        {{"-1", "2"}, {{0, 50}, {50, 100}}},
+        {{"1e38", "-1e38", "1"}, {{0, 100.0f / 3}, {100.0f / 3, 200.0f / 3}, {200.0f / 3, 100}}},
     };
     for (const auto& c : cases) {
         STileTypeDesc type;

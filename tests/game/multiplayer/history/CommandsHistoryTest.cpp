@@ -300,6 +300,12 @@ TEST_F(CommandsHistoryTest, AReplayOfOtherDataIsNotPlayed) {
         EXPECT_EQ(VarText("History.Playing"), test.error != nullptr ? "<missing>" : "1");
         // The commands stay loaded all the same.
         EXPECT_EQ(Segments(replay.pHistory->GetLoaded()), (std::map<int, size_t>{{0, 2}, {2, 1}}));
+        // The game keeps its own checksums, so the file is refused again.
+        EXPECT_EQ(VarText("Multiplayer.CheckSumMap"), test.map);
+        EXPECT_EQ(VarText("Multiplayer.CheckSumRes"), test.resources);
+        if (test.error != nullptr) {
+            EXPECT_FALSE(replay.pHistory->Load("multi.xml")) << test.map << test.resources;
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "game/shell/startup/TreeStringVector.h"
+#include "game/database/TreeForms.h"
 
 #include <gtest/gtest.h>
 
