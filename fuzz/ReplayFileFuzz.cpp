@@ -16,17 +16,30 @@
 
 namespace {
 
-// The replays are read from a folder of this run, made current once.
+// The replays are read from a folder of this run. It is made current only
+// while a replay is written and loaded: the fuzzer itself reads and writes
+// its corpus by paths relative to the folder it was started in.
 const std::filesystem::path& ReplayFolder() {
     static const std::filesystem::path folder = [] {
         std::filesystem::path made = std::filesystem::temp_directory_path() /
                                      ("replay_fuzz_" + std::to_string(static_cast<long>(::getpid())));
         std::filesystem::create_directories(made);
-        std::filesystem::current_path(made);
         return made;
     }();
     return folder;
 }
+
+class CCurrentFolder {
+public:
+    explicit CCurrentFolder(const std::filesystem::path& folder)
+        : oPrevious(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CCurrentFolder() { std::filesystem::current_path(oPrevious); }
+
+private:
+    std::filesystem::path oPrevious;
+};
 
 // Plays every segment the replay holds.
 void PlayAll(CCommandsHistory* history, ITransceiver* transceiver) {
@@ -39,12 +52,13 @@ void PlayAll(CCommandsHistory* history, ITransceiver* transceiver) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x7FFFFFFF)
         return 0;
-    ReplayFolder();
-    std::ofstream("replay.xml", std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-
     CSinglePlayerGame game;
-    game.pHistory->Load("replay.xml");
+    {
+        CCurrentFolder inFolder(ReplayFolder());
+        std::ofstream("replay.xml", std::ios::binary)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        game.pHistory->Load("replay.xml");
+    }
     PlayAll(game.pHistory, game.pTransceiver);
 
     CRefPtr<CCommandsHistory> saved = new CCommandsHistory;
