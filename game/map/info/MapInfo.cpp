@@ -122,8 +122,11 @@ int CMapInfo::SerializeTree(IDataTree* tree) {
 
 void CMapInfo::FixAfterRead() {
     FillDefaults();
+    // A map may come from another player: a season the tables do not have
+    // would pick a folder and a light past their ends.
+    Season = SeasonTableIndex(Season);
     if (SeasonFolder.empty())
-        SeasonFolder = SEASON_FOLDERS[SeasonTableIndex(Season)];
+        SeasonFolder = SEASON_FOLDERS[Season];
     for (SVectorStripeObject& road : Terrain.Roads)
         if (road.Passability == 0.0f)
             road.Passability = 1.0f;

@@ -11,8 +11,9 @@
 // by the member's chunk below) and the XML form through a data tree (an
 // element or attribute per member, named by its key, in an order of its own).
 // Reading either form ends with the after-read fixes: defaults for missing
-// diplomacies, unit creations, AI sides and camera anchors, SeasonFolder from
-// Season when it is empty, and roads that stored Passability 0 made passable.
+// diplomacies, unit creations, AI sides and camera anchors, a Season the
+// tables do not have made 0, SeasonFolder from Season when it is empty, and
+// roads that stored Passability 0 made passable.
 //
 // A map file holds the record beside its quick-load description: the packed
 // map "<base>.cvm" holds chunk 1 = the record and chunk 2 = the description;
@@ -38,8 +39,8 @@
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
 
-// Seasons, by the map's Season; a Season outside 0..SEASON_COUNT-1 is taken
-// as season 0 wherever it picks an entry of these tables.
+// Seasons, by the map's Season. Reading a map makes a Season outside
+// 0..SEASON_COUNT-1 season 0, and the season light takes such a season as 0.
 constexpr int SEASON_COUNT = 4;
 // The season's name in the names of its sun-light variables.
 constexpr const char* SEASON_NAMES[SEASON_COUNT] = {"Summer", "Winter", "Africa", "Spring"};

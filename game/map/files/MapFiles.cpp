@@ -1,0 +1,112 @@
+#include "game/map/files/MapFiles.h"
+
+#include "base/KavioBinding.h"
+#include "game/map/serial/TreeForms.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/ISaveLoadSystem.h"
+
+namespace {
+
+constexpr int SAVER_READ = 1;
+constexpr int SAVER_WRITE = 2;
+
+// The name without its extension: the last "." of its last component and
+// what follows. A dot in a folder's name is no extension.
+std::string BaseName(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const size_t separator = name.find_last_of("\\/");
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return name;
+    return name.substr(0, dot);
+}
+
+uint32_t LastWriteTime(IDataStorage* storage, const std::string& name) {
+    SStorageElementStats stats{};
+    if (!storage->GetStreamStats(name.c_str(), &stats))
+        return 0;
+    return stats.mtime;
+}
+
+// Opens the newer of the two files and hands it to `readTree` (the XML form,
+// a tree standing at "base") or `readSaver` (the packed form).
+template <class TreeReader, class SaverReader>
+bool LoadNewerMapFile(const std::string& name, const std::string& extension, std::string* usedName,
+                      TreeReader readTree, SaverReader readSaver) {
+    try {
+        auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
+        if (storage == nullptr)
+            return false;
+        const std::string base = BaseName(name);
+        const std::string packedName = base + extension;
+        const std::string xmlName = base + XML_MAP_EXTENSION;
+        const bool fromXML = LastWriteTime(storage, xmlName) > LastWriteTime(storage, packedName);
+        const std::string& used = fromXML ? xmlName : packedName;
+        CRefPtr<IDataStream> stream = storage->OpenStream(used.c_str(), STREAM_ACCESS_READ);
+        if (!stream)
+            return false;
+        ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+        if (fromXML) {
+            CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_READ, MAP_ROOT_ELEMENT);
+            if (!tree)
+                return false;
+            readTree(tree.Get());
+        } else {
+            CRefPtr<IStructureSaver> saver = sls->CreateStructureSaver(stream, SAVER_READ, nullptr);
+            if (!saver)
+                return false;
+            readSaver(saver.Get());
+        }
+        if (usedName != nullptr)
+            *usedName = used;
+        return true;
+    } catch (...) {
+        // A damaged file is a map that did not load, whatever its reader threw.
+        return false;
+    }
+}
+
+}  // namespace
+
+bool LoadMapInfo(const std::string& name, const std::string& extension, ChunkID chunk, CMapInfo* map,
+                 std::string* usedName) {
+    return LoadNewerMapFile(
+        name, extension, usedName, [&](IDataTree* tree) { map->SerializeTree(tree); },
+        [&](IStructureSaver* saver) { SerializeRecord(saver, chunk, *map); });
+}
+
+bool LoadQuickMapInfo(const std::string& name, const std::string& extension, ChunkID chunk, const char* node,
+                      SQuickLoadMapInfo* record) {
+    return LoadNewerMapFile(
+        name, extension, nullptr, [&](IDataTree* tree) { SerializeTreeRecord(tree, node, *record); },
+        [&](IStructureSaver* saver) { SerializeRecord(saver, chunk, *record); });
+}
+
+CRefPtr<IDataStream> CreateFileStream(const std::string& path, int access) {
+    const size_t separator = path.rfind('\\');
+    const std::string folder =
+        separator == std::string::npos ? std::string(".\\") : path.substr(0, separator + 1);
+    const std::string file = separator == std::string::npos ? path : path.substr(separator + 1);
+    CRefPtr<IDataStorage> storage =
+        GetKavioBinding().pSLS->OpenStorage(folder.c_str(), access, STORAGE_TYPE_FOLDER);
+    if (!storage)
+        return nullptr;
+    return storage->CreateStream(file.c_str(), access);
+}
+
+bool SaveMapFile(const std::string& path, bool packed, CMapInfo& map, SQuickLoadMapInfo& quick) {
+    CRefPtr<IDataStream> stream =
+        CreateFileStream(path + (packed ? PACKED_MAP_EXTENSION : XML_MAP_EXTENSION), STREAM_ACCESS_WRITE);
+    if (!stream)
+        return false;
+    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+    if (packed) {
+        CRefPtr<IStructureSaver> saver = sls->CreateStructureSaver(stream, SAVER_WRITE, nullptr);
+        SerializeRecord(saver.Get(), MAP_FILE_CHUNK_MAP, map);
+        SerializeRecord(saver.Get(), MAP_FILE_CHUNK_QUICK_LOAD, quick);
+    } else {
+        CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_WRITE, MAP_ROOT_ELEMENT);
+        map.SerializeTree(tree.Get());
+        SerializeTreeRecord(tree.Get(), QUICK_LOAD_ELEMENT, quick);
+    }
+    return true;
+}

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/KavioBinding.h"
+#include "game/map/files/MapFiles.h"
+#include "game/map/serial/SaverForms.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/ISaveLoadSystem.h"
+#include "tests/support/RegistrySlot.h"
+#include "tests/support/SaverTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tools/maps/SampleMap.h"
+
+namespace {
+
+constexpr int SAMPLE_PATCHES = 2;
+const std::string SAMPLE_MAPS = SAMPLE_DATA_FOLDER "/maps/";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The sample data's map is what our map maker writes; after a change of the
+// map's forms, make_sample_map data/sample/maps sample writes it anew.
+TEST(SampleMapTest, TheSampleMapFilesAreWhatTheMapMakerWrites) {
+    CTempFolder folder;
+    CMapInfo map = MakeSampleMap(SAMPLE_PATCHES, SAMPLE_PATCHES);
+    SQuickLoadMapInfo quick = MakeSampleQuickLoad(map);
+    ASSERT_TRUE(SaveMapFile(folder.Windows("sample"), true, map, quick));
+    ASSERT_TRUE(SaveMapFile(folder.Windows("sample"), false, map, quick));
+    EXPECT_EQ(ReadFile(SAMPLE_MAPS + "sample.cvm"), folder.Read("sample.cvm"));
+    EXPECT_EQ(ReadFile(SAMPLE_MAPS + "sample.xml"), folder.Read("sample.xml"));
+}
+
+TEST(SampleMapTest, BothFormsOfTheSampleMapReadAsTheSameMap) {
+    const CMapInfo made = MakeSampleMap(SAMPLE_PATCHES, SAMPLE_PATCHES);
+    for (const char* name : {"maps\\sample.cvm", "maps\\sample.xml"}) {
+        SCOPED_TRACE(name);
+        CTempFolder copy;
+        CMapInfo map;
+        SQuickLoadMapInfo quick;
+        // Each form alone, so that the newer-file rule picks it.
+        const std::string file = ReadFile(SAMPLE_MAPS + (name + 5));
+        copy.Write(std::string("maps/") + (name + 5), file);
+        CRegistrySlot only(SINGLETON_MAIN_STORAGE,
+                           GetKavioBinding().pSLS->CreateStorage((copy.Windows() + "\\").c_str(),
+                                                                 STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER));
+        std::string used;
+        ASSERT_TRUE(LoadMapInfo("maps\\sample", PACKED_MAP_EXTENSION, MAP_FILE_CHUNK_MAP, &map, &used));
+        EXPECT_EQ(used, name);
+        ASSERT_TRUE(LoadQuickMapInfo("maps\\sample", PACKED_MAP_EXTENSION, MAP_FILE_CHUNK_QUICK_LOAD,
+                                     QUICK_LOAD_ELEMENT, &quick));
+        EXPECT_EQ(quick.Size[0], SAMPLE_PATCHES);
+        EXPECT_EQ(quick.Parties, (std::vector<std::string>{"USSR", "German"}));
+        auto save = [](CMapInfo record) {
+            return Save([&](IStructureSaver* saver) { SerializeRecord(saver, MAP_FILE_CHUNK_MAP, record); });
+        };
+        EXPECT_EQ(save(map), save(made));
+    }
+}
+
+}  // namespace
