@@ -1,0 +1,80 @@
+// Reads arbitrary bytes as a whole map file, packed (the map as chunk 1 and
+// its quick-load description as chunk 2 of the saver's root) and as XML (the
+// map's members in "base" and the description in "QuickLoadMapInfo"), checks
+// what every read map must hold after its fixes, and writes what it read back
+// in both forms.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "game/map/info/MapInfo.h"
+#include "game/map/info/QuickLoadMapInfo.h"
+#include "game/map/serial/SaverForms.h"
+#include "kavio/xml/DataTreeXML.h"
+#include "platform/com/ComError.h"
+#include "tests/support/SaverTestSupport.h"
+#include "tests/support/TreeTestSupport.h"
+
+namespace {
+
+// A read map indexes its season tables safely, has its defaults and no road
+// that nothing can pass; only a map that was read has its folder filled in.
+void CheckFixes(const CMapInfo& map, bool read) {
+    if (map.Season < 0 || map.Season >= SEASON_COUNT || (read && map.SeasonFolder.empty()) ||
+        map.Diplomacies.empty() || map.UnitCreations.Units.size() < 2 || map.AIGeneral.Sides.empty() ||
+        map.PlayerCameraAnchors.empty())
+        __builtin_trap();
+    for (const SVectorStripeObject& road : map.Terrain.Roads)
+        if (road.Passability == 0.0f)
+            __builtin_trap();
+}
+
+// Grids that the input sized but did not fill are left unwritten: writing
+// millions of default elements tells nothing and only slows the run.
+void WriteBack(CMapInfo& map, SQuickLoadMapInfo& quick, size_t inputSize) {
+    const STerrainInfo& terrain = map.Terrain;
+    if (terrain.patches.Count() + terrain.tiles.Count() + terrain.Altitudes.Count() > inputSize)
+        return;
+    Save([&](IStructureSaver* saver) {
+        SerializeRecord(saver, MAP_FILE_CHUNK_MAP, map);
+        SerializeRecord(saver, MAP_FILE_CHUNK_QUICK_LOAD, quick);
+    });
+    WriteTree([&](IDataTree* tree) {
+        map.SerializeTree(tree);
+        SerializeTreeRecord(tree, QUICK_LOAD_ELEMENT, quick);
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 0x7FFFFFFF)
+        return 0;
+    {
+        CMapInfo map;
+        SQuickLoadMapInfo quick;
+        CRefPtr<IStructureSaver> saver = Open(Bytes(data, data + size));
+        const bool stored = saver->StartChunk(MAP_FILE_CHUNK_MAP);
+        if (stored)
+            saver->FinishChunk();
+        SerializeRecord(saver.Get(), MAP_FILE_CHUNK_MAP, map);
+        SerializeRecord(saver.Get(), MAP_FILE_CHUNK_QUICK_LOAD, quick);
+        CheckFixes(map, stored);
+        // Every diplomacy and party came from the input.
+        if (quick.Diplomacies.size() > size || quick.Parties.size() > size)
+            __builtin_trap();
+        WriteBack(map, quick, size);
+    }
+    try {
+        CMapInfo map;
+        SQuickLoadMapInfo quick;
+        CRefPtr<IDataTree> tree = CreateDataTreeXML(MemoryStream(data, size), DTM_READ, MAP_ROOT_ELEMENT);
+        map.SerializeTree(tree);
+        CheckFixes(map, true);
+        SerializeTreeRecord(tree.Get(), QUICK_LOAD_ELEMENT, quick);
+        WriteBack(map, quick, size);
+    } catch (const _com_error&) {
+        // A document that does not parse; the map loaders report the failure.
+    }
+    return 0;
+}
