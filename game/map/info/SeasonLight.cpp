@@ -28,7 +28,8 @@ float GetGlobalVarFloat(const char* name, float defaultValue) {
 }
 
 bool NormalizeVec3(float& x, float& y, float& z) {
-    const float square = x * x + y * y + z * z;
+    const double wide[3] = {x, y, z};
+    const auto square = static_cast<float>(wide[0] * wide[0] + wide[1] * wide[1] + wide[2] * wide[2]);
     if (std::fabs(static_cast<double>(square) - 1.0) < UNIT_TOLERANCE)
         return true;
     if (static_cast<double>(square) < SHORTEST_SQUARE)
