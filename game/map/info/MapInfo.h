@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "base/IntRect.h"
 #include "base/Vectors.h"
 #include "game/map/aigeneral/AIGeneralMapInfo.h"
 #include "game/map/creations/UnitCreationList.h"
@@ -131,6 +132,11 @@ public:
     SVectorStripeObject* FindRoad(int id);
     bool GetUsedLinkIDs(std::set<int>& linkIDs) const;
     bool GetTile(const float point[2], int tile[2]) const;
+
+    // Lays the terrain anew over a rectangle of patches with the map's
+    // tileset, crosset and season light; false without the main storage. A
+    // description that does not load is taken as empty.
+    bool UpdateTerrain(const SIntRect& patches);
 
 private:
     // Runs after either form has been read, never after a write.

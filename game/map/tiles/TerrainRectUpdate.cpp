@@ -1,16 +1,17 @@
-// The whole terrain update, kept apart from the tile step so that the tile
-// solver links without the height grid and the stripes.
+// The whole terrain update, kept apart from the tile step, which needs
+// neither the height grid nor the stripes.
 
 #include "game/map/tiles/TerrainUpdate.h"
+
+#include "game/mapgen/stripes/StripeHeights.h"
 
 namespace {
 
 bool UpdateStripes(std::vector<SVectorStripeObject>& stripes, const CTArray2D<SAltitude>& altitudes) {
     for (size_t i = 0; i < stripes.size(); ++i) {
         stripes[i].ID = static_cast<int>(i);
-        // A point the grid cannot give a height keeps its own; the stripe is
-        // still usable, so the update goes on.
-        SetStripeHeights(altitudes, stripes[i]);
+        if (!SetStripeHeights(altitudes, stripes[i]))
+            return false;
     }
     return true;
 }

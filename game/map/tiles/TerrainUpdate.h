@@ -12,6 +12,7 @@
 // map, or a map whose grids disagree in size, touches only cells that exist.
 
 #include "base/IntRect.h"
+#include "game/map/heights/HeightGrid.h"
 #include "game/map/info/MapInfo.h"
 #include "game/map/terrain/TerrainInfo.h"
 #include "game/map/terrainsets/CrossetDesc.h"
@@ -23,7 +24,8 @@ bool UpdateTerrainTiles(STerrainInfo& terrain, const SIntRect& patches, const ST
                         const SCrossetDesc& crosset);
 
 // Numbers the rivers (roads) 0, 1, 2 ... in list order and sets the heights
-// of their points and control points from the altitude grid. Always true.
+// of their points and control points from the altitude grid; false, and
+// the rest left as they were, once a stripe cannot get its heights.
 bool UpdateRiverStripes(STerrainInfo& terrain);
 bool UpdateRoadStripes(STerrainInfo& terrain);
 
@@ -31,12 +33,3 @@ bool UpdateRoadStripes(STerrainInfo& terrain);
 // vertices of the patches; the result of the shading.
 bool UpdateTerrainRect(STerrainInfo& terrain, const SIntRect& patches, const STilesetDesc& tileset,
                        const SCrossetDesc& crosset, const SSeasonLight& light);
-
-// Steps of the update defined with the stripes and with the height grid.
-// The stripe's control points and points take their heights from the grid;
-// true when every point got one.
-bool SetStripeHeights(const CTArray2D<SAltitude>& altitudes, SVectorStripeObject& stripe);
-// The shade of every vertex of the rectangle (in vertices) from the light's
-// direction; always true.
-bool UpdateTerrainShades(CTArray2D<SAltitude>& altitudes, const SIntRect& vertices,
-                         const SSeasonLight& light);
