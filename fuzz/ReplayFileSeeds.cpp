@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
     const CTempFolder temporary;
     const CWorkingFolder here(temporary.Path());
     CSinglePlayerGame game;
-    game.pTracker->GetPlayer(game.pTracker->AddPlayer(L"Anna"))->SetSide(1);
+    IPlayerScenarioInfo* anna = game.pTracker->AddPlayer(0);
+    anna->SetName(L"Anna");
+    anna->SetSide(1);
     SetVar("MultiplayerGame", "1");
     SetVar("Multiplayer.CheckSumMap", "7");
 

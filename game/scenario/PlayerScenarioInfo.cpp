@@ -73,7 +73,6 @@ constexpr const char* PARTIES_CONTAINER = "PartyInfo";
 constexpr const char* RANKS_FOLDER = "medals\\";
 constexpr const char* RANKS_FILE = "\\ranks.xml";
 constexpr const char* RANKS_CONTAINER = "Ranks";
-constexpr const char* DATA_ROOT = "base";
 constexpr const char* PARTY_TEXT_FOLDER = "textes\\opponents\\";
 
 constexpr int PARTY_NOTICE_CHANNEL = 4;
@@ -108,30 +107,6 @@ struct SRankRecord {
         SerializeTreeString(tree, "Picture", Picture);
     }
 };
-
-// Reads the container of the root "base" of a file of the main data storage
-// into `entries`; false when the file cannot be opened. A document that does
-// not parse gives no entries.
-template <class T>
-bool ReadDataList(const std::string& fileName, const char* container, std::vector<T>& entries) {
-    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
-    CRefPtr<IDataStream> stream =
-        storage != nullptr ? storage->OpenStream(fileName.c_str(), STREAM_ACCESS_READ) : nullptr;
-    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
-    if (!stream || sls == nullptr)
-        return false;
-    CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_READ, DATA_ROOT);
-    entries.clear();
-    if (!tree)
-        return true;
-    // A tree over a document that did not parse throws at its first chunk.
-    try {
-        SerializeTreeRecordVector(tree, container, entries);
-    } catch (const _com_error&) {
-        entries.clear();
-    }
-    return true;
-}
 
 template <class T>
 T* As(IRefCount* object) {

@@ -1,17 +1,24 @@
 #pragma once
-// Walks the scenario tracker's players in their order. It keeps its own copy
-// of the list, so it stays valid when the tracker changes or goes. A player's
-// number is its place in the list.
+// Walks the scenario tracker's players in their order, giving each player's
+// record and identifier. It keeps its own copy of the list, with a reference
+// on every record, so it stays valid when the tracker changes or goes.
 
 #include <utility>
 #include <vector>
 
+#include "base/RefCount.h"
+#include "game/scenario/IPlayerScenarioInfo.h"
 #include "game/scenario/IPlayerScenarioInfoIterator.h"
-#include "game/scenario/PlayerScenarioInfo.h"
+
+// One player as the iterator lists it.
+struct SPlayerListEntry {
+    int id = 0;
+    CRefPtr<IPlayerScenarioInfo> info;
+};
 
 class CPlayerScenarioInfoIterator : public CTRefCount<IPlayerScenarioInfoIterator> {
 public:
-    explicit CPlayerScenarioInfoIterator(std::vector<CRefPtr<CPlayerScenarioInfo>> players)
+    explicit CPlayerScenarioInfoIterator(std::vector<SPlayerListEntry> players)
         : vPlayers(std::move(players)) {}
 
     void Next() override {
@@ -19,10 +26,11 @@ public:
             ++nCurrent;
     }
     bool IsEnd() override { return nCurrent >= vPlayers.size(); }
-    IPlayerScenarioInfo* GetInfo() override { return IsEnd() ? nullptr : vPlayers[nCurrent].Get(); }
-    int GetID() override { return IsEnd() ? -1 : static_cast<int>(nCurrent); }
+    IPlayerScenarioInfo* GetInfo() override { return IsEnd() ? nullptr : vPlayers[nCurrent].info.Get(); }
+    // -1 past the end.
+    int GetID() override { return IsEnd() ? -1 : vPlayers[nCurrent].id; }
 
 private:
-    const std::vector<CRefPtr<CPlayerScenarioInfo>> vPlayers;
+    const std::vector<SPlayerListEntry> vPlayers;
     size_t nCurrent = 0;
 };

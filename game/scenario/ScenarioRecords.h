@@ -2,16 +2,26 @@
 // What the scenario records (statistics, units, player records) share in
 // their implementation: index checks for the indices that scripts and data
 // pass, counters that wrap instead of overflowing, the empty answer of
-// an index that holds nothing, lists kept inside a chunk of their own and
-// flags kept as a byte.
+// an index that holds nothing, lists kept inside a chunk of their own,
+// flags kept as a byte, and lists read from the XML files of the main data
+// storage.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "base/KavioBinding.h"
 #include "game/scenario/SerialForms.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IDataStream.h"
+#include "kavio/ISaveLoadSystem.h"
+#include "kavio/ISingleton.h"
 #include "kavio/IStructureSaver.h"
+#include "platform/com/ComError.h"
 
 // True when `index` addresses an element of a list of `count`.
 inline bool IsIndexIn(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
@@ -29,6 +39,16 @@ inline int WrappingAdd(int value, int delta) {
 }
 inline int WrappingSubtract(int value, int delta) {
     return static_cast<int>(static_cast<uint32_t>(value) - static_cast<uint32_t>(delta));
+}
+
+// Numbers from scripts and data truncated toward zero and held to the int
+// range; not a number reads as 0.
+inline int TruncateToInt(double value) {
+    if (std::isnan(value))
+        return 0;
+    constexpr double LOWEST = std::numeric_limits<int>::min();
+    constexpr double HIGHEST = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(std::trunc(value), LOWEST, HIGHEST));
 }
 
 // The answer for a text that no record holds; lives as long as the program.
@@ -52,4 +72,28 @@ inline void SerializeFlag(IStructureSaver* saver, ChunkID id, bool& flag) {
     uint8_t byte = flag ? 1 : 0;
     SerializeRaw1(saver, id, &byte);
     flag = byte != 0;
+}
+
+// Reads the container of the root "base" of a file of the main data storage
+// into `entries`; false when the file cannot be opened. A document that does
+// not parse gives no entries.
+template <class T>
+inline bool ReadDataList(const std::string& fileName, const char* container, std::vector<T>& entries) {
+    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
+    CRefPtr<IDataStream> stream =
+        storage != nullptr ? storage->OpenStream(fileName.c_str(), STREAM_ACCESS_READ) : nullptr;
+    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+    if (!stream || sls == nullptr)
+        return false;
+    CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_READ, "base");
+    entries.clear();
+    if (!tree)
+        return true;
+    // A tree over a document that did not parse throws at its first chunk.
+    try {
+        SerializeTreeRecordVector(tree, container, entries);
+    } catch (const _com_error&) {
+        entries.clear();
+    }
+    return true;
 }

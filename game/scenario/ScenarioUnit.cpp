@@ -57,15 +57,6 @@ private:
     std::vector<int> vStarts;
 };
 
-// Truncated toward zero and held to the int range.
-int TruncateToInt(double value) {
-    if (std::isnan(value))
-        return 0;
-    constexpr double LOWEST = std::numeric_limits<int>::min();
-    constexpr double HIGHEST = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(std::trunc(value), LOWEST, HIGHEST));
-}
-
 // Each loaded list of values is exactly six long, whatever the data held.
 void FitValues(std::vector<int>& values) { values.resize(NUM_UNIT_VALUES); }
 

@@ -73,7 +73,7 @@ TEST_F(CommandsHistoryTest, OnlyCommandsThatReplaysHoldAreRecorded) {
 TEST_F(CommandsHistoryTest, AClearDropsTheRecordingAndTakesTheSeedAndAScenarioSnapshot) {
     RecordOrders();
     History().SetStartMapCheckSum(99);
-    oGame.pTracker->AddPlayer(L"Anna");
+    oGame.pTracker->AddPlayer(0)->SetName(L"Anna");
     History().Clear();
     EXPECT_TRUE(History().GetRecorded().empty());
     EXPECT_EQ(History().GetStartMapCheckSum(), 0);
@@ -84,7 +84,7 @@ TEST_F(CommandsHistoryTest, AClearDropsTheRecordingAndTakesTheSeedAndAScenarioSn
     // The snapshot shares the players' records.
     EXPECT_EQ(snapshot->GetPlayer(0), oGame.pTracker->GetPlayer(0));
     // A player added later is not in it.
-    oGame.pTracker->AddPlayer(L"Boris");
+    oGame.pTracker->AddPlayer(1)->SetName(L"Boris");
     EXPECT_EQ(snapshot->GetPlayer(1), nullptr);
 }
 
@@ -181,8 +181,8 @@ TEST_F(CommandsHistoryTest, AReplayPlaysTheSameCommandsInTheSameSegments) {
 
 TEST_F(CommandsHistoryTest, AReplayCarriesThePlayersExceptTheNeutralOnes) {
     const int sides[] = {0, 2, 1};
-    for (int side : sides)
-        oGame.pTracker->GetPlayer(oGame.pTracker->AddPlayer(L"P"))->SetSide(side);
+    for (int id = 0; id < 3; ++id)
+        oGame.pTracker->AddPlayer(id)->SetSide(sides[id]);
     History().Save("replay.xml");
     CSinglePlayerGame replay;
     ASSERT_TRUE(replay.pHistory->Load("replay.xml"));
@@ -346,7 +346,7 @@ TEST_F(CommandsHistoryTest, ADifferentStartMapIsReportedWhileAReplayIsNamed) {
 }
 
 TEST_F(CommandsHistoryTest, ASavedGameKeepsTheWholeHistory) {
-    oGame.pTracker->AddPlayer(L"Anna");
+    oGame.pTracker->AddPlayer(0)->SetName(L"Anna");
     RecordOrders();
     History().Save("replay.xml");
     ASSERT_TRUE(History().Load("replay.xml"));

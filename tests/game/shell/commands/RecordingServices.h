@@ -18,6 +18,7 @@
 #include "gfx/IFontManager.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IRandomGenSeed.h"
+#include "tests/game/scenario/NullScenarioTracker.h"
 #include "tests/game/shell/commands/RecordingMainLoop.h"
 #include "tests/support/NullModules.h"
 #include "tests/support/NullUserProfile.h"
@@ -123,7 +124,7 @@ public:
 
 // Gives the record and the seed it is set up with, and records what a load
 // restores.
-class CRecordingTracker : public CTRefCount<IScenarioTracker> {
+class CRecordingTracker : public CNullScenarioTracker {
 public:
     SRandomMissionInfo oInfo;
     CRefPtr<IRandomGenSeed> pSeed;
@@ -132,12 +133,6 @@ public:
     SRandomMissionInfo oRestored;
     CRefPtr<IRandomGenSeed> pRestoredSeed;
 
-    void StartCampaign(const char*, int) override {}
-    void EnterChapter(const char*) override {}
-    IPlayerScenarioInfo* GetPlayer(int) override { return nullptr; }
-    IPlayerScenarioInfoIterator* CreatePlayersIterator() override { return nullptr; }
-    IScenarioTracker* Duplicate() override { return nullptr; }
-    int SerializeTree(IDataTree*) override { return 0; }
     const SMissionGUID* GetMissionGUID() override { return &oGUID; }
     void GetRandomMissionInfo(const char* mission, SRandomMissionInfo* info, IRandomGenSeed** seed) override {
         LogCall(FormatString("GetRandomMissionInfo %s", mission));

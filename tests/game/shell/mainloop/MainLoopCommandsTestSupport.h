@@ -13,6 +13,7 @@
 #include "game/scenario/PlayerScenarioInfo.h"
 #include "game/shell/text/TextString.h"
 #include "kavio/services/ConsoleBuffer.h"
+#include "tests/game/scenario/NullScenarioTracker.h"
 #include "tests/game/shell/mainloop/MainLoopTestSupport.h"
 
 namespace NMainLoopTest {
@@ -108,22 +109,14 @@ private:
     CTexts mTexts;
 };
 
-class CPlayersTracker : public CTRefCount<IScenarioTracker> {
+class CPlayersTracker : public CNullScenarioTracker {
 public:
-    void StartCampaign(const char*, int) override {}
-    void EnterChapter(const char*) override {}
     IPlayerScenarioInfo* GetPlayer(int player) override {
         const auto found = mPlayers.find(player);
         return found != mPlayers.end() ? found->second.Get() : nullptr;
     }
-    const SMissionGUID* GetMissionGUID() override { return nullptr; }
-    void GetRandomMissionInfo(const char*, SRandomMissionInfo*, IRandomGenSeed**) override {}
-    void RestoreRandomMissionMap(const char*, const SRandomMissionInfo&, IRandomGenSeed*) override {}
-    IPlayerScenarioInfoIterator* CreatePlayersIterator() override { return nullptr; }
-    IScenarioTracker* Duplicate() override { return nullptr; }
-    int SerializeTree(IDataTree*) override { return 0; }
 
-    void AddPlayer(int player, const wchar_t* name) { mPlayers[player] = new CPlayerScenarioInfo(name); }
+    void AddNamedPlayer(int player, const wchar_t* name) { mPlayers[player] = new CPlayerScenarioInfo(name); }
 
 private:
     std::map<int, CRefPtr<CPlayerScenarioInfo>> mPlayers;

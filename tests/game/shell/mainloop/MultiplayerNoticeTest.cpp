@@ -31,7 +31,7 @@ protected:
         oServices.pTexts->SetString("Textes\\UI\\MultiplayerMessages\\player", L"Player");
         oServices.pTexts->SetString("Textes\\UI\\MultiplayerMessages\\LeftTheGame", L"left the game");
         oServices.pTexts->SetString("Textes\\UI\\MultiplayerMessages\\OutOfSync", L"is out of sync");
-        oServices.pTracker->AddPlayer(KNOWN_PLAYER, L"Anna");
+        oServices.pTracker->AddNamedPlayer(KNOWN_PLAYER, L"Anna");
     }
 
     void Handle(int param) {
@@ -90,7 +90,7 @@ TEST_F(MultiplayerNoticeTest, EachKindPostsItsMessagesAndAnnouncesKnownPlayers) 
 TEST_F(MultiplayerNoticeTest, ALineNeedsBothTextsButTheNoticeGoesOnWithout) {
     CMainLoopCommandServices withoutTexts;
     withoutTexts.pTexts->SetString("Textes\\UI\\MultiplayerMessages\\player", L"Player");
-    withoutTexts.pTracker->AddPlayer(KNOWN_PLAYER, L"Anna");
+    withoutTexts.pTracker->AddNamedPlayer(KNOWN_PLAYER, L"Anna");
     HandleMultiplayerNotice(Notice(0, KNOWN_PLAYER), withoutTexts.pCommandInput, withoutTexts.pCommandScene);
     const CCallLog calls = {Posted(0x200409, KNOWN_PLAYER), Posted(0x20040F, KNOWN_PLAYER), SOUND};
     EXPECT_EQ(withoutTexts.vLog, calls);
