@@ -9,6 +9,7 @@
 #include "base/ObjectFactory.h"
 #include "base/Strings.h"
 #include "game/database/IObjectsDB.h"
+#include "game/database/gamestats/ChapterStats.h"
 #include "game/database/stats/UnitBaseRPGStats.h"
 #include "game/scenario/CampaignStatistics.h"
 #include "game/scenario/PlayerScenarioInfoIterator.h"
@@ -83,6 +84,25 @@ T* MadeByFactory(int classID) {
     if (typed == nullptr)
         CRefPtr<IRefCount> discarded = made;
     return typed;
+}
+
+// Whether the chapter's description names the script. A saved game could
+// name any file of the data to be run as a script; only the chapter's own
+// may run.
+bool IsChapterScript(const std::string& chapter, const std::string& script) {
+    IObjectsDB* database = FindSingleton<IObjectsDB>(SINGLETON_OBJECTS_DB);
+    // A chapter kind gives a chapter record.
+    const auto* record =
+        database != nullptr
+            ? static_cast<const SChapterStats*>(database->GetGameStats(chapter.c_str(), GAME_STATS_CHAPTER))
+            : nullptr;
+    if (record == nullptr)
+        return false;
+    std::string named = record->Script;
+    std::string given = script;
+    ToLower(named);
+    ToLower(given);
+    return named == given;
 }
 
 void SerializeNameUse(IStructureSaver* saver, SPersonalNameUse& use) {
@@ -399,6 +419,8 @@ int CScenarioTracker2::Serialize(IStructureSaver* saver) {
     SerializeString(saver, CHUNK_DIFFICULTY, sDifficulty);
     SerializeBodyChunk(saver, CHUNK_STRING_STACKS, [&] { SerializeStringStacks(saver); });
     if (saver->IsReading()) {
+        if (!IsChapterScript(sChapterName, sScriptName))
+            sScriptName.clear();
         LoadScript(sScriptName);
         if (vStringStacks.size() < NUM_STRING_STACKS)
             vStringStacks.resize(NUM_STRING_STACKS);

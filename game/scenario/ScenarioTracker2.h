@@ -105,7 +105,9 @@ public:
     // Chunks 1 players, 2 user player, 4 name uses, 5 chapter script name,
     // 6 campaign, 7 chapter, 8 mission, 9 campaign type, 10 templates,
     // 11 mission key, 12 difficulty, 13 string stacks. Loading keeps the
-    // user player identifier and loads the chapter script again.
+    // user player identifier and loads the chapter script again, when it is
+    // the one the chapter's description names; otherwise the tracker is left
+    // without a chapter script.
     int Serialize(IStructureSaver* saver) override;
 
     // Reads "personals.xml" when no opponents are known yet; a missing file

@@ -53,13 +53,7 @@ protected:
     }
 
     // Every line of the chat channel, as "text #AARRGGBB".
-    std::vector<std::string> ChatLines() {
-        std::vector<std::string> lines;
-        uint32_t color = 0;
-        while (const char* line = pConsole->Read(CHAT_CHANNEL, &color))
-            lines.push_back(std::string(line) + FormatString(" #%08X", color));
-        return lines;
-    }
+    std::vector<std::string> ChatLines() { return ConsoleLines(pConsole, CHAT_CHANNEL); }
 
     // A player of the party at the experience.
     static CRefPtr<CPlayerScenarioInfo> Player(const char* party, double experience) {

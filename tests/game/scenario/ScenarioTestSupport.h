@@ -1,8 +1,8 @@
 #pragma once
 // What the scenario record tests share: an object factory that knows the
-// scenario records and the two kinds of text, a round trip of one record through a
-// saved stream, and a game database that knows unit types by their
-// experience levels.
+// scenario records and the two kinds of text, a round trip of one record
+// through a saved stream, the lines of a console channel, and a game
+// database that knows unit types by their experience levels, and chapters.
 
 #include <map>
 #include <memory>
@@ -11,8 +11,10 @@
 
 #include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
+#include "base/StringFormat.h"
 #include "game/database/GDBObjectDesc.h"
 #include "game/database/IObjectsDB.h"
+#include "game/database/gamestats/ChapterStats.h"
 #include "game/database/units/AIExpLevel.h"
 #include "game/database/units/InfantryRPGStats.h"
 #include "game/scenario/CampaignStatistics.h"
@@ -23,6 +25,7 @@
 #include "game/scenario/SerialForms.h"
 #include "game/shell/text/TextDialog.h"
 #include "game/shell/text/TextString.h"
+#include "kavio/IConsoleBuffer.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/SaverTestSupport.h"
 
@@ -39,6 +42,15 @@ inline IObjectFactory* ScenarioFactory() {
         return made;
     }();
     return factory;
+}
+
+// Every line of a console channel, taken from it, as "text #AARRGGBB".
+inline std::vector<std::string> ConsoleLines(IConsoleBuffer* console, int channel) {
+    std::vector<std::string> lines;
+    uint32_t color = 0;
+    while (const char* line = console->Read(channel, &color))
+        lines.push_back(std::string(line) + FormatString(" #%08X", color));
+    return lines;
 }
 
 // The record written as a saved object and read back as a new one.
@@ -60,7 +72,7 @@ void LoadWritten(T* record, F write) {
 }
 
 // A game database of infantry types, each of a unit class with experience
-// levels. Other types are not units.
+// levels, and of chapters. Other types are not units.
 class CUnitTypes : public CTRefCount<IObjectsDB> {
 public:
     // A unit type of the class `code`, whose levels begin at `starts`; with
@@ -81,6 +93,10 @@ public:
     }
     // A type whose description has no unit record.
     void AddOtherType(const std::string& type) { mTypes[type].desc.name = type; }
+    // A chapter description naming its script.
+    void AddChapter(const std::string& chapter, const std::string& script) {
+        mChapters[chapter].Script = script;
+    }
 
     const IGDBObject* GetRecord(const char*, const char*) override { return nullptr; }
     const SGDBObjectDesc* GetDesc(const char* name) override {
@@ -97,7 +113,10 @@ public:
         return found != mTypes.end() ? found->second.record.get() : nullptr;
     }
     const SCommonRPGStats* GetRPGStatsByKind(const char*, int) override { return nullptr; }
-    SBasicGameStats* GetGameStats(const char*, int) override { return nullptr; }
+    SBasicGameStats* GetGameStats(const char* name, int kind) override {
+        const auto found = mChapters.find(name);
+        return kind == GAME_STATS_CHAPTER && found != mChapters.end() ? &found->second : nullptr;
+    }
     // As the database, the default levels for a class without its own.
     const SAIExpLevel* GetExpLevel(int code) override {
         const auto found = mLevels.find(code);
@@ -113,5 +132,6 @@ private:
 
     std::map<std::string, SType> mTypes;
     std::map<int, SAIExpLevel> mLevels;
+    std::map<std::string, SChapterStats> mChapters;
     SAIExpLevel oDefault;
 };

@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/LuaScript.h"
 #include "game/scenario/IPlayerScenarioInfoIterator.h"
 #include "kavio/options/OptionSystem.h"
 #include "kavio/services/Hooks.h"
 #include "tests/game/scenario/ScenarioTestSupport.h"
 #include "tests/game/shell/text/TextFixture.h"
+#include "tests/game/shell/timers/TimerTestSupport.h"
 #include "tests/support/DebugOutputCapture.h"
 
 namespace {
@@ -41,9 +43,42 @@ std::vector<std::pair<int, IPlayerScenarioInfo*>> Listed(IScenarioTracker* track
     return listed;
 }
 
+// Unit types of every slot class: "t34" a tank (2), "zis3" a gun (1),
+// "rifle" 0, "truck" 3.
+constexpr const char* PERSONALS =
+    "<base><Opponents>"
+    "<item><Side>Allies</Side><Classes>"
+    "<item><Class>Tank</Class><Names><item>Ivanov</item><item>Petrov</item><item>Sidorov</item></Names></"
+    "item>"
+    "<item><Class>Other</Class><Names><item>Smirnov</item></Names></item>"
+    "</Classes></item>"
+    "<item><Side>axis</Side><Classes>"
+    "<item><Class>tank</Class><Names><item>Schmidt</item></Names></item>"
+    "</Classes></item>"
+    "<item><Side>allies</Side><Classes>"
+    "<item><Class>Artillery</Class><Names><item>Popov</item></Names></item>"
+    "</Classes></item>"
+    "</Opponents></base>";
+
 class ScenarioTrackerTest : public testing::Test {
 protected:
-    ScenarioTrackerTest() { GetSLS_Hook()->AddFactory(ScenarioFactory()); }
+    ScenarioTrackerTest() {
+        GetSLS_Hook()->AddFactory(ScenarioFactory());
+        pTypes->AddType("t34", 0x80001, {});
+        pTypes->AddType("zis3", 0x40002, {});
+        pTypes->AddType("rifle", 0x10001, {});
+        pTypes->AddType("truck", 0x10003, {});
+    }
+
+    // A unit of the type, named by the tracker for the side at real time
+    // `now`.
+    CRefPtr<CScenarioUnit> NamedUnit(const char* type, const std::string& side, Milliseconds now) {
+        pTimer->Update(now);
+        CRefPtr<CScenarioUnit> unit = new CScenarioUnit;
+        unit->SetName(type);
+        pTracker->AssignPersonalName(unit, side);
+        return unit;
+    }
 
     void SetDifficultyOption(const wchar_t* text) {
         _variant_t value(text);
@@ -51,6 +86,10 @@ protected:
     }
 
     CMainStorage oStorage{EStorageKind::FOLDER};
+    CRefPtr<CUnitTypes> pTypes = new CUnitTypes;
+    CRegistrySlot oTypesSlot{SINGLETON_OBJECTS_DB, pTypes};
+    CRefPtr<CGameTimer> pTimer = InitedGameTimer();
+    CRegistrySlot oTimerSlot{SINGLETON_GAME_TIMER, pTimer};
     CRefPtr<CDifficultyOptions> pOptions = new CDifficultyOptions;
     CRegistrySlot oOptionsSlot{SINGLETON_OPTION_SYSTEM, pOptions};
     CRefPtr<CScenarioTracker2> pTracker = new CScenarioTracker2;
@@ -269,3 +308,177 @@ TEST_F(ScenarioTrackerTest, ASaveWithoutStacksLoadsThreeEmptyStacks) {
 }
 
 TEST_F(ScenarioTrackerTest, TheXMLFormHoldsNothing) { EXPECT_EQ(pTracker->SerializeTree(nullptr), 0); }
+
+TEST_F(ScenarioTrackerTest, SlotClassesComeFromUnitClassCodes) {
+    const std::pair<int, int> cases[] = {
+        {0x10003, 3}, {0x10002, 0}, {0x40000, 0},  {0x40001, 1},  {0x40006, 1},  {0x40007, 0}, {0x80001, 2},
+        {0x80004, 2}, {0x80005, 0}, {0x100001, 2}, {0x100004, 2}, {0x100005, 0}, {0, 0},       {-1, 0},
+    };
+    for (const auto& [code, slotClass] : cases)
+        EXPECT_EQ(GetSlotClass(code), slotClass) << std::hex << code;
+    EXPECT_EQ(GetUnitTypeSlotClass("t34"), 2);
+    EXPECT_EQ(GetUnitTypeSlotClass("unknown"), 0);
+}
+
+TEST_F(ScenarioTrackerTest, TheLeastRecentlyGivenNameComesNext) {
+    oStorage.Write("textes\\personals\\personals.xml", PERSONALS);
+    std::vector<CRefPtr<CScenarioUnit>> units;
+    std::vector<std::string> names;
+    for (Milliseconds now : {100u, 200u, 300u, 400u, 500u}) {
+        units.push_back(NamedUnit("t34", "allies", now));
+        names.push_back(units.back()->GetNameKey());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ivanov", "petrov", "sidorov", "ivanov", "petrov"}));
+    const SPersonalNameUse* ivanov = pTracker->FindNameUse("ivanov");
+    ASSERT_NE(ivanov, nullptr);
+    EXPECT_EQ(ivanov->name, "ivanov");
+    EXPECT_EQ(ivanov->timesGiven, 2);
+    EXPECT_EQ(ivanov->bearers, 2);
+    EXPECT_EQ(ivanov->lastUse, pTracker->FindNameUse("sidorov")->lastUse + 100);
+
+    // Renaming a unit counts one bearer fewer for its old name.
+    pTimer->Update(600);
+    pTracker->AssignPersonalName(units[0], "allies");
+    EXPECT_EQ(units[0]->GetNameKey(), "sidorov");
+    EXPECT_EQ(pTracker->FindNameUse("ivanov")->bearers, 1);
+    EXPECT_EQ(pTracker->FindNameUse("sidorov")->bearers, 2);
+}
+
+TEST_F(ScenarioTrackerTest, AmongEqualUsesFewerBearersAndThenTheFileDecide) {
+    oStorage.Write("textes\\personals\\personals.xml", PERSONALS);
+    // Without time passing, every name was last given at the same time.
+    CRefPtr<CScenarioUnit> first = NamedUnit("t34", "allies", 0);
+    CRefPtr<CScenarioUnit> second = NamedUnit("t34", "allies", 0);
+    EXPECT_EQ(second->GetNameKey(), "petrov");
+    pTracker->AssignPersonalName(first, "allies");
+    // Ivanov has now no bearer, but was given as often as petrov; sidorov
+    // was never given.
+    EXPECT_EQ(first->GetNameKey(), "sidorov");
+    EXPECT_EQ(NamedUnit("t34", "allies", 0)->GetNameKey(), "ivanov");
+}
+
+TEST_F(ScenarioTrackerTest, ANameComesFromTheFirstMatchingSideAndClass) {
+    oStorage.Write("textes\\personals\\personals.xml", PERSONALS);
+    struct SCase {
+        const char* type;
+        const char* side;
+        const char* name;
+    };
+    const SCase cases[] = {
+        {"t34", "axis", "schmidt"},
+        // The first allied side has no guns; the second does.
+        {"zis3", "allies", "popov"},
+        {"rifle", "allies", "smirnov"},
+        {"zis3", "axis", ""},
+        // Slot class 3 is in no file.
+        {"truck", "allies", ""},
+        // Sides are compared exactly, and lower-cased when read.
+        {"t34", "Allies", ""},
+        {"t34", "", ""},
+    };
+    for (const SCase& test : cases)
+        EXPECT_EQ(pTracker->ChoosePersonalName(test.type, test.side), test.name)
+            << test.type << " " << test.side;
+}
+
+TEST_F(ScenarioTrackerTest, WithoutTheNamesFileUnitsGetAnEmptyNameUntilItAppears) {
+    CRefPtr<CScenarioUnit> unit = NamedUnit("t34", "allies", 10);
+    EXPECT_EQ(unit->GetNameKey(), "");
+    oStorage.Write("textes\\personals\\personals.xml", PERSONALS);
+    pTracker->AssignPersonalName(unit, "allies");
+    EXPECT_EQ(unit->GetNameKey(), "ivanov");
+}
+
+TEST_F(ScenarioTrackerTest, NameUsesAndTemplatesComeBackFromASave) {
+    oStorage.Write("textes\\personals\\personals.xml", PERSONALS);
+    NamedUnit("t34", "allies", 100);
+    NamedUnit("t34", "allies", 250);
+    NamedUnit("zis3", "allies", 300);
+    // Templates come from a campaign's description; a save written with two
+    // brings them.
+    const Bytes templates = Save([](IStructureSaver* saver) {
+        std::vector<std::string> names = {"temp1", "temp2"};
+        saver->StartChunk(10);
+        SerializeStringVectorBody(saver, names);
+        saver->FinishChunk();
+    });
+    pTracker->Serialize(Open(templates));
+    ASSERT_EQ(pTracker->GetNumTemplates(), 2);
+    const Bytes bytes = Save([&](IStructureSaver* saver) { pTracker->Serialize(saver); }, ScenarioFactory());
+
+    CRefPtr<CScenarioTracker2> loaded = new CScenarioTracker2;
+    loaded->Serialize(Open(bytes, ScenarioFactory()));
+    ASSERT_EQ(loaded->GetNumTemplates(), 2);
+    EXPECT_EQ(*loaded->GetTemplate(0), "temp1");
+    EXPECT_EQ(*loaded->GetTemplate(1), "temp2");
+    EXPECT_EQ(loaded->GetTemplate(2), nullptr);
+    EXPECT_EQ(loaded->GetTemplate(-1), nullptr);
+    for (const char* name : {"", "ivanov", "petrov", "popov"}) {
+        const SPersonalNameUse* saved = pTracker->FindNameUse(name);
+        const SPersonalNameUse* read = loaded->FindNameUse(name);
+        ASSERT_NE(saved, nullptr) << name;
+        ASSERT_NE(read, nullptr) << name;
+        EXPECT_EQ(std::tie(read->name, read->lastUse, read->timesGiven, read->bearers),
+                  std::tie(saved->name, saved->lastUse, saved->timesGiven, saved->bearers))
+            << name;
+    }
+    EXPECT_EQ(loaded->FindNameUse("sidorov"), nullptr);
+    // The names already given keep counting after the load.
+    CRefPtr<CScenarioUnit> next = new CScenarioUnit;
+    next->SetName("t34");
+    pTimer->Update(400);
+    loaded->AssignPersonalName(next, "allies");
+    EXPECT_EQ(next->GetNameKey(), "sidorov");
+}
+
+TEST_F(ScenarioTrackerTest, ALoadRunsOnlyTheScriptTheChapterNames) {
+    oStorage.Write("scripts\\chapter1.lua", "loaded = 1");
+    oStorage.Write("scripts\\other.lua", "loaded = 2");
+    pTypes->AddChapter("chapter1", "Scripts\\Chapter1");
+    struct SCase {
+        const char* chapter;
+        const char* script;
+        const char* kept;
+    };
+    const SCase cases[] = {
+        {"chapter1", "scripts\\chapter1", "scripts\\chapter1"},
+        {"chapter1", "scripts\\other", ""},
+        {"chapter2", "scripts\\chapter1", ""},
+        {"chapter1", "", ""},
+    };
+    for (const SCase& test : cases) {
+        const Bytes bytes = Save([&](IStructureSaver* saver) {
+            std::string script = test.script;
+            std::string chapter = test.chapter;
+            SerializeString(saver, 5, script);
+            SerializeString(saver, 7, chapter);
+        });
+        CRefPtr<CScenarioTracker2> loaded = new CScenarioTracker2;
+        // A script of its own that the load closes.
+        ASSERT_TRUE(loaded->LoadScript("scripts\\other"));
+        loaded->Serialize(Open(bytes));
+        EXPECT_EQ(loaded->GetScriptName(), test.kept) << test.chapter << " " << test.script;
+        EXPECT_EQ(loaded->GetScript() != nullptr, *test.kept != '\0') << test.chapter << " " << test.script;
+        if (loaded->GetScript() == nullptr)
+            continue;
+        lua_State* state = loaded->GetScript()->GetState();
+        lua_getglobal(state, "loaded");
+        EXPECT_EQ(lua_tonumber(state, -1), 1);
+        lua_pop(state, 1);
+    }
+}
+
+TEST_F(ScenarioTrackerTest, ADuplicateRunsTheChapterScriptInAStateOfItsOwn) {
+    oStorage.Write("scripts\\chapter1.lua", "runs = (runs or 0) + 1");
+    ASSERT_TRUE(pTracker->LoadScript("scripts\\chapter1"));
+    CRefPtr<IScenarioTracker> copy = pTracker->Duplicate();
+    auto* duplicate = dynamic_cast<CScenarioTracker2*>(copy.Get());
+    ASSERT_NE(duplicate, nullptr);
+    EXPECT_EQ(duplicate->GetScriptName(), "scripts\\chapter1");
+    ASSERT_NE(duplicate->GetScript(), nullptr);
+    EXPECT_NE(duplicate->GetScript(), pTracker->GetScript());
+    lua_State* state = duplicate->GetScript()->GetState();
+    lua_getglobal(state, "runs");
+    EXPECT_EQ(lua_tonumber(state, -1), 1);
+    lua_pop(state, 1);
+}
