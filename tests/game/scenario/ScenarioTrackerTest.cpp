@@ -482,3 +482,30 @@ TEST_F(ScenarioTrackerTest, ADuplicateRunsTheChapterScriptInAStateOfItsOwn) {
     EXPECT_EQ(lua_tonumber(state, -1), 1);
     lua_pop(state, 1);
 }
+
+TEST_F(ScenarioTrackerTest, ASavedEntryWithoutAPlayerRecordIsDropped) {
+    CRefPtr<CMissionStatistics> notAPlayer = new CMissionStatistics;
+    CRefPtr<CPlayerScenarioInfo> player = new CPlayerScenarioInfo(L"Anna");
+    const Bytes bytes = Save(
+        [&](IStructureSaver* saver) {
+            saver->StartChunk(1);
+            const std::pair<int, IRefCount*> entries[] = {{4, notAPlayer}, {5, nullptr}, {6, player}};
+            for (const auto& [id, record] : entries) {
+                int stored = id;
+                saver->StartChunk(1);
+                saver->DataChunk(1, &stored, 4);
+                saver->StartChunk(2);
+                saver->StoreObject(record);
+                saver->FinishChunk();
+                saver->FinishChunk();
+            }
+            saver->FinishChunk();
+        },
+        ScenarioFactory());
+    pTracker->AddPlayer(1);
+    pTracker->Serialize(Open(bytes, ScenarioFactory()));
+    const auto players = Listed(pTracker);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0].first, 6);
+    EXPECT_EQ(players[0].second->GetName(), L"Anna");
+}
