@@ -1,7 +1,10 @@
 #include "platform/com/ComObjects.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/win32/SystemRandom.h"
 
 namespace {
 
@@ -64,4 +67,17 @@ bool CoRegisterClass(LPCOLESTR progID, REFCLSID clsid, ClassCreator creator) {
     }
     Classes().push_back({progID, clsid, creator});
     return true;
+}
+
+HRESULT CoCreateGuid(GUID* guid) {
+    BYTE bytes[sizeof(GUID)] = {};
+    if (!RtlGenRandom(bytes, sizeof(bytes))) {
+        std::memset(guid, 0, sizeof(GUID));
+        return E_FAIL;
+    }
+    // The version in the high nibble of Data3, the variant in the top bits of Data4[0].
+    std::memcpy(guid, bytes, sizeof(GUID));
+    guid->Data3 = static_cast<WORD>((guid->Data3 & 0x0FFF) | 0x4000);
+    guid->Data4[0] = static_cast<BYTE>((guid->Data4[0] & 0x3F) | 0x80);
+    return S_OK;
 }

@@ -31,3 +31,7 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 // the creator returns a new object with the interface iid, as QueryInterface does.
 using ClassCreator = HRESULT (*)(REFIID iid, LPVOID* object);
 bool CoRegisterClass(LPCOLESTR progID, REFCLSID clsid, ClassCreator creator);
+
+// A new random identifier (version 4, RFC 4122 variant) from the system's
+// random source; E_FAIL and an all-zero identifier when that source fails.
+HRESULT CoCreateGuid(GUID* guid);

@@ -230,6 +230,8 @@ TEST_F(ScenarioTrackerTest, ADifficultyThatIsNoTextCountsAsTheLowest) {
 TEST_F(ScenarioTrackerTest, ADuplicateSharesThePlayersButNotTheDifficultyOrTheStacks) {
     SetDifficultyOption(L"Normal");
     pTracker->StartCampaign("Campaign", 2);
+    // Without the campaign's own three players: this test adds its own.
+    pTracker->RemovePlayer(-1);
     IPlayerScenarioInfo* user = pTracker->AddPlayer(0);
     pTracker->AddPlayer(0);
     pTracker->SetUserPlayer(0);
@@ -262,6 +264,8 @@ TEST_F(ScenarioTrackerTest, ADuplicateSharesThePlayersButNotTheDifficultyOrTheSt
 TEST_F(ScenarioTrackerTest, ItsStateComesBackFromASave) {
     SetDifficultyOption(L"Hard");
     pTracker->StartCampaign("Campaign", 2);
+    // Without the campaign's own three players: this test adds its own.
+    pTracker->RemovePlayer(-1);
     pTracker->AddPlayer(0)->SetName(L"Anna");
     pTracker->AddPlayer(2)->SetName(L"Boris");
     pTracker->AddPlayer(2)->SetName(L"Clara");

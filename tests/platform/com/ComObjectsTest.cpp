@@ -45,3 +45,15 @@ TEST(ComObjectsTest, CreatesRegisteredClassesOnlyAfterInitialisation) {
 }
 
 }  // namespace
+
+TEST(ComObjectsTest, NewGuidsAreRandomOfVersionFour) {
+    GUID first = {};
+    GUID second = {};
+    ASSERT_EQ(CoCreateGuid(&first), S_OK);
+    ASSERT_EQ(CoCreateGuid(&second), S_OK);
+    for (const GUID& guid : {first, second}) {
+        EXPECT_EQ(guid.Data3 >> 12, 4);
+        EXPECT_EQ(guid.Data4[0] >> 6, 2);
+    }
+    EXPECT_FALSE(first == second);
+}
