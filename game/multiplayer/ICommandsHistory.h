@@ -20,8 +20,8 @@ public:
     // mission survives the first clear after its load, and only that one.
     virtual void Clear() = 0;
     // Loads the replay named by "LoadHistoryFileName". False when a playback
-    // was started already or no file is named; true otherwise, whatever the
-    // load gave.
+    // was started already, no file is named or the replay does not load or
+    // may not be played on this machine's data; true when it will play.
     virtual bool StartPlayback() = 0;
     // Reads a replay file; true when it may be played on the current data.
     virtual bool Load(const char* fileName) = 0;

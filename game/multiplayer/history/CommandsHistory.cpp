@@ -178,12 +178,13 @@ CRefPtr<IAILogicCommand> CreateReplayCommand(int classID) {
     return dynamic_cast<IAILogicCommand*>(object.Get());
 }
 
-// False when an item names a class that is no AI-logic command; the map then
-// holds what was read so far. An item without a segment number is skipped.
+// False when the container is missing (the file is no replay) or an item
+// names a class that is no AI-logic command; the map then holds what was read
+// so far. An item without a segment number is skipped.
 bool ReadCommandMap(IDataTree* tree, const char* name, CCommandsHistory::CCommandMap& map) {
     map.clear();
     if (!tree->StartContainerChunk(name))
-        return true;
+        return false;
     bool valid = true;
     const int segments = tree->CountContainerElements(name);
     for (int i = 0; valid && i < segments; ++i) {
@@ -217,25 +218,58 @@ void SerializeTreeString(IDataTree* tree, const char* name, std::string& value) 
     SerializeChunk(tree, name, value);
 }
 
-// Only the multiplayer settings come from a replay: the file could name any
-// other variable (the data folder, the file names the game writes).
-void ReadMultiplayerVars(IDataTree* tree) {
-    IGlobalVars* vars = Vars();
+// The multiplayer settings a replay carries: its flag and, when the flag is
+// 1, its "Multiplayer." variables. Only those come from a replay: the file
+// could name any other variable (the data folder, the file names the game
+// writes).
+struct SReplaySettings {
+    int multiplayer = 0;
+    std::map<std::string, std::string> narrow;
+    std::map<std::string, std::wstring> wide;
+
+    // The variable as it stands once the settings are taken: the file's value
+    // when it carries one, else the current one; empty when neither exists.
+    std::string Var(const char* name) const {
+        const auto found = narrow.find(name);
+        return found != narrow.end() ? found->second : GetVarText(name);
+    }
+};
+
+SReplaySettings ReadReplaySettings(IDataTree* tree) {
+    SReplaySettings settings;
+    settings.multiplayer = GetGlobalVarInt("MultiplayerGame", 0) != 0 ? 1 : 0;
+    SerializeChunk(tree, "Multiplayer", settings.multiplayer);
+    if (settings.multiplayer != 1)
+        return settings;
     std::map<std::string, std::string> narrow;
     std::map<std::string, std::wstring> wide;
     SerializeChunk(tree, "GlobalVars", narrow);
     SerializeChunk(tree, "GlobalWVars", wide);
-    if (vars == nullptr)
-        return;
-    for (const auto& [name, value] : narrow) {
+    for (auto& [name, value] : narrow) {
         if (name.starts_with(MULTIPLAYER_PREFIX))
-            vars->SetVar(name.c_str(), value.c_str());
+            settings.narrow.emplace(name, std::move(value));
     }
-    for (const auto& [name, value] : wide) {
+    for (auto& [name, value] : wide) {
         if (name.starts_with(MULTIPLAYER_PREFIX))
+            settings.wide.emplace(name, std::move(value));
+    }
+    return settings;
+}
+
+void ApplyReplaySettings(const SReplaySettings& settings) {
+    if (settings.multiplayer != 1)
+        return;
+    if (IGlobalVars* vars = Vars()) {
+        for (const auto& [name, value] : settings.narrow)
+            vars->SetVar(name.c_str(), value.c_str());
+        for (const auto& [name, value] : settings.wide)
             vars->SetWVar(name.c_str(), value.c_str());
     }
+    SetVarText("MultiplayerGame", "1");
 }
+
+// A checksum variable's text read as a 32-bit number; 0 when it is empty.
+int CheckSumValue(const std::string& text) { return text.empty() ? 0 : ParseInt(text.c_str()); }
 
 // The command map's saved-game form: the segment numbers and their lists
 // pairwise, each list's commands as object references. Reading drops an
@@ -300,6 +334,36 @@ IScenarioTracker* DuplicateTracker() {
     return tracker != nullptr ? tracker->Duplicate() : nullptr;
 }
 
+// Whether the map name a replay gives is a plain file name, which can only
+// name a map inside the maps folder: no folder separator, no "..", no drive.
+bool IsPlainMapName(const std::string& name) {
+    return name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+// Whether this machine's data give the checksums the replay recorded; sets
+// "ReplayError" when not. A map name that could lead out of the maps folder
+// refuses the replay as one of another map.
+bool IsReplayOfThisData(const SReplaySettings& settings) {
+    if (!IsPlainMapName(settings.Var("Multiplayer.MapName"))) {
+        SetVarText("ReplayError", "2");
+        return false;
+    }
+    // Where no map gives the current checksums, the noted values stand.
+    const int currentMap = GetGlobalVarInt("Multiplayer.CheckSumMap", 0);
+    const int currentResources = GetGlobalVarInt("Multiplayer.CheckSumRes", 0);
+    const int recordedMap = CheckSumValue(settings.Var("Multiplayer.CheckSumMap"));
+    const int recordedResources = CheckSumValue(settings.Var("Multiplayer.CheckSumRes"));
+    if (currentResources != recordedResources) {
+        SetVarText("ReplayError", "1");
+        return false;
+    }
+    if (currentMap != recordedMap) {
+        SetVarText("ReplayError", "2");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CCommandsHistory::CCommandsHistory() : mRecorded(100), mLoaded(100) {}
@@ -329,9 +393,13 @@ bool CCommandsHistory::StartPlayback() {
     const std::string name = GetVarText("LoadHistoryFileName");
     if (name.empty())
         return false;
-    Load(name.c_str());
+    const bool loaded = Load(name.c_str());
+    // A replay refused or unreadable leaves nothing to play in the game the
+    // caller starts, not even a replay loaded before.
+    if (!loaded)
+        mLoaded.clear();
     RemoveVar("History.Playing");
-    return true;
+    return loaded;
 }
 
 bool CCommandsHistory::Load(const char* fileName) {
@@ -346,9 +414,15 @@ bool CCommandsHistory::Load(const char* fileName) {
         CCommandMap loaded(100);
         if (!ReadCommandMap(tree, "History", loaded))
             return false;
+        const SReplaySettings settings = ReadReplaySettings(tree);
+        if (!IsReplayOfThisData(settings))
+            return false;
         mLoaded = std::move(loaded);
         SerializeChunk(tree.Get(), "StartMapCheckSum", nStartMapCheckSum);
         LoadReplayState(tree);
+        ApplyReplaySettings(settings);
+        bLoaded = true;
+        SetVarText("History.Playing", "1");
     } catch (const _com_error&) {
         // A file that is no XML document: nothing of it was taken.
         return false;
@@ -395,31 +469,8 @@ void CCommandsHistory::LoadReplayState(IDataTree* tree) {
         tree->FinishContainerChunk();
     }
 
-    // Where no map gives the current checksums, the noted values stand.
-    const int currentMap = GetGlobalVarInt("Multiplayer.CheckSumMap", 0);
-    const int currentResources = GetGlobalVarInt("Multiplayer.CheckSumRes", 0);
-    int multiplayer = GetGlobalVarInt("MultiplayerGame", 0) != 0 ? 1 : 0;
-    SerializeChunk(tree, "Multiplayer", multiplayer);
-    if (multiplayer == 1) {
-        ReadMultiplayerVars(tree);
-        SetVarText("MultiplayerGame", "1");
-    }
-    const int recordedMap = GetGlobalVarInt("Multiplayer.CheckSumMap", 0);
-    const int recordedResources = GetGlobalVarInt("Multiplayer.CheckSumRes", 0);
-
     SerializeTreeString(tree, "MODName", sMODName);
     SerializeTreeString(tree, "MODVersion", sMODVersion);
-
-    bLoaded = currentResources == recordedResources && currentMap == recordedMap;
-    if (bLoaded) {
-        SetVarText("History.Playing", "1");
-    } else {
-        SetVarText("ReplayError", currentResources != recordedResources ? "1" : "2");
-        // The refused file must not leave its checksums as the game's own, or
-        // loading it again would compare it with itself.
-        SetVarText("Multiplayer.CheckSumMap", std::to_string(currentMap).c_str());
-        SetVarText("Multiplayer.CheckSumRes", std::to_string(currentResources).c_str());
-    }
 }
 
 void CCommandsHistory::Save(const char* fileName) {

@@ -42,10 +42,12 @@ public:
     ~CCommandsHistory() override;
 
     void Clear() override;
+    // The load's answer; when it fails, no commands are left to play.
     bool StartPlayback() override;
-    // False, with nothing changed, when the file cannot be opened or read or
-    // names a class that is no AI-logic command; false after the load when
-    // its checksums differ from the current data's ("ReplayError" set).
+    // False, with nothing changed, when the file cannot be opened or read,
+    // has no "History" or names a class that is no AI-logic command. False
+    // too when its checksums differ from the current data's: then only
+    // "ReplayError" is set, "1" for the resources and "2" for the map.
     bool Load(const char* fileName) override;
     void Save(const char* fileName) override;
     void StopPlayback() override;

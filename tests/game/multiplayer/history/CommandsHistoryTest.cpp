@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -295,11 +296,16 @@ TEST_F(CommandsHistoryTest, AReplayOfOtherDataIsNotPlayed) {
         CSinglePlayerGame replay;
         SetVar("Multiplayer.CheckSumMap", test.map);
         SetVar("Multiplayer.CheckSumRes", test.resources);
+        SetVar("Mission.Current.Name", "kept");
         EXPECT_EQ(replay.pHistory->Load("multi.xml"), test.error == nullptr) << test.map << test.resources;
         EXPECT_EQ(VarText("ReplayError"), test.error != nullptr ? test.error : "<missing>");
         EXPECT_EQ(VarText("History.Playing"), test.error != nullptr ? "<missing>" : "1");
-        // The commands stay loaded all the same.
-        EXPECT_EQ(Segments(replay.pHistory->GetLoaded()), (std::map<int, size_t>{{0, 2}, {2, 1}}));
+        // A refused replay takes nothing: no commands to play, no state of its own.
+        const std::map<int, size_t> loaded =
+            test.error != nullptr ? std::map<int, size_t>() : std::map<int, size_t>{{0, 2}, {2, 1}};
+        EXPECT_EQ(Segments(replay.pHistory->GetLoaded()), loaded);
+        EXPECT_EQ(replay.pHistory->IsReplayActive(), test.error == nullptr);
+        EXPECT_EQ(VarText("Mission.Current.Name"), test.error != nullptr ? "kept" : "");
         // The game keeps its own checksums, so the file is refused again.
         EXPECT_EQ(VarText("Multiplayer.CheckSumMap"), test.map);
         EXPECT_EQ(VarText("Multiplayer.CheckSumRes"), test.resources);
@@ -307,6 +313,61 @@ TEST_F(CommandsHistoryTest, AReplayOfOtherDataIsNotPlayed) {
             EXPECT_FALSE(replay.pHistory->Load("multi.xml")) << test.map << test.resources;
         }
     }
+}
+
+TEST_F(CommandsHistoryTest, AReplaysMapNameIsAPlainFileName) {
+    const struct {
+        const char* name;
+        bool plain;
+    } CASES[] = {
+        {"duel", true},       {"duel.cvm", true},   {"..\\secret", false}, {"..", false},
+        {"sub\\duel", false}, {"sub/duel", false},  {"c:duel", false},     {"\\duel", false},
+        {"/tmp/duel", false}, {"duel..cvm", false},
+    };
+    RecordOrders();
+    for (const auto& c : CASES) {
+        SetVar("MultiplayerGame", "1");
+        SetVar("Multiplayer.MapName", c.name);
+        History().Save("named.xml");
+        CSinglePlayerGame replay;
+        SetVar("Mission.Current.Name", "kept");
+        // No map of that name: where it may be looked for, the game's own
+        // checksums stand and equal those recorded.
+        EXPECT_EQ(replay.pHistory->Load("named.xml"), c.plain) << c.name;
+        EXPECT_EQ(VarText("ReplayError"), c.plain ? "<missing>" : "2") << c.name;
+        EXPECT_EQ(replay.pHistory->GetLoaded().empty(), !c.plain) << c.name;
+        EXPECT_EQ(VarText("Mission.Current.Name"), c.plain ? "" : "kept") << c.name;
+    }
+}
+
+TEST_F(CommandsHistoryTest, APlaybackOfARefusedReplayDoesNotStart) {
+    SetVar("MultiplayerGame", "1");
+    SetVar("Multiplayer.CheckSumRes", "22");
+    RecordOrders();
+    History().Save("multi.xml");
+    ASSERT_TRUE(History().Load("multi.xml"));
+    for (const char* name : CSinglePlayerGame::VARIABLES)
+        RemoveVar(name);
+
+    // Another machine whose resources differ: even the replay loaded before
+    // the playback is not played.
+    SetVar("Multiplayer.CheckSumRes", "23");
+    SetVar("LoadHistoryFileName", "multi.xml");
+    EXPECT_FALSE(History().StartPlayback());
+    EXPECT_EQ(VarText("ReplayError"), "1");
+    EXPECT_TRUE(History().GetLoaded().empty());
+    History().Clear();
+    ASSERT_FALSE(oGame.pTransceiver->PrepareMission());
+    oGame.Frame(200);
+    const Log played = oGame.TakeLog();
+    EXPECT_FALSE(played.empty());
+    EXPECT_EQ(std::ranges::count(played, std::string("Segment")), static_cast<ptrdiff_t>(played.size()));
+
+    // A playback on the same data plays.
+    History().Clear();
+    SetVar("Multiplayer.CheckSumRes", "22");
+    EXPECT_TRUE(History().StartPlayback());
+    EXPECT_EQ(Segments(History().GetLoaded()), (std::map<int, size_t>{{0, 2}, {2, 1}}));
 }
 
 TEST_F(CommandsHistoryTest, DamagedOrMissingReplaysLoadNothing) {
@@ -318,8 +379,13 @@ TEST_F(CommandsHistoryTest, DamagedOrMissingReplaysLoadNothing) {
     for (const std::string& file : FILES) {
         WriteFile("damaged.xml", file);
         CSinglePlayerGame replay;
-        replay.pHistory->Load("damaged.xml");
+        SetVar("Mission.Current.Name", "kept");
+        EXPECT_FALSE(replay.pHistory->Load("damaged.xml")) << file;
         EXPECT_TRUE(replay.pHistory->GetLoaded().empty()) << file;
+        EXPECT_FALSE(replay.pHistory->IsReplayActive()) << file;
+        EXPECT_FALSE(replay.pHistory->IsLoaded()) << file;
+        EXPECT_EQ(VarText("Mission.Current.Name"), "kept") << file;
+        EXPECT_EQ(VarText("History.Playing"), "<missing>") << file;
     }
     CSinglePlayerGame replay;
     EXPECT_FALSE(replay.pHistory->Load("missing.xml"));
