@@ -10,6 +10,8 @@
 #include "base/ObjectFactory.h"
 #include "base/SavedStrings.h"
 #include "base/StringFormat.h"
+#include "game/map/checksum/MapCheckSum.h"
+#include "game/map/files/MapFiles.h"
 #include "game/multiplayer/ITransceiver.h"
 #include "game/multiplayer/commands/ControlSumCheckCommand.h"
 #include "game/multiplayer/commands/DropPlayerCommand.h"
@@ -59,6 +61,8 @@ constexpr std::pair<const char*, const char*> REPLAY_NAMES[] = {
     {"ChapterName", "Chapter.Current.Name"},
 };
 constexpr const char* MULTIPLAYER_PREFIX = "Multiplayer.";
+// A replay's map is this folder followed by the map's name.
+constexpr char REPLAY_MAPS_FOLDER[] = "maps\\";
 constexpr int NEUTRAL_SIDE = 2;
 
 constexpr int FEEDBACK_CHANNEL = 2;
@@ -340,24 +344,38 @@ bool IsPlainMapName(const std::string& name) {
     return name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
 }
 
+// This machine's checksums for a replay.
+struct SDataCheckSums {
+    int map = 0;
+    int resources = 0;
+    bool ofMap = false;  // taken of the replay's map, not the game's own
+};
+
 // Whether this machine's data give the checksums the replay recorded; sets
-// "ReplayError" when not. A map name that could lead out of the maps folder
-// refuses the replay as one of another map.
-bool IsReplayOfThisData(const SReplaySettings& settings) {
-    if (!IsPlainMapName(settings.Var("Multiplayer.MapName"))) {
+// "ReplayError" when not. The current checksums are those of the map the
+// replay names when it loads, else the game's own. A map name that could
+// lead out of the maps folder refuses the replay as one of another map.
+bool IsReplayOfThisData(const SReplaySettings& settings, SDataCheckSums& current) {
+    const std::string mapName = settings.Var("Multiplayer.MapName");
+    if (!IsPlainMapName(mapName)) {
         SetVarText("ReplayError", "2");
         return false;
     }
-    // Where no map gives the current checksums, the noted values stand.
-    const int currentMap = GetGlobalVarInt("Multiplayer.CheckSumMap", 0);
-    const int currentResources = GetGlobalVarInt("Multiplayer.CheckSumRes", 0);
+    current.map = GetGlobalVarInt("Multiplayer.CheckSumMap", 0);
+    current.resources = GetGlobalVarInt("Multiplayer.CheckSumRes", 0);
+    CMapInfo map;
+    if (!mapName.empty() &&
+        LoadMapInfo(REPLAY_MAPS_FOLDER + mapName, PACKED_MAP_EXTENSION, MAP_FILE_CHUNK_MAP, &map, nullptr)) {
+        CalcCheckSums(map, &current.resources, &current.map);
+        current.ofMap = true;
+    }
     const int recordedMap = CheckSumValue(settings.Var("Multiplayer.CheckSumMap"));
     const int recordedResources = CheckSumValue(settings.Var("Multiplayer.CheckSumRes"));
-    if (currentResources != recordedResources) {
+    if (current.resources != recordedResources) {
         SetVarText("ReplayError", "1");
         return false;
     }
-    if (currentMap != recordedMap) {
+    if (current.map != recordedMap) {
         SetVarText("ReplayError", "2");
         return false;
     }
@@ -415,12 +433,18 @@ bool CCommandsHistory::Load(const char* fileName) {
         if (!ReadCommandMap(tree, "History", loaded))
             return false;
         const SReplaySettings settings = ReadReplaySettings(tree);
-        if (!IsReplayOfThisData(settings))
+        SDataCheckSums current;
+        if (!IsReplayOfThisData(settings, current))
             return false;
         mLoaded = std::move(loaded);
         SerializeChunk(tree.Get(), "StartMapCheckSum", nStartMapCheckSum);
         LoadReplayState(tree);
         ApplyReplaySettings(settings);
+        if (current.ofMap) {
+            SetVarText("Multiplayer.CheckSumMap", FormatString("%u", static_cast<unsigned>(current.map)));
+            SetVarText("Multiplayer.CheckSumRes",
+                       FormatString("%u", static_cast<unsigned>(current.resources)));
+        }
         bLoaded = true;
         SetVarText("History.Playing", "1");
     } catch (const _com_error&) {
