@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "kavio/IDataStream.h"
+#include "kavio/storage/ZipArchiveFile.h"
 
 struct SZipDirectory {
     std::vector<uint8_t> block;
     std::vector<const uint8_t*> headers;
     int nEntries = 0;  // 0 when the directory could not be read
     std::string sPath;
+    // The archive file, kept open between the opens of its entries; a
+    // holder of the directory may open through it whatever its constness.
+    mutable CZipArchiveFile oArchiveFile;
 
     // Reads the directory of the archive; false (and no entries) when the
     // archive is broken or has a comment.

@@ -20,13 +20,15 @@ constexpr uint32_t METHOD_STORED = 0;
 // Deflate cannot expand a byte into more than 1032 (a 258-byte match coded in
 // two bits); a larger claimed size is a lie that must not be allocated.
 constexpr uint64_t MAX_INFLATE_RATIO = 1032;
-constexpr uint32_t INFLATE_CHUNK = 64 * 1024;
 constexpr int64_t FIRST_READ_LIMIT = 256 * 1024;
 
 // An entry's local header, which decides where its data lies, and the bytes
 // read with it.
 struct SLocalEntry {
-    std::vector<uint8_t> bytes;  // from the local header on
+    // From the local header on; not zeroed first, since only what was read
+    // is ever looked at.
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
     uint32_t method = 0;
     int64_t data = 0;  // offset of the data in the archive
     int64_t packedSize = 0;
@@ -36,7 +38,7 @@ struct SLocalEntry {
 // directory places it, so that an entry usually costs one read, and one that
 // ends inside what was read needs no look at the archive's size. False when
 // the header or the data would lie outside the archive.
-bool ReadLocalEntry(IDataStream* archive, const SZipDirectory& directory, int entry, SLocalEntry* local) {
+bool ReadLocalEntry(CFileStream* archive, const SZipDirectory& directory, int entry, SLocalEntry* local) {
     // Every offset and size below comes from the archive: each is checked in
     // 64 bits against what could be read, or the archive's size, before it
     // is used.
@@ -47,12 +49,13 @@ bool ReadLocalEntry(IDataStream* archive, const SZipDirectory& directory, int en
                            directory.GetExtraLength(entry) + directory.GetCompressedSize(entry);
     // The directory's sizes are not trusted with memory: a lie costs at most
     // this much before the archive's size settles it.
-    local->bytes.resize(static_cast<size_t>(std::min(wanted, FIRST_READ_LIMIT)));
-    archive->Seek(static_cast<int>(header), SEEK_ORIGIN_BASE);
-    const int read = archive->Read(local->bytes.data(), static_cast<int>(local->bytes.size()));
+    local->size = static_cast<size_t>(std::min(wanted, FIRST_READ_LIMIT));
+    local->bytes = std::make_unique_for_overwrite<uint8_t[]>(local->size);
+    const int read = archive->ReadAt(header, local->bytes.get(), static_cast<int>(local->size));
     if (read < LOCAL_HEADER_SIZE)
         return false;
-    const uint8_t* fields = local->bytes.data();
+    local->size = static_cast<size_t>(read);
+    const uint8_t* fields = local->bytes.get();
     local->method = ReadLE16(fields + 8);
     local->data = header + LOCAL_HEADER_SIZE + ReadLE16(fields + 26) + ReadLE16(fields + 28);
     local->packedSize = ReadLE32(fields + 18);
@@ -63,67 +66,67 @@ bool ReadLocalEntry(IDataStream* archive, const SZipDirectory& directory, int en
     if (end <= header + read)
         return true;
     // A read that stopped short met the archive's end.
-    return read == static_cast<int>(local->bytes.size()) && end <= archive->GetSize();
+    return read == static_cast<int>(std::min(wanted, FIRST_READ_LIMIT)) && end <= archive->GetSize();
 }
 
 // The entry's packed data: out of the bytes read with its local header when
 // they hold it, else read into `apart`. Empty when it cannot be read.
-std::span<const uint8_t> ReadPackedData(IDataStream* archive, int64_t header, const SLocalEntry& local,
+std::span<const uint8_t> ReadPackedData(CFileStream* archive, int64_t header, const SLocalEntry& local,
                                         std::vector<uint8_t>& apart) {
     const auto size = static_cast<size_t>(local.packedSize);
     const int64_t at = local.data - header;
-    if (at + local.packedSize <= static_cast<int64_t>(local.bytes.size()))
-        return {local.bytes.data() + at, size};
+    if (at + local.packedSize <= static_cast<int64_t>(local.size))
+        return {local.bytes.get() + at, size};
     apart.resize(size);
-    archive->Seek(static_cast<int>(local.data), SEEK_ORIGIN_BASE);
-    if (archive->Read(apart.data(), static_cast<int>(size)) != static_cast<int>(size))
+    if (archive->ReadAt(local.data, apart.data(), static_cast<int>(size)) != static_cast<int>(size))
         return {};
     return apart;
 }
 
 }  // namespace
 
-bool InflateEntry(std::span<const uint8_t> packed, uint32_t size, uint32_t crc, IDataStream* out) {
+bool InflateEntry(std::span<const uint8_t> packed, uint32_t size, uint32_t crc, CMemFileStream* out) {
     // No data bytes at all is an empty entry, whatever its method says; the
     // checksum of nothing is 0.
     if (packed.empty())
         return size == 0 && crc == 0;
     // The whole claimed size at once, never grown: a doubling buffer would
-    // peak at half as much again as the entry.
-    if (size > packed.size() * MAX_INFLATE_RATIO || !out->SetSize(static_cast<int>(size)))
+    // peak at half as much again as the entry. Not zeroed first: inflate
+    // writes it, and only pages it reaches are ever touched.
+    if (size > packed.size() * MAX_INFLATE_RATIO || size > INT_MAX)
         return false;
+    // An empty entry has no block to point at; inflate wants somewhere all
+    // the same.
+    uint8_t none = 0;
+    uint8_t* data = &none;
+    if (size > 0) {
+        data = out->SetSizeForFilling(static_cast<int>(size));
+        if (data == nullptr)
+            return false;
+    }
     z_stream zip{};
-    if (inflateInit2(&zip, -MAX_WBITS) != Z_OK)
+    if (inflateInit2(&zip, -MAX_WBITS) != Z_OK) {
+        out->SetSize(0);
         return false;
+    }
     zip.next_in = const_cast<Bytef*>(packed.data());
     zip.avail_in = static_cast<uInt>(packed.size());
-    const uint32_t chunkSize = std::clamp<uint32_t>(size, 1, INFLATE_CHUNK);
-    // Not zeroed: inflate writes what is copied out.
-    const auto chunk = std::make_unique_for_overwrite<uint8_t[]>(chunkSize);
-    uLong check = crc32(0, nullptr, 0);
-    int result = Z_OK;
-    while (result == Z_OK) {
-        zip.next_out = chunk.get();
-        zip.avail_out = chunkSize;
-        result = inflate(&zip, Z_NO_FLUSH);
-        const uInt produced = chunkSize - zip.avail_out;
-        if (zip.total_out > size)
-            break;
-        check = crc32(check, chunk.get(), produced);
-        out->Write(chunk.get(), static_cast<int>(produced));
-    }
-    const bool good = result == Z_STREAM_END && zip.total_out == size && check == crc;
+    zip.next_out = data;
+    zip.avail_out = size;
+    // All the output fits, so one call inflates the entry and needs no
+    // window of its own.
+    const int result = inflate(&zip, Z_FINISH);
+    const bool good =
+        result == Z_STREAM_END && zip.total_out == size && crc32_z(crc32(0, nullptr, 0), data, size) == crc;
     inflateEnd(&zip);
+    // What a failed inflate left unwritten is never served.
+    if (!good)
+        out->SetSize(0);
     return good;
 }
 
-IDataStream* OpenZipArchive(const std::string& path) {
-    auto archive = std::make_unique<CFileStream>(path.c_str(), STREAM_ACCESS_READ);
-    return archive->IsOpen() ? archive.release() : nullptr;
-}
-
 IDataStream* OpenZipEntry(const SZipDirectory& directory, int entry) {
-    CRefPtr<IDataStream> archive = OpenZipArchive(directory.sPath);
+    CRefPtr<CFileStream> archive = directory.oArchiveFile.Open(directory.sPath);
     SLocalEntry local;
     if (!archive || !ReadLocalEntry(archive, directory, entry, &local))
         return nullptr;

@@ -4,7 +4,10 @@
 // of the game's data. The archives' central directories are read once, at
 // creation, into one index from lower-cased entry name to archive and entry;
 // a name present in several archives is served by the newest copy, by the
-// archive found first on equal stamps. Each open re-opens the archive file.
+// archive found first on equal stamps. Each open reads the archive file as
+// it is on disk then: the file is kept open from one open to the next, and
+// opened anew when its path has come to lead elsewhere (a deleted archive
+// serves nothing, a replaced one is read with the old directory).
 
 #include <list>
 #include <string>

@@ -52,6 +52,10 @@ CFileStream::~CFileStream() {
 
 bool CFileStream::IsOpen() const { return hFile != INVALID_HANDLE_VALUE; }
 
+bool CFileStream::GetFileInformation(BY_HANDLE_FILE_INFORMATION* information) const {
+    return IsOpen() && GetFileInformationByHandle(hFile, information);
+}
+
 void CFileStream::ReadStats() {
     oStats.pszName = sName.c_str();
     oStats.nType = SET_STREAM;
@@ -68,6 +72,17 @@ int CFileStream::Read(void* dst, int length) {
     DWORD done = 0;
     if (!IsOpen() || !(nMode & STREAM_ACCESS_READ) || length <= 0 ||
         !ReadFile(hFile, dst, static_cast<DWORD>(length), &done))
+        return 0;
+    return static_cast<int>(done);
+}
+
+int CFileStream::ReadAt(int64_t offset, void* dst, int length) {
+    DWORD done = 0;
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFF);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    if (!IsOpen() || !(nMode & STREAM_ACCESS_READ) || length <= 0 || offset < 0 ||
+        !ReadFile(hFile, dst, static_cast<DWORD>(length), &done, &at))
         return 0;
     return static_cast<int>(done);
 }

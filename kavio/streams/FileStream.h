@@ -8,6 +8,7 @@
 
 #include "base/RefCount.h"
 #include "kavio/IDataStream.h"
+#include "platform/win32/Files.h"
 #include "platform/win32/Types.h"
 
 class CFileStream : public CTRefCount<IDataStream> {
@@ -17,9 +18,16 @@ public:
     ~CFileStream() override;
 
     bool IsOpen() const;
+    // The open file's record; its volume and index tell it apart from every
+    // other file. False when it cannot be read.
+    bool GetFileInformation(BY_HANDLE_FILE_INFORMATION* information) const;
 
     // 0 when the stream was not opened for reading.
     int Read(void* dst, int length) override;
+    // Reads at an offset from the file's start (not from the base) and leaves
+    // the position where it was: the number of bytes read, 0 when the stream
+    // was not opened for reading or the offset is negative.
+    int ReadAt(int64_t offset, void* dst, int length);
     // 0 when the stream was not opened for writing.
     int Write(const void* src, int length) override;
     int LockBegin() override;

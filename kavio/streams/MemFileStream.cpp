@@ -110,6 +110,23 @@ bool CMemFileStream::SetSize(int size) {
     return true;
 }
 
+uint8_t* CMemFileStream::SetSizeForFilling(int size) {
+    const int64_t end = static_cast<int64_t>(nBase) + size;
+    if (size < 0 || nBase < 0 || end > INT_MAX)
+        return nullptr;
+    if (static_cast<size_t>(end) > oBytes.Capacity())
+        oBytes.Reallocate(static_cast<size_t>(end));
+    // Only what the caller is given is left to it; a gap before the base is
+    // zeroed, as SetSize would.
+    const auto base = static_cast<size_t>(nBase);
+    if (base > oBytes.Size())
+        std::memset(oBytes.Data() + oBytes.Size(), 0, base - oBytes.Size());
+    oBytes.SetSize(static_cast<size_t>(end));
+    if (nPosition > end)
+        nPosition = static_cast<int>(end);
+    return oBytes.Data() + nBase;
+}
+
 int CMemFileStream::CopyTo(IDataStream* dst, int length) {
     if (nPosition < 0)
         return 0;

@@ -44,6 +44,15 @@ public:
     // at least 1 KB; never shrinks until the contents are cleared.
     int GetCapacity() const { return static_cast<int>(oBytes.Capacity()); }
 
+    // For a creator that fills the data in place (the zip storage inflating
+    // an entry): makes the data `size` bytes from the base, as SetSize does,
+    // but leaves the bytes added for the caller to fill, and returns where the
+    // base lies in them (null when no byte is reserved at all); null,
+    // changing nothing, for a negative size or an end past what a position
+    // can reach. Growing takes exactly what is
+    // needed.
+    uint8_t* SetSizeForFilling(int size);
+
 protected:
     void ClearContents() override;
 

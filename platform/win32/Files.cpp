@@ -161,6 +161,22 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.inode == second.inode;
 }
 
+void FillFileInformation(const SFileStatus& status, BY_HANDLE_FILE_INFORMATION* information) {
+    information->dwFileAttributes = status.attributes;
+    information->ftCreationTime = status.creationTime;
+    information->ftLastAccessTime = status.lastAccessTime;
+    information->ftLastWriteTime = status.lastWriteTime;
+    // The kernel numbers a device in 32 bits (a 12-bit major, a 20-bit minor),
+    // and st_dev's encoding of such a number fits them: the serial number keeps
+    // the device whole, so that it and the file index tell every file apart.
+    information->dwVolumeSerialNumber = static_cast<DWORD>(status.device);
+    information->nFileSizeHigh = static_cast<DWORD>(status.size >> 32);
+    information->nFileSizeLow = static_cast<DWORD>(status.size);
+    information->nNumberOfLinks = status.links;
+    information->nFileIndexHigh = static_cast<DWORD>(status.inode >> 32);
+    information->nFileIndexLow = static_cast<DWORD>(status.inode);
+}
+
 bool Exists(const std::string& nativePath) {
     struct stat st;
     return ::lstat(nativePath.c_str(), &st) == 0;
@@ -196,6 +212,27 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, LP
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead) {
     return Transfer(file, buffer, bytesToRead, bytesRead,
                     [](int fd, char* at, size_t count) { return ::read(fd, at, count); });
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead, OVERLAPPED* overlapped) {
+    if (overlapped == nullptr)
+        return ReadFile(file, buffer, bytesToRead, bytesRead);
+    const auto start =
+        static_cast<off_t>((static_cast<uint64_t>(overlapped->OffsetHigh) << 32) | overlapped->Offset);
+    if (start < 0) {
+        if (bytesRead != nullptr)
+            *bytesRead = 0;
+        return FALSE;
+    }
+    // The offset moves with what each call has read, so a read the system
+    // splits goes on where it stopped.
+    off_t at = start;
+    return Transfer(file, buffer, bytesToRead, bytesRead, [&at](int fd, char* into, size_t count) {
+        const ssize_t n = ::pread(fd, into, count, at);
+        if (n > 0)
+            at += n;
+        return n;
+    });
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, DWORD* bytesWritten) {
@@ -274,19 +311,22 @@ BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* informa
     const int fd = FileDescriptor(file);
     if (fd < 0 || information == nullptr || !GetFileStatus(fd, &status))
         return FALSE;
-    information->dwFileAttributes = status.attributes;
-    information->ftCreationTime = status.creationTime;
-    information->ftLastAccessTime = status.lastAccessTime;
-    information->ftLastWriteTime = status.lastWriteTime;
-    // The kernel numbers a device in 32 bits (a 12-bit major, a 20-bit minor),
-    // and st_dev's encoding of such a number fits them: the serial number keeps
-    // the device whole, so that it and the file index tell every file apart.
-    information->dwVolumeSerialNumber = static_cast<DWORD>(status.device);
-    information->nFileSizeHigh = static_cast<DWORD>(status.size >> 32);
-    information->nFileSizeLow = static_cast<DWORD>(status.size);
-    information->nNumberOfLinks = status.links;
-    information->nFileIndexHigh = static_cast<DWORD>(status.inode >> 32);
-    information->nFileIndexLow = static_cast<DWORD>(status.inode);
+    FillFileInformation(status, information);
+    return TRUE;
+}
+
+BOOL GetFileInformationByName(LPCSTR fileName, BY_HANDLE_FILE_INFORMATION* information) {
+    if (fileName == nullptr || *fileName == '\0' || information == nullptr)
+        return FALSE;
+    // The names tried in CreateFileA's order: as spelt, then as resolved.
+    SFileStatus status;
+    const std::string spelt = POSIXSpelling(fileName);
+    if (!GetFileStatus(spelt, &status)) {
+        const std::string native = ToNativePath(fileName);
+        if (native == spelt || !GetFileStatus(native, &status))
+            return FALSE;
+    }
+    FillFileInformation(status, information);
     return TRUE;
 }
 

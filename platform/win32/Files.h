@@ -62,8 +62,22 @@ struct BY_HANDLE_FILE_INFORMATION {
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 
+// Where a read with an OVERLAPPED record starts: Offset and OffsetHigh; the
+// other fields are not used.
+struct OVERLAPPED {
+    uintptr_t Internal;
+    uintptr_t InternalHigh;
+    DWORD Offset;
+    DWORD OffsetHigh;
+    HANDLE hEvent;
+};
+
 // The handle must have been opened with the matching access.
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead);
+// Reads at the record's offset, in one call to the system where it can, and
+// leaves the file pointer where it was. Always synchronous: the read is done
+// when the call returns.
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead, OVERLAPPED* overlapped);
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, DWORD* bytesWritten);
 BOOL FlushFileBuffers(HANDLE file);
 
@@ -82,6 +96,12 @@ BOOL GetFileTime(HANDLE file, FILETIME* creationTime, FILETIME* lastAccessTime, 
 BOOL SetFileTime(HANDLE file, const FILETIME* creationTime, const FILETIME* lastAccessTime,
                  const FILETIME* lastWriteTime);
 BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* information);
+// The record GetFileInformationByHandle would give for the file that
+// CreateFileA would open under the name, read without opening it (one look
+// at the disk where the name is spelt as on it): a holder of an open file
+// compares the volume and index to learn whether the name still leads to it.
+// FALSE when nothing is found under the name.
+BOOL GetFileInformationByName(LPCSTR fileName, BY_HANDLE_FILE_INFORMATION* information);
 
 // The absolute form of the name, '.' and '..' folded away: its length without
 // the terminating zero, or the size the buffer needs (with it) when it is too

@@ -429,4 +429,77 @@ TEST_F(ZipFileSystemTest, AnArchiveThatDisappearedOpensNothing) {
     EXPECT_EQ(OpenText(storage, "a.txt"), "<null>");
 }
 
+TEST_F(ZipFileSystemTest, AnArchiveChangedOnDiskIsReadAsAFreshOpenWouldReadIt) {
+    // Two archives of one layout: the same entries at the same places, other
+    // bytes. The directory read at creation stays, so a deflated entry of the
+    // other archive fails its checksum while a stored one serves the new bytes.
+    const auto archive = [](char letter) {
+        CZipWriter zip;
+        zip.AddFile("s.txt", std::string(40, letter), EZipMethod::STORED, OLD);
+        zip.AddFile("d.txt", std::string(4000, letter), EZipMethod::DEFLATED, OLD);
+        return zip.Finish();
+    };
+    const std::vector<uint8_t> first = archive('a'), second = archive('b');
+    ASSERT_EQ(first.size(), second.size());
+    const std::string a(40, 'a'), b(40, 'b'), aa(4000, 'a');
+    const std::filesystem::path path = folder.Path() / "data.pak";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::string stored, deflated;
+        std::string earlier;  // what a stored stream opened before the change reads after it
+    } cases[] = {
+        {"left alone", [] {}, a, aa, a},
+        {"removed", [&] { std::filesystem::remove(path); }, "<null>", "<null>", a},
+        {"replaced by another file",
+         [&] {
+             WriteBytes(folder, "next.bin", second);
+             std::filesystem::rename(folder.Path() / "next.bin", path);
+         },
+         b, "<null>", a},
+        {"rewritten in place", [&] { WriteBytes(folder, "data.pak", second); }, b, "<null>", b},
+        {"moved away and back",
+         [&] {
+             std::filesystem::rename(path, folder.Path() / "away.bin");
+             std::filesystem::rename(folder.Path() / "away.bin", path);
+         },
+         a, aa, a},
+        {"replaced by a FIFO",
+         [&] {
+             std::filesystem::remove(path);
+             ASSERT_TRUE(MakeFifo(path));
+         },
+         "<null>", "<null>", a},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        WriteBytes(folder, "data.pak", first);
+        CRefPtr<CZipFileSystem> storage = Storage();
+        ASSERT_EQ(OpenText(storage, "s.txt"), a) << c.what;
+        ASSERT_EQ(OpenText(storage, "d.txt"), aa) << c.what;
+        CRefPtr<IDataStream> earlier = storage->OpenStream("s.txt", STREAM_ACCESS_READ);
+        ASSERT_TRUE(earlier) << c.what;
+        char start[20] = {};
+        ASSERT_EQ(earlier->Read(start, 20), 20) << c.what;
+
+        c.change();
+        EXPECT_TRUE(EndsWithoutWaitingOnFifo(path, [&] {
+            EXPECT_EQ(OpenText(storage, "s.txt"), c.stored) << c.what;
+            EXPECT_EQ(OpenText(storage, "d.txt"), c.deflated) << c.what;
+        })) << c.what;
+        char rest[20] = {};
+        EXPECT_EQ(std::string(start, 20) + std::string(rest, static_cast<size_t>(earlier->Read(rest, 20))),
+                  std::string(20, 'a') + c.earlier.substr(20))
+            << c.what;
+        // A stored stream and the opens after it share the archive's file
+        // without moving each other's place.
+        earlier->Seek(0, SEEK_ORIGIN_BASE);
+        char one[10] = {};
+        EXPECT_EQ(earlier->Read(one, 10), 10) << c.what;
+        OpenText(storage, "d.txt");
+        EXPECT_EQ(earlier->Read(one, 10), 10) << c.what;
+        EXPECT_EQ(std::string(one, 10), c.earlier.substr(10, 10)) << c.what;
+    }
+}
+
 }  // namespace

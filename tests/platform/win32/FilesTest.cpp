@@ -176,6 +176,69 @@ TEST_F(FilesTest, PointerSizeAndEndOfFile) {
     EXPECT_EQ(folder.Read("f.dat"), std::string("01234\0\0\0", 8));
 }
 
+TEST_F(FilesTest, ReadsAtAnOffsetLeaveThePointer) {
+    folder.Write("f.dat", "0123456789");
+    HANDLE file = Open("f.dat", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    SetFilePointer(file, 2, nullptr, FILE_BEGIN);
+    const struct {
+        DWORD offset, offsetHigh, wanted;
+        BOOL answer;
+        std::string read;
+    } cases[] = {{0, 0, 4, TRUE, "0123"},      {7, 0, 10, TRUE, "789"}, {10, 0, 4, TRUE, ""},
+                 {30, 0, 4, TRUE, ""},         {5, 0, 0, TRUE, ""},     {0, 1, 4, TRUE, ""},
+                 {0, 0x80000000, 4, FALSE, ""}};
+    for (const auto& c : cases) {
+        char buffer[16] = {};
+        DWORD read = 99;
+        OVERLAPPED at{};
+        at.Offset = c.offset;
+        at.OffsetHigh = c.offsetHigh;
+        EXPECT_EQ(ReadFile(file, buffer, c.wanted, &read, &at), c.answer) << c.offset;
+        EXPECT_EQ(std::string(buffer, read), c.read) << c.offset;
+        EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_CURRENT), 2u) << c.offset;
+    }
+    char buffer[4] = {};
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(file, buffer, 3, &read, nullptr));  // no record: at the pointer
+    EXPECT_EQ(std::string(buffer, read), "234");
+    CloseHandle(file);
+}
+
+TEST_F(FilesTest, InformationByNameIsThatOfTheFileAnOpenWouldFind) {
+    folder.Write("Data/Units/Tank.XML", "tank");
+    folder.Write("Data/other.xml", "other");
+    const auto identity = [](const BY_HANDLE_FILE_INFORMATION& info) {
+        return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) + ":" +
+               std::to_string(info.nFileIndexLow);
+    };
+    HANDLE file = Open("Data\\Units\\Tank.XML", GENERIC_READ, OPEN_EXISTING);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    BY_HANDLE_FILE_INFORMATION opened{};
+    ASSERT_TRUE(GetFileInformationByHandle(file, &opened));
+    CloseHandle(file);
+
+    for (const char* name : {"Data\\Units\\Tank.XML", "data\\units\\tank.xml", "DATA/UNITS/TANK.XML"}) {
+        BY_HANDLE_FILE_INFORMATION found{};
+        ASSERT_TRUE(GetFileInformationByName(folder.Windows(name).c_str(), &found)) << name;
+        EXPECT_EQ(identity(found), identity(opened)) << name;
+        EXPECT_EQ(found.nFileSizeLow, 4u) << name;
+    }
+    BY_HANDLE_FILE_INFORMATION other{};
+    ASSERT_TRUE(GetFileInformationByName(folder.Windows("data\\other.xml").c_str(), &other));
+    EXPECT_NE(identity(other), identity(opened));
+    // Replaced under the same name: another file.
+    folder.Write("next.xml", "new tank");
+    fs::rename(folder.Path() / "next.xml", folder.Path() / "Data/Units/Tank.XML");
+    BY_HANDLE_FILE_INFORMATION replaced{};
+    ASSERT_TRUE(GetFileInformationByName(folder.Windows("data\\units\\tank.xml").c_str(), &replaced));
+    EXPECT_NE(identity(replaced), identity(opened));
+    for (const char* missing : {"data\\units\\truck.xml", "nowhere\\tank.xml"})
+        EXPECT_FALSE(GetFileInformationByName(folder.Windows(missing).c_str(), &other)) << missing;
+    EXPECT_FALSE(GetFileInformationByName(nullptr, &other));
+    EXPECT_FALSE(GetFileInformationByName("", &other));
+}
+
 TEST_F(FilesTest, InvalidHandlesFail) {
     char c;
     DWORD n = 0;
