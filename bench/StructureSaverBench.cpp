@@ -1,7 +1,9 @@
 // Writing and reading back a large structure (tens of MB of small chunks,
 // nested chunks and arrays) through the structure saver, beside a plain
-// memcpy of the same number of bytes: the bytes-per-second columns show how
-// far the chunk format is from copying memory.
+// memcpy of the same number of bytes and, for the read into fresh elements,
+// beside copying into the same fresh elements without a format: the
+// bytes-per-second columns show how far the chunk format is from copying
+// memory.
 
 #include <benchmark/benchmark.h>
 
@@ -120,6 +122,32 @@ void BM_ReadStructure(benchmark::State& state) { ReadStructure(state, false); }
 // which is the caller's, this line shows the reader's own cost.
 void BM_ReadStructureIntoLoaded(benchmark::State& state) { ReadStructure(state, true); }
 
+// What reading into fresh elements costs without any chunk format: the same
+// fresh elements allocated and freed each time, their fields and arrays
+// copied from elements in memory. The read into fresh elements is measured
+// against this line, since both pay the same allocation and first touch of
+// 30 MB of heap, which is the caller's and, on the machines we run on, costs
+// far more than the copy (see README.md).
+void BM_MemcpyIntoFreshElements(benchmark::State& state) {
+    std::vector<SElement> elements = MakeElements();
+    const int64_t bytes = Write(elements)->GetSize();
+    for (auto _ : state) {
+        std::vector<SElement> fresh(elements.size());
+        for (size_t i = 0; i < elements.size(); ++i) {
+            const SElement& source = elements[i];
+            SElement& element = fresh[i];
+            element.number = source.number;
+            element.weight = source.weight;
+            std::memcpy(element.name, source.name, sizeof(element.name));
+            element.array.resize(source.array.size());
+            std::memcpy(element.array.data(), source.array.data(), source.array.size());
+        }
+        benchmark::DoNotOptimize(fresh.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
 void BM_MemcpySameBytes(benchmark::State& state) {
     std::vector<SElement> elements = MakeElements();
     const auto size = static_cast<size_t>(Write(elements)->GetSize());
@@ -137,6 +165,7 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 BENCHMARK(BM_WriteStructure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadStructure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadStructureIntoLoaded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyIntoFreshElements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
