@@ -5,6 +5,7 @@
 
 #include "base/StringFormat.h"
 #include "game/shell/IMainLoop.h"
+#include "outside/screens/CampaignStep.h"
 
 namespace {
 
@@ -20,10 +21,13 @@ void CMovieScreen::Step(bool /*active*/) {
     // The movie ends once; the screen then waits to be replaced.
     if (nFramesShown == nFrames || ++nFramesShown < nFrames)
         return;
-    if (nNextInterface == NO_NEXT_INTERFACE)
+    if (nNextInterface == NO_NEXT_INTERFACE) {
         pMainLoop->Command(-1, nullptr);
-    else
-        pMainLoop->Command(CLASS_ID_EXIT_GAME_COMMAND, nullptr);
+        return;
+    }
+    // Where the menus would open, a campaign named for the run is played first.
+    PlayNamedCampaign();
+    pMainLoop->Command(CLASS_ID_EXIT_GAME_COMMAND, nullptr);
 }
 
 bool CMovieScreen::ProcessCommand(SMainLoopCommand& /*command*/) { return false; }

@@ -6,9 +6,10 @@
 // variable OSTENVAL_MOVIE_FRAMES. When it ends the screen hands over to the
 // interface named after the movie. The stand-in has none of those screens:
 // on any interface it asks the program to exit (its exit command, which
-// plays the exit movie), and after a movie followed by NO_NEXT_INTERFACE it
-// ends the run. So a run on the sample data shows the intro, exits through
-// the program's own exit path and ends by itself.
+// plays the exit movie), after playing the campaign the environment names
+// (CampaignStep.h), and after a movie followed by NO_NEXT_INTERFACE it ends
+// the run. So a run on the sample data shows the intro, exits through the
+// program's own exit path and ends by itself.
 
 #include <string>
 

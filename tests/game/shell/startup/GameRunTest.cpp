@@ -54,17 +54,21 @@ public:
     fs::path Install() const { return Path() / "install"; }
     fs::path Sample() const { return Path() / "sample"; }
 
-    // Runs the program with the arguments; its standard output and error
-    // come back together.
-    SChildEnd Run(const std::vector<std::string>& arguments) const {
+    // Runs the program with the arguments and the campaign the stand-in
+    // screens play, none when empty; its standard output and error come back
+    // together.
+    SChildEnd Run(const std::vector<std::string>& arguments, const std::string& campaign = "") const {
         const std::string program = (Install() / "game").string();
         std::vector<std::string> texts = {program};
         texts.insert(texts.end(), arguments.begin(), arguments.end());
         std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + (Path() / "config").string(),
                                                 "OSTENVAL_MOVIE_FRAMES=" + std::to_string(MOVIE_FRAMES)};
+        if (!campaign.empty())
+            environment.push_back("OSTENVAL_CAMPAIGN=" + campaign);
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string text = *variable;
-            if (text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("OSTENVAL_MOVIE_FRAMES=", 0) != 0)
+            if (text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("OSTENVAL_MOVIE_FRAMES=", 0) != 0 &&
+                text.rfind("OSTENVAL_CAMPAIGN=", 0) != 0)
                 environment.push_back(text);
         }
         std::vector<char*> argv = Pointers(texts);
@@ -157,6 +161,57 @@ TEST(GameRunTest, TheSampleDataRunsToTheEndAndShutsDown) {
     ASSERT_TRUE(fs::exists(fixture.Install() / "saves" / "emergency.sav"));
     EXPECT_EQ(fs::file_size(fixture.Install() / "saves" / "emergency.sav"), 0u);
     EXPECT_TRUE(fs::exists(fixture.Sample() / "data" / "objects.gdb"));
+}
+
+// The sample's campaign, named for the stand-in screens, is played where the
+// intro hands over to the menus: its chapter script hears of the chapter
+// entered and of the first mission won, and reports the progress that the
+// tracker recorded by then; the second mission is opened; the run still
+// exits by itself. A campaign the data lacks is said so and changes nothing
+// else.
+TEST(GameRunTest, TheSampleCampaignIsPlayedThroughTheStandInScreens) {
+    const std::string chapter = "scenarios\\custom\\chapters\\sample";
+    const std::string first = "scenarios\\custom\\missions\\crossing";
+    const std::string second = "scenarios\\custom\\missions\\depot";
+    const struct {
+        const char* name;
+        const char* campaign;
+        std::vector<std::string> lines;
+    } CASES[] = {
+        {"sample",
+         "scenarios\\custom\\campaigns\\sample",
+         {"****Debug LUA script: Chapter " + chapter + " visits 1\n",
+          "****Debug LUA script: Mission " + first + " finished 1\n",
+          "****Debug LUA script: Missions finished 1\n",
+          "****Debug LUA script: Missions won in the chapter 1\n",
+          "****Debug LUA script: Mission " + second + " enabled 1\n",
+          "Screens: campaign \"scenarios\\custom\\campaigns\\sample\" played: chapter \"" + chapter +
+              "\", mission \"" + first + "\" won\n"}},
+        {"absent",
+         "scenarios\\custom\\campaigns\\absent",
+         {"Screens: no campaign \"scenarios\\custom\\campaigns\\absent\" with a chapter to play\n"}},
+    };
+    for (const auto& test : CASES) {
+        const CGameFixture fixture;
+        const SChildEnd end = fixture.Run({"-datadir" + fixture.Sample().string()}, test.campaign);
+        const std::string& output = end.written;
+        ASSERT_FALSE(end.timedOut) << test.name << "\n" << output;
+        ASSERT_TRUE(end.exited) << test.name << "\n" << output;
+        EXPECT_EQ(end.exitCode, 0) << test.name << "\n" << output;
+        size_t position = 0;
+        for (const std::string& line : test.lines) {
+            const size_t found = output.find(line, position);
+            ASSERT_NE(found, std::string::npos) << test.name << ": " << line << "\n" << output;
+            position = found + line.size();
+        }
+        // Only a case that expects the chapter script's lines runs it.
+        EXPECT_EQ(output.find("****Debug LUA script") != std::string::npos,
+                  test.lines.front().rfind("****", 0) == 0)
+            << test.name << "\n"
+            << output;
+        EXPECT_EQ(output.find("Script error"), std::string::npos) << test.name << "\n" << output;
+        EXPECT_NE(output.find("Game: exit code 0x0\n"), std::string::npos) << test.name << "\n" << output;
+    }
 }
 
 // Game constants the data lacks, or holds under another root, keep their

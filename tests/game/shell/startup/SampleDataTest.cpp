@@ -1,7 +1,7 @@
 // The sample data folder that the program runs on: its archive must hold
 // exactly the loose sources it is packed from, and what the start-up reads of
-// it (constants, object descriptions and records, text tables and dialogs)
-// must read as meant.
+// it (constants, object descriptions and records, text tables and dialogs,
+// and the campaign the stand-in screens play) must read as meant.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@
 #include "base/KavioBinding.h"
 #include "base/WideText.h"
 #include "game/database/IObjectsDB.h"
+#include "game/database/gamestats/CampaignStats.h"
+#include "game/database/gamestats/ChapterStats.h"
+#include "game/database/gamestats/MissionStats.h"
 #include "game/database/stats/ObjectBaseRPGStats.h"
 #include "game/shell/text/TextManager.h"
 #include "kavio/IDataStorage.h"
@@ -125,6 +128,27 @@ TEST_F(SampleDataTest, TheDatabaseFindsItsObjectsAndTheirRecords) {
     }
     // The cache went to the copy's data folder, never to the sources.
     EXPECT_TRUE(std::filesystem::exists(oCopy.Path() / "data" / "objects.gdb"));
+}
+
+// The campaign leads to its one chapter, the chapter to its two missions and
+// to a script the archive holds.
+TEST_F(SampleDataTest, TheCampaignReachesItsChapterMissionsAndScript) {
+    CRefPtr<IObjectsDB> database = CreateObjectsDB();
+    ASSERT_TRUE(database->Load());
+    const auto* campaign = dynamic_cast<const SCampaignStats*>(
+        database->GetGameStats("scenarios\\custom\\campaigns\\sample", GAME_STATS_CAMPAIGN));
+    ASSERT_NE(campaign, nullptr);
+    ASSERT_EQ(campaign->AllChapters.size(), 1u);
+    const SChapterStats* chapter = campaign->AllChapters[0].chapterStats;
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(campaign->AllChapters[0].Chapter, "scenarios\\custom\\chapters\\sample");
+    ASSERT_EQ(chapter->Missions.size(), 2u);
+    const int objectives[] = {2, 1};
+    for (size_t i = 0; i < chapter->Missions.size(); ++i) {
+        ASSERT_NE(chapter->Missions[i].missionStats, nullptr) << chapter->Missions[i].Mission;
+        EXPECT_EQ(chapter->Missions[i].missionStats->Objectives.size(), static_cast<size_t>(objectives[i]));
+    }
+    EXPECT_NE(Open((chapter->Script + ".lua").c_str()).Get(), nullptr) << chapter->Script;
 }
 
 TEST_F(SampleDataTest, TheTextTablesAndDialogsLoad) {
