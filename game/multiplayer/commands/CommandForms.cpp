@@ -5,6 +5,7 @@
 
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
+#include "game/multiplayer/IAILogicCommand.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/ISingleton.h"
 #include "kavio/serial/ValueForms.h"
@@ -73,9 +74,12 @@ void SerializeOrder(IStructureSaver* saver, ChunkID id, SUnitOrder& order) {
         return;
     SerializeChunk(saver, CHUNK_ORDER_COMMAND, order.Command);
     if (saver->StartChunk(CHUNK_ORDER_TARGET)) {
-        if (saver->IsReading())
-            order.Target = saver->LoadObject();
-        else
+        if (saver->IsReading()) {
+            // A target is an object of the world. A saved game that names a
+            // command there would let a command hold itself alive.
+            IRefCount* target = saver->LoadObject();
+            order.Target = dynamic_cast<IAILogicCommand*>(target) == nullptr ? target : nullptr;
+        } else
             saver->StoreObject(order.Target);
         saver->FinishChunk();
     }
