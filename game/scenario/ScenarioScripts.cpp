@@ -46,7 +46,13 @@ constexpr int VALUE_NEW_SLOTS = 16;
 // ---- Arguments and globals
 
 // A text argument; a missing one or one that is no text reads as empty.
+// A slot counted back from the top that lies below the function's own
+// arguments belongs to the calling script: it reads as missing.
+bool IsArgument(lua_State* state, int index) { return index > 0 || -index <= lua_gettop(state); }
+
 std::string TextAt(lua_State* state, int index) {
+    if (!IsArgument(state, index))
+        return std::string();
     size_t length = 0;
     const char* text = lua_tolstring(state, index, &length);
     return text != nullptr ? std::string(text, length) : std::string();
@@ -58,7 +64,9 @@ std::string LowerTextAt(lua_State* state, int index) {
     return text;
 }
 
-int IntAt(lua_State* state, int index) { return TruncateToInt(lua_tonumber(state, index)); }
+int IntAt(lua_State* state, int index) {
+    return IsArgument(state, index) ? TruncateToInt(lua_tonumber(state, index)) : 0;
+}
 
 IGlobalVars* Vars() { return FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS); }
 

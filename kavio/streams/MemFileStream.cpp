@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -114,8 +115,14 @@ uint8_t* CMemFileStream::SetSizeForFilling(int size) {
     const int64_t end = static_cast<int64_t>(nBase) + size;
     if (size < 0 || nBase < 0 || end > INT_MAX)
         return nullptr;
-    if (static_cast<size_t>(end) > oBytes.Capacity())
-        oBytes.Reallocate(static_cast<size_t>(end));
+    // The size comes from an archive's directory: memory that cannot be had
+    // refuses this entry rather than escaping into the storage's caller.
+    try {
+        if (static_cast<size_t>(end) > oBytes.Capacity())
+            oBytes.Reallocate(static_cast<size_t>(end));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     // Only what the caller is given is left to it; a gap before the base is
     // zeroed, as SetSize would.
     const auto base = static_cast<size_t>(nBase);

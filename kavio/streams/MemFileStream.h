@@ -48,8 +48,8 @@ public:
     // an entry): makes the data `size` bytes from the base, as SetSize does,
     // but leaves the bytes added for the caller to fill, and returns where the
     // base lies in them (null when no byte is reserved at all); null,
-    // changing nothing, for a negative size or an end past what a position
-    // can reach. Growing takes exactly what is
+    // changing nothing, for a negative size, an end past what a position
+    // can reach or memory that cannot be had. Growing takes exactly what is
     // needed.
     uint8_t* SetSizeForFilling(int size);
 

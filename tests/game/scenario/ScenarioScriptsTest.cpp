@@ -173,6 +173,16 @@ TEST_F(ScenarioScriptsTest, DebugValuesGoToTheDebuggerOutput) {
     EXPECT_EQ(oDebug.Text(), "****Debug LUA script: speed 3\n");
 }
 
+// A function counts its arguments back from the top; called with fewer, it
+// must not reach into the calling script's own values.
+TEST_F(ScenarioScriptsTest, MissingArgumentsReadAsEmptyNotAsTheCallersValues) {
+    Run("local n = 7 OutputStringValue() SetUserProfileVar() if n == 7 then SetSGlobalVar('kept', 'yes') "
+        "end");
+    EXPECT_EQ(Var("kept"), "yes");
+    EXPECT_EQ(oDebug.Text(), "****Debug LUA script:  0\n");
+    EXPECT_EQ(Number("GetUserProfileVar()"), 0);
+}
+
 TEST_F(ScenarioScriptsTest, UserProfileVariablesAreTheProfiles) {
     Run("SetUserProfileVar('seen', 5.5)");
     EXPECT_EQ(pProfile->GetVar("seen", 0), 5);
