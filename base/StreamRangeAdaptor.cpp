@@ -20,13 +20,24 @@ int CStreamRangeAdaptor::AtPosition(int len, Transfer transfer) {
     const int64_t at = int64_t{nBegin} + nPos;
     if (!pStream || len <= 0 || nPos < 0 || at > std::numeric_limits<int>::max())
         return 0;
-    const int kept = pStream->GetPos();
-    pStream->Seek(static_cast<int>(at), SEEK_ORIGIN_BASE);
-    const int done = transfer(static_cast<int>(std::min<int64_t>(len, std::numeric_limits<int>::max() - at)));
+    const int done = transfer(static_cast<int>(at),
+                              static_cast<int>(std::min<int64_t>(len, std::numeric_limits<int>::max() - at)));
     if (done > 0)
         nPos += done;
+    return done;
+}
+
+template <class Transfer>
+int CStreamRangeAdaptor::SeekingTo(int at, Transfer transfer) {
+    const int kept = pStream->GetPos();
+    pStream->Seek(at, SEEK_ORIGIN_BASE);
+    const int done = transfer();
     pStream->Seek(kept, SEEK_ORIGIN_BASE);
     return done;
+}
+
+int CStreamRangeAdaptor::ReadUnderlying(int at, void* dst, int len) {
+    return SeekingTo(at, [&] { return pStream->Read(dst, len); });
 }
 
 int CStreamRangeAdaptor::Read(void* dst, int len) {
@@ -34,11 +45,12 @@ int CStreamRangeAdaptor::Read(void* dst, int len) {
     if (left <= 0)
         return 0;
     return AtPosition(static_cast<int>(std::min<int64_t>(len, left)),
-                      [&](int count) { return pStream->Read(dst, count); });
+                      [&](int at, int count) { return ReadUnderlying(at, dst, count); });
 }
 
 int CStreamRangeAdaptor::Write(const void* src, int len) {
-    return AtPosition(len, [&](int count) { return pStream->Write(src, count); });
+    return AtPosition(
+        len, [&](int at, int count) { return SeekingTo(at, [&] { return pStream->Write(src, count); }); });
 }
 
 int CStreamRangeAdaptor::Seek(int offset, int origin) {

@@ -34,13 +34,22 @@ public:
 
 protected:
     void ClearContents() override;
+    // Reads from the underlying stream at its position `at` and leaves that
+    // stream's position as it found it. Seeks there and back; a stream that
+    // can read at an offset does it in one step.
+    virtual int ReadUnderlying(int at, void* dst, int len);
 
 private:
-    // Runs `transfer` on the underlying stream at the adaptor's position and
-    // restores the underlying position; 0 when the position lies before the
-    // range or beyond what an int position can address.
+    // Runs `transfer` (given the underlying position and a count) at the
+    // adaptor's position and advances it by what was done; 0 when the
+    // position lies before the range or beyond what an int position can
+    // address.
     template <class Transfer>
     int AtPosition(int len, Transfer transfer);
+    // Runs `transfer` with the underlying stream at `at`, then puts the
+    // stream's position back.
+    template <class Transfer>
+    int SeekingTo(int at, Transfer transfer);
 
     CRefPtr<IDataStream> pStream;
     std::string sName;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/Crc32.h"
 #include "base/StreamRangeAdaptor.h"
 #include "kavio/storage/ZipDirectory.h"
 #include "kavio/streams/FileStream.h"
@@ -21,6 +22,22 @@ constexpr uint32_t METHOD_STORED = 0;
 // two bits); a larger claimed size is a lie that must not be allocated.
 constexpr uint64_t MAX_INFLATE_RATIO = 1032;
 constexpr int64_t FIRST_READ_LIMIT = 256 * 1024;
+
+// A stored entry: a window onto the archive's kept file, read at an offset,
+// so that reading it costs one call and never moves the file's position under
+// another stream of the same archive.
+class CStoredZipEntry final : public CStreamRangeAdaptor {
+public:
+    CStoredZipEntry(CFileStream* archive, int begin, int end, const std::string& name,
+                    const SStorageElementStats* stats)
+        : CStreamRangeAdaptor(archive, begin, end, name.c_str(), stats), pArchive(archive) {}
+
+protected:
+    int ReadUnderlying(int at, void* dst, int len) override { return pArchive->ReadAt(at, dst, len); }
+
+private:
+    CFileStream* pArchive;  // held by the adaptor
+};
 
 // An entry's local header, which decides where its data lies, and the bytes
 // read with it.
@@ -116,8 +133,7 @@ bool InflateEntry(std::span<const uint8_t> packed, uint32_t size, uint32_t crc, 
     // All the output fits, so one call inflates the entry and needs no
     // window of its own.
     const int result = inflate(&zip, Z_FINISH);
-    const bool good =
-        result == Z_STREAM_END && zip.total_out == size && crc32_z(crc32(0, nullptr, 0), data, size) == crc;
+    const bool good = result == Z_STREAM_END && zip.total_out == size && Crc32(0, data, size) == crc;
     inflateEnd(&zip);
     // What a failed inflate left unwritten is never served.
     if (!good)
@@ -134,8 +150,8 @@ IDataStream* OpenZipEntry(const SZipDirectory& directory, int entry) {
     SStorageElementStats stats = directory.GetStats(entry);
     const std::string name(directory.GetName(entry));
     if (local.method == METHOD_STORED)
-        return new CStreamRangeAdaptor(archive, static_cast<int>(local.data),
-                                       static_cast<int>(local.data + local.packedSize), name.c_str(), &stats);
+        return new CStoredZipEntry(archive, static_cast<int>(local.data),
+                                   static_cast<int>(local.data + local.packedSize), name, &stats);
 
     // Any other method is taken as raw deflate.
     if (stats.nSize < 0)
