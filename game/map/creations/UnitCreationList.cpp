@@ -24,8 +24,6 @@ constexpr ChunkID CHUNK_CREATION_PARTY_NAME = 7;
 
 constexpr ChunkID CHUNK_CREATIONS_UNITS = 1;
 
-constexpr int POINT_BYTES = 12;
-
 // Each point a data chunk of its own, not a record list: reading makes as many
 // zero points as there are chunks, then reads each.
 void SerializeAppearPoints(IStructureSaver* saver, ChunkID chunk, std::vector<CVec3>& points) {

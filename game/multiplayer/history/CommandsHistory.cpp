@@ -48,10 +48,8 @@ constexpr ChunkID CHUNK_RESERVED_2 = 10;
 // Inside a command map: the segment numbers and their lists, pairwise.
 constexpr ChunkID CHUNK_SEGMENT = 1;
 constexpr ChunkID CHUNK_SEGMENT_COMMANDS = 2;
-// Inside a list, and inside the players: the elements, and the count.
+// Inside a list: the elements.
 constexpr ChunkID CHUNK_ELEMENT = 1;
-constexpr ChunkID CHUNK_PLAYER_COUNT = 1;
-constexpr ChunkID CHUNK_PLAYER_RECORDS = 2;
 
 constexpr const char* REPLAY_ROOT = "base";
 // The names of the recorded game: the replay's key and the global variable.
