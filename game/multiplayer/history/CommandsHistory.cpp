@@ -1,6 +1,8 @@
 #include "game/multiplayer/history/CommandsHistory.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -271,7 +273,11 @@ void ApplyReplaySettings(const SReplaySettings& settings) {
 }
 
 // A checksum variable's text read as a 32-bit number; 0 when it is empty.
-int CheckSumValue(const std::string& text) { return text.empty() ? 0 : ParseInt(text.c_str()); }
+// Sums are written unsigned, so half of them lie beyond an int: they are read
+// wide and cut to their 32 bits, which an int conversion may not do.
+int CheckSumValue(const std::string& text) {
+    return static_cast<int>(static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 0)));
+}
 
 // The command map's saved-game form: the segment numbers and their lists
 // pairwise, each list's commands as object references. Reading drops an
