@@ -296,14 +296,22 @@ void COptionSystem::RunAction(const std::string& name, const VARIANT& value) {
     if (!option)
         return;
     const SActionCall call{*this, name, value};
-    for (const SAction& action : ACTIONS) {
-        if (action.name == option->Action) {
-            action.run(call);
-            return;
+    // The values come from the player's configuration, which may hold a text
+    // where a number belongs: that option's action is skipped, so the running
+    // system keeps what it had, and the other options still apply.
+    try {
+        for (const SAction& action : ACTIONS) {
+            if (action.name == option->Action) {
+                action.run(call);
+                return;
+            }
         }
+        if (!IsSecret(name))
+            MirrorValue(call);
+    } catch (const _com_error&) {
+        DebugTrace("Options: the value of \"%s\" does not suit its action \"%s\"; the action is skipped\n",
+                   name.c_str(), option->Action.c_str());
     }
-    if (!IsSecret(name))
-        MirrorValue(call);
 }
 
 void COptionSystem::FillValues(const std::string& fill) {

@@ -2,6 +2,7 @@
 
 #include "base/File.h"
 #include "base/KavioBinding.h"
+#include "base/StringFormat.h"
 #include "game/scenario/IUserProfile.h"
 #include "game/shell/systems/GameSystems.h"
 #include "kavio/IDataStorage.h"
@@ -9,6 +10,7 @@
 #include "kavio/IDataTree.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "platform/com/ComError.h"
 
 namespace {
 
@@ -46,6 +48,18 @@ CRefPtr<IDataStream> OpenFile(ISaveLoadSystem* sls, const std::string& file) {
     return folder != nullptr ? folder->OpenStream(path.name.c_str(), STREAM_ACCESS_READ) : nullptr;
 }
 
+// A configuration file belongs to the player and may be cut short or
+// edited by hand: one that does not read is taken as an empty one and said
+// so, and stays on disk until the next save of the options replaces it.
+template <class FRead>
+void ReadPlayerFile(const std::string& file, FRead read) {
+    try {
+        read();
+    } catch (const _com_error&) {
+        DebugTrace("Config: \"%s\" is damaged and is read as empty\n", file.c_str());
+    }
+}
+
 bool LoadConfig(ISaveLoadSystem* sls, IUserProfile* profile, const std::string& config,
                 const std::string& defaults, const std::string& defaultName) {
     if (!NFile::IsFileExist(config.c_str()) && !NFile::IsFileExist(defaultName.c_str()))
@@ -57,10 +71,10 @@ bool LoadConfig(ISaveLoadSystem* sls, IUserProfile* profile, const std::string& 
     // An empty configuration is skipped; the defaults still apply.
     if (stream != nullptr && stream->GetSize() != 0) {
         CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_READ, CONFIG_ROOT);
-        profile->LoadConfig(tree);
+        ReadPlayerFile(config, [&] { profile->LoadConfig(tree); });
     }
     if (defaultTree != nullptr)
-        profile->LoadDefaults(defaultTree, false);
+        ReadPlayerFile(defaults, [&] { profile->LoadDefaults(defaultTree, false); });
     return true;
 }
 

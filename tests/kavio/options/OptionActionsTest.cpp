@@ -8,6 +8,7 @@
 #include "kavio/IGlobalVars.h"
 #include "kavio/options/OptionSystem.h"
 #include "tests/kavio/options/RecordingServices.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/TreeTestSupport.h"
 
 namespace {
@@ -185,6 +186,37 @@ TEST_F(OptionActionsTest, AbsentModulesAreSkipped) {
         "<KeyName>GFX.Mode</KeyName></item></Vars></Options></base>";
     ReadTree(xml, [&](IDataTree* tree) { options->LoadTree(tree, false); });
     EXPECT_TRUE(options->GetFillValues("GFX.Mode")->empty());
+}
+
+// A configuration may hold a value its action cannot take: that action is
+// skipped and said, the options after it still apply.
+TEST_F(OptionActionsTest, AValueTheActionCannotTakeSkipsOnlyThatAction) {
+    CRegisteredDouble<CRecordingSFX> sfx(SINGLETON_SFX);
+    CRegisteredDouble<CRecordingSceneResources> resources(SINGLETON_SCENE_RESOURCES);
+    const std::string xml =
+        "<base><Options><Vars>"
+        "<item Type=\"8\" Order=\"1\"><Var>loud</Var><Action>SetMusicVolume</Action>"
+        "<KeyName>Sound.Music</KeyName></item>"
+        "<item Type=\"8\" Order=\"2\"><Var>many</Var><Action>SetParticlesDensity</Action>"
+        "<KeyName>GFX.Particles</KeyName></item>"
+        "<item Type=\"8\" Order=\"3\"><Var>ON</Var><Action>SetBlood</Action>"
+        "<KeyName>GamePlay.Blood</KeyName></item>"
+        "</Vars></Options></base>";
+    ReadTree(xml, [&](IDataTree* tree) { options->LoadTree(tree, true); });
+    CDebugOutputCapture debugger;
+    options->ApplyAll();
+    EXPECT_TRUE(sfx->musicVolumes.empty());
+    EXPECT_TRUE(resources->densities.empty());
+    EXPECT_EQ(Var("Options.Sound.Music"), "<absent>");
+    EXPECT_EQ(Var("Options.GamePlay.Blood"), "1");
+    for (const char* name : {"Sound.Music", "GFX.Particles"}) {
+        EXPECT_NE(debugger.Text().find(std::string("the value of \"") + name + "\" does not suit its action"),
+                  std::string::npos)
+            << debugger.Text();
+    }
+    const _variant_t loud(L"louder");
+    EXPECT_TRUE(options->SetValue("Sound.Music", &loud));
+    EXPECT_TRUE(sfx->musicVolumes.empty());
 }
 
 TEST_F(OptionActionsTest, OnRemovesTheFlagAgain) {

@@ -9,6 +9,7 @@
 #include "game/shell/systems/GameSystems.h"
 #include "kavio/IDataTree.h"
 #include "kavio/IGlobalVars.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/NullUserProfile.h"
 #include "tests/support/RegistrySlot.h"
@@ -106,6 +107,34 @@ TEST_F(ConfigTest, LoadingOnlyTheDefaultsOrAnEmptyConfiguration) {
         oFolder.Write("defconf.cfg", ConfigXML(3));
         EXPECT_TRUE(LoadSaveConfig(true));
         EXPECT_EQ(pProfile->vCalls, std::vector<std::string>{"defaults 3 0"}) << test.configExists;
+    }
+}
+
+// A file the player owns that is cut short or is no XML reads as an empty
+// one, is said on the debugger and stays as it was; the other file applies.
+TEST_F(ConfigTest, ADamagedFileReadsAsEmptyAndIsLeftAlone) {
+    const std::string whole = ConfigXML(7);
+    const std::string damaged[] = {whole.substr(0, whole.size() / 2), "not xml at all", "<base><Profile"};
+    for (const std::string& bytes : damaged) {
+        for (const bool damagedIsConfig : {true, false}) {
+            SCOPED_TRACE(bytes + (damagedIsConfig ? " as config.cfg" : " as defconf.cfg"));
+            const char* damagedName = damagedIsConfig ? "config.cfg" : "defconf.cfg";
+            oFolder.Write("config.cfg", damagedIsConfig ? bytes : ConfigXML(7));
+            oFolder.Write("defconf.cfg", damagedIsConfig ? ConfigXML(3) : bytes);
+            pProfile->vCalls.clear();
+            pProfile->nVolume = 0;
+            CDebugOutputCapture debugger;
+            EXPECT_TRUE(LoadSaveConfig(true));
+            EXPECT_EQ(pProfile->nVolume, damagedIsConfig ? 0 : 7);
+            if (damagedIsConfig) {
+                EXPECT_EQ(pProfile->vCalls, (std::vector<std::string>{"read config", "defaults 3 0"}));
+            }
+            EXPECT_NE(
+                debugger.Text().find(std::string(".\\") + damagedName + "\" is damaged and is read as empty"),
+                std::string::npos)
+                << debugger.Text();
+            EXPECT_EQ(oFolder.Read(damagedName), bytes);
+        }
     }
 }
 
