@@ -1,6 +1,7 @@
 #include "game/shell/commands/ModChange.h"
 
 #include "base/KavioBinding.h"
+#include "base/StringFormat.h"
 #include "game/database/IObjectsDB.h"
 #include "game/scenario/IUserProfile.h"
 #include "game/shell/IFilesInspector.h"
@@ -14,6 +15,7 @@
 #include "kavio/IGlobalVars.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/serial/ValueForms.h"
+#include "platform/com/ComError.h"
 
 namespace {
 
@@ -24,6 +26,28 @@ constexpr char DEFAULT_VERSION[] = "1.0";
 constexpr char CURRENT_FONT[] = "fonts\\medium";
 constexpr int SINGLETON_FILES_INSPECTOR = 0x100101F4;
 
+// The name and version of "mod.xml"; false when it is missing or does not
+// read (a MOD is the player's download and may be damaged), before anything
+// of the MOD is mounted.
+bool ReadModDescription(IDataStorage* storage, const std::string& folder, std::string& name,
+                        std::string& version) {
+    CRefPtr<IDataStream> description = storage->OpenStream(MOD_DESCRIPTION, STREAM_ACCESS_READ);
+    if (description == nullptr)
+        return false;
+    try {
+        if (CRefPtr<IDataTree> tree =
+                GetKavioBinding().pSLS->CreateDataTreeXML(description, DTM_READ, "base")) {
+            SerializeChunk(tree, "MODName", name);
+            SerializeChunk(tree, "MODVersion", version);
+        }
+    } catch (const _com_error&) {
+        DebugTrace("MOD \"%s\": \"%s\" does not read; the MOD is not activated\n", folder.c_str(),
+                   MOD_DESCRIPTION);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ActivateMOD(const std::string& gameFolder, const std::string& folder) {
@@ -33,18 +57,13 @@ bool ActivateMOD(const std::string& gameFolder, const std::string& folder) {
         sls->CreateStorage((data + "*.pak").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_COMMON);
     if (storage == nullptr)
         return false;
-    CRefPtr<IDataStream> description = storage->OpenStream(MOD_DESCRIPTION, STREAM_ACCESS_READ);
-    if (description == nullptr)
+    std::string name = DEFAULT_NAME;
+    std::string version = DEFAULT_VERSION;
+    if (!ReadModDescription(storage, folder, name, version))
         return false;
     if (auto* main = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE)) {
         main->RemoveStorage(MOD_LAYER);
         main->AddStorage(storage, MOD_LAYER);
-    }
-    std::string name = DEFAULT_NAME;
-    std::string version = DEFAULT_VERSION;
-    if (CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(description, DTM_READ, "base")) {
-        SerializeChunk(tree, "MODName", name);
-        SerializeChunk(tree, "MODVersion", version);
     }
     if (auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)) {
         vars->SetVar("MOD.Active", "1");

@@ -39,6 +39,11 @@ struct ModChangeTest : ::testing::Test {
         game.Write("mods/MyMod/data/units/extra.xml", "extra");
         game.Write("mods/Upper/DATA/MOD.XML", ModXML("<MODVersion>3</MODVersion>"));
         game.Write("mods/Bare/data/units/extra.xml", "bare");
+        // Damaged descriptions: a player's download may be cut short.
+        game.Write("mods/Empty/data/mod.xml", "");
+        game.Write("mods/Empty/data/units/extra.xml", "empty");
+        game.Write("mods/Cut/data/mod.xml", "<?xml version=\"1.0\"?><base><MODName>Tank W");
+        game.Write("mods/Cut/data/units/extra.xml", "cut");
         // Reached only by a name that climbs out of the mods folder.
         game.Write("outside/data/mod.xml", ModXML("<MODName>Escaped</MODName>"));
         mainLoop->sGameFolder = game.Windows() + "\\";
@@ -123,6 +128,8 @@ TEST_F(ModChangeTest, AnythingButAPlainFolderWithItsDescriptionTurnsModsOff) {
         "",
         nullptr,
         "bare",     // no mod.xml
+        "empty",    // an empty mod.xml
+        "cut",      // a mod.xml cut short
         "missing",  // no folder
         "..\\outside",
         "../outside",
