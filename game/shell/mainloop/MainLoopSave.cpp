@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/KavioBinding.h"
+#include "base/StringFormat.h"
 #include "base/share/ISharedManager.h"
 #include "game/database/IObjectsDB.h"
 #include "game/database/gamestats/ChapterStats.h"
@@ -17,6 +18,7 @@
 #include "game/shell/IGameTimer.h"
 #include "game/shell/IInterfaceCommand.h"
 #include "game/shell/mainloop/MainLoop.h"
+#include "game/shell/mainloop/SavedGameState.h"
 #include "gfx/IGFX.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
@@ -34,8 +36,6 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_COMMAND_QUEUE = 1;
-constexpr ChunkID CHUNK_INTERFACE_STACK = 2;
 constexpr ChunkID CHUNK_SCENE = 3;
 constexpr ChunkID CHUNK_SCENE_OBJECT_3 = 4;
 constexpr ChunkID CHUNK_CURSOR = 5;
@@ -120,6 +120,12 @@ void SerializeObjectList(IStructureSaver* saver, ChunkID id, CList& list) {
         }
     }
     saver->FinishChunk();
+}
+
+// The tracker held aside comes back from a file that may name any class: only
+// a scenario tracker may ever be put back as the tracker.
+bool IsHeldTracker(IRefCount* held) {
+    return held == nullptr || dynamic_cast<IScenarioTracker*>(held) != nullptr;
 }
 
 // The mission entries of the chapter that are random missions: those whose
@@ -241,10 +247,13 @@ int CMainLoop::SerializeGame(IStructureSaver* saver, IProgressHook* progress) {
     SerializeInPlace(saver, CHUNK_SCENARIO_TRACKER, Singleton(SINGLETON_SCENARIO_TRACKER));
     SerializeFlag(saver, CHUNK_MESSAGE_PROCESSING_DISABLED, bMessageProcessingDisabled);
     if (saver->StartChunk(CHUNK_HELD_SCENARIO_TRACKER)) {
-        if (reading)
-            pHeldScenarioTracker = saver->LoadObject();
-        else
+        if (!reading)
             saver->StoreObject(pHeldScenarioTracker);
+        else if (IRefCount* held = saver->LoadObject(); IsHeldTracker(held))
+            pHeldScenarioTracker = held;
+        else
+            DebugTrace(
+                "Saved game: the held scenario tracker is an object of another class; the tracker is kept\n");
         saver->FinishChunk();
     }
     SerializeInPlace(saver, CHUNK_COMMANDS_HISTORY, Singleton(SINGLETON_COMMANDS_HISTORY));
@@ -264,6 +273,10 @@ int CMainLoop::SerializeGame(IStructureSaver* saver, IProgressHook* progress) {
 
 void CMainLoop::SerializeCommandQueue(IStructureSaver* saver) {
     SerializeObjectList<IInterfaceCommand>(saver, CHUNK_COMMAND_QUEUE, vCommands);
+    // An empty entry would end the run at the next step: a command the file
+    // names but this build cannot make is left out instead.
+    if (saver->IsReading())
+        std::erase_if(vCommands, [](const CRefPtr<IInterfaceCommand>& command) { return !command; });
 }
 
 void CMainLoop::SerializeInterfaceStack(IStructureSaver* saver) {
@@ -291,4 +304,15 @@ void CMainLoop::SerializeChapterMissions(IStructureSaver* saver) {
     for (const SChapterStats::SMission& mission : missions)
         chapter->AddMission(mission);
     WriteChapterFile(*chapter, chapterName);
+}
+
+bool HoldsGameState(IStructureSaver* saver) {
+    if (saver == nullptr || !saver->IsReading() || saver->CountChunks(CHUNK_COMMAND_QUEUE) == 0 ||
+        saver->CountChunks(CHUNK_INTERFACE_STACK) == 0)
+        return false;
+    if (!saver->StartChunk(CHUNK_HELD_SCENARIO_TRACKER))
+        return true;
+    const bool tracker = IsHeldTracker(saver->LoadObject());
+    saver->FinishChunk();
+    return tracker;
 }

@@ -14,6 +14,7 @@
 #include "game/shell/ITextManager.h"
 #include "game/shell/commands/ICSendCommand.h"
 #include "game/shell/commands/ModFolder.h"
+#include "game/shell/mainloop/SavedGameState.h"
 #include "game/shell/progress/ProgressScreen.h"
 #include "game/shell/saves/SaveGameHeader.h"
 #include "kavio/IConsoleBuffer.h"
@@ -163,8 +164,11 @@ CRefPtr<I> CreateCommonObject(int classID) {
     return factory != nullptr ? static_cast<I*>(factory->CreateObject(classID)) : nullptr;
 }
 
+// Said on the debugger too: a load refused at start has no console to show.
 void ReportDamaged(const std::string& fileName) {
-    WriteLine(FormatString("Damaged save file \"%s\" - skipping...", fileName.c_str()), COLOR_FAILED);
+    const std::string line = FormatString("Damaged save file \"%s\" - skipping...", fileName.c_str());
+    WriteLine(line.c_str(), COLOR_FAILED);
+    DebugTrace("%s\n", line.c_str());
 }
 
 // Takes every screen off the stack; stops should a pop leave the top in place.
@@ -236,8 +240,9 @@ void LoadGame(IMainLoop* mainLoop, const std::string& fileName) {
     const int got = file->Read(magic, sizeof magic);
     const uint32_t value = static_cast<uint32_t>(magic[0]) | static_cast<uint32_t>(magic[1]) << 8 |
                            static_cast<uint32_t>(magic[2]) << 16 | static_cast<uint32_t>(magic[3]) << 24;
+    const bool hasHeader = got == sizeof magic && value == SAVE_GAME_MAGIC;
     CRefPtr<IDataStream> state = file;
-    if (got == sizeof magic && value == SAVE_GAME_MAGIC) {
+    if (hasHeader) {
         SSaveGameHeader header;
         if (!ReadSaveGameHeader(file, &header)) {
             ReportDamaged(fileName);
@@ -251,17 +256,13 @@ void LoadGame(IMainLoop* mainLoop, const std::string& fileName) {
         }
         // The random mission's record and seed are read before anything of
         // the running game changes, so that a damaged file changes nothing.
-        SRandomMissionInfo info;
-        CRefPtr<IRandomGenSeed> seed;
         if (header.random) {
-            seed = CreateCommonObject<IRandomGenSeed>(CLASS_ID_RANDOM_GEN_SEED);
+            SRandomMissionInfo info;
+            CRefPtr<IRandomGenSeed> seed = CreateCommonObject<IRandomGenSeed>(CLASS_ID_RANDOM_GEN_SEED);
             if (!ReadRandomMissionInfo(file, &info) || seed == nullptr || !seed->LoadFromStream(file)) {
                 ReportDamaged(fileName);
                 return;
             }
-        }
-        PopAllScreens(mainLoop);
-        if (header.random) {
             if (auto* tracker = FindSingleton<IScenarioTracker>(SINGLETON_SCENARIO_TRACKER))
                 tracker->RestoreRandomMissionMap(header.mission.c_str(), info, seed);
         }
@@ -272,13 +273,24 @@ void LoadGame(IMainLoop* mainLoop, const std::string& fileName) {
     CRefPtr<IMovieProgressHook> progress = CreateCommonObject<IMovieProgressHook>(CLASS_ID_PROGRESS_SCREEN);
     if (progress != nullptr)
         progress->Start(PROGRESS_STAGE_LOAD);
+    bool loaded = false;
     {
+        // The saver reads the whole file when it is made: the running
+        // screens go only once it is known to hold a game.
         CRefPtr<IStructureSaver> saver = sls->CreateStructureSaver(state, SSM_READ, progress);
-        if (saver != nullptr)
+        if (HoldsGameState(saver)) {
+            if (hasHeader)
+                PopAllScreens(mainLoop);
             mainLoop->SerializeGame(saver, progress);
+            loaded = true;
+        }
     }
     if (progress != nullptr)
         progress->Stop();
+    if (!loaded) {
+        ReportDamaged(fileName);
+        return;
+    }
     auto* tracker = FindSingleton<IScenarioTracker>(SINGLETON_SCENARIO_TRACKER);
     auto* profile = FindSingleton<IUserProfile>(SINGLETON_USER_PROFILE);
     if (tracker != nullptr && profile != nullptr && tracker->GetMissionGUID() != nullptr)

@@ -10,6 +10,7 @@
 #include "base/RefCount.h"
 #include "base/StringFormat.h"
 #include "game/shell/IMainLoop.h"
+#include "game/shell/mainloop/SavedGameState.h"
 #include "kavio/IStructureSaver.h"
 #include "kavio/serial/ValueForms.h"
 #include "outside/screens/IInterface.h"
@@ -76,8 +77,17 @@ public:
     int SerializeGame(IStructureSaver* saver, IProgressHook* progress) override {
         LogCall(FormatString("SerializeGame %s %s", saver->IsReading() ? "read" : "write",
                              progress ? "hook" : "none"));
+        if (!saver->IsReading())
+            WriteEmptyLists(saver);
         SerializeChunk(saver, CHUNK_STATE, sState);
         return 0;
+    }
+    // The two lists every game state holds, empty.
+    static void WriteEmptyLists(IStructureSaver* saver) {
+        for (const ChunkID list : {CHUNK_COMMAND_QUEUE, CHUNK_INTERFACE_STACK}) {
+            saver->StartChunk(list);
+            saver->FinishChunk();
+        }
     }
 
     void PushScreens(int count) {

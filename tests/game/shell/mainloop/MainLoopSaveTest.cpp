@@ -3,7 +3,9 @@
 #include "game/database/IObjectsDB.h"
 #include "game/database/gamestats/ChapterStats.h"
 #include "game/database/gamestats/MissionStats.h"
+#include "game/scenario/IScenarioTracker.h"
 #include "game/shell/mainloop/MainLoop.h"
+#include "game/shell/mainloop/SavedGameState.h"
 #include "kavio/IProgressHook.h"
 #include "kavio/IStructureSaver.h"
 #include "tests/game/database/DataFolder.h"
@@ -49,6 +51,9 @@ public:
     }
 };
 
+// A command that only another build's factory knows.
+class CCommandOfAnotherBuild : public CSavedCommand {};
+
 class CSavedClasses : public CBasicObjectFactory {
 public:
     CSavedClasses() {
@@ -87,6 +92,7 @@ protected:
         CRefPtr<IStructureSaver> saver = Open(bytes, Factory());
         loop->SerializeGame(saver, nullptr);
     }
+    void ExpectOnlyTheGoodCommandAndScreen(const Bytes& bytes);
     // The names of the stack, bottom first, as the screens tell them.
     std::vector<std::string> StackNames(CMainLoop* loop) {
         std::vector<std::string> names;
@@ -188,33 +194,105 @@ TEST_F(MainLoopSaveTest, ChunksMissingFromAnOlderFileLeaveTheirStateAsItWas) {
     EXPECT_EQ(StackNames(loop), (std::vector<std::string>{"kept"}));
 }
 
+namespace {
+
+// A list chunk of the main loop's form: one element chunk per object.
+void WriteList(IStructureSaver* saver, ChunkID id, std::initializer_list<IRefCount*> elements) {
+    saver->StartChunk(id);
+    for (IRefCount* element : elements) {
+        saver->StartChunk(1);
+        saver->StoreObject(element);
+        saver->FinishChunk();
+    }
+    saver->FinishChunk();
+}
+
+}  // namespace
+
+// Each file holds one good command and one good screen among entries that
+// must be left out: the loop runs the command once and keeps the screen.
+void MainLoopSaveTest::ExpectOnlyTheGoodCommandAndScreen(const Bytes& bytes) {
+    CRefPtr<CClockedMainLoop> loop = new CClockedMainLoop;
+    LoadGame(loop, bytes);
+    oServices.vLog.clear();
+    ASSERT_TRUE(loop->Step(true));
+    EXPECT_EQ(std::count(oServices.vLog.begin(), oServices.vLog.end(), "exec "), 1);
+    EXPECT_EQ(StackNames(loop), (std::vector<std::string>{"screen"}));
+}
+
 TEST_F(MainLoopSaveTest, AnObjectOfTheWrongKindInAListIsDropped) {
     // A file that names a screen class where the queue holds commands, and a
     // command class where the stack holds screens.
     CRefPtr<CSavedScreen> screen = new CSavedScreen("screen");
     CRefPtr<CSavedCommand> command = new CSavedCommand;
-    auto list = [](IStructureSaver* saver, ChunkID id, IRefCount* wrong, IRefCount* right) {
-        saver->StartChunk(id);
-        for (IRefCount* element : {wrong, right}) {
-            saver->StartChunk(1);
-            saver->StoreObject(element);
-            saver->FinishChunk();
-        }
-        saver->FinishChunk();
-    };
+    ExpectOnlyTheGoodCommandAndScreen(Save(
+        [&](IStructureSaver* saver) {
+            WriteList(saver, 1, {screen, command});
+            WriteList(saver, 2, {command, screen});
+        },
+        Factory()));
+}
+
+// The queue of a file may hold an empty entry or a command of a class this
+// build cannot make: neither may end the run at the next step.
+TEST_F(MainLoopSaveTest, AnEmptyOrUnmakableCommandIsLeftOutOfTheQueue) {
+    constexpr int CLASS_ID_UNKNOWN_HERE = 0x7E570199;
+    CRefPtr<CSavedCommand> unknown = new CCommandOfAnotherBuild;
+    CRefPtr<CSavedCommand> command = new CSavedCommand;
+    CRefPtr<CSavedScreen> screen = new CSavedScreen("screen");
+    // Written with a factory that knows the unknown class and the known ones.
+    CBasicObjectFactory writer;
+    writer.RegisterType<CCommandOfAnotherBuild>(CLASS_ID_UNKNOWN_HERE);
+    writer.RegisterType<CSavedCommand>(CLASS_ID_SAVED_COMMAND);
+    writer.RegisterType<CSavedScreen>(CLASS_ID_SAVED_SCREEN);
+    ExpectOnlyTheGoodCommandAndScreen(Save(
+        [&](IStructureSaver* saver) {
+            WriteList(saver, 1, {nullptr, unknown, command});
+            WriteList(saver, 2, {screen});
+        },
+        &writer));
+}
+
+// The tracker held aside comes back as the tracker: a file that holds an
+// object of another class there leaves the held tracker as it was, and the
+// loader is told the file is no game before it reads anything.
+TEST_F(MainLoopSaveTest, AHeldTrackerOfAnotherClassIsNeverTaken) {
+    CRefPtr<CSavedCommand> notATracker = new CSavedCommand;
+    CRefPtr<CClockedMainLoop> writer = new CClockedMainLoop;
+    const Bytes game = SaveGame(writer);
     const Bytes hostile = Save(
         [&](IStructureSaver* saver) {
-            list(saver, 1, screen, command);
-            list(saver, 2, command, screen);
+            WriteList(saver, 1, {});
+            WriteList(saver, 2, {});
+            saver->StartChunk(22);
+            saver->StoreObject(notATracker);
+            saver->FinishChunk();
         },
         Factory());
 
+    const struct {
+        const char* what;
+        Bytes bytes;
+        bool holdsGame;
+    } CASES[] = {
+        {"a saved game", game, true},
+        {"another class held as the tracker", hostile, false},
+        {"empty", {}, false},
+        {"junk", {'j', 'u', 'n', 'k', 9, 9, 9}, false},
+        {"no lists", Save([](IStructureSaver* saver) {
+             int32_t value = 7;
+             saver->DataChunk(7, &value, sizeof value);
+         }),
+         false},
+    };
+    for (const auto& test : CASES)
+        EXPECT_EQ(HoldsGameState(Open(test.bytes, Factory())), test.holdsGame) << test.what;
+
+    CRegistrySlot trackerSlot(SINGLETON_SCENARIO_TRACKER, nullptr);
     CRefPtr<CClockedMainLoop> loop = new CClockedMainLoop;
     LoadGame(loop, hostile);
-    oServices.vLog.clear();
-    ASSERT_TRUE(loop->Step(true));
-    EXPECT_EQ(std::count(oServices.vLog.begin(), oServices.vLog.end(), "exec "), 1);
-    EXPECT_EQ(StackNames(loop), (std::vector<std::string>{"screen"}));
+    loop->RestoreScenarioTracker();
+    EXPECT_EQ(FindSingleton<IRefCount>(SINGLETON_SCENARIO_TRACKER), nullptr);
 }
 
 namespace {

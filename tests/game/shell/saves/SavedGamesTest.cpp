@@ -70,8 +70,10 @@ Bytes SeedBytes(IRandomGenSeed* seed) {
 
 // Game state as a header-less file holds it: the recording main loop's chunk.
 Bytes GameState(std::string state) {
-    return Save(
-        [&](IStructureSaver* saver) { SerializeChunk(saver, CRecordingMainLoop::CHUNK_STATE, state); });
+    return Save([&](IStructureSaver* saver) {
+        CRecordingMainLoop::WriteEmptyLists(saver);
+        SerializeChunk(saver, CRecordingMainLoop::CHUNK_STATE, state);
+    });
 }
 
 Bytes Text(const std::string& text) {
@@ -170,7 +172,7 @@ TEST_F(SavedGamesTest, AGameSavedAndLoadedComesBackWhole) {
 
     mainLoop->sState = "changed since";
     mainLoop->PushScreens(3);
-    EXPECT_EQ(RunLoad("slot.sav"), (Lines{"PopInterface", "PopInterface", "PopInterface", "Progress.Start 2",
+    EXPECT_EQ(RunLoad("slot.sav"), (Lines{"Progress.Start 2", "PopInterface", "PopInterface", "PopInterface",
                                           "SerializeGame read hook", "Progress.Stop", "IncLoadCounter 42",
                                           "EnableMessageProcessing 1", "Command 0x10010017 1048595"}));
     EXPECT_EQ(mainLoop->sState, "the state saved");
@@ -189,7 +191,7 @@ TEST_F(SavedGamesTest, ARandomMissionKeepsItsRecordAndSeed) {
               (Lines{"ClearResources 0", "GetRandomMissionInfo m1", "SerializeGame write none"}));
     mainLoop->sState = "";
     mainLoop->PushScreens(1);
-    EXPECT_EQ(RunLoad("r.sav"), (Lines{"PopInterface", "RestoreRandomMissionMap m1", "Progress.Start 2",
+    EXPECT_EQ(RunLoad("r.sav"), (Lines{"RestoreRandomMissionMap m1", "Progress.Start 2", "PopInterface",
                                        "SerializeGame read hook", "Progress.Stop", "IncLoadCounter 42",
                                        "EnableMessageProcessing 1", "Command 0x10010017 1048595"}));
     EXPECT_EQ(mainLoop->sState, "random state");
@@ -400,10 +402,13 @@ TEST_F(SavedGamesTest, LoadingHeadsOfEveryKind) {
     const Bytes oldRecord = Concat({Int32(5), Text("u"), Int32(2)});
     const Lines loaded = {"Progress.Start 2",  "SerializeGame read hook",   "Progress.Stop",
                           "IncLoadCounter 42", "EnableMessageProcessing 1", "Command 0x10010017 1048595"};
-    Lines popAndLoaded = {"PopInterface"};
-    popAndLoaded.insert(popAndLoaded.end(), loaded.begin(), loaded.end());
-    Lines popRestoreAndLoaded = {"PopInterface", "RestoreRandomMissionMap m"};
-    popRestoreAndLoaded.insert(popRestoreAndLoaded.end(), loaded.begin(), loaded.end());
+    Lines popAndLoaded = loaded;
+    popAndLoaded.insert(popAndLoaded.begin() + 1, "PopInterface");
+    Lines popRestoreAndLoaded = popAndLoaded;
+    popRestoreAndLoaded.insert(popRestoreAndLoaded.begin(), "RestoreRandomMissionMap m");
+    // A file that holds no game is seen before the screens go.
+    const Lines refused = {"Progress.Start 2", "Progress.Stop"};
+    const Bytes junk = {'j', 'u', 'n', 'k', 0, 7, 1, 2, 3, 4, 5};
     const std::string damaged = Line(RED, "Damaged save file \"f.sav\" - skipping...");
     const std::string done = Line(GREEN, "Game loaded f.sav");
     const struct {
@@ -416,7 +421,10 @@ TEST_F(SavedGamesTest, LoadingHeadsOfEveryKind) {
     } cases[] = {
         {"current", Concat({Head(4, 0), state}), popAndLoaded, {done}, "loaded", ""},
         {"no header", state, loaded, {done}, "loaded", ""},
-        {"shorter than a magic", {'Q', '4'}, loaded, {done}, "kept", ""},
+        {"shorter than a magic", {'Q', '4'}, refused, {damaged}, "kept", ""},
+        {"empty", {}, refused, {damaged}, "kept", ""},
+        {"junk", junk, refused, {damaged}, "kept", ""},
+        {"a header then junk", Concat({Head(4, 0), junk}), refused, {damaged}, "kept", ""},
         {"other version",
          Concat({Head(3, 0), state}),
          {},

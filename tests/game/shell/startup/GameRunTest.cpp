@@ -257,6 +257,59 @@ TEST(GameRunTest, TheCommandLinePasswordIsNeverWrittenToAFile) {
     }
 }
 
+// Files the player owns may be damaged: a configuration cut short or of
+// other text, an option whose value its action cannot take, a MOD whose
+// description is empty, a crash save that holds no game. Each is said and
+// skipped, and the run goes on to its normal end.
+TEST(GameRunTest, DamagedFilesThePlayerOwnsAreSaidAndSkipped) {
+    const std::string options =
+        "<?xml version=\"1.0\"?>\n<base><Options><Vars><item Type=\"8\"><Var>loud</Var>"
+        "<Action>SetMusicVolume</Action><KeyName>Sound.Music</KeyName></item></Vars></Options>"
+        "<MOD>broken\\</MOD></base>\n";
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;  // in the install folder
+        std::vector<std::string> arguments;
+        const char* said;
+    } CASES[] = {
+        {"config cut short", {{"config.cfg", options.substr(0, 40)}}, {}, ".\\config.cfg\" is damaged"},
+        {"defaults of other text", {{"defconf.cfg", "volume=loud\n"}}, {}, ".\\defconf.cfg\" is damaged"},
+        {"an option its action cannot take",
+         {{"config.cfg", options}},
+         {},
+         "the value of \"Sound.Music\" does not suit its action \"SetMusicVolume\""},
+        {"a MOD with an empty description",
+         {{"config.cfg", options}, {"mods/broken/data/mod.xml", ""}},
+         {},
+         "MOD \"broken\": \"mod.xml\" does not read"},
+        {"an empty crash save",
+         {{"saves/emergency.sav", ""}},
+         {"-emergency.sav"},
+         "Damaged save file \"emergency.sav\""},
+        {"a save of junk",
+         {{"saves/junk.sav", "not a saved game at all"}},
+         {"-junk.sav"},
+         "Damaged save file \"junk.sav\""},
+    };
+    for (const auto& test : CASES) {
+        const CGameFixture fixture;
+        for (const auto& [name, bytes] : test.files) {
+            fs::create_directories((fixture.Install() / name).parent_path());
+            std::ofstream(fixture.Install() / name, std::ios::binary) << bytes;
+        }
+        std::vector<std::string> arguments = {"-datadir" + fixture.Sample().string()};
+        arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
+        const SChildEnd end = fixture.Run(arguments);
+        const std::string& output = end.written;
+        ASSERT_FALSE(end.timedOut) << test.name << "\n" << output;
+        ASSERT_TRUE(end.exited) << test.name << "\n" << output;
+        EXPECT_EQ(end.exitCode, 0) << test.name << "\n" << output;
+        EXPECT_NE(output.find(test.said), std::string::npos) << test.name << "\n" << output;
+        EXPECT_EQ(output.find("Game loaded"), std::string::npos) << test.name << "\n" << output;
+        EXPECT_NE(output.find("Game: exit code 0x0\n"), std::string::npos) << test.name << "\n" << output;
+    }
+}
+
 // A failed start ends at once with 0xDEAD, before the main loop: the
 // forbidden data folder (named in any case) and game systems that do not
 // start say why in a box (a line on stderr), a data folder without object
