@@ -39,12 +39,14 @@ void WriteThroughBadPointer() {
 volatile bool keepRecursing = true;
 
 // Deep enough to overflow any stack; the flag keeps the compiler from
-// seeing an endless recursion.
-void RecurseForever(int depth) {
+// seeing an endless recursion. Each frame is read again after the call
+// returns, so the call is never in tail position and no optimiser can turn
+// the recursion into a loop that never overflows.
+int RecurseForever(int depth) {
     volatile char frame[4096];
     frame[0] = static_cast<char>(depth);
-    if (keepRecursing)
-        RecurseForever(depth + 1 + frame[0] % 2);
+    const int deeper = keepRecursing ? RecurseForever(depth + 1) : 0;
+    return deeper + frame[0];
 }
 
 }  // namespace
