@@ -127,21 +127,23 @@ bool CZipFileSystem::GetStreamStats(const char* name, SStorageElementStats* stat
     return true;
 }
 
+// Both go by the index key, as every lookup does: a name given in another
+// case or with '/' reaches the same entry.
 bool CZipFileSystem::DestroyElement(const char* name) {
     if (name)
-        mIndex.erase(name);
+        mIndex.erase(MakeStorageKey(name));
     return true;
 }
 
 bool CZipFileSystem::RenameElement(const char* oldName, const char* newName) {
     if (!oldName || !newName)
         return true;
-    const auto place = mIndex.find(oldName);
+    const auto place = mIndex.find(MakeStorageKey(oldName));
     if (place == mIndex.end())
         return true;
     const SZipEntryRef ref = place->second;
     mIndex.erase(place);
-    mIndex[newName] = ref;
+    mIndex[MakeStorageKey(newName)] = ref;
     return true;
 }
 

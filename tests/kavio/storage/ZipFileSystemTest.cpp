@@ -169,14 +169,15 @@ TEST_F(ZipFileSystemTest, DestroyAndRenameTouchOnlyTheIndex) {
     WriteBytes(folder, "data.pak", zip.Finish());
     CRefPtr<CZipFileSystem> storage = Storage();
 
-    EXPECT_TRUE(storage->DestroyElement("Units\\Tank.xml"));  // matched as given: nothing removed
-    EXPECT_TRUE(storage->IsExist("units\\tank.xml"));
-    EXPECT_TRUE(storage->RenameElement("units\\tank.xml", "c.txt"));
+    // Names go by the index key, whatever their case or separator.
+    EXPECT_TRUE(storage->RenameElement("Units/TANK.xml", "Renamed\\C.txt"));
     EXPECT_FALSE(storage->IsExist("units\\tank.xml"));
-    EXPECT_EQ(OpenText(storage, "c.txt"), "tank");
+    EXPECT_EQ(OpenText(storage, "renamed/c.txt"), "tank");
     EXPECT_TRUE(storage->RenameElement("missing", "b.txt"));
     EXPECT_EQ(OpenText(storage, "b.txt"), "b");
-    EXPECT_TRUE(storage->DestroyElement("b.txt"));
+    EXPECT_TRUE(storage->DestroyElement("RENAMED\\c.TXT"));
+    EXPECT_FALSE(storage->IsExist("renamed\\c.txt"));
+    EXPECT_TRUE(storage->DestroyElement("B.txt"));
     EXPECT_FALSE(storage->IsExist("b.txt"));
     EXPECT_EQ(ListNames(storage).size(), 2u);  // the archive itself is untouched
 }
