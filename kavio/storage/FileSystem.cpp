@@ -58,9 +58,10 @@ CFileSystem::CFileSystem(const char* path, int /*mode*/, bool create) {
     const std::string folder = slash == std::string::npos ? std::string(".") : given.substr(0, slash);
     if (create)
         CreateFolders(folder);
+    // The name keeps the case of the root: callers build paths to the disk
+    // from it (the database cache, chapter files), and here folders that
+    // differ only in case are different folders.
     sRoot = NFile::GetFullFolderPath(folder.empty() ? "\\" : folder.c_str());
-    sName = sRoot;
-    ToLower(sName);
 }
 
 bool CFileSystem::IsExist(const char* name) {
@@ -119,4 +120,4 @@ bool CFileSystem::RenameElement(const char* oldName, const char* newName) {
 
 IStorageEnumerator* CFileSystem::CreateEnumerator() { return new CFileSystemEnumerator(sRoot); }
 
-const char* CFileSystem::GetName() { return sName.c_str(); }
+const char* CFileSystem::GetName() { return sRoot.c_str(); }

@@ -55,7 +55,6 @@ private:
     bool JoinForChange(const char* name, std::string* path) const;
 
     std::string sRoot;
-    std::string sName;
 };
 
 // The full path of `name` below `root`; false when the name is null or would

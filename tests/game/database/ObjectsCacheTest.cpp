@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "tests/game/database/DataFolder.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ObjectsCacheBytes.h"
+#include "tests/support/StorageFixtures.h"
 
 namespace {
 
@@ -80,6 +82,28 @@ TEST(ObjectsCacheTest, AFailedWriteLeavesNoCacheHalfWritten) {
     }
     EXPECT_EQ(data.Folder().Read("objects.gdb"), "an old cache");
     EXPECT_FALSE(data.Exists("objects.gdb.tmp"));
+}
+
+// "Game/Data" and "game/data" are two folders here: the cache of a data
+// storage mounted as the program mounts it goes beside its own files.
+TEST(ObjectsCacheTest, TheCacheGoesIntoTheStoragesOwnFolderBesideACaseSibling) {
+    CTempFolder game;
+    if (!WriteCaseSiblings(game))
+        GTEST_SKIP() << "the temporary folder does not keep case apart";
+    CRefPtr<IDataStorage> storage = GetKavioBinding().pSLS->CreateStorage(
+        game.Windows("Game\\Data\\*.pak").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_MOD);
+    std::vector<SGDBObjectDesc> descs = SomeDescs(2);
+    ASSERT_TRUE(WriteObjectsCache(storage, STAMP, descs));
+    EXPECT_TRUE(std::filesystem::exists(game.Path() / "Game" / "Data" / "objects.gdb"));
+    EXPECT_FALSE(std::filesystem::exists(game.Path() / "game" / "data" / "objects.gdb"));
+    // What was written is what the storage serves back.
+    CRefPtr<IDataStream> cache = storage->OpenStream("objects.gdb", STREAM_ACCESS_READ);
+    ASSERT_NE(cache, nullptr);
+    std::vector<SGDBObjectDesc> read;
+    EXPECT_TRUE(ReadObjectsCache(
+        CRefPtr<IStructureSaver>(GetKavioBinding().pSLS->CreateStructureSaver(cache, SSM_READ, nullptr)),
+        STAMP, read));
+    EXPECT_EQ(read.size(), 2u);
 }
 
 }  // namespace

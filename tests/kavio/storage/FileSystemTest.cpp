@@ -27,10 +27,6 @@ protected:
         inside.Write("secret.txt", "secret");
     }
 
-    std::string Lower(std::string text) const {
-        ToLower(text);
-        return text;
-    }
     CRefPtr<IDataStorage> Storage(const std::string& path, bool create = false) {
         return CRefPtr<IDataStorage>(new CFileSystem(path.c_str(), STREAM_ACCESS_READ, create));
     }
@@ -48,14 +44,15 @@ protected:
     CTempFolder inside;
 };
 
-TEST_F(FileSystemTest, RootIsTheAbsoluteLowerCaseFolder) {
+// The name is the absolute root as given: callers reach the disk through it.
+TEST_F(FileSystemTest, TheNameIsTheAbsoluteRootInItsOwnCase) {
     EXPECT_STREQ(Storage(inside.Windows() + "\\Data\\*.pak")->GetName(),
-                 Lower(inside.Windows() + "\\data\\").c_str());
+                 (inside.Windows() + "\\Data\\").c_str());
     EXPECT_STREQ(Storage(inside.Windows() + "\\Data\\Maps\\")->GetName(),
-                 Lower(inside.Windows() + "\\data\\maps\\").c_str());
+                 (inside.Windows() + "\\Data\\Maps\\").c_str());
     {
         const CWorkingFolder working(inside.Path());
-        EXPECT_STREQ(Storage(".\\DATA\\x.sav")->GetName(), Lower(inside.Windows() + "\\data\\").c_str());
+        EXPECT_STREQ(Storage(".\\DATA\\x.sav")->GetName(), (inside.Windows() + "\\DATA\\").c_str());
     }
     // A missing root is no error; its streams fail to open.
     CRefPtr<IDataStorage> missing = Storage(inside.Windows() + "\\None\\");
@@ -87,7 +84,7 @@ TEST_F(FileSystemTest, ForwardSlashesSplitThePathAsBackslashesDo) {
     const std::string native = inside.Path().string();
     CRefPtr<IDataStorage> deep = Storage(native + "/Data/New/Deep/x.sav", true);
     EXPECT_TRUE(fs::is_directory(inside.Path() / "Data" / "New" / "Deep"));
-    EXPECT_STREQ(deep->GetName(), Lower(inside.Windows() + "\\data\\new\\deep\\").c_str());
+    EXPECT_STREQ(deep->GetName(), (inside.Windows() + "\\Data\\New\\Deep\\").c_str());
     EXPECT_NE(CRefPtr<IDataStream>(deep->CreateStream("x.sav", STREAM_ACCESS_WRITE)), nullptr);
     Storage(native + "/Data\\Mixed/Deep\\x.sav", true);
     EXPECT_TRUE(fs::is_directory(inside.Path() / "Data" / "Mixed" / "Deep"));
@@ -105,7 +102,7 @@ TEST_F(FileSystemTest, TheRootKeepsItsCaseBesideASiblingThatDiffersOnlyInCase) {
     inside.Write("Game/Data/old.txt", "upper old");
     inside.Write("game/data/old.txt", "lower old");
     CRefPtr<IDataStorage> storage = Storage(inside.Windows() + "\\Game\\Data\\");
-    EXPECT_STREQ(storage->GetName(), Lower(inside.Windows() + "\\game\\data\\").c_str());
+    EXPECT_STREQ(storage->GetName(), (inside.Windows() + "\\Game\\Data\\").c_str());
 
     EXPECT_EQ(OpenText(storage, "a.txt"), "upper");
     EXPECT_EQ(OpenText(storage, "A.TXT"), "upper");

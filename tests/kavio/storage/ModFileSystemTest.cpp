@@ -107,9 +107,7 @@ TEST_F(ModFileSystemTest, TheBaseLayerKeepsItsCaseBesideASiblingThatDiffersOnlyI
     EXPECT_EQ(OpenText(cased, "a.txt"), "upper");
     EXPECT_FALSE(cased->IsExist("b.txt"));
     EXPECT_EQ(ListNames(cased), std::vector<std::string>{"a.txt"});
-    std::string name = local.Windows("Game\\Data\\");
-    ToLower(name);
-    EXPECT_EQ(cased->GetName(), name);
+    EXPECT_EQ(cased->GetName(), local.Windows("Game\\Data\\"));
 }
 
 }  // namespace

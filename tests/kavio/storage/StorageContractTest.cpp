@@ -25,11 +25,7 @@ namespace {
 
 // The root folder "data" of the fixture folder, in the Windows spelling, as
 // a folder storage names it.
-std::string LowerRoot(const CTempFolder& folder) {
-    std::string root = folder.Windows("data\\");
-    ToLower(root);
-    return root;
-}
+std::string DataRoot(const CTempFolder& folder) { return folder.Windows("data\\"); }
 
 // A storage kind over a fixture folder that holds "secret.txt" beside the
 // storage's root "data"; each storage serves one stream, "a.txt" holding "a".
@@ -58,7 +54,7 @@ const SStorageKind KINDS[] = {
          return new CFileSystem(folder.Windows("data\\").c_str(), STREAM_ACCESS_READ | STREAM_ACCESS_WRITE,
                                 false);
      },
-     LowerRoot, true, true, true, false, true},
+     DataRoot, true, true, true, false, true},
     {"Zip",
      [](const CTempFolder& folder) -> CRefPtr<IDataStorage> {
          WriteDataArchive(folder);
@@ -70,13 +66,13 @@ const SStorageKind KINDS[] = {
          WriteDataArchive(folder);
          return new CCommonFileSystem(folder.Windows("data\\*.pak").c_str(), STREAM_ACCESS_READ);
      },
-     LowerRoot, false, false, true, false, true},
+     DataRoot, false, false, true, false, true},
     {"Mod",
      [](const CTempFolder& folder) -> CRefPtr<IDataStorage> {
          WriteDataArchive(folder);
          return new CModFileSystem(folder.Windows("data\\*.pak").c_str(), STREAM_ACCESS_READ);
      },
-     LowerRoot, false, false, true, true, true},
+     DataRoot, false, false, true, true, true},
     {"Memory",
      [](const CTempFolder&) -> CRefPtr<IDataStorage> {
          CRefPtr<IDataStorage> storage = new CMemFileSystem(STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
