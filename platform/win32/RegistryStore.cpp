@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/win32/Registry.h"
 
@@ -126,6 +129,15 @@ bool ParseValue(const std::string& line, SRegistryValue* value) {
     return false;
 }
 
+// The ASCII lower-case form that SameText compares by.
+std::string FoldCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
 bool SameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && ::strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
@@ -158,20 +170,33 @@ bool WriteNewFile(const std::string& name, const std::string& bytes) {
 CRegistryStore CRegistryStore::Load(const std::string& fileName) {
     CRegistryStore store;
     std::ifstream in(fileName, std::ios::binary);
+    // One pass: keys and value names are looked up by their case-folded
+    // form, so a store of many values loads in time that grows with its size.
+    std::unordered_map<std::string, size_t> keyIndex;
+    std::vector<std::unordered_set<std::string>> valueNames;
+    constexpr size_t NO_KEY = static_cast<size_t>(-1);
+    size_t key = NO_KEY;
     std::string line;
-    SRegistryKeyRecord* key = nullptr;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
             std::string path;
             size_t pos = 1;
-            key = Unescape(line, pos, ']', &path) && pos + 1 == line.size() ? &store.AddKey(path) : nullptr;
+            key = NO_KEY;
+            if (!Unescape(line, pos, ']', &path) || pos + 1 != line.size())
+                continue;
+            const auto [place, added] = keyIndex.try_emplace(FoldCase(path), store.keys.size());
+            if (added) {
+                store.keys.push_back(SRegistryKeyRecord{path, {}});
+                valueNames.emplace_back();
+            }
+            key = place->second;
             continue;
         }
         SRegistryValue value{{}, REG_NONE, {}};
-        if (key != nullptr && ParseValue(line, &value) && FindValue(*key, value.name) == nullptr)
-            key->values.push_back(std::move(value));
+        if (key != NO_KEY && ParseValue(line, &value) && valueNames[key].insert(FoldCase(value.name)).second)
+            store.keys[key].values.push_back(std::move(value));
     }
     return store;
 }

@@ -112,6 +112,36 @@ TEST_F(RegistryTest, DamagedLinesAreSkipped) {
     RegCloseKey(key);
 }
 
+// A key or value written twice, in any case, is one: the key gathers the
+// values of both sections, a value keeps its first line.
+TEST_F(RegistryTest, AKeyOrValueRepeatedInAnyCaseIsReadOnce) {
+    std::ofstream(folder.Path() / "registry.txt") << "[HKEY_LOCAL_MACHINE\\\\Game]\n"
+                                                     "\"First\"=dword:00000001\n"
+                                                     "\"first\"=dword:00000002\n"
+                                                     "[hkey_local_machine\\\\GAME]\n"
+                                                     "\"FIRST\"=dword:00000003\n"
+                                                     "\"Second\"=dword:00000004\n";
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "game");
+    for (const auto& [name, expected] : {std::pair{"first", 1u}, std::pair{"SECOND", 4u}}) {
+        DWORD value = 0;
+        DWORD size = 4;
+        EXPECT_EQ(RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+                  ERROR_SUCCESS)
+            << name;
+        EXPECT_EQ(value, expected) << name;
+    }
+    // Written back, the store holds the key once and each value once.
+    const DWORD third = 5;
+    ASSERT_EQ(RegSetValueExA(key, "Third", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&third), 4),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    const std::string text = folder.Read("registry.txt");
+    EXPECT_EQ(text,
+              "[HKEY_LOCAL_MACHINE\\\\Game]\n\"First\"=dword:00000001\n\"Second\"=dword:00000004\n"
+              "\"Third\"=dword:00000005\n")
+        << text;
+}
+
 // The value a writer process stores under its own name.
 DWORD RaceValue(int writer, int index) { return static_cast<DWORD>(writer * 1000 + index); }
 
