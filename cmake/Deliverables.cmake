@@ -1,12 +1,40 @@
+# Every deliverable carries the project's version as its file and product
+# version, in a version record (platform/win32/ElfVersionRecord.h) made here:
+# one source for the program and one for the modules, which differ in the
+# file type alone. Missing parts of the version count as 0.
+foreach(part MAJOR MINOR PATCH TWEAK)
+    set(VERSION_${part} "${PROJECT_VERSION_${part}}")
+    if(VERSION_${part} STREQUAL "")
+        set(VERSION_${part} 0)
+    endif()
+    # A record keeps each part in 16 bits.
+    if(VERSION_${part} GREATER 65535)
+        message(FATAL_ERROR "Version part ${part} (${VERSION_${part}}) does not fit a version record")
+    endif()
+endforeach()
+set(DELIVERABLE_VERSION "${VERSION_MAJOR}.${VERSION_MINOR}.${VERSION_PATCH}.${VERSION_TWEAK}")
+foreach(kind APP DLL)
+    set(VERSION_FILE_TYPE VFT_${kind})
+    string(TOLOWER ${kind} lower)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cpp.in
+                   ${CMAKE_BINARY_DIR}/version-record-${lower}.cpp @ONLY)
+endforeach()
+
+# add_version_record(<target> APP|DLL)
+function(add_version_record target kind)
+    string(TOLOWER ${kind} lower)
+    target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/version-record-${lower}.cpp)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
 # add_module(<target> <file name> <subsystem library>)
 # A plug-in module: an ELF shared object that keeps the Windows file name the
 # loader looks for. The subsystem's static library goes in whole, so that the
-# static initialisers of every object file run when the module loads.
-# CMake wants a source of the target's own; the code is all in the archive.
-file(WRITE ${CMAKE_BINARY_DIR}/module-shell.cpp "")
-
+# static initialisers of every object file run when the module loads; the
+# module's own source is its version record.
 function(add_module target file_name subsystem)
-    add_library(${target} SHARED ${CMAKE_BINARY_DIR}/module-shell.cpp)
+    add_library(${target} SHARED)
+    add_version_record(${target} DLL)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${subsystem}>")
     set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${file_name})
     # -Bsymbolic: the module's own calls of its exports stay inside it, even

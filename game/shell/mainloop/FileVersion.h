@@ -1,7 +1,8 @@
 #pragma once
 // The product version that a player or a bug report asks of the program's
-// files, as "major.minor.build.revision". Files on Linux carry no version
-// resource, so every file answers as one without it does: "\"UNKNOWN\"".
+// files, as "major.minor.build.revision", read from the file's version record
+// (the build puts one in every deliverable). A file without one, or one that
+// cannot be read, answers "\"UNKNOWN\"".
 
 #include <string>
 

@@ -83,6 +83,7 @@ TEST_F(ConsoleCommandsTest, LinesThatAreNoCommandGoBackInOrderInPlainColour) {
     EXPECT_TRUE(Lines(4).empty());
 }
 
+// The test program is no deliverable: it carries no version record.
 TEST_F(ConsoleCommandsTest, VersionWithoutModulesGivesTheProgramsVersionOnly) {
     Type({"version", "version with more words"});
     RunMainLoopConsoleCommands();
@@ -115,7 +116,8 @@ TEST_F(ConsoleCommandsTest, VersionListsTheLoadedModulesInLoadOrderFirst) {
         UnloadModules();
     }
 
-    const std::string module = "Module \"" + folder.Windows("module.dll") + "\"of version \"UNKNOWN\"";
+    const std::string module =
+        "Module \"" + folder.Windows("module.dll") + "\"of version " DELIVERABLE_VERSION;
     const std::vector<std::wstring> expected = {
         L"Loaded Modules:", std::wstring(module.begin(), module.end()), L"Main Module Version: \"UNKNOWN\""};
     EXPECT_EQ(lines, expected);
