@@ -7,6 +7,20 @@
 // sees it, because Lua does not check bytecode and a script may come from
 // another player. No standard library is opened on a state, so a script sees
 // only the functions registered on it.
+//
+// Scripts travel with downloaded campaigns and saves, so every call from the
+// host into a state (lua_dobuffer, lua_dostring, CallScriptFunction, and the
+// error handler they call) runs under two budgets: at most
+// SCRIPT_INSTRUCTION_BUDGET virtual-machine instructions for that one call,
+// and at most SCRIPT_MEMORY_BUDGET bytes held by the state while it runs. A
+// call past either fails as any script error does: the handler hears of it
+// ("instruction budget" or Lua's "not enough memory"), the caller gets the
+// error code, and the state takes the next call with a fresh instruction
+// budget and whatever memory the failed call no longer holds. Runaway
+// recursion ends in Lua's own "stack overflow" error the same way. A call
+// made from inside a running script (a C function that runs a chunk on its
+// own state) shares the budget of the call it is part of. Calls made straight
+// with the 5.1 interface (lua_call, lua_pcall) run without these budgets.
 
 #include <cstddef>
 
@@ -21,9 +35,29 @@ extern "C" {
 // The global that a failed chunk calls with its error message, as 4.0 does.
 inline constexpr char ERROR_MESSAGE_GLOBAL[] = "_ERRORMESSAGE";
 
-// A new state with no library opened, or null when memory runs out. The stack
-// size of 4.0 is ignored: a 5.1 stack grows as it needs to.
+// The instructions one call from the host may run. A call of a real script
+// (a chapter's entry point, the skill formula, a window's message handler)
+// runs hundreds to some tens of thousands; even one that builds a table of
+// a hundred thousand entries stays near a million. Twenty million leaves that
+// twenty times over, while a runaway call ends within a fraction of a second
+// (some 0.05 to 0.3 s here, by the kind of instruction it loops over).
+inline constexpr int SCRIPT_INSTRUCTION_BUDGET = 20'000'000;
+
+// The bytes one state may hold while a script runs. A fresh state takes some
+// twenty kilobytes and a chapter script's own tables a few more; 64 MB is
+// thousands of times that (a million-entry table fits), yet keeps a script
+// that fills memory without end far from what the game itself needs.
+inline constexpr size_t SCRIPT_MEMORY_BUDGET = size_t{64} << 20;
+
+// A new state with no library opened, counting its memory against
+// SCRIPT_MEMORY_BUDGET, or null when memory runs out. The stack size of 4.0
+// is ignored: a 5.1 stack grows as it needs to. Close it with
+// CloseScriptState.
 lua_State* lua_open(int stackSize);
+
+// Closes a state and frees the budget's bookkeeping that lua_open made for
+// it; a state made otherwise is only closed.
+void CloseScriptState(lua_State* state);
 
 // Loads the buffer as a text chunk named `name` and runs it. Returns 0 and
 // leaves the chunk's results on the stack, or returns the 5.1 error code
@@ -34,3 +68,10 @@ int lua_dobuffer(lua_State* state, const char* buffer, size_t size, const char* 
 
 // lua_dobuffer over a zero-terminated text, which also names the chunk.
 int lua_dostring(lua_State* state, const char* text);
+
+// Calls the function that lies below its `argCount` arguments on top of the
+// stack, as lua_pcall does, under the budgets. Returns 0 and leaves
+// `resultCount` results (all of them for LUA_MULTRET) in their place, or
+// returns the 5.1 error code after handing the message to "_ERRORMESSAGE" as
+// lua_dobuffer does; the function and its arguments are gone either way.
+int CallScriptFunction(lua_State* state, int argCount, int resultCount);

@@ -8,12 +8,12 @@ CLuaScript::CLuaScript(lua_State* state) : pState(state), bOpened(false) {}
 
 CLuaScript::~CLuaScript() {
     if (bOpened)
-        lua_close(pState);
+        CloseScriptState(pState);
 }
 
 void CLuaScript::Init() {
     if (bOpened)
-        lua_close(pState);
+        CloseScriptState(pState);
     bOpened = false;
     pState = lua_open(0);
     if (pState == nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 // The owner of one Lua state that the game's scripts share. It opens a state
-// whose failed chunks report their error to the debugger output, registers
+// whose failed chunks report their error to the debugger output, and whose
+// calls run under the instruction and memory budgets of base/Lua40.h, registers
 // tables of C functions as script globals, and closes the state when it
 // opened it. A wrapper made over a state that someone else owns (a script C
 // function or the error handler wrapping the state it is called with) never

@@ -31,6 +31,27 @@ int RaiseErrorPastAGuard(lua_State* state) {
     return luaL_error(state, "raised past a guard");
 }
 
+// Calls the script's global "Again" unprotected, so that a script calling
+// back and forth through it nests C calls without end.
+int CallAgain(lua_State* state) {
+    lua_getglobal(state, "Again");
+    lua_call(state, 0, 0);
+    return 0;
+}
+
+// Runs `body` as a chunk or, defined as the body of a global function, as a
+// call of that function; gives the status of that run or call.
+int RunAsChunkOrCall(lua_State* state, const std::string& body, bool asCall) {
+    if (!asCall)
+        return lua_dostring(state, body.c_str());
+    {
+        CDebugOutputCapture quiet([](const char*) {});
+        EXPECT_EQ(lua_dostring(state, ("function Body() " + body + "\nend").c_str()), 0) << body;
+    }
+    lua_getglobal(state, "Body");
+    return CallScriptFunction(state, 0, LUA_MULTRET);
+}
+
 // The names of every global of the state, sorted.
 std::vector<std::string> GlobalNames(lua_State* state) {
     std::vector<std::string> names;
@@ -213,6 +234,105 @@ TEST(LuaScriptTest, ScriptsSeeNoStandardLibrary) {
         ASSERT_EQ(lua_dostring(state, chunk.c_str()), 0);
         EXPECT_TRUE(lua_toboolean(state, -1));
         lua_pop(state, 1);
+    }
+}
+
+TEST(LuaScriptTest, ARunawayCallStopsAsAScriptErrorAndTheStateGoesOn) {
+    struct SCase {
+        const char* what;
+        const char* body;
+        int status;
+        const char* message;
+        // Whether what the call built is garbage once it has failed; a global
+        // keeps it until a later call lets it go.
+        bool leavesGarbage;
+    };
+    const SCase cases[] = {
+        {"endless loop", "while true do end", LUA_ERRRUN, "instruction budget", true},
+        {"endless tail calls", "local function f() return f() end return f()", LUA_ERRRUN,
+         "instruction budget", true},
+        {"endless recursion", "local function f(n) return 1 + f(n + 1) end return f(1)", LUA_ERRRUN,
+         "stack overflow", true},
+        {"endless recursion through C", "function Again() CallAgain() end Again()", LUA_ERRRUN,
+         "C stack overflow", true},
+        {"table grown without end", "local t = {} local i = 0 while true do i = i + 1 t[i] = {} end",
+         LUA_ERRMEM, "not enough memory", true},
+        {"global table grown without end", "Grown = {} local i = 0 while true do i = i + 1 Grown[i] = i end",
+         LUA_ERRMEM, "not enough memory", false},
+        {"text doubled without end", "local s = 'x' while true do s = s .. s end", LUA_ERRMEM,
+         "not enough memory", true},
+    };
+    CLuaScript script(0);
+    const luaL_Reg table[] = {{"CallAgain", CallAgain}, {nullptr, nullptr}};
+    script.RegisterFunctions(table);
+    lua_State* state = script.GetState();
+    int followed = 0;
+    for (const SCase& c : cases) {
+        for (const bool asCall : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (asCall ? " as a call" : " as a chunk"));
+            CDebugOutputCapture capture;
+            EXPECT_EQ(RunAsChunkOrCall(state, c.body, asCall), c.status);
+            EXPECT_EQ(std::count(capture.Text().begin(), capture.Text().end(), '\n'), 1) << capture.Text();
+            EXPECT_NE(capture.Text().find(c.message), std::string::npos) << capture.Text();
+            EXPECT_EQ(lua_gettop(state), 0);
+            // Far less than the budget is left held: the next call has room.
+            if (c.leavesGarbage) {
+                EXPECT_LT(static_cast<size_t>(lua_gc(state, LUA_GCCOUNT, 0)),
+                          SCRIPT_MEMORY_BUDGET / 1024 / 4);
+            }
+
+            ASSERT_EQ(lua_dostring(state,
+                                   "Grown = nil\n"
+                                   "local t = {} for i = 1, 1000 do t[i] = 'entry' .. i end\n"
+                                   "After = (After or 0) + #t"),
+                      0)
+                << capture.Text();
+            ++followed;
+            lua_getglobal(state, "After");
+            EXPECT_EQ(lua_tonumber(state, -1), 1000 * followed);
+            lua_pop(state, 1);
+        }
+    }
+}
+
+TEST(LuaScriptTest, ALongButLegitimateCallFinishesWithAWholeBudgetEachTime) {
+    struct SCase {
+        const char* what;
+        std::string body;
+        double result;
+    };
+    // Three quarters of a budget: two such calls in a row would run out of a
+    // budget that lasted the state's life.
+    const int nearlyAll = SCRIPT_INSTRUCTION_BUDGET / 4 * 3;
+    const SCase cases[] = {
+        {"three million rounds of a loop",
+         "local sum = 0 for i = 1, 3000000 do sum = sum + i % 7 end return sum", 8999997},
+        {"a table of five thousand named records",
+         "local units = {}\n"
+         "for i = 1, 5000 do units['unit' .. i] = {rank = i % 10, name = 'unit' .. i} end\n"
+         "local ranks = 0 for i = 1, 5000 do ranks = ranks + units['unit' .. i].rank end\n"
+         "return ranks",
+         22500},
+        {"most of one budget", "for i = 1, " + std::to_string(nearlyAll) + " do end return 1", 1},
+    };
+    CLuaScript script(0);
+    lua_State* state = script.GetState();
+    // Each round runs every case as a chunk and as a call; between the rounds
+    // a call runs out of its budget, which is not the next call's.
+    for (const char* round : {"first round", "after a runaway call"}) {
+        for (const SCase& c : cases) {
+            for (const bool asCall : {false, true}) {
+                SCOPED_TRACE(std::string(round) + ": " + c.what + (asCall ? " as a call" : " as a chunk"));
+                CDebugOutputCapture capture;
+                ASSERT_EQ(RunAsChunkOrCall(state, c.body, asCall), 0) << capture.Text();
+                ASSERT_EQ(lua_gettop(state), 1);
+                EXPECT_EQ(lua_tonumber(state, 1), c.result);
+                lua_settop(state, 0);
+                EXPECT_EQ(capture.Text(), "");
+            }
+        }
+        CDebugOutputCapture quiet([](const char*) {});
+        ASSERT_EQ(lua_dostring(state, "while true do end"), LUA_ERRRUN);
     }
 }
 

@@ -36,13 +36,6 @@ void RemoveProgressVar(const std::string& key) {
 void CallScriptWithText(lua_State* state, const char* function, const std::string& argument) {
     lua_getglobal(state, function);
     lua_pushlstring(state, argument.data(), argument.size());
-    if (lua_pcall(state, 1, LUA_MULTRET, 0) != 0) {
-        lua_getglobal(state, ERROR_MESSAGE_GLOBAL);
-        if (lua_isfunction(state, -1)) {
-            lua_insert(state, -2);
-            // A handler that fails itself leaves its own message, dropped below.
-            lua_pcall(state, 1, 0, 0);
-        }
-    }
+    CallScriptFunction(state, 1, LUA_MULTRET);
     lua_settop(state, 0);
 }

@@ -18,6 +18,6 @@ void RemoveProgressVar(const std::string& key);
 // Calls the script's global function `function` with `argument` as its one
 // string argument and empties the stack. The argument is handed over as a
 // value, never pasted into script text, so a name holding quotes stays a
-// name. A failure goes to the script's error handler, as a failed chunk's
-// does.
+// name. The call runs under the script budgets, and a failure goes to the
+// script's error handler, as a failed chunk's does.
 void CallScriptWithText(lua_State* state, const char* function, const std::string& argument);

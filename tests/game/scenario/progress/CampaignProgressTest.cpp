@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int RIFLEMAN_CLASS = 0x10001;
+constexpr int SCRIPT_ERROR_CHANNEL = 2;
 
 // Unit types, and campaign, chapter and mission descriptions by kind and name.
 class CCampaignDB : public CUnitTypes {
@@ -180,6 +181,21 @@ TEST_F(CampaignProgressTest, AChapterScriptThatWillNotLoadIsReported) {
     const char* line = pConsole->Read(4, nullptr);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(std::string(line), "Can't load chapter script from file \"scripts\\absent\"");
+}
+
+TEST_F(CampaignProgressTest, AChapterScriptThatRunsAwayIsStoppedAndHeardAgainLater) {
+    StartInChapter(
+        "function EnterChapter(name) while true do end end\n"
+        "function MissionFinished(name) SetSGlobalVar(\"Test.Finished\", name) end\n");
+    ASSERT_NE(pTracker->GetScript(), nullptr);
+    const std::vector<std::string> lines = ConsoleLines(pConsole, SCRIPT_ERROR_CHANNEL);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Script error: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("instruction budget"), std::string::npos) << lines[0];
+
+    pTracker->FinishMission(0);
+    EXPECT_EQ(GlobalVarText("Test.Finished"), "mission1");
+    EXPECT_TRUE(ConsoleLines(pConsole, SCRIPT_ERROR_CHANNEL).empty());
 }
 
 TEST_F(CampaignProgressTest, MinutesAreScaledByTheNetworkGameSpeed) {
