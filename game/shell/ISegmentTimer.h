@@ -9,8 +9,9 @@
 
 class ISegmentTimer : public IBaseTimer {
 public:
-    // A length of 0 is refused and the length stays as it was: a segment
-    // that never ends would keep NextSegment answering true for ever.
+    // A length of 0 or less is refused and the length stays as it was: a
+    // segment that never ends would keep NextSegment answering true for
+    // ever. An implementation may refuse lengths beyond a limit of its own.
     virtual void SetLength(const int& length) = 0;
     virtual int GetLength() = 0;
     // A time before the segment start first moves the start down onto the

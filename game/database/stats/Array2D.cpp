@@ -7,13 +7,14 @@
 
 namespace {
 
-// The longest row the items 1 to sizeY hold, in bytes.
-int LongestRow(IDataTree* tree, int sizeY) {
-    int longest = 0;
+// Whether each of the items 1 to sizeY holds a row of sizeX bytes. The grid
+// is sized by the data that is there: sizes that no text backs would have a
+// small record take any memory it names.
+bool RowsHoldGrid(IDataTree* tree, int sizeX, int sizeY) {
     for (int y = 1; y <= sizeY; ++y)
-        if (tree->StartContainerElement(y))
-            longest = std::max(longest, tree->GetStringLength() / 2);
-    return longest;
+        if (!tree->StartContainerElement(y) || tree->GetStringLength() / 2 < sizeX)
+            return false;
+    return true;
 }
 
 void ReadGrid(IDataTree* tree, const char* name, CArray2D& grid) {
@@ -23,7 +24,7 @@ void ReadGrid(IDataTree* tree, const char* name, CArray2D& grid) {
     int sizeX = 0, sizeY = 0;
     tree->DataChunkInt("size_x", &sizeX);
     tree->DataChunkInt("size_y", &sizeY);
-    if (sizeX < 0 || sizeY < 0 || sizeY > count - 1 || (sizeY > 0 && sizeX > LongestRow(tree, sizeY)))
+    if (sizeX < 0 || sizeY < 0 || sizeY > count - 1 || !RowsHoldGrid(tree, sizeX, sizeY))
         return;
     grid.SetSizes(sizeX, sizeY);
     for (int y = 0; y < sizeY; ++y)

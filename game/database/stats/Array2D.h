@@ -32,6 +32,6 @@ private:
 };
 
 // Reading makes the grid anew in the size read. A container of fewer than
-// two items, or sizes its rows cannot fill (negative, more rows than items,
-// rows longer than the longest text), leaves the grid as it was.
+// two items, or sizes its rows do not fill (negative, more rows than items,
+// a row shorter than size_x bytes), leaves the grid as it was.
 void SerializeGrid(IDataTree* tree, const char* name, CArray2D& grid);

@@ -92,7 +92,7 @@ void CSinglePlayerTransceiver::Segment() {
         return;
     ISegmentTimer* segments = timer->GetSegmentTimer1();
     segments->Update(timer->GetGameTime());
-    while (segments->NextSegment()) {
+    for (int run = 0; run < MAX_SEGMENTS_PER_FRAME && segments->NextSegment(); ++run) {
         // A suspended AI logic lets the segment pass uncounted, so that the
         // recorded segments stay those of the AI logic's own steps.
         if (!pAILogic || pAILogic->IsSuspended())

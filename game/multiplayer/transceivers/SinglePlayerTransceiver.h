@@ -4,8 +4,10 @@
 // Once per frame the segment timer of the game timer cuts the game time that
 // passed into segments; each runs the history's replayed commands for its
 // number and then one step of the AI logic, unless the AI logic is
-// suspended, in which case the segment passes without counting. While a
-// replay plays the player's own orders are refused.
+// suspended, in which case the segment passes without counting. A frame
+// runs at most MAX_SEGMENTS_PER_FRAME segments; the rest stay due for the
+// frames that follow. While a replay plays the player's own orders are
+// refused.
 
 #include <cstdint>
 
@@ -13,6 +15,13 @@
 #include "game/multiplayer/ITransceiver.h"
 
 constexpr int CLASS_ID_SINGLE_PLAYER_TRANSCEIVER = 0x10010003;
+
+// The most segments one frame runs. At the default top speed (11 times) a
+// frame must stall for 4.5 s to leave a thousand segments of 50 ms due, so
+// a game that runs never meets the bound; a larger backlog (the machine
+// asleep, a damaged save) is caught up a thousand segments a frame, and
+// every frame ends.
+constexpr int MAX_SEGMENTS_PER_FRAME = 1000;
 
 class CSinglePlayerTransceiver : public CTRefCount<ITransceiver> {
 public:

@@ -6,6 +6,7 @@
 #include "base/GlobalVar.h"
 #include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
+#include "base/StringFormat.h"
 #include "game/shell/timers/ObjectReference.h"
 #include "game/shell/timers/SegmentTimer.h"
 #include "game/shell/timers/SingleTimer.h"
@@ -92,5 +93,28 @@ int CGameTimer::Serialize(IStructureSaver* saver) {
     SerializeChunk(saver, CHUNK_GAME_PAUSE_REASONS, mGamePauseReasons);
     SerializeChunk(saver, CHUNK_ABS_PAUSE_REASONS, mAbsPauseReasons);
     SerializeChunk(saver, CHUNK_HIGHEST_PAUSE_REASON, nHighestPauseReason);
+    if (saver->IsReading())
+        RestartSegmentsFarBehind();
     return 0;
+}
+
+// The transceivers cut the game time with segment timer 1 and run every
+// segment due, so a start far behind the game time, which only a damaged or
+// crafted file holds, would keep the game catching up for hours of play
+// after the load. Its grid starts anew at the game time instead, as at a
+// mission start. A start after the game time needs nothing: the next
+// Update lays the grid under the time, as after a restart. Segment timer 2
+// is not fed the game time, so its start says nothing against it.
+void CGameTimer::RestartSegmentsFarBehind() {
+    if (!pGameTimer || !pSegmentTimer1)
+        return;
+    const Milliseconds gameTime = pGameTimer->GetValue();
+    const Milliseconds start = pSegmentTimer1->GetValue();
+    const int64_t length = std::max(pSegmentTimer1->GetLength(), 1);
+    if (start > gameTime || (gameTime - start) / length <= MAX_SAVED_DUE_SEGMENTS)
+        return;
+    DebugTrace("Saved game: the segments start %u ms before the game time; they start anew at %u\n",
+               gameTime - start, gameTime);
+    pSegmentTimer1->SetValue(gameTime);
+    pSegmentTimer1->Update(gameTime);
 }

@@ -3,6 +3,7 @@
 // common object factory by Init and replaced by the saved ones when a game is
 // loaded, and keeps the pause reasons of the game and absolute timers.
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "game/shell/IGameTimer.h"
@@ -14,6 +15,12 @@ constexpr int CLASS_ID_GAME_TIMER = 0x10010020;
 
 class CGameTimer : public CTRefCount<IGameTimer> {
 public:
+    // The most segments that segment timer 1 may have due against the game
+    // time when a game is loaded: an hour of play at the game's 50 ms. A
+    // running game falls behind only by what its frames have yet to catch
+    // up, which takes a stall of minutes at the top speed to reach this.
+    static constexpr int64_t MAX_SAVED_DUE_SEGMENTS = 72000;
+
     void Init() override;
     ISingleTimer* GetGameTimer() override { return pGameTimer; }
     ISingleTimer* GetAbsTimer() override { return pAbsTimer; }
@@ -36,7 +43,9 @@ public:
     // Chunks 1 to 5 references to the game, absolute and real timers and the
     // segment timers 1 and 2 (a load that names none of the right kind keeps
     // the one held), 6 speed, 7 game and 8 absolute pause reasons, 9 the
-    // highest pause reason.
+    // highest pause reason. A loaded segment timer 1 with more than
+    // MAX_SAVED_DUE_SEGMENTS due at the loaded game time starts its grid
+    // anew at that time.
     int Serialize(IStructureSaver* saver) override;
 
 private:
@@ -54,6 +63,7 @@ private:
     static constexpr ChunkID CHUNK_HIGHEST_PAUSE_REASON = 9;
 
     static void ChangePause(PauseReasonMap& reasons, ISingleTimer* timer, bool pause, int reason);
+    void RestartSegmentsFarBehind();
 
     CRefPtr<ISingleTimer> pGameTimer;
     CRefPtr<ISingleTimer> pAbsTimer;

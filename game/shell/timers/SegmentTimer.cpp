@@ -1,11 +1,13 @@
 #include "game/shell/timers/SegmentTimer.h"
 
+#include <cstdint>
+
 #include "kavio/serial/ValueForms.h"
 
 void CSegmentTimer::SetValue(const Milliseconds& value) { nSegmentStart = value - value % nLength; }
 
 void CSegmentTimer::SetLength(const int& length) {
-    if (length != 0)
+    if (length > 0 && length <= MAX_LENGTH)
         nLength = static_cast<Milliseconds>(length);
 }
 
@@ -20,7 +22,9 @@ bool CSegmentTimer::NextSegment() {
     if (nLastTime - nSegmentStart < nLength)
         return false;
     nSegmentStart += nLength;
-    ++nSegment;
+    // The count wraps at its top, as the times do, rather than overflow: a
+    // loaded game may start it anywhere.
+    nSegment = static_cast<int>(static_cast<uint32_t>(nSegment) + 1u);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The segment timer behind ISegmentTimer. Its length is never 0, so the grid
-// arithmetic never divides by zero and every segment ends.
+// arithmetic never divides by zero and every segment ends, and never more
+// than MAX_LENGTH, so that the game's logic steps at least once a minute.
 
 #include "game/shell/ISegmentTimer.h"
 #include "kavio/IStructureSaver.h"
@@ -9,6 +10,10 @@ constexpr int CLASS_ID_SEGMENT_TIMER = 0x1001001F;
 
 class CSegmentTimer : public CTRefCount<ISegmentTimer> {
 public:
+    // The longest segment: the game's logic runs in slices of 50 ms, and a
+    // length beyond a minute is no game's but a damaged file's.
+    static constexpr int MAX_LENGTH = 60 * 1000;
+
     Milliseconds GetValue() override { return nSegmentStart; }
     // The start of the segment that holds `value` on the grid of whole
     // lengths counted from 0.
@@ -20,7 +25,7 @@ public:
     int GetSegment() override { return nSegment; }
     void SetSegment(int segment) override { nSegment = segment; }
     // Chunks 1 segment start, 2 last time, 3 length, 4 segment number. A
-    // length of 0, or none saved, keeps the length held.
+    // length that SetLength refuses, or none saved, keeps the length held.
     int Serialize(IStructureSaver* saver) override;
 
 private:

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/KavioBinding.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/IRandomGen.h"
 #include "kavio/IRandomGenSeed.h"
 #include "tests/game/database/RecordText.h"
+#include "tests/support/HeapMeter.h"
 
 namespace {
 
@@ -186,6 +188,97 @@ TEST(StatsRecordTest, GridsThatTheirRowsCannotFillLeaveTheGridAsItWas) {
         EXPECT_EQ(record.visibility.GetSizeY(), 1) << grid;
         EXPECT_EQ(record.visibility.Row(0)[0], 9) << grid;
     }
+}
+
+// Rows of `bytes` bytes each, as hexadecimal items.
+std::string GridRows(int rows, int bytes) {
+    std::string text;
+    for (int y = 0; y < rows; ++y)
+        text += "<item>" + std::string(static_cast<size_t>(bytes) * 2, 'a') + "</item>";
+    return text;
+}
+
+TEST(StatsRecordTest, GridsAreSizedOnlyByRowsThatHoldThem) {
+    const struct {
+        const char* what;
+        std::string grid;
+        int sizeX, sizeY;  // 1 by 1: left as it was
+        std::vector<uint8_t> cells;
+    } cases[] = {
+        {"rows of size_x bytes",
+         "<item size_x=\"2\" size_y=\"2\"/><item>0102</item><item>A0b0</item>",
+         2,
+         2,
+         {0x01, 0x02, 0xa0, 0xb0}},
+        {"rows longer than size_x",
+         "<item size_x=\"1\" size_y=\"2\"/><item>0102</item><item>0304ff</item>",
+         1,
+         2,
+         {0x01, 0x03}},
+        {"fewer rows than items",
+         "<item size_x=\"2\" size_y=\"1\"/><item>0102</item><item>0304</item>",
+         2,
+         1,
+         {0x01, 0x02}},
+        {"no cells", "<item size_x=\"0\" size_y=\"0\"/><item>01</item>", 0, 0, {}},
+        {"empty rows", "<item size_x=\"0\" size_y=\"2\"/><item/><item/>", 0, 2, {}},
+        {"a short last row",
+         "<item size_x=\"3\" size_y=\"2\"/><item>010203</item><item>0405</item>",
+         1,
+         1,
+         {9}},
+        {"a long row and empty rows",
+         "<item size_x=\"4\" size_y=\"3\"/><item>01020304</item><item/><item/>",
+         1,
+         1,
+         {9}},
+        {"an empty first row", "<item size_x=\"1\" size_y=\"2\"/><item/><item>0102</item>", 1, 1, {9}},
+        {"huge sizes over a few rows",
+         "<item size_x=\"20000\" size_y=\"10000\"/>" + GridRows(3, 20000),
+         1,
+         1,
+         {9}},
+        {"huge sizes over short rows",
+         "<item size_x=\"2000000000\" size_y=\"3\"/>" + GridRows(3, 4),
+         1,
+         1,
+         {9}},
+        {"negative sizes", "<item size_x=\"-2\" size_y=\"-2\"/>" + GridRows(2, 2), 1, 1, {9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SObjectRPGStats record;
+        record.passability.SetSizes(1, 1);
+        record.passability.Row(0)[0] = 9;
+        ReadRecordText(record, RecordXML("desc", "", "<passability>" + c.grid + "</passability>"));
+        ASSERT_EQ(record.passability.GetSizeX(), c.sizeX);
+        ASSERT_EQ(record.passability.GetSizeY(), c.sizeY);
+        std::vector<uint8_t> cells;
+        for (int y = 0; y < c.sizeY; ++y)
+            cells.insert(cells.end(), record.passability.Row(y), record.passability.Row(y) + c.sizeX);
+        EXPECT_EQ(cells, c.cells);
+    }
+}
+
+TEST(StatsRecordTest, ASmallRecordStatingAHugeGridTakesNoMoreMemoryThanItHolds) {
+    // 20000 by 10000 cells stated; one row holds them, every other is empty.
+    std::string grid = "<item size_x=\"20000\" size_y=\"10000\"/>" + GridRows(1, 20000);
+    for (int y = 1; y < 10000; ++y)
+        grid += "<item/>";
+    const std::string text = RecordXML("desc", "", "<visibility>" + grid + "</visibility>");
+    SObjectRPGStats record;
+    {
+        const CHeapMeter meter;
+        ReadRecordText(record, text);
+        // The reader's own buffers stay within a small multiple of the text;
+        // the grid stated would take 200 MB. The meter counts only in the
+        // sanitizer's builds.
+        if (CHeapMeter::IsAvailable()) {
+            EXPECT_LT(meter.Largest(), 4 * text.size());
+        }
+    }
+    EXPECT_EQ(record.visibility.GetSizeX(), 0);
+    EXPECT_EQ(record.visibility.GetSizeY(), 0);
 }
 
 TEST(StatsRecordTest, WrittenRecordsReadBackAlike) {

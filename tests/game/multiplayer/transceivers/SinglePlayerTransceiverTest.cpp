@@ -73,6 +73,40 @@ TEST(SinglePlayerTransceiverTest, AFrameRunsEveryWholeSegmentOfTheGameTimeThatPa
     }
 }
 
+TEST(SinglePlayerTransceiverTest, AFrameCatchesUpAtMostTheBoundAndLeavesTheRestToTheNextFrames) {
+    constexpr int BOUND = MAX_SEGMENTS_PER_FRAME;
+    const struct {
+        const char* what;
+        int backlog;                // whole segments of game time that passed
+        std::vector<int> segments;  // run by that frame and those after it
+    } cases[] = {
+        {"one segment", 1, {1, 0}},
+        {"as many as the bound", BOUND, {BOUND, 0}},
+        {"one more than the bound", BOUND + 1, {BOUND, 1, 0}},
+        {"two and a half bounds", BOUND * 5 / 2, {BOUND, BOUND, BOUND / 2, 0}},
+        {"a hundred bounds", BOUND * 100, std::vector<int>(100, BOUND)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSinglePlayerGame game;
+        const SUnitOrder order = Order(4);
+        game.Frame(static_cast<Milliseconds>(c.backlog) * 50 + 25);
+        int run = 0;
+        for (size_t frame = 0; frame < c.segments.size(); ++frame) {
+            if (frame > 0)
+                game.Frame(0);
+            run += c.segments[frame];
+            EXPECT_EQ(game.TakeLog().size(), static_cast<size_t>(c.segments[frame])) << frame;
+            EXPECT_EQ(game.pTransceiver->GetSegment(), run) << frame;
+            // An order between frames belongs to the segment that runs next.
+            game.pTransceiver->UnitCommand(&order);
+            game.TakeLog();
+            EXPECT_EQ(RecordedSegments(*game.pHistory).rbegin()->first, run) << frame;
+        }
+        EXPECT_EQ(run, c.backlog);
+    }
+}
+
 TEST(SinglePlayerTransceiverTest, AStallRunsEachSegmentWithItsOwnCommandsBeforeItsStep) {
     const CTempFolder folder;
     const CWorkingFolder here(folder.Path());

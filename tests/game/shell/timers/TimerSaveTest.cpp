@@ -2,6 +2,8 @@
 // the common factory as in a saved game.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "game/shell/timers/GameTimer.h"
 #include "game/shell/timers/ObjectReference.h"
 #include "game/shell/timers/SegmentTimer.h"
@@ -166,6 +168,103 @@ TEST(TimerSaveTest, ASegmentTimerSavedWithoutALengthKeepsItsOwn) {
         EXPECT_EQ(timer->GetValue(), start);
         timer->Update(400);
         EXPECT_EQ(RunDueSegments(timer), static_cast<int>((400 - start) / c.expected));
+    }
+}
+
+// A segment timer's chunks with any values, as a damaged or crafted file
+// holds them; it saves under the segment timer's class.
+class CCraftedSegmentTimer : public CTRefCount<IRefCount> {
+public:
+    Milliseconds start = 0, last = 0, length = 0;
+    int segment = 0;
+
+    int Serialize(IStructureSaver* saver) override {
+        SerializeChunk(saver, 1, start);
+        SerializeChunk(saver, 2, last);
+        SerializeChunk(saver, 3, length);
+        SerializeChunk(saver, 4, segment);
+        return 0;
+    }
+};
+
+// Only for writing: the crafted timer and the real one share the class.
+class CCraftedTimerClasses : public CBasicObjectFactory {
+public:
+    CCraftedTimerClasses() {
+        RegisterType<CSingleTimer>(CLASS_ID_SINGLE_TIMER);
+        RegisterType<CSegmentTimer>(CLASS_ID_SEGMENT_TIMER);
+        RegisterType<CCraftedSegmentTimer>(CLASS_ID_SEGMENT_TIMER);
+    }
+};
+
+// A game timer's chunks: the game time, the crafted segment timer 1 and a
+// fresh segment timer 2.
+Bytes CraftedGameTimer(Milliseconds gameTime, CCraftedSegmentTimer* crafted) {
+    CRefPtr<CSingleTimer> clock = new CSingleTimer;
+    clock->SetValue(gameTime);
+    CRefPtr<CCraftedSegmentTimer> segments = crafted;
+    CRefPtr<CSegmentTimer> second = new CSegmentTimer;
+    static CCraftedTimerClasses classes;
+    return Save(
+        [&](IStructureSaver* saver) {
+            SerializeObjectReference(saver, 1, clock);
+            SerializeObjectReference(saver, 4, segments);
+            SerializeObjectReference(saver, 5, second);
+        },
+        &classes);
+}
+
+TEST(TimerSaveTest, ALoadedSegmentTimerHoldsOnlyWhatARunningGameCan) {
+    constexpr Milliseconds MINUTE = 60 * 1000;
+    constexpr Milliseconds FAR = 100 * 60 * MINUTE;
+    constexpr Milliseconds TOP = 0xFFFFFFF0u;
+    constexpr auto BOUND = static_cast<Milliseconds>(CGameTimer::MAX_SAVED_DUE_SEGMENTS);
+    const struct {
+        const char* what;
+        Milliseconds gameTime, start, last, length;
+        int segment;
+        Milliseconds expectedStart;
+        int expectedLength;
+        int due;  // after an update at the game time
+        int expectedSegment;
+    } cases[] = {
+        {"a running game", MINUTE, MINUTE - 50, MINUTE, 50, 7, MINUTE - 50, 50, 1, 8},
+        {"a backlog a running game can have", FAR, FAR - BOUND * 50, FAR - 1000, 50, 0, FAR - BOUND * 50, 50,
+         static_cast<int>(BOUND), static_cast<int>(BOUND)},
+        {"a start far before the game time", FAR, 0, 0, 50, 0, FAR, 50, 0, 0},
+        {"one segment more than a running game can have", FAR, FAR - (BOUND + 1) * 50, FAR, 50, 0, FAR, 50, 0,
+         0},
+        {"a start far before the top of the clock", TOP, 50, TOP, 50, 3, TOP - TOP % 50, 50, 0, 3},
+        {"a restarted grid", MINUTE, 0xFFFFFFFFu - 0xFFFFFFFFu % 50, 1000, 50, 0,
+         0xFFFFFFFFu - 0xFFFFFFFFu % 50, 50, 0, 0},
+        {"a start far after the game time", MINUTE, 0xF0000000u, 0xF0000000u, 50, 0, 0xF0000000u, 50, 0, 0},
+        {"a length of 0", MINUTE, MINUTE - 100, MINUTE, 0, 0, MINUTE - 100, 50, 2, 2},
+        {"a negative length", MINUTE, MINUTE - 100, MINUTE, static_cast<Milliseconds>(-5), 0, MINUTE - 100,
+         50, 2, 2},
+        {"a length of years", MINUTE, MINUTE - 100, MINUTE, 0x7FFFFFFF, 0, MINUTE - 100, 50, 2, 2},
+        {"the longest length", 2 * MINUTE, 0, 2 * MINUTE, MINUTE, 0, 0, static_cast<int>(MINUTE), 2, 2},
+        {"a count at its top", MINUTE, MINUTE - 100, MINUTE, 50, INT32_MAX, MINUTE - 100, 50, 2,
+         INT32_MIN + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRefPtr<CCraftedSegmentTimer> crafted = new CCraftedSegmentTimer;
+        crafted->start = c.start;
+        crafted->last = c.last;
+        crafted->length = c.length;
+        crafted->segment = c.segment;
+        const Bytes bytes = CraftedGameTimer(c.gameTime, crafted);
+        CRefPtr<CGameTimer> timer = InitedGameTimer();
+        LoadObject(bytes, timer);
+        ASSERT_EQ(timer->GetGameTime(), c.gameTime);
+        ISegmentTimer* segments = timer->GetSegmentTimer1();
+        EXPECT_EQ(segments->GetValue(), c.expectedStart);
+        EXPECT_EQ(segments->GetLength(), c.expectedLength);
+        segments->Update(timer->GetGameTime());
+        EXPECT_EQ(RunDueSegments(segments, 2 * static_cast<int>(BOUND)), c.due);
+        EXPECT_EQ(segments->GetSegment(), c.expectedSegment);
+        // Segment timer 2 is not fed the game time: its start loads as saved.
+        EXPECT_EQ(timer->GetSegmentTime2(), 50u);
     }
 }
 
