@@ -1,5 +1,6 @@
 #include "game/shell/saves/SavedGames.h"
 
+#include "base/FileReplacement.h"
 #include "base/GlobalVar.h"
 #include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
@@ -34,10 +35,6 @@ constexpr uint32_t COLOR_FAILED = 0xFFFF0000;
 constexpr char DEFAULT_TITLE[] = "UNKNOWN Title";
 constexpr char DEFAULT_CHAPTER[] = "UNKNOWN Chapter";
 constexpr char DEFAULT_MISSION[] = "UNKNOWN Mission";
-
-// Kept beside the saved game while it is replaced.
-constexpr char TEMPORARY_SUFFIX[] = ".tmp";
-constexpr char PREVIOUS_SUFFIX[] = ".old";
 
 // After a load the scene and the cursor take the screen size again.
 constexpr char SCREEN_CHANGED_COMMAND[] = "1048595";
@@ -117,47 +114,6 @@ CRefPtr<IDataStream> BuildSave(IMainLoop* mainLoop, IDataStorage* storage) {
     return file;
 }
 
-// Writes the bytes to a temporary file and puts it in place of the old file,
-// which stays until the new one is complete; false, with the old file as it
-// was, on any failure.
-bool ReplaceFile(IDataStorage* folder, const std::string& fileName, IDataStream* bytes) {
-    const std::string temporary = fileName + TEMPORARY_SUFFIX;
-    const std::string previous = fileName + PREVIOUS_SUFFIX;
-    {
-        CRefPtr<IDataStream> file = folder->CreateStream(temporary.c_str(), STREAM_ACCESS_WRITE);
-        if (file == nullptr)
-            return false;
-        const int size = bytes->GetSize();
-        bytes->Seek(0, SEEK_ORIGIN_BASE);
-        const bool written = bytes->CopyTo(file, size) == size && file->GetSize() == size;
-        file->Flush();
-        if (!written) {
-            file.Reset();
-            folder->DestroyElement(temporary.c_str());
-            return false;
-        }
-    }
-    // The old file steps aside under a name of its own, so that a complete
-    // saved game lies in the folder at every moment.
-    const bool hadOld = folder->IsExist(fileName.c_str());
-    if (hadOld) {
-        folder->DestroyElement(previous.c_str());
-        if (!folder->RenameElement(fileName.c_str(), previous.c_str())) {
-            folder->DestroyElement(temporary.c_str());
-            return false;
-        }
-    }
-    if (!folder->RenameElement(temporary.c_str(), fileName.c_str())) {
-        if (hadOld)
-            folder->RenameElement(previous.c_str(), fileName.c_str());
-        folder->DestroyElement(temporary.c_str());
-        return false;
-    }
-    if (hadOld)
-        folder->DestroyElement(previous.c_str());
-    return true;
-}
-
 template <class I>
 CRefPtr<I> CreateCommonObject(int classID) {
     IObjectFactory* factory = GetKavioBinding().pSLS->GetFactory();
@@ -214,7 +170,7 @@ void SaveGame(IMainLoop* mainLoop, const std::string& fileName, bool force) {
     mainLoop->ClearResources(false);
     CRefPtr<IDataStorage> memory = sls->CreateStorage("", STREAM_ACCESS_WRITE, STORAGE_TYPE_MEMORY);
     CRefPtr<IDataStream> bytes = memory != nullptr ? BuildSave(mainLoop, memory) : nullptr;
-    if (bytes == nullptr || !ReplaceFile(folder, fileName, bytes)) {
+    if (bytes == nullptr || !ReplaceFileWhole(folder, fileName, bytes)) {
         ReportSaveFailed(fileName);
         return;
     }
