@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "base/FileReplacement.h"
 #include "base/GlobalVar.h"
 #include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
@@ -99,41 +100,35 @@ IObjectFactory* Factory() {
     return sls != nullptr ? sls->GetFactory() : nullptr;
 }
 
-bool IsFolderInsideGame(const std::string& folder) {
-    if (folder.empty())
-        return true;
-    // Absolute paths and drives lead outside whatever the current folder is.
-    if (folder.front() == '\\' || folder.front() == '/' || folder.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= folder.size()) {
-        const size_t end = std::min(folder.find_first_of("\\/", start), folder.size());
-        if (folder.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+// A replay's file: the name is split at its last separator into a folder
+// (".\" without one) and a file inside it. The name is the local player's
+// own, from the command line or the program's default: it may lead anywhere
+// the player chooses, and nothing a replay or a saved game holds ever sets it.
+struct SReplayPath {
+    std::string folder;
+    std::string file;
+};
+
+SReplayPath SplitReplayPath(const std::string& name) {
+    const size_t slash = name.find_last_of("\\/");
+    if (slash == std::string::npos)
+        return {".\\", name};
+    std::string folder = name.substr(0, slash + 1);
+    // A relative folder is taken from the current one, so that every missing
+    // folder of the path can be made.
+    if (folder.front() != '\\' && folder.front() != '/' && folder.find(':') == std::string::npos)
+        folder.insert(0, ".\\");
+    return {folder, name.substr(slash + 1)};
 }
 
-// The stream of a replay file: the name is split at its last backslash into
-// a folder (".\" without one), opened as a folder storage that is created
-// when missing, and a file inside it. Null for a folder that would leave the
-// game's folder, or when the storage or the stream cannot be had.
-IDataStream* OpenReplayStream(const std::string& name, bool write) {
+IDataStream* OpenReplayStream(const std::string& name) {
     ISaveLoadSystem* sls = GetKavioBinding().pSLS;
-    const size_t slash = name.rfind('\\');
-    std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (sls == nullptr || file.empty() || !IsFolderInsideGame(folder))
+    const SReplayPath path = SplitReplayPath(name);
+    if (sls == nullptr || path.file.empty())
         return nullptr;
-    // From the current folder, so that every missing folder of the path is made.
-    if (!folder.starts_with(".\\"))
-        folder.insert(0, ".\\");
-    const int access = write ? STREAM_ACCESS_WRITE : STREAM_ACCESS_READ;
-    CRefPtr<IDataStorage> storage = sls->OpenStorage(folder.c_str(), access, STORAGE_TYPE_FOLDER);
-    if (!storage)
-        return nullptr;
-    return write ? storage->CreateStream(file.c_str(), access) : storage->OpenStream(file.c_str(), access);
+    CRefPtr<IDataStorage> storage =
+        sls->CreateStorage(path.folder.c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
+    return storage ? storage->OpenStream(path.file.c_str(), STREAM_ACCESS_READ) : nullptr;
 }
 
 void ReportDifferentMaps() {
@@ -343,9 +338,10 @@ IScenarioTracker* DuplicateTracker() {
 }
 
 // Whether the map name a replay gives is a plain file name, which can only
-// name a map inside the maps folder: no folder separator, no "..", no drive.
+// name a map inside the maps folder: no folder separator, no drive, and not
+// a "." or ".." of its own; two dots inside a name are only a name.
 bool IsPlainMapName(const std::string& name) {
-    return name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
+    return name.find_first_of("\\/:") == std::string::npos && name != "." && name != "..";
 }
 
 // This machine's checksums for a replay.
@@ -426,7 +422,7 @@ bool CCommandsHistory::StartPlayback() {
 
 bool CCommandsHistory::Load(const char* fileName) {
     ISaveLoadSystem* sls = GetKavioBinding().pSLS;
-    CRefPtr<IDataStream> stream = OpenReplayStream(fileName != nullptr ? fileName : "", false);
+    CRefPtr<IDataStream> stream = OpenReplayStream(fileName != nullptr ? fileName : "");
     if (!stream || sls == nullptr)
         return false;
     CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_READ, REPLAY_ROOT);
@@ -501,19 +497,32 @@ void CCommandsHistory::LoadReplayState(IDataTree* tree) {
     SerializeTreeString(tree, "MODVersion", sMODVersion);
 }
 
+// The replay is written whole in memory, then put in place of the old one,
+// which stays until every byte of the new one is on disk.
 void CCommandsHistory::Save(const char* fileName) {
     std::string name = fileName != nullptr ? fileName : "";
     if (name.empty())
         name = GetVarText("SaveHistoryFileName");
-    if (name.empty())
-        return;
+    const SReplayPath path = SplitReplayPath(name);
     ISaveLoadSystem* sls = GetKavioBinding().pSLS;
-    CRefPtr<IDataStream> stream = OpenReplayStream(name, true);
-    if (!stream || sls == nullptr)
+    if (path.file.empty() || sls == nullptr)
         return;
-    CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_WRITE, REPLAY_ROOT);
-    if (tree)
+    CRefPtr<IDataStorage> memory = sls->CreateStorage("", STREAM_ACCESS_WRITE, STORAGE_TYPE_MEMORY);
+    CRefPtr<IDataStream> bytes =
+        memory ? memory->CreateStream("replay", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE) : nullptr;
+    if (!bytes)
+        return;
+    {
+        CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(bytes, DTM_WRITE, REPLAY_ROOT);
+        if (!tree)
+            return;
         WriteReplay(tree);
+    }
+    // Missing folders of the path are made.
+    CRefPtr<IDataStorage> folder =
+        sls->OpenStorage(path.folder.c_str(), STREAM_ACCESS_WRITE, STORAGE_TYPE_FOLDER);
+    if (!folder || !ReplaceFileWhole(folder, path.file, bytes))
+        DebugTrace("History: can't write \"%s\" - the old file is kept\n", name.c_str());
 }
 
 void CCommandsHistory::WriteReplay(IDataTree* tree) {

@@ -16,6 +16,7 @@
 #include "game/scenario/IPlayerScenarioInfoIterator.h"
 #include "kavio/IConsoleBuffer.h"
 #include "tests/game/multiplayer/TransceiverTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
 
@@ -210,21 +211,47 @@ TEST_F(CommandsHistoryTest, SavingWritesTheNamedFileOrTheConfiguredOneOrNothing)
     EXPECT_TRUE(std::filesystem::exists(oFolder.Path() / "replays" / "deep" / "mine.xml"));
 }
 
-TEST_F(CommandsHistoryTest, AReplaysFolderStaysInsideTheGamesFolder) {
+// The replay's name is the local player's own choice (the command line or
+// the program's default): it is written and read wherever it leads.
+TEST_F(CommandsHistoryTest, AReplayIsWrittenWhereThePlayerNamesIt) {
     const std::filesystem::path inside = oFolder.Path() / "game";
     std::filesystem::create_directory(inside);
     CWorkingFolder game(inside);
     RecordOrders();
-    const char* const NAMES[] = {"..\\escaped.xml",    "replays\\..\\..\\escaped.xml",
-                                 "\\tmp\\escaped.xml", "/tmp/escaped.xml\\x.xml",
-                                 "C:\\escaped.xml",    "replays\\"};
-    for (const char* name : NAMES) {
-        History().Save(name);
-        EXPECT_FALSE(History().Load(name)) << name;
+    const std::string absolute = oFolder.Windows() + "\\elsewhere\\mine.xml";
+    const struct {
+        std::string name;
+        std::filesystem::path file;
+    } CASES[] = {
+        {"..\\beside.xml", oFolder.Path() / "beside.xml"},
+        {absolute, oFolder.Path() / "elsewhere" / "mine.xml"},
+        {(oFolder.Path() / "slashes.xml").string(), oFolder.Path() / "slashes.xml"},
+    };
+    for (const auto& test : CASES) {
+        History().Save(test.name.c_str());
+        EXPECT_TRUE(std::filesystem::exists(test.file)) << test.name;
+        CSinglePlayerGame replay;
+        EXPECT_TRUE(replay.pHistory->Load(test.name.c_str())) << test.name;
     }
-    EXPECT_EQ(std::filesystem::directory_iterator(oFolder.Path())->path(), inside);
-    EXPECT_TRUE(std::filesystem::is_empty(inside));
-    EXPECT_FALSE(std::filesystem::exists("/tmp/escaped.xml"));
+    History().Save("replays\\");
+    EXPECT_FALSE(std::filesystem::exists(inside / "replays")) << "a folder alone names no replay";
+}
+
+// Writing over an older replay: the disk refusing bytes part way leaves the
+// old replay whole, and no temporary file.
+TEST_F(CommandsHistoryTest, AFailedWriteKeepsTheOldReplay) {
+    RecordOrders();
+    History().Save("replay.xml");
+    const std::string old = FileText(oFolder.Path() / "replay.xml");
+    ASSERT_FALSE(old.empty());
+    RecordOrders();
+    {
+        CFileSizeLimit limit(static_cast<rlim_t>(old.size() / 2));
+        History().Save("replay.xml");
+    }
+    EXPECT_EQ(FileText(oFolder.Path() / "replay.xml"), old);
+    EXPECT_FALSE(std::filesystem::exists(oFolder.Path() / "replay.xml.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(oFolder.Path() / "replay.xml.old"));
 }
 
 TEST_F(CommandsHistoryTest, AReplayNamingAnyOtherClassIsRefusedWhole) {
@@ -320,9 +347,9 @@ TEST_F(CommandsHistoryTest, AReplaysMapNameIsAPlainFileName) {
         const char* name;
         bool plain;
     } CASES[] = {
-        {"duel", true},       {"duel.cvm", true},   {"..\\secret", false}, {"..", false},
-        {"sub\\duel", false}, {"sub/duel", false},  {"c:duel", false},     {"\\duel", false},
-        {"/tmp/duel", false}, {"duel..cvm", false},
+        {"duel", true},       {"duel.cvm", true},  {"..\\secret", false}, {"..", false},
+        {"sub\\duel", false}, {"sub/duel", false}, {"c:duel", false},     {"\\duel", false},
+        {"/tmp/duel", false}, {"duel..cvm", true}, {"hill..2.xml", true}, {".", false},
     };
     RecordOrders();
     for (const auto& c : CASES) {
