@@ -6,12 +6,29 @@
 // their readers ("%i" and "%f"). Names are compared byte by byte.
 //
 // Serialize carries both tables in a saved game, except the narrow variables
-// of the running machine and the player ("GFX." and "Options."), which a load
-// neither replaces nor removes: chunk 1 the narrow table, chunk 2 the wide
-// one, each in the map form of the standard value forms. A missing chunk
-// leaves its table as it was.
+// of the running machine and the player ("GFX." and "Options.", and those
+// that name the player's files, below), which a load neither replaces nor
+// removes: chunk 1 the narrow table, chunk 2 the wide one, each in the map
+// form of the standard value forms. A missing chunk leaves its table as it
+// was.
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "base/RefCount.h"
+
+// The variables that name files and folders the program writes or reads for
+// the player. They come only from the command line and the program's own
+// defaults: saved games, replays and scripts travel between players, and
+// never set them.
+constexpr const char* PLAYER_FILE_VARS[] = {"ConfigName",          "DefaultConfigName", "SaveHistoryFileName",
+                                            "LoadHistoryFileName", "MovieDir",          "DataDir"};
+
+inline bool IsPlayerFileVar(std::string_view name) {
+    return std::any_of(std::begin(PLAYER_FILE_VARS), std::end(PLAYER_FILE_VARS),
+                       [&](const char* fileVar) { return name == fileVar; });
+}
 
 class IDataTree;
 
@@ -35,8 +52,9 @@ public:
     virtual bool DumpToFile(const char* fileName) = 0;
     // Writing: the variables whose names begin with the prefix, the narrow
     // ones as the map "GlobalVars", the wide ones as "GlobalWVars". Reading
-    // (the prefix is not used): sets every variable the tree holds, removing
-    // none. The tree is referenced during the call.
+    // (the prefix is not used): sets every variable the tree holds but those a
+    // saved game does not carry, removing none. The tree is referenced during
+    // the call.
     virtual void SerializeByPrefix(IDataTree* tree, const char* prefix) = 0;
 
 protected:

@@ -75,7 +75,13 @@ const char* VarText(const std::string& key) {
     return vars != nullptr ? vars->GetVar(key.c_str()) : nullptr;
 }
 
+// Scripts come with downloaded campaigns and saved games: they never name
+// the files the program writes for the player.
 void SetVarText(const std::string& key, const char* value) {
+    if (IsPlayerFileVar(key)) {
+        DebugTrace("Script: the variable \"%s\" cannot be set by a script\n", key.c_str());
+        return;
+    }
     if (IGlobalVars* vars = Vars())
         vars->SetVar(key.c_str(), value);
 }

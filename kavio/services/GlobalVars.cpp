@@ -17,9 +17,10 @@ constexpr size_t INITIAL_ENTRIES = 100;
 // not to a saved game.
 constexpr const char* MACHINE_PREFIXES[] = {"GFX.", "Options."};
 
-bool IsMachineVar(const std::string& name) {
-    return std::any_of(std::begin(MACHINE_PREFIXES), std::end(MACHINE_PREFIXES),
-                       [&](const char* prefix) { return name.starts_with(prefix); });
+// The narrow variables a saved game or a replay neither carries nor sets.
+bool IsKeptFromSaves(const std::string& name) {
+    return IsPlayerFileVar(name) || std::any_of(std::begin(MACHINE_PREFIXES), std::end(MACHINE_PREFIXES),
+                                                [&](const char* prefix) { return name.starts_with(prefix); });
 }
 
 template <class Table>
@@ -55,13 +56,16 @@ Table WithPrefix(const Table& table, const char* prefix) {
     return chosen;
 }
 
-// Reads the map into a table of its own and sets every variable it holds.
+// Reads the map into a table of its own and sets every variable it holds
+// but those no outside file may set.
 template <class Table>
 void SetFromTree(IDataTree* tree, const char* container, Table& table) {
     Table read;
     SerializeChunk(tree, container, read);
-    for (auto& [name, value] : read)
-        table[name] = std::move(value);
+    for (auto& [name, value] : read) {
+        if (!IsKeptFromSaves(name))
+            table[name] = std::move(value);
+    }
 }
 
 }  // namespace
@@ -122,18 +126,22 @@ void CGlobalVars::SerializeByPrefix(IDataTree* tree, const char* prefix) {
 }
 
 int CGlobalVars::Serialize(IStructureSaver* saver) {
+    const auto keptFromSaves = [](const auto& entry) { return IsKeptFromSaves(entry.first); };
     if (saver->IsReading()) {
         CVars kept;
         for (const auto& [name, value] : mVars) {
-            if (IsMachineVar(name))
+            if (IsKeptFromSaves(name))
                 kept.emplace(name, value);
         }
+        // A file may hold such variables all the same: they are dropped,
+        // and the running values put back.
         SerializeChunk(saver, CHUNK_VARS, mVars);
+        std::erase_if(mVars, keptFromSaves);
         for (auto& [name, value] : kept)
             mVars[name] = std::move(value);
     } else {
         CVars saved = mVars;
-        std::erase_if(saved, [](const auto& entry) { return IsMachineVar(entry.first); });
+        std::erase_if(saved, keptFromSaves);
         SerializeChunk(saver, CHUNK_VARS, saved);
     }
     SerializeChunk(saver, CHUNK_WVARS, mWideVars);

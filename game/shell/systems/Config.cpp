@@ -1,6 +1,6 @@
 #include <string>
 
-#include "base/File.h"
+#include "base/FileReplacement.h"
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "game/scenario/IUserProfile.h"
@@ -24,28 +24,15 @@ std::string ConfigFileName(const char* variable, const char* defaultName) {
     return name != nullptr ? name : defaultName;
 }
 
-// A path split at its last backslash into its folder (with the backslash)
-// and its file name.
-struct SSplitPath {
-    std::string folder;
-    std::string name;
-};
-
-SSplitPath SplitPath(const std::string& path) {
-    const size_t slash = path.rfind('\\');
-    if (slash == std::string::npos)
-        return {CURRENT_FOLDER, path};
-    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+// The configuration files lie in the current folder, the game's: their
+// names are taken inside it, and one that would lead out of it (a ".."
+// part, a drive, an absolute path) is no file at all.
+CRefPtr<IDataStorage> CurrentFolder(ISaveLoadSystem* sls, int mode) {
+    return sls->CreateStorage(CURRENT_FOLDER, mode, STORAGE_TYPE_FOLDER);
 }
 
-CRefPtr<IDataStorage> FolderOf(ISaveLoadSystem* sls, const SSplitPath& path, int mode) {
-    return sls->CreateStorage(path.folder.c_str(), mode, STORAGE_TYPE_FOLDER);
-}
-
-CRefPtr<IDataStream> OpenFile(ISaveLoadSystem* sls, const std::string& file) {
-    const SSplitPath path = SplitPath(file);
-    CRefPtr<IDataStorage> folder = FolderOf(sls, path, STREAM_ACCESS_READ);
-    return folder != nullptr ? folder->OpenStream(path.name.c_str(), STREAM_ACCESS_READ) : nullptr;
+CRefPtr<IDataStream> OpenFile(IDataStorage* folder, const std::string& name) {
+    return folder->OpenStream(name.c_str(), STREAM_ACCESS_READ);
 }
 
 // A configuration file belongs to the player and may be cut short or
@@ -61,30 +48,31 @@ void ReadPlayerFile(const std::string& file, FRead read) {
 }
 
 bool LoadConfig(ISaveLoadSystem* sls, IUserProfile* profile, const std::string& config,
-                const std::string& defaults, const std::string& defaultName) {
-    if (!NFile::IsFileExist(config.c_str()) && !NFile::IsFileExist(defaultName.c_str()))
+                const std::string& defaults) {
+    CRefPtr<IDataStorage> folder = CurrentFolder(sls, STREAM_ACCESS_READ);
+    if (folder == nullptr || (!folder->IsExist(config.c_str()) && !folder->IsExist(defaults.c_str())))
         return false;
     CRefPtr<IDataTree> defaultTree;
-    if (CRefPtr<IDataStream> stream = OpenFile(sls, defaults))
+    if (CRefPtr<IDataStream> stream = OpenFile(folder, defaults))
         defaultTree = sls->CreateDataTreeXML(stream, DTM_READ, CONFIG_ROOT);
-    CRefPtr<IDataStream> stream = OpenFile(sls, config);
+    CRefPtr<IDataStream> stream = OpenFile(folder, config);
     // An empty configuration is skipped; the defaults still apply.
     if (stream != nullptr && stream->GetSize() != 0) {
         CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_READ, CONFIG_ROOT);
-        ReadPlayerFile(config, [&] { profile->LoadConfig(tree); });
+        ReadPlayerFile(CURRENT_FOLDER + config, [&] { profile->LoadConfig(tree); });
     }
     if (defaultTree != nullptr)
-        ReadPlayerFile(defaults, [&] { profile->LoadDefaults(defaultTree, false); });
+        ReadPlayerFile(CURRENT_FOLDER + defaults, [&] { profile->LoadDefaults(defaultTree, false); });
     return true;
 }
 
 // The configuration as XML, in memory: the tree writes its document when it
 // goes, before the bytes are read.
-CRefPtr<IDataStream> ConfigBytes(ISaveLoadSystem* sls, IUserProfile* profile, const std::string& name) {
+CRefPtr<IDataStream> ConfigBytes(ISaveLoadSystem* sls, IUserProfile* profile) {
     CRefPtr<IDataStorage> memory = sls->CreateStorage("", 0, STORAGE_TYPE_MEMORY);
     if (memory == nullptr)
         return nullptr;
-    CRefPtr<IDataStream> bytes = memory->CreateStream(name.c_str(), STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
+    CRefPtr<IDataStream> bytes = memory->CreateStream("config", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
     if (bytes == nullptr)
         return nullptr;
     {
@@ -94,38 +82,12 @@ CRefPtr<IDataStream> ConfigBytes(ISaveLoadSystem* sls, IUserProfile* profile, co
     return bytes;
 }
 
-// Writes the whole of `bytes` as the file `name` of the folder; false, with
-// no file left, when the disk took less.
-bool WriteWhole(IDataStorage* folder, const std::string& name, IDataStream* bytes) {
-    bool whole = false;
-    {
-        CRefPtr<IDataStream> file = folder->CreateStream(name.c_str(), STREAM_ACCESS_WRITE);
-        if (file != nullptr) {
-            const int size = bytes->GetSize();
-            bytes->Seek(0, SEEK_ORIGIN_BASE);
-            whole = bytes->CopyTo(file, size) == size;
-            file->Flush();
-        }
-    }
-    if (!whole)
-        folder->DestroyElement(name.c_str());
-    return whole;
-}
-
-// The configuration goes to a file beside the old one, which it replaces
-// only once every byte was written: a full disk keeps the old configuration.
+// The old configuration is replaced only once every byte of the new one was
+// written: a full disk keeps it.
 bool SaveConfig(ISaveLoadSystem* sls, IUserProfile* profile, const std::string& config) {
-    const SSplitPath path = SplitPath(config);
-    CRefPtr<IDataStream> bytes = ConfigBytes(sls, profile, path.name);
-    CRefPtr<IDataStorage> folder = FolderOf(sls, path, STREAM_ACCESS_WRITE);
-    if (bytes == nullptr || folder == nullptr)
-        return false;
-    const std::string beingWritten = path.name + ".tmp";
-    if (!WriteWhole(folder, beingWritten, bytes))
-        return false;
-    // A rename does not replace: the old file goes just before.
-    folder->DestroyElement(path.name.c_str());
-    return folder->RenameElement(beingWritten.c_str(), path.name.c_str());
+    CRefPtr<IDataStream> bytes = ConfigBytes(sls, profile);
+    CRefPtr<IDataStorage> folder = CurrentFolder(sls, STREAM_ACCESS_WRITE);
+    return bytes != nullptr && folder != nullptr && ReplaceFileWhole(folder, config, bytes);
 }
 
 }  // namespace
@@ -137,9 +99,8 @@ bool LoadSaveConfig(bool load) {
         return false;
     if (!load && !profile->IsChanged())
         return true;
-    const std::string config = CURRENT_FOLDER + ConfigFileName("ConfigName", "config.cfg");
-    const std::string defaultName = ConfigFileName("DefaultConfigName", "defconf.cfg");
+    const std::string config = ConfigFileName("ConfigName", "config.cfg");
     if (load)
-        return LoadConfig(sls, profile, config, CURRENT_FOLDER + defaultName, defaultName);
+        return LoadConfig(sls, profile, config, ConfigFileName("DefaultConfigName", "defconf.cfg"));
     return SaveConfig(sls, profile, config);
 }

@@ -146,6 +146,24 @@ TEST_F(ScenarioScriptsTest, GlobalVariablesAreWrittenAndReadAsTheFunctionsSay) {
     EXPECT_EQ(Text("GetSGlobalVar('absent', 'other')"), "other");
 }
 
+// Scripts come with downloaded campaigns: none of the three setters reaches
+// a variable that names a file the program writes for the player.
+TEST_F(ScenarioScriptsTest, AScriptNeverSetsTheVariablesThatNameThePlayersFiles) {
+    Vars()->SetVar("ConfigName", "mine.cfg");
+    for (const char* name : PLAYER_FILE_VARS) {
+        SCOPED_TRACE(name);
+        const std::string before = Var(name);
+        CDebugOutputCapture debugger;
+        Run(std::string("SetSGlobalVar('") + name + "', '..\\\\outside\\\\victim.txt') SetIGlobalVar('" +
+            name + "', 1) SetFGlobalVar('" + name + "', 2)");
+        EXPECT_EQ(Var(name), before);
+        EXPECT_NE(debugger.Text().find(std::string("\"") + name + "\" cannot be set by a script"),
+                  std::string::npos)
+            << debugger.Text();
+    }
+    Vars()->RemoveVar("ConfigName");
+}
+
 TEST_F(ScenarioScriptsTest, NumbersAreWorkedOutFromTruncatedArguments) {
     const std::pair<const char*, double> cases[] = {
         {"IsBitSet(5, 0)", 1},     {"IsBitSet(5, 1)", 0}, {"IsBitSet(8, 35)", 8},      {"IsBitSet(6, 2)", 4},
@@ -322,6 +340,10 @@ TEST_F(ScenarioScriptsTest, AScriptThatFailsLeavesNoStateAndOneErrorLine) {
         {"raises", "x = nil + 1"},
         // Lua would run bytecode unchecked: it is refused as any bad text.
         {"precompiled", std::string("\x1bLua\x51\x00\x01\x04\x08\x04\x08\x00", 12)},
+        // Scripts come with downloaded campaigns: one that would never end or
+        // would eat all memory is stopped as a failed script.
+        {"endless", "while true do end"},
+        {"greedy", "Grown = {} local i = 0 while true do i = i + 1 Grown[i] = {} end"},
     };
     for (const auto& [name, text] : scripts) {
         oStorage.Write(std::string(name) + ".lua", text);

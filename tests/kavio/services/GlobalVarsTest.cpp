@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
 
+#include "kavio/serial/ValueForms.h"
 #include "kavio/services/GlobalVars.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -99,6 +101,48 @@ TEST_F(GlobalVarsTest, SavedGamesLeaveOutAndKeepTheMachineVariables) {
     EXPECT_EQ(running->Serialize(Open(SavedStream({}))), 0);
     EXPECT_EQ(Value(running, "Multiplayer.CheckSumMap"), "1234");
     EXPECT_EQ(WValue(running, "Chapter.Name"), L"\u0416");
+}
+
+// Saved games and replays travel between players: a file that holds the
+// variables naming the player's files (or the machine's) sets none of them,
+// in either form, and the running values stay.
+TEST_F(GlobalVarsTest, AFileNeverSetsTheVariablesThatNameThePlayersFiles) {
+    std::unordered_map<std::string, std::string> hostile;
+    for (const char* name : PLAYER_FILE_VARS)
+        hostile[name] = "..\\outside\\victim.txt";
+    hostile["GFX.Caps.New"] = "1";
+    hostile["Plain"] = "taken";
+    const Bytes saved = Save([&](IStructureSaver* saver) { SerializeChunk(saver, 1, hostile); });
+    std::string xml = "<base><GlobalVars>";
+    for (const auto& [name, value] : hostile)
+        xml += "<item><key>" + name + "</key><data>" + value + "</data></item>";
+    xml += "</GlobalVars></base>";
+
+    for (const bool fromTree : {false, true}) {
+        SCOPED_TRACE(fromTree ? "replay form" : "saved form");
+        CRefPtr<CGlobalVars> running = new CGlobalVars;
+        running->SetVar("ConfigName", "mine.cfg");
+        if (fromTree)
+            ReadTree(xml, [&](IDataTree* tree) { running->SerializeByPrefix(tree, ""); });
+        else
+            running->Serialize(Open(saved));
+        EXPECT_EQ(Value(running, "ConfigName"), "mine.cfg");
+        for (const char* name : PLAYER_FILE_VARS) {
+            if (std::string(name) != "ConfigName") {
+                EXPECT_EQ(Value(running, name), "<none>") << name;
+            }
+        }
+        EXPECT_EQ(Value(running, "GFX.Caps.New"), "<none>");
+        EXPECT_EQ(Value(running, "Plain"), "taken");
+    }
+
+    // Nor does a game saved here carry them.
+    vars->SetVar("SaveHistoryFileName", "replay.xml");
+    vars->SetVar("Plain", "x");
+    CRefPtr<CGlobalVars> loaded = new CGlobalVars;
+    loaded->Serialize(Open(Save([&](IStructureSaver* saver) { vars->Serialize(saver); })));
+    EXPECT_EQ(Value(loaded, "SaveHistoryFileName"), "<none>");
+    EXPECT_EQ(Value(loaded, "Plain"), "x");
 }
 
 TEST_F(GlobalVarsTest, PrefixSerialisationWritesTheChosenAndReadingOnlyAdds) {

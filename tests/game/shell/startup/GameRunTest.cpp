@@ -11,10 +11,13 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "kavio/serial/ValueForms.h"
 #include "platform/win32/Paths.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/SaverTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -308,6 +311,45 @@ TEST(GameRunTest, DamagedFilesThePlayerOwnsAreSaidAndSkipped) {
         EXPECT_EQ(output.find("Game loaded"), std::string::npos) << test.name << "\n" << output;
         EXPECT_NE(output.find("Game: exit code 0x0\n"), std::string::npos) << test.name << "\n" << output;
     }
+}
+
+// A saved game from another player whose variables name the player's files:
+// the configuration over a file outside the game folder, the replay over the
+// player's quick save, screenshots outside. The main loop's two lists (chunks
+// 1 and 2) and its global variables (chunk 10) are all it holds.
+std::string SaveNamingThePlayersFiles() {
+    std::unordered_map<std::string, std::string> vars = {{"ConfigName", "..\\outside\\victim.txt"},
+                                                         {"DefaultConfigName", "..\\outside\\victim.txt"},
+                                                         {"SaveHistoryFileName", "saves\\quick.sav"},
+                                                         {"MovieDir", "..\\outside\\"}};
+    const Bytes bytes = Save([&](IStructureSaver* saver) {
+        for (const ChunkID list : {1, 2}) {
+            saver->StartChunk(list);
+            saver->FinishChunk();
+        }
+        saver->StartChunk(10);
+        SerializeChunk(saver, 1, vars);
+        saver->FinishChunk();
+    });
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(GameRunTest, ALoadedGameNeverNamesThePlayersFiles) {
+    const CGameFixture fixture;
+    fs::create_directories(fixture.Install() / "saves");
+    fs::create_directories(fixture.Path() / "outside");
+    std::ofstream(fixture.Install() / "saves" / "quick.sav", std::ios::binary) << "the player's quick save";
+    std::ofstream(fixture.Path() / "outside" / "victim.txt", std::ios::binary) << "victim";
+    std::ofstream(fixture.Install() / "saves" / "given.sav", std::ios::binary) << SaveNamingThePlayersFiles();
+
+    const SChildEnd end = fixture.Run({"-datadir" + fixture.Sample().string(), "-given.sav"});
+    ASSERT_FALSE(end.timedOut) << end.written;
+    ASSERT_TRUE(end.exited) << end.written;
+    EXPECT_EQ(end.exitCode, 0) << end.written;
+    EXPECT_EQ(end.written.find("Damaged save file"), std::string::npos) << end.written;
+    EXPECT_EQ(ReadFile(fixture.Install() / "saves" / "quick.sav"), "the player's quick save");
+    EXPECT_EQ(ReadFile(fixture.Path() / "outside" / "victim.txt"), "victim");
+    EXPECT_EQ(std::distance(fs::directory_iterator(fixture.Path() / "outside"), fs::directory_iterator()), 1);
 }
 
 // A failed start ends at once with 0xDEAD, before the main loop: the

@@ -155,6 +155,29 @@ TEST_F(ConfigTest, TheFileNamesComeFromTheGlobalVariables) {
     EXPECT_EQ(oFolder.Read("config.cfg"), ConfigXML(1));
 }
 
+// The configuration lies in the game's folder: a name that leads out of it
+// is no file, read or written.
+TEST_F(ConfigTest, ANameThatLeadsOutOfTheGamesFolderIsNoFile) {
+    const std::filesystem::path game = oFolder.Path() / "game";
+    std::filesystem::create_directories(game);
+    const CWorkingFolder inside(game);
+    oFolder.Write("victim.txt", ConfigXML(5));
+    const std::string names[] = {"..\\victim.txt", "sub\\..\\..\\victim.txt", oFolder.Windows("victim.txt"),
+                                 (oFolder.Path() / "victim.txt").string()};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        pVars->SetVar("ConfigName", name.c_str());
+        pVars->SetVar("DefaultConfigName", name.c_str());
+        pProfile->nVolume = 0;
+        EXPECT_FALSE(LoadSaveConfig(true));
+        EXPECT_EQ(pProfile->nVolume, 0);
+        pProfile->bChanged = true;
+        EXPECT_FALSE(LoadSaveConfig(false));
+        EXPECT_EQ(oFolder.Read("victim.txt"), ConfigXML(5));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(game));
+}
+
 TEST_F(ConfigTest, SavingAnUnchangedProfileWritesNothing) {
     pProfile->bChanged = false;
     EXPECT_TRUE(LoadSaveConfig(false));
