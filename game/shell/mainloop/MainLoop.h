@@ -91,6 +91,9 @@ private:
     // The main loop's own commands, which no screen handled
     // (MainLoopCommands.cpp); other codes are dropped.
     void HandleCommand(const SMainLoopCommand& command);
+    // Whether the command of that code writes files (a quick save, a
+    // screenshot, the crash-time saves).
+    static bool IsFileWritingCommand(int code);
     // The main loop's console commands, once a frame (ConsoleCommands.h).
     void ProcessConsoleCommands();
 

@@ -1,6 +1,9 @@
 // The main loop's own commands: those the top screen passes on, and the
 // console commands read once a frame.
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/KavioBinding.h"
 #include "game/multiplayer/ITransceiver.h"
 #include "game/shell/mainloop/ConsoleCommands.h"
@@ -37,6 +40,8 @@ constexpr int USER_PAUSE_REASON = 0;
 constexpr int CURSOR_MODE_HARDWARE = 1;
 constexpr int CURSOR_MODE_SOFTWARE = 2;
 
+constexpr int FILE_WRITING_COMMANDS[] = {COMMAND_QUICK_SAVE, COMMAND_SCREENSHOT, COMMAND_RUN_CRASH_COMMANDS};
+
 // Both last for the whole run, whatever main loop is current.
 int screenshotCounter = 0;
 bool inputSwitched = true;
@@ -55,6 +60,11 @@ void SwitchInput(IInput* input, ICursor* cursor) {
 }
 
 }  // namespace
+
+bool CMainLoop::IsFileWritingCommand(int code) {
+    return std::find(std::begin(FILE_WRITING_COMMANDS), std::end(FILE_WRITING_COMMANDS), code) !=
+           std::end(FILE_WRITING_COMMANDS);
+}
 
 void CMainLoop::HandleCommand(const SMainLoopCommand& command) {
     switch (command.id) {

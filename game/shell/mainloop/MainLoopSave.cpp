@@ -17,6 +17,8 @@
 #include "game/scenario/IScenarioTracker.h"
 #include "game/shell/IGameTimer.h"
 #include "game/shell/IInterfaceCommand.h"
+#include "game/shell/commands/ICSave.h"
+#include "game/shell/commands/ICSendCommand.h"
 #include "game/shell/mainloop/MainLoop.h"
 #include "game/shell/mainloop/SavedGameState.h"
 #include "gfx/IGFX.h"
@@ -273,10 +275,18 @@ int CMainLoop::SerializeGame(IStructureSaver* saver, IProgressHook* progress) {
 
 void CMainLoop::SerializeCommandQueue(IStructureSaver* saver) {
     SerializeObjectList<IInterfaceCommand>(saver, CHUNK_COMMAND_QUEUE, vCommands);
+    if (!saver->IsReading())
+        return;
     // An empty entry would end the run at the next step: a command the file
-    // names but this build cannot make is left out instead.
-    if (saver->IsReading())
-        std::erase_if(vCommands, [](const CRefPtr<IInterfaceCommand>& command) { return !command; });
+    // names but this build cannot make is left out instead. So is one that
+    // writes files: a saved game may come from another player, and must not
+    // save over the player's own games under names it chose.
+    std::erase_if(vCommands, [](const CRefPtr<IInterfaceCommand>& command) {
+        if (!command || dynamic_cast<CICSave*>(command.Get()) != nullptr)
+            return true;
+        const auto* send = dynamic_cast<CICSendCommand*>(command.Get());
+        return send != nullptr && IsFileWritingCommand(send->GetMessageID());
+    });
 }
 
 void CMainLoop::SerializeInterfaceStack(IStructureSaver* saver) {

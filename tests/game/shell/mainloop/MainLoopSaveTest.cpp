@@ -4,6 +4,8 @@
 #include "game/database/gamestats/ChapterStats.h"
 #include "game/database/gamestats/MissionStats.h"
 #include "game/scenario/IScenarioTracker.h"
+#include "game/shell/commands/ICSave.h"
+#include "game/shell/commands/ICSendCommand.h"
 #include "game/shell/mainloop/MainLoop.h"
 #include "game/shell/mainloop/SavedGameState.h"
 #include "kavio/IProgressHook.h"
@@ -251,6 +253,46 @@ TEST_F(MainLoopSaveTest, AnEmptyOrUnmakableCommandIsLeftOutOfTheQueue) {
             WriteList(saver, 2, {screen});
         },
         &writer));
+}
+
+// A saved game may come from another player: its queue must not save over
+// the player's own games, quick save, take screenshots or run the crash-time
+// saves. Every other command is taken.
+TEST_F(MainLoopSaveTest, CommandsThatWriteFilesAreNotTakenFromALoadedQueue) {
+    static CBasicObjectFactory commands = [] {
+        CBasicObjectFactory made;
+        made.RegisterType<CICSave>(CLASS_ID_IC_SAVE);
+        made.RegisterType<CICSendCommand>(CLASS_ID_IC_SEND_COMMAND);
+        return made;
+    }();
+    GetKavioBinding().pSLS->AddFactory(&commands);
+    CRefPtr<CClockedMainLoop> original = new CClockedMainLoop;
+    original->PushInterface(new CSavedScreen("screen"));
+    CRefPtr<CICSave> save = new CICSave;
+    save->Configure("mine.sav");
+    original->AddCommand(save);
+    for (const char* code : {"1048577", "1048580", "1048583", "1048595"}) {
+        CRefPtr<CICSendCommand> send = new CICSendCommand;
+        send->Configure(code);
+        original->AddCommand(send);
+    }
+    original->AddCommand(new CSavedCommand);
+    const Bytes bytes = SaveGame(original);
+
+    CRefPtr<CClockedMainLoop> loaded = new CClockedMainLoop;
+    LoadGame(loaded, bytes);
+    CRefPtr<IStructureSaver> reader = Open(SaveGame(loaded), Factory());
+    ASSERT_TRUE(reader->StartChunk(1));
+    EXPECT_EQ(reader->CountChunks(1), 2);
+    reader->FinishChunk();
+    oServices.vLog.clear();
+    ASSERT_TRUE(loaded->Step(true));
+    EXPECT_EQ(std::count(oServices.vLog.begin(), oServices.vLog.end(), "exec "), 1);
+    EXPECT_EQ(std::count_if(oServices.vLog.begin(), oServices.vLog.end(),
+                            [](const std::string& line) { return line.starts_with("input.PostMessage"); }),
+              1);
+    EXPECT_NE(std::find(oServices.vLog.begin(), oServices.vLog.end(), "input.PostMessage 1048595 -1"),
+              oServices.vLog.end());
 }
 
 // The tracker held aside comes back as the tracker: a file that holds an
