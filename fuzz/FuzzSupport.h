@@ -3,10 +3,13 @@
 // from the command line and the writing of a seed.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/support/MemoryStreams.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WorkingFolder.h"
 
 // The folder a seed program writes into, its only argument; empty (after a
 // usage line) when it was not given.
@@ -29,3 +32,18 @@ inline void WriteSeed(const std::string& folder, const std::string& name, const 
 inline void WriteSeed(const std::string& folder, const std::string& name, IDataStream* stream) {
     WriteSeed(folder, name, StreamText(stream));
 }
+
+// A seed program whose game writes its files into the current folder: the
+// seed folder made absolute, and a temporary current folder for the run.
+// `folder` is empty (after a usage line) when no seed folder was given.
+struct SSeedsInTemporaryFolder {
+    SSeedsInTemporaryFolder(int argc, char** argv) {
+        const std::string given = SeedFolder(argc, argv);
+        if (!given.empty())
+            folder = std::filesystem::absolute(given).string();
+    }
+
+    std::string folder;
+    CTempFolder temporary;
+    CWorkingFolder here{temporary.Path()};
+};

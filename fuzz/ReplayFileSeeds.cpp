@@ -13,13 +13,10 @@
 #include "tests/support/WorkingFolder.h"
 
 int main(int argc, char** argv) {
-    const std::string given = SeedFolder(argc, argv);
-    if (given.empty())
+    const SSeedsInTemporaryFolder run(argc, argv);
+    if (run.folder.empty())
         return 2;
-    // The game writes its replay into the current folder, a temporary one.
-    const std::string folder = std::filesystem::absolute(given).string();
-    const CTempFolder temporary;
-    const CWorkingFolder here(temporary.Path());
+    const std::string& folder = run.folder;
     CSinglePlayerGame game;
     IPlayerScenarioInfo* anna = game.pTracker->AddPlayer(0);
     anna->SetName(L"Anna");

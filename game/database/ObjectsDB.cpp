@@ -8,10 +8,7 @@
 #include "base/Strings.h"
 #include "game/database/ObjectsCache.h"
 #include "game/database/RecordFiles.h"
-#include "game/database/gamestats/CampaignStats.h"
-#include "game/database/gamestats/ChapterStats.h"
-#include "game/database/gamestats/MedalStats.h"
-#include "game/database/gamestats/MissionStats.h"
+#include "game/database/gamestats/GameStatsKinds.h"
 #include "game/database/stats/CommonRPGStats.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataTree.h"
@@ -42,23 +39,6 @@ bool ReadDescsXML(IDataStorage* storage, const char* fileName, std::vector<SGDBO
     } catch (const _com_error&) {
         descs.clear();
         return false;
-    }
-}
-
-SBasicGameStats* NewGameStats(int kind) {
-    switch (kind) {
-        case GAME_STATS_MISSION:
-            return new SMissionStats;
-        case GAME_STATS_CHAPTER:
-            return new SChapterStats;
-        case GAME_STATS_CAMPAIGN:
-            return new SCampaignStats;
-        case GAME_STATS_MEDAL:
-            return new SMedalStats;
-        case GAME_STATS_BASIC:
-            return new SBasicGameStats;
-        default:
-            return nullptr;
     }
 }
 
