@@ -3,7 +3,8 @@
 // memcpy of the same number of bytes and, for the read into fresh elements,
 // beside copying into the same fresh elements without a format: the
 // bytes-per-second columns show how far the chunk format is from copying
-// memory.
+// memory. A commands history's list of 150,000 segments is read back the way
+// the history reads it, beside a memcpy of its bytes.
 
 #include <benchmark/benchmark.h>
 
@@ -160,6 +161,98 @@ void BM_MemcpySameBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
 }
 
+// A commands history's shape: one list holding, per recorded segment, its
+// number and then a chunk of its commands, each an object reference. The
+// history reads segment i's two chunks by occurrence i, so the ids it asks
+// for alternate along the list.
+constexpr int HISTORY_SEGMENTS = 150000;
+constexpr ChunkID HISTORY_SEGMENT = 1;
+constexpr ChunkID HISTORY_SEGMENT_COMMANDS = 2;
+constexpr ChunkID HISTORY_COMMAND = 1;
+
+CRefPtr<IDataStream> WriteHistory() {
+    CRefPtr<IDataStream> stream = new CMemFileStream;
+    CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_WRITE, nullptr, nullptr, nullptr);
+    if (saver->StartChunk(1)) {
+        for (int32_t segment = 0; segment < HISTORY_SEGMENTS; ++segment) {
+            saver->DataChunk(HISTORY_SEGMENT, &segment, sizeof(segment));
+            if (!saver->StartChunk(HISTORY_SEGMENT_COMMANDS))
+                continue;
+            for (int command = 0; command <= segment % 3; ++command) {
+                if (saver->StartChunk(HISTORY_COMMAND)) {
+                    saver->StoreObject(nullptr);
+                    saver->FinishChunk();
+                }
+            }
+            saver->FinishChunk();
+        }
+        saver->FinishChunk();
+    }
+    saver.Reset();
+    return stream;
+}
+
+// Reads the list in the history's order; answers the sum of the segment
+// numbers and command counts read, so that nothing is left out.
+int64_t ReadHistory(IDataStream* stream) {
+    CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_READ, nullptr, nullptr, nullptr);
+    int64_t sum = 0;
+    if (!saver->StartChunk(1))
+        return sum;
+    const int segments = saver->CountChunks(HISTORY_SEGMENT);
+    for (int i = 1; i <= segments; ++i) {
+        int32_t segment = 0;
+        saver->SetChunkCounter(i);
+        saver->DataChunk(HISTORY_SEGMENT, &segment, sizeof(segment));
+        sum += segment;
+        saver->SetChunkCounter(i);
+        if (!saver->StartChunk(HISTORY_SEGMENT_COMMANDS))
+            continue;
+        const int commands = saver->CountChunks(HISTORY_COMMAND);
+        for (int k = 1; k <= commands; ++k) {
+            saver->SetChunkCounter(k);
+            if (!saver->StartChunk(HISTORY_COMMAND))
+                continue;
+            sum += saver->LoadObject() == nullptr ? 1 : 0;
+            saver->FinishChunk();
+        }
+        saver->FinishChunk();
+    }
+    saver->FinishChunk();
+    return sum;
+}
+
+int64_t ExpectedHistorySum() {
+    int64_t sum = 0;
+    for (int64_t segment = 0; segment < HISTORY_SEGMENTS; ++segment)
+        sum += segment + segment % 3 + 1;
+    return sum;
+}
+
+void BM_ReadHistoryShape(benchmark::State& state) {
+    CRefPtr<IDataStream> stream = WriteHistory();
+    const int64_t expected = ExpectedHistorySum();
+    if (ReadHistory(stream) != expected)
+        state.SkipWithError("the history did not read back");
+    for (auto _ : state) {
+        if (ReadHistory(stream) != expected)
+            state.SkipWithError("the history did not read back");
+    }
+    state.SetBytesProcessed(state.iterations() * stream->GetSize());
+}
+
+void BM_MemcpyHistoryBytes(benchmark::State& state) {
+    const auto size = static_cast<size_t>(WriteHistory()->GetSize());
+    std::vector<unsigned char> source(size, 1), target(size);
+    std::memcpy(target.data(), source.data(), size);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), size);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+}
+
 }  // namespace
 
 BENCHMARK(BM_WriteStructure)->Unit(benchmark::kMillisecond);
@@ -167,5 +260,7 @@ BENCHMARK(BM_ReadStructure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadStructureIntoLoaded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyIntoFreshElements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHistoryShape)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyHistoryBytes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -256,6 +256,7 @@ int64_t CStructureSaver2::WriteChunkHeader(ChunkID id, int64_t length) {
 // Chunks
 
 void CStructureSaver2::ResetRoot(int64_t length) {
+    ++nDataGeneration;
     vLevels.clear();
     vLevels.push_back({});
     vLevels.front().length = length;
@@ -277,14 +278,110 @@ bool CStructureSaver2::ReadChunkHeader(const SChunkLevel& parent, int64_t& posit
     return true;
 }
 
-bool CStructureSaver2::Scan(const SChunkLevel& parent, int64_t from, ChunkID id, int occurrence,
-                            SChunk& chunk, int64_t& end) const {
+CStructureSaver2::SLevelIndex& CStructureSaver2::IndexOf(size_t depth) {
+    if (vIndexes.size() <= depth)
+        vIndexes.resize(depth + 1);
+    if (!vIndexes[depth])
+        vIndexes[depth] = std::make_unique<SLevelIndex>();
+    SLevelIndex& index = *vIndexes[depth];
+    const SChunkLevel& level = vLevels[depth];
+    // The same chunk entered again keeps its index: its bytes are the same.
+    if (index.generation == nDataGeneration && index.start == level.start && index.length == level.length)
+        return index;
+    index.generation = nDataGeneration;
+    index.start = level.start;
+    index.length = level.length;
+    index.scanned = 0;
+    index.complete = false;
+    // The slots' lists are emptied, not freed, when they are taken again.
+    index.slotIds.clear();
+    return index;
+}
+
+size_t CStructureSaver2::SlotOf(SLevelIndex& index, ChunkID id) {
+    const size_t slot = index.slotOfId[id];
+    return slot < index.slotIds.size() && index.slotIds[slot] == id ? slot : TakeSlot(index, id);
+}
+
+size_t CStructureSaver2::TakeSlot(SLevelIndex& index, ChunkID id) {
+    const size_t slot = index.slotIds.size();
+    index.slotIds.push_back(id);
+    if (slot == index.slots.size())
+        index.slots.emplace_back();
+    index.slots[slot].offsets.clear();
+    index.slots[slot].next = 0;
+    index.slotOfId[id] = static_cast<uint8_t>(slot);
+    return slot;
+}
+
+bool CStructureSaver2::IndexNextChild(SLevelIndex& index, const SChunkLevel& level, SChunk& chunk) {
+    if (index.complete)
+        return false;
+    const int64_t at = index.scanned;
+    if (!ReadChunkHeader(level, index.scanned, chunk)) {
+        index.complete = true;
+        return false;
+    }
+    ++nHeadersScanned;
+    index.slots[SlotOf(index, chunk.id)].offsets.push_back(static_cast<uint32_t>(at));
+    return true;
+}
+
+bool CStructureSaver2::Scan(SChunkLevel& parent, int64_t from, ChunkID id, int occurrence, SChunk& chunk,
+                            int64_t& end) {
     if (occurrence < 1)
         return false;
-    int64_t position = from;
-    while (ReadChunkHeader(parent, position, chunk)) {
-        if (chunk.id == id && --occurrence == 0) {
-            end = position;
+    if (!parent.indexed) {
+        // Most levels are small and read in order: while each lookup goes on
+        // from where the last one stopped, the headers are read once as they
+        // come and nothing is kept. The first that would go back over them
+        // indexes the level.
+        if (from == parent.readEnd) {
+            int64_t position = from;
+            while (ReadChunkHeader(parent, position, chunk)) {
+                ++nHeadersScanned;
+                if (chunk.id == id && --occurrence == 0) {
+                    parent.readEnd = end = position;
+                    return true;
+                }
+            }
+            parent.readEnd = position;
+            return false;
+        }
+        parent.indexed = true;
+    }
+    return ScanIndex(IndexOf(vLevels.size() - 1), parent, from, id, occurrence, chunk, end);
+}
+
+bool CStructureSaver2::ScanIndex(SLevelIndex& index, const SChunkLevel& parent, int64_t from, ChunkID id,
+                                 int occurrence, SChunk& chunk, int64_t& end) {
+    // A level indexed just now is read again up to `from` first.
+    while (index.scanned < from && IndexNextChild(index, parent, chunk)) {
+    }
+    const size_t slot = SlotOf(index, id);
+    // The first occurrence at or past `from`: children indexed later all lie
+    // past it, so it is known now even when it is not indexed yet. A walk in
+    // order finds it where the last lookup of the id left off.
+    SOccurrences& known = index.slots[slot];
+    size_t first = from == 0 ? 0 : known.next;
+    if ((first > 0 && known.offsets[first - 1] >= from) ||
+        (first < known.offsets.size() && known.offsets[first] < from))
+        first = static_cast<size_t>(std::lower_bound(known.offsets.begin(), known.offsets.end(), from) -
+                                    known.offsets.begin());
+    const size_t wanted = first + static_cast<size_t>(occurrence - 1);
+    if (wanted < known.offsets.size()) {
+        known.next = wanted + 1;
+        end = known.offsets[wanted];
+        return ReadChunkHeader(parent, end, chunk);
+    }
+    // Not indexed yet: the level is read on until the id's occurrences
+    // reach it, which is then the child read last. Taking a slot for another
+    // id may move the slots, so `known` is not used past here.
+    while (IndexNextChild(index, parent, chunk)) {
+        SOccurrences& occurrences = index.slots[slot];
+        if (chunk.id == id && occurrences.offsets.size() > wanted) {
+            occurrences.next = wanted + 1;
+            end = index.scanned;
             return true;
         }
     }
@@ -293,10 +390,13 @@ bool CStructureSaver2::Scan(const SChunkLevel& parent, int64_t from, ChunkID id,
 
 // Occurrence `counter` of the id, found without a rescan when the previous
 // lookup in the level found occurrence counter - 1; counter 0 takes the next
-// occurrence after the chunk found last, or else the first.
-bool CStructureSaver2::FindChunk(SChunkLevel& parent, ChunkID id, int counter, SChunk& chunk) {
+// occurrence after the chunk found last, or else the first. Each scan answers
+// as reading the level's headers from `from` would.
+bool CStructureSaver2::FindChunk(ChunkID id, SChunk& chunk) {
     if (id == NO_CHUNK)
         return false;
+    SChunkLevel& parent = Current();
+    const int counter = parent.counter;
     for (;;) {
         int64_t from = 0;
         int occurrence = 1;
@@ -340,7 +440,7 @@ bool CStructureSaver2::StartChunk(ChunkID id) {
         return true;
     }
     SChunk chunk;
-    if (!FindChunk(parent, id, parent.counter, chunk))
+    if (!FindChunk(id, chunk))
         return false;
     SChunkLevel level;
     level.id = id;
@@ -377,10 +477,10 @@ bool CStructureSaver2::DataChunk(ChunkID id, void* bytes, int length) {
     }
     if (wanted == 0 || bytes == nullptr) {
         SChunk chunk;
-        return FindChunk(Current(), id, Current().counter, chunk);
+        return FindChunk(id, chunk);
     }
     SChunk chunk;
-    if (!FindChunk(Current(), id, Current().counter, chunk)) {
+    if (!FindChunk(id, chunk)) {
         std::memset(bytes, 0, wanted);
         return false;
     }
@@ -402,7 +502,7 @@ void CStructureSaver2::DataChunkStream(IDataStream* target) {
         // Only the bytes stored are written back: a damaged size cannot make
         // the stream grow beyond what was saved.
         SChunk chunk;
-        if (FindChunk(Current(), CHUNK_COUNTED_BYTES, Current().counter, chunk))
+        if (FindChunk(CHUNK_COUNTED_BYTES, chunk))
             target->Write(oData.Data() + chunk.start,
                           static_cast<int>(std::min<int64_t>(size, chunk.length)));
     } else if (HasRoom(LONG_HEADER + int64_t{size})) {
@@ -419,21 +519,42 @@ int CStructureSaver2::GetChunkLength(ChunkID id) {
     if (!bReading)
         return -1;
     // The lookup's memory stays as it was, so the DataChunk that follows finds
-    // the same chunk.
+    // the same chunk. What was read on the way stays read.
     SChunkLevel& level = Current();
-    const SChunkLevel kept = level;
+    const ChunkID keptId = level.lastFoundId;
+    const int64_t keptEnd = level.lastFoundEnd;
+    const int keptCounter = level.lastFoundCounter;
     SChunk chunk;
-    const bool found = FindChunk(level, id, level.counter, chunk);
-    level = kept;
+    const bool found = FindChunk(id, chunk);
+    level.lastFoundId = keptId;
+    level.lastFoundEnd = keptEnd;
+    level.lastFoundCounter = keptCounter;
     return found ? static_cast<int>(std::min<int64_t>(chunk.length, INT32_MAX)) : -1;
 }
 
 int CStructureSaver2::CountChunks(ChunkID id) {
+    SChunkLevel& level = Current();
+    if (bReading) {
+        // A level counted before, or indexed, is counted from its index: a
+        // caller that counts again and again does not read it again and
+        // again.
+        if (level.counted || level.indexed) {
+            level.indexed = true;
+            SLevelIndex& index = IndexOf(vLevels.size() - 1);
+            SChunk chunk;
+            while (IndexNextChild(index, level, chunk)) {
+            }
+            return static_cast<int>(index.slots[SlotOf(index, id)].offsets.size());
+        }
+        level.counted = true;
+    }
     int count = 0;
     int64_t position = 0;
     SChunk chunk;
-    while (ReadChunkHeader(Current(), position, chunk))
+    while (ReadChunkHeader(level, position, chunk)) {
+        nHeadersScanned += bReading ? 1 : 0;
         count += chunk.id == id ? 1 : 0;
+    }
     return count;
 }
 
