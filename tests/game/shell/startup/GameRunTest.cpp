@@ -352,6 +352,22 @@ TEST(GameRunTest, ALoadedGameNeverNamesThePlayersFiles) {
     EXPECT_EQ(std::distance(fs::directory_iterator(fixture.Path() / "outside"), fs::directory_iterator()), 1);
 }
 
+// "-sh" without a name records the replay as "history.xml" in the program's
+// folder, written at shut-down; "-lh" without a name plays it back from there.
+TEST(GameRunTest, AReplayNamedByTheSwitchesAloneLiesInTheProgramsFolder) {
+    const CGameFixture fixture;
+    const SChildEnd recorded = fixture.Run({"-datadir" + fixture.Sample().string(), "-sh"});
+    ASSERT_FALSE(recorded.timedOut) << recorded.written;
+    EXPECT_EQ(recorded.exitCode, 0) << recorded.written;
+    const std::string replay = ReadFile(fixture.Install() / "history.xml");
+    EXPECT_NE(replay.find("<History"), std::string::npos) << replay;
+
+    const SChildEnd played = fixture.Run({"-datadir" + fixture.Sample().string(), "-lh"});
+    ASSERT_FALSE(played.timedOut) << played.written;
+    EXPECT_EQ(played.exitCode, 0) << played.written;
+    EXPECT_NE(played.written.find("Game: exit code 0x0\n"), std::string::npos) << played.written;
+}
+
 // A failed start ends at once with 0xDEAD, before the main loop: the
 // forbidden data folder (named in any case) and game systems that do not
 // start say why in a box (a line on stderr), a data folder without object
