@@ -1,5 +1,6 @@
 #pragma once
-// The image stand-in's pictures: plain pixel arrays.
+// The image module's pictures: a plain pixel array, and the texture format
+// that ConvertImage tagged it with for SaveDDS (0 for none).
 
 #include <vector>
 
@@ -7,14 +8,20 @@
 
 class CImage : public CTRefCount<IImage> {
 public:
-    CImage(int sizeX, int sizeY);
+    CImage(int width, int height, int textureFormat = 0);
 
-    int GetSizeX() override { return nSizeX; }
-    int GetSizeY() override { return nSizeY; }
+    int GetWidth() override { return nWidth; }
+    int GetHeight() override { return nHeight; }
+    void Fill(uint32_t colour) override;
     uint32_t* GetPixels() override { return vPixels.data(); }
+    IImage* Duplicate() override;
+    bool CopyFrom(IImage* source, int x, int y, int flags) override;
+
+    int GetTextureFormat() const { return nTextureFormat; }
 
 private:
-    int nSizeX;
-    int nSizeY;
+    int nWidth;
+    int nHeight;
+    int nTextureFormat;
     std::vector<uint32_t> vPixels;
 };

@@ -1,58 +1,78 @@
 #include "outside/image/ImageProcessor.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <vector>
+#include <climits>
 
 #include "kavio/IDataStream.h"
 #include "outside/image/Image.h"
 
-namespace {
+namespace NImageFiles {
 
-constexpr int TGA_HEADER_SIZE = 18;
-constexpr uint8_t TGA_TRUE_COLOUR = 2;
-constexpr uint8_t TGA_BITS_PER_PIXEL = 32;
-// 8 bits of alpha, rows from the top down.
-constexpr uint8_t TGA_DESCRIPTOR = 0x28;
-// The TGA header holds the sizes in 16 bits.
-constexpr int TGA_MAX_SIZE = 0xFFFF;
-
-void PutWord(uint8_t* out, int value) {
-    out[0] = static_cast<uint8_t>(value);
-    out[1] = static_cast<uint8_t>(value >> 8);
+std::optional<std::vector<uint8_t>> ReadRest(IDataStream* stream) {
+    if (stream == nullptr)
+        return std::nullopt;
+    const int64_t size = static_cast<int64_t>(stream->GetSize()) - stream->GetPos();
+    if (size < 0 || size > MAX_FILE_BYTES)
+        return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (size > 0 && stream->Read(bytes.data(), static_cast<int>(size)) != size)
+        return std::nullopt;
+    return bytes;
 }
 
-}  // namespace
-
-bool CImageProcessor::SaveTGA(IDataStream* stream, IImage* image) {
-    if (stream == nullptr || image == nullptr)
-        return false;
-    const int sizeX = image->GetSizeX();
-    const int sizeY = image->GetSizeY();
-    if (sizeX > TGA_MAX_SIZE || sizeY > TGA_MAX_SIZE)
-        return false;
-    uint8_t header[TGA_HEADER_SIZE] = {};
-    header[2] = TGA_TRUE_COLOUR;
-    PutWord(header + 12, sizeX);
-    PutWord(header + 14, sizeY);
-    header[16] = TGA_BITS_PER_PIXEL;
-    header[17] = TGA_DESCRIPTOR;
-    // Each pixel goes out as its bytes from the lowest: blue, green, red, alpha.
-    const uint32_t* pixels = image->GetPixels();
-    const size_t count = static_cast<size_t>(sizeX) * static_cast<size_t>(sizeY);
-    std::vector<uint8_t> body;
-    body.reserve(count * sizeof(uint32_t));
-    for (size_t i = 0; i < count; ++i) {
-        for (int shift = 0; shift < 32; shift += 8)
-            body.push_back(static_cast<uint8_t>(pixels[i] >> shift));
+bool WriteAll(IDataStream* stream, const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        const int part = static_cast<int>(size > INT_MAX ? INT_MAX : size);
+        if (stream->Write(bytes, part) != part)
+            return false;
+        bytes += part;
+        size -= static_cast<size_t>(part);
     }
-    const int bodySize = static_cast<int>(body.size());
-    return stream->Write(header, TGA_HEADER_SIZE) == TGA_HEADER_SIZE &&
-           stream->Write(body.data(), bodySize) == bodySize;
+    return true;
 }
 
-IImage* CImageProcessor::CreateImage(int sizeX, int sizeY) {
-    if (sizeX < 1 || sizeY < 1)
+std::vector<uint8_t> ToRGBA(const uint32_t* pixels, size_t count) {
+    std::vector<uint8_t> rgba(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t pixel = pixels[i];
+        rgba[i * 4] = static_cast<uint8_t>(pixel >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(pixel >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(pixel);
+        rgba[i * 4 + 3] = static_cast<uint8_t>(pixel >> 24);
+    }
+    return rgba;
+}
+
+void FromRGBA(const uint8_t* rgba, size_t count, uint32_t* pixels) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = rgba + i * 4;
+        pixels[i] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+                    static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+}
+
+}  // namespace NImageFiles
+
+IImage* CImageProcessor::CreateImage(int width, int height) {
+    if (!NImageFiles::IsImageSize(width, height))
         return nullptr;
-    return new CImage(sizeX, sizeY);
+    return new CImage(width, height);
+}
+
+IImage* CImageProcessor::CreateImageWithFormat(int width, int height, int format) {
+    return format == IMAGE_FORMAT_32BIT ? CreateImage(width, height) : nullptr;
+}
+
+IImage* CImageProcessor::ConvertImage(IImage* image, int format) {
+    if (image == nullptr || image->GetPixels() == nullptr)
+        return nullptr;
+    if (format != TEXTURE_FORMAT_DXT1 && format != TEXTURE_FORMAT_R5G6B5 && format != TEXTURE_FORMAT_A8R8G8B8)
+        return nullptr;
+    const int width = image->GetWidth();
+    const int height = image->GetHeight();
+    if (!NImageFiles::IsImageSize(width, height))
+        return nullptr;
+    auto* converted = new CImage(width, height, format);
+    converted->CopyFrom(image, 0, 0, 0);
+    return converted;
 }

@@ -6,8 +6,8 @@ void CImageAccessor::Attach(IImage* image) {
     vRows.clear();
     if (image == nullptr)
         return;
-    const int width = image->GetSizeX();
-    const int height = image->GetSizeY();
+    const int width = image->GetWidth();
+    const int height = image->GetHeight();
     uint32_t* pixels = image->GetPixels();
     if (pixels == nullptr || width < 0 || height <= 0)
         return;

@@ -188,29 +188,39 @@ public:
 // An image of a size; the main loop never touches its pixels.
 class CSizedImage : public CTRefCount<IImage> {
 public:
-    CSizedImage(int sizeX, int sizeY) : nSizeX(sizeX), nSizeY(sizeY) {}
-    int GetSizeX() override { return nSizeX; }
-    int GetSizeY() override { return nSizeY; }
+    CSizedImage(int width, int height) : nWidth(width), nHeight(height) {}
+    int GetWidth() override { return nWidth; }
+    int GetHeight() override { return nHeight; }
+    void Fill(uint32_t) override {}
     uint32_t* GetPixels() override { return nullptr; }
+    IImage* Duplicate() override { return new CSizedImage(nWidth, nHeight); }
+    bool CopyFrom(IImage*, int, int, int) override { return false; }
 
 private:
-    int nSizeX;
-    int nSizeY;
+    int nWidth;
+    int nHeight;
 };
 
 // Writes "TGA WxH" for an image, so a test sees which image reached the file.
 class CRecordingImageProcessor : public CTRefCount<IImageProcessor> {
 public:
     explicit CRecordingImageProcessor(CCallLog& log) : oLog(log) {}
+    IImage* LoadTGA(IDataStream*) override { return nullptr; }
+    IMultiLevelImage* LoadTexture(IDataStream*) override { return nullptr; }
     bool SaveTGA(IDataStream* stream, IImage* image) override {
         const std::string text =
-            "TGA " + std::to_string(image->GetSizeX()) + "x" + std::to_string(image->GetSizeY());
+            "TGA " + std::to_string(image->GetWidth()) + "x" + std::to_string(image->GetHeight());
         return stream->Write(text.data(), static_cast<int>(text.size())) == static_cast<int>(text.size());
     }
-    IImage* CreateImage(int sizeX, int sizeY) override {
-        oLog.push_back("images.CreateImage " + std::to_string(sizeX) + "x" + std::to_string(sizeY));
-        return new CSizedImage(sizeX, sizeY);
+    bool SaveDDS(IDataStream*, IImage*) override { return false; }
+    IImage* CreateImage(int width, int height) override {
+        oLog.push_back("images.CreateImage " + std::to_string(width) + "x" + std::to_string(height));
+        return new CSizedImage(width, height);
     }
+    IImage* ScaleImage(IImage*, int, int, int) override { return nullptr; }
+    IImage* CorrectColors(IImage*, float, float, float) override { return nullptr; }
+    IImage* ConvertImage(IImage*, int) override { return nullptr; }
+    IImage* CreateImageWithFormat(int, int, int) override { return nullptr; }
 
 private:
     CCallLog& oLog;
