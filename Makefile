@@ -28,10 +28,21 @@ check: deps
 	@tools/check-names $(TESTS_DIR)
 	@clang-format --dry-run --Werror $$(git ls-files '*.h' '*.cpp')
 
+# The program draws through SDL: off screen unless another video driver is
+# named (make run SDL_VIDEODRIVER=x11 shows a window). The intro ends with a
+# screenshot in the program's folder, the game folder, whose path is shown.
+SDL_VIDEODRIVER ?= offscreen
+RUN_STAMP := $(RELEASE_DIR)/run.stamp
+
 run: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
-	$(RELEASE_DIR)/bin/game -datadir$(CURDIR)/data/sample
+	@touch $(RUN_STAMP)
+	SDL_VIDEODRIVER=$(SDL_VIDEODRIVER) $(RELEASE_DIR)/bin/game -datadir$(CURDIR)/data/sample
+	@shot=$$(find $(RELEASE_DIR)/bin/screenshots -name 'shot*.tga' -newer $(RUN_STAMP) 2>/dev/null \
+		| sort | tail -n 1); \
+	if [ -n "$$shot" ]; then echo "Screenshot of the intro's last frame: $(CURDIR)/$$shot"; \
+	else echo "The run wrote no screenshot."; fi
 
 test: deps check
 	cmake --build $(TESTS_DIR) -j $(JOBS)

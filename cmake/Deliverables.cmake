@@ -50,16 +50,21 @@ function(add_test_module target name library)
     add_module(${target} ${name}.testdll ${library})
 endfunction()
 
-# add_test_program(<target> <sources...> LIBS <libraries...>)
+# add_test_program(<target> [GL] <sources...> LIBS <libraries...>)
 # One GoogleTest program per tested folder, placed beside the deliverables.
 # Every discovered test has a time limit, so that a hang fails the run
-# instead of stalling it.
+# instead of stalling it. GL: the tests draw with OpenGL, headless through
+# SDL's offscreen driver, on two rasteriser threads of llvmpipe.
 set(TEST_TIMEOUT_SECONDS 120)
 
 function(add_test_program target)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GL" "" "LIBS" ${ARGN})
     add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${target} WORKING_DIRECTORY ${BIN_DIR} DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT ${TEST_TIMEOUT_SECONDS})
+    set(properties TIMEOUT ${TEST_TIMEOUT_SECONDS})
+    if(ARG_GL)
+        # Two properties of one value each: a list would not survive test discovery.
+        list(APPEND properties ENVIRONMENT SDL_VIDEODRIVER=offscreen ENVIRONMENT_MODIFICATION LP_NUM_THREADS=set:2)
+    endif()
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${BIN_DIR} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

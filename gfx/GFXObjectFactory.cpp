@@ -1,14 +1,15 @@
 #include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
-#include "gfx/GFX.h"
+#include "gfx/ModuleChecker.h"
 #include "gfx/ResourceManagers.h"
+#include "gfx/engine/GraphicsEngine.h"
 
 namespace {
 
 class CGFXObjectFactory : public CBasicObjectFactory {
 public:
     CGFXObjectFactory() {
-        RegisterType<CGFX>(CLASS_ID_GFX);
+        RegisterType<CGraphicsEngine>(CLASS_ID_GFX);
         RegisterType<CTextureManager>(CLASS_ID_TEXTURE_MANAGER);
         RegisterType<CMeshManager>(CLASS_ID_MESH_MANAGER);
         RegisterType<CFontManager>(CLASS_ID_FONT_MANAGER);
@@ -16,9 +17,10 @@ public:
 };
 
 CGFXObjectFactory theFactory;
+CGFXModuleChecker theChecker;
 
 }  // namespace
 
-DEFINE_MODULE_DESCRIPTOR("Graphics (DX8)", 0x10030001, theFactory, nullptr)
+DEFINE_MODULE_DESCRIPTOR("Graphics (DX8)", 0x10030001, theFactory, &theChecker)
 
 BIND_TO_KAVIO_AT_LOAD()

@@ -23,6 +23,8 @@ public:
     virtual IText* GetText() = 0;
     virtual void SetWidth(int width) = 0;
     virtual void SetColor(D3DCOLOR color) = 0;
+    // On, with a font and no indent yet, makes the indent twice the font's
+    // average character width; off makes it 0.
     virtual void EnableIndent(bool on) = 0;
     // Takes effect when drawing at once; line breaks follow at the next layout.
     virtual void SetIndent(int indent) = 0;

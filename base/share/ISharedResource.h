@@ -23,6 +23,9 @@ public:
     virtual bool Load(int flag) = 0;
     // Frees the loaded data; some resources have nothing to free.
     virtual void Unload() = 0;
+    // Reserved for the bytes an unload would free, by which a manager could
+    // drop its oldest resources first. Every resource answers 0.
+    virtual int GetDataSize() { return 0; }
 
 protected:
     ~ISharedResource() = default;

@@ -1,8 +1,8 @@
 #pragma once
 // A movie played frame by frame into the graphics engine: the progress screen
-// opens one, moves it to the frame its progress has reached and draws it. The
-// scene module creates players by class identifier; each holds no reference
-// to the engines it is given.
+// and the movie screen open one, move it to the frame they have reached and
+// draw it. The scene module creates players by class identifier; each holds
+// no reference to the engines it is given.
 
 #include "base/RefCount.h"
 #include "platform/win32/Types.h"

@@ -1,26 +1,95 @@
 #include "outside/screens/MovieScreen.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
+#include "base/KavioBinding.h"
+#include "base/ObjectFactory.h"
 #include "base/StringFormat.h"
 #include "game/shell/IMainLoop.h"
+#include "kavio/ISaveLoadSystem.h"
 #include "outside/screens/CampaignStep.h"
+#include "sfx/ISFX.h"
 
 namespace {
 
 // The program's exit command, as the exit button of a menu queues it.
 constexpr int CLASS_ID_EXIT_GAME_COMMAND = 0x10010019;
+// The main loop's command that the screenshot key sends.
+constexpr int COMMAND_SCREENSHOT = 0x100004;
+// Asked of the top screen once a frame, after the input's own commands.
+constexpr int NO_COMMAND = -1;
+
+constexpr int PLAYER_OPEN_MODE = 1;
+constexpr int PLAYER_RECT_MODE = 0;
+// The frame draws nothing that is depth-tested, and a device without a
+// depth buffer would refuse a clear of one.
+constexpr DWORD CLEAR_TARGET = 1;
+constexpr D3DCOLOR BACKGROUND = 0xFF000000;
 
 }  // namespace
 
 CMovieScreen::CMovieScreen(IMainLoop* mainLoop, const std::string& movie, int nextInterface, int frames)
-    : pMainLoop(mainLoop), sMovie(movie), nNextInterface(nextInterface), nFrames(frames) {}
+    : pMainLoop(mainLoop), sMovie(movie), nNextInterface(nextInterface), nFrames(frames) {
+    OpenPlayer();
+}
+
+void CMovieScreen::OpenPlayer() {
+    pGFX = FindSingleton<IGFX>(SINGLETON_GFX);
+    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+    IObjectFactory* factory = sls != nullptr ? sls->GetFactory() : nullptr;
+    if (!pGFX || factory == nullptr)
+        return;
+    // The scene module makes the class; its type is known to that module
+    // alone, so the identifier vouches for it.
+    pPlayer = static_cast<IVideoPlayer*>(factory->CreateObject(CLASS_ID_VIDEO_PLAYER));
+    if (!pPlayer ||
+        !pPlayer->Open(sMovie.c_str(), PLAYER_OPEN_MODE, pGFX, FindSingleton<ISFX>(SINGLETON_SFX))) {
+        pPlayer = nullptr;
+        return;
+    }
+    nMovieFrames = std::max(pPlayer->GetFrameCount(), 0);
+    RECT screen = {};
+    pGFX->GetScreenRect(&screen);
+    pPlayer->SetRect(screen, PLAYER_RECT_MODE);
+}
 
 void CMovieScreen::Step(bool /*active*/) {
     // The movie ends once; the screen then waits to be replaced.
-    if (nFramesShown == nFrames || ++nFramesShown < nFrames)
+    if (bMovedOn)
         return;
+    if (nFramesShown == nFrames) {
+        MoveOn();
+        return;
+    }
+    ++nFramesShown;
+    const bool drawn = DrawFrame();
+    bScreenshotDue = nFramesShown == nFrames && drawn && pPlayer;
+}
+
+bool CMovieScreen::DrawFrame() {
+    if (!pGFX || !pGFX->IsDeviceReady())
+        return false;
+    if (pPlayer) {
+        // Rounded up, so that the last frame shown is the movie's last.
+        const int64_t frame = (static_cast<int64_t>(nFramesShown) * nMovieFrames + nFrames - 1) / nFrames;
+        pPlayer->SetFrame(static_cast<int>(frame));
+    }
+    pGFX->Clear(0, nullptr, CLEAR_TARGET, BACKGROUND, 1.0F, 0);
+    pGFX->BeginScene();
+    pGFX->Begin2D();
+    if (pPlayer)
+        pPlayer->Draw(pGFX);
+    pGFX->End2D();
+    pGFX->EndScene();
+    pGFX->Present();
+    return true;
+}
+
+void CMovieScreen::MoveOn() {
+    bMovedOn = true;
     if (nNextInterface == NO_NEXT_INTERFACE) {
         pMainLoop->Command(-1, nullptr);
         return;
@@ -30,11 +99,27 @@ void CMovieScreen::Step(bool /*active*/) {
     pMainLoop->Command(CLASS_ID_EXIT_GAME_COMMAND, nullptr);
 }
 
-bool CMovieScreen::ProcessCommand(SMainLoopCommand& /*command*/) { return false; }
+void CMovieScreen::Close() {
+    if (pPlayer)
+        pPlayer->Close();
+    pPlayer = nullptr;
+}
+
+// The screenshot is passed on when the main loop asks at the end of a
+// frame's input; the input's own commands are not the movie's business.
+bool CMovieScreen::ProcessCommand(SMainLoopCommand& command) {
+    return command.id == NO_COMMAND && bScreenshotDue;
+}
 
 void CMovieScreen::ProcessMessage(SInputMessage& /*message*/) {}
 
-bool CMovieScreen::GetCommand(SMainLoopCommand& /*command*/) { return false; }
+bool CMovieScreen::GetCommand(SMainLoopCommand& command) {
+    if (!bScreenshotDue)
+        return false;
+    bScreenshotDue = false;
+    command = {COMMAND_SCREENSHOT, 0};
+    return true;
+}
 
 void CMovieCommand::Exec(IMainLoop* mainLoop) {
     mainLoop->SetInterface(new CMovieScreen(mainLoop, sMovie, nNextInterface, GetMovieFrames()));

@@ -1,19 +1,32 @@
 #pragma once
 // The stand-in's movie screen, the first screen a run shows: the command
 // CLASS_ID_MOVIE_COMMAND puts it on the main loop's stack in place of every
-// other screen. There is no video to play here, so a movie lasts a fixed
-// number of frames: MOVIE_FRAMES, or the positive number in the environment
-// variable OSTENVAL_MOVIE_FRAMES. When it ends the screen hands over to the
-// interface named after the movie. The stand-in has none of those screens:
-// on any interface it asks the program to exit (its exit command, which
-// plays the exit movie), after playing the campaign the environment names
-// (CampaignStep.h), and after a movie followed by NO_NEXT_INTERFACE it ends
-// the run. So a run on the sample data shows the intro, exits through the
-// program's own exit path and ends by itself.
+// other screen. A movie lasts a fixed number of frames: MOVIE_FRAMES, or the
+// positive number in the environment variable OSTENVAL_MOVIE_FRAMES. The
+// screen opens the scene module's video player (CLASS_ID_VIDEO_PLAYER) on the
+// movie, over the engine's screen rectangle, and each step draws one frame
+// through the graphics engine (skipped while the device is not ready). Shown
+// frame k of n is the movie's frame ceil(k * m / n) of its m frames, so the
+// shown frames spread over the whole movie and the last one shown is the
+// movie's last. A movie that opened ends with a screenshot of its last
+// frame, when that frame was drawn: the screen then passes on the main
+// loop's screenshot command, as the screenshot key's command is passed on,
+// and the main loop takes the shot with the next frame's input, before the
+// screen steps again.
+//
+// The step after the last frame hands over to the interface named after the
+// movie. The stand-in has none of those screens: on any interface it asks
+// the program to exit (its exit command, which plays the exit movie), after
+// playing the campaign the environment names (CampaignStep.h), and after a
+// movie followed by NO_NEXT_INTERFACE it ends the run. So a run on the
+// sample data shows the intro, exits through the program's own exit path
+// and ends by itself.
 
 #include <string>
 
 #include "game/shell/IInterfaceCommand.h"
+#include "gfx/IGFX.h"
+#include "outside/scene/IVideoPlayer.h"
 #include "outside/screens/IInterface.h"
 
 class IMainLoop;
@@ -31,17 +44,28 @@ public:
     void ProcessMessage(SInputMessage& message) override;
     bool GetCommand(SMainLoopCommand& command) override;
     void AfterLoad() override {}
-    void Close() override {}
+    void Close() override;
     void Activate(bool /*active*/) override {}
 
     const std::string& GetMovie() const { return sMovie; }
 
 private:
+    void OpenPlayer();
+    // False when nothing could be drawn.
+    bool DrawFrame();
+    void MoveOn();
+
     IMainLoop* pMainLoop;
     std::string sMovie;
     int nNextInterface;
     int nFrames;
     int nFramesShown = 0;
+    bool bMovedOn = false;
+    bool bScreenshotDue = false;
+    CRefPtr<IGFX> pGFX;
+    // Null when there is no player or the movie did not open.
+    CRefPtr<IVideoPlayer> pPlayer;
+    int nMovieFrames = 0;
 };
 
 // "<movie>;<interface after it>": the movie's folder up to the last ';' and

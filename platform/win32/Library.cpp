@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win32/Paths.h"
+#include "platform/win32/SystemLibrary.h"
 
 namespace {
 
@@ -36,9 +37,16 @@ HMODULE OpenLibrary(LPCSTR fileName, int flags) {
 
 }  // namespace
 
-HMODULE LoadLibraryA(LPCSTR fileName) { return OpenLibrary(fileName, RTLD_NOW | RTLD_LOCAL); }
+HMODULE LoadLibraryA(LPCSTR fileName) {
+    if (HMODULE system = FindSystemLibrary(fileName))
+        return system;
+    return OpenLibrary(fileName, RTLD_NOW | RTLD_LOCAL);
+}
 
 HMODULE GetModuleHandleA(LPCSTR fileName) {
+    // A system library is part of the program, so it is always loaded.
+    if (HMODULE system = FindSystemLibrary(fileName))
+        return system;
     // RTLD_NOLOAD still counts a load when the library is there; give it back.
     HMODULE module = OpenLibrary(fileName, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
     if (module != nullptr)
@@ -49,6 +57,8 @@ HMODULE GetModuleHandleA(LPCSTR fileName) {
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     if (module == nullptr || procName == nullptr)
         return nullptr;
+    if (const SSystemLibrary* system = GetSystemLibrary(module))
+        return GetSystemLibraryExport(*system, procName);
     return reinterpret_cast<FARPROC>(::dlsym(module, procName));
 }
 
@@ -66,5 +76,7 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
 BOOL FreeLibrary(HMODULE module) {
     if (module == nullptr)
         return FALSE;
+    if (GetSystemLibrary(module) != nullptr)
+        return TRUE;
     return ::dlclose(module) == 0 ? TRUE : FALSE;
 }

@@ -4,7 +4,8 @@
 // A bare name is looked for in the program's own folder only: never in the
 // current folder, nor in the system's search path, so a library dropped where
 // a player starts the game cannot run. A name with a path is resolved like
-// any other path (see Paths.h).
+// any other path (see Paths.h). A bare name registered as a system library
+// (SystemLibrary.h) is served from its table, never from a file.
 
 #include "platform/win32/Types.h"
 

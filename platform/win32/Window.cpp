@@ -286,6 +286,15 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL /*repaint
     });
 }
 
+BOOL SetWindowPos(HWND window, HWND /*insertAfter*/, int x, int y, int width, int height, UINT flags) {
+    return WithWindow(window, FALSE, [&](SWindow& found) {
+        found.rect = RECT{x, y, x + width, y + height};
+        if ((flags & SWP_SHOWWINDOW) != 0)
+            found.visible = true;
+        return TRUE;
+    });
+}
+
 BOOL GetWindowRect(HWND window, RECT* rect) {
     if (Key(window) == DESKTOP_WINDOW) {
         *rect = RECT{0, 0, HEADLESS_SCREEN_WIDTH, HEADLESS_SCREEN_HEIGHT};

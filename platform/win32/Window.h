@@ -141,6 +141,10 @@ constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_CHILD = 0x40000000;
 
+// SetWindowPos's place in the stacking order and flag.
+inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(static_cast<intptr_t>(-2));
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+
 // ShowWindow's commands.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
@@ -199,6 +203,9 @@ BOOL UpdateWindow(HWND window);
 BOOL IsWindowVisible(HWND window);
 BOOL IsIconic(HWND window);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// Moves and sizes the window as MoveWindow does, and shows it with
+// SWP_SHOWWINDOW; there is no stacking order to change. FALSE for no window.
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL SetWindowTextA(HWND window, LPCSTR text);
 // The length copied, the text cut to the buffer with its zero.

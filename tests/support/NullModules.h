@@ -6,6 +6,7 @@
 #include "base/RefCount.h"
 #include "game/multiplayer/ITransceiver.h"
 #include "gfx/IGFX.h"
+#include "gfx/IGFXFont.h"
 #include "gfx/ITextureManager.h"
 #include "outside/ailogic/IAILogic.h"
 #include "outside/input/IInput.h"
@@ -131,6 +132,23 @@ public:
     IGFXTexture* GetTexture(const char*) override { return {}; }
     const char* GetTextureName(IGFXTexture*) override { return {}; }
     void SetTextureQuality(int) override {}
+};
+
+class CNullGFXFont : public CTRefCount<IGFXFont> {
+public:
+    void SwapData(ISharedResource*) override {}
+    uint32_t GetRefCount() override { return GetRefCountWord(); }
+    const char* GetSharedResourceName() override { return ""; }
+    void SetSharedResourceName(const char*) override {}
+    bool Load(int) override { return {}; }
+    void Unload() override {}
+    int GetHeight() override { return {}; }
+    int GetLineSpacing() override { return {}; }
+    int GetMetric2() override { return {}; }
+    int GetMetric3() override { return {}; }
+    const SFontMetrics* GetMetrics() override { return {}; }
+    float GetTextWidthW(const wchar_t*, int) override { return {}; }
+    float GetTextWidth(const char*, int) override { return {}; }
 };
 
 class CNullScene : public CTRefCount<IScene> {

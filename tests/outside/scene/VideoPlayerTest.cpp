@@ -2,15 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/ISingleton.h"
 #include "kavio/services/Hooks.h"
+#include "tests/support/NullModules.h"
 
 namespace {
+
+// Writes down each rectangle the player clears as
+// "<left>,<top>,<right>,<bottom> <colour> <flags> <depth> <stencil>".
+class CClearRecordingGFX : public CNullGFX {
+public:
+    std::vector<std::string> vClears;
+
+    bool Clear(int rectCount, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+               DWORD stencil) override {
+        for (int i = 0; i < rectCount; ++i) {
+            char line[128];
+            std::snprintf(line, sizeof line, "%d,%d,%d,%d %08X %u %g %u", rects[i].x1, rects[i].y1,
+                          rects[i].x2, rects[i].y2, color, flags, z, stencil);
+            vClears.push_back(line);
+        }
+        if (rectCount != 1)
+            vClears.push_back("not one rectangle");
+        return true;
+    }
+};
 
 // A memory storage registered as the main data storage while it lives.
 struct VideoPlayerTest : ::testing::Test {
@@ -21,8 +44,21 @@ struct VideoPlayerTest : ::testing::Test {
         stream->Write(bytes.data(), static_cast<int>(bytes.size()));
     }
 
+    // Opens a movie of those bytes over the rectangle and draws its frame
+    // (0: none set); gives back what was cleared.
+    std::vector<std::string> Drawn(const std::string& bytes, const RECT& rect, int frame) {
+        Write("movies\\drawn", bytes);
+        EXPECT_TRUE(player->Open("movies\\drawn", 1, nullptr, nullptr));
+        player->SetRect(rect, 0);
+        player->SetFrame(frame);
+        gfx->vClears.clear();
+        player->Draw(gfx);
+        return gfx->vClears;
+    }
+
     CRefPtr<IDataStorage> storage = GetSLS_Hook()->CreateStorage("", STREAM_ACCESS_READ, STORAGE_TYPE_MEMORY);
     CRefPtr<CVideoPlayer> player = new CVideoPlayer;
+    CRefPtr<CClearRecordingGFX> gfx = new CClearRecordingGFX;
 };
 
 TEST_F(VideoPlayerTest, AMovieHasAFramePerByte) {
@@ -53,6 +89,101 @@ TEST_F(VideoPlayerTest, FramesOutsideTheMovieAreIgnored) {
         player->SetFrame(c.frame);
         EXPECT_EQ(player->GetFrame(), c.shown) << c.frame;
     }
+}
+
+// Frame 2 of five: the bands show frames 5 (round the movie), 1, 2, 3 and
+// 4; the bar's strip is the bottom sixteenth, two fifths of it lit.
+TEST_F(VideoPlayerTest, AFrameIsItsNeighboursBandsOverTheBarOfTheShareShown) {
+    const std::string bytes = {'\x00', '\xE0', '\x1C', '\x03', '\xFF'};
+    EXPECT_EQ(Drawn(bytes, RECT{10, 20, 110, 84}, 2), (std::vector<std::string>{
+                                                          "10,20,30,80 FFFFFFFF 1 1 0",
+                                                          "30,20,50,80 FF000000 1 1 0",
+                                                          "50,20,70,80 FFFF0000 1 1 0",
+                                                          "70,20,90,80 FF00FF00 1 1 0",
+                                                          "90,20,110,80 FF0000FF 1 1 0",
+                                                          "10,80,50,84 FFFFFFFF 1 1 0",
+                                                          "50,80,110,84 FF404040 1 1 0",
+                                                      }));
+}
+
+// A movie of one frame shows its byte in every band; the middle one is
+// enough to read the colour.
+TEST_F(VideoPlayerTest, EachByteHasItsColour) {
+    const struct {
+        unsigned char byte;
+        const char* color;
+    } cases[] = {
+        {0x00, "FF000000"}, {0x20, "FF240000"}, {0x40, "FF480000"}, {0x60, "FF6D0000"},
+        {0xA0, "FFB60000"}, {0xC0, "FFDA0000"}, {0x04, "FF002400"}, {0x10, "FF009100"},
+        {0x01, "FF000055"}, {0x02, "FF0000AA"}, {0xB6, "FFB6B6AA"}, {0x49, "FF484855"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> clears =
+            Drawn(std::string(1, static_cast<char>(c.byte)), RECT{0, 0, 5, 16}, 1);
+        ASSERT_EQ(clears.size(), 6u) << int{c.byte};
+        EXPECT_EQ(clears[2], std::string("2,0,3,15 ") + c.color + " 1 1 0") << int{c.byte};
+    }
+}
+
+// The lit part of the bar and the track behind it, the last two rectangles;
+// a part of no width is not drawn, nor is a strip of no height.
+TEST_F(VideoPlayerTest, TheBarGrowsWithTheShareOfTheMovieShown) {
+    const struct {
+        int frames;
+        int frame;
+        RECT rect;
+        std::vector<std::string> bar;
+    } cases[] = {
+        {3, 1, {0, 0, 100, 32}, {"0,30,33,32 FFFFFFFF 1 1 0", "33,30,100,32 FF404040 1 1 0"}},
+        {3, 2, {0, 0, 100, 32}, {"0,30,66,32 FFFFFFFF 1 1 0", "66,30,100,32 FF404040 1 1 0"}},
+        {3, 3, {0, 0, 100, 32}, {"0,30,100,32 FFFFFFFF 1 1 0"}},
+        // Before a frame is set, the first is shown.
+        {4, 0, {0, 0, 100, 32}, {"0,30,25,32 FFFFFFFF 1 1 0", "25,30,100,32 FF404040 1 1 0"}},
+        // A low rectangle keeps a strip of one row.
+        {4, 2, {-10, 5, 30, 15}, {"-10,14,10,15 FFFFFFFF 1 1 0", "10,14,30,15 FF404040 1 1 0"}},
+        // Too narrow for the first frame's share of 1000.
+        {1000, 1, {0, 0, 100, 32}, {"0,30,100,32 FF404040 1 1 0"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> clears =
+            Drawn(std::string(static_cast<size_t>(c.frames), 'x'), c.rect, c.frame);
+        ASSERT_GE(clears.size(), c.bar.size()) << c.frames << " " << c.frame;
+        EXPECT_EQ(std::vector<std::string>(clears.end() - static_cast<long>(c.bar.size()), clears.end()),
+                  c.bar)
+            << c.frames << " " << c.frame;
+        EXPECT_EQ(clears.size(), PLAYER_BANDS + c.bar.size()) << c.frames << " " << c.frame;
+    }
+    // A rectangle of one row is all strip: the bands have no room.
+    EXPECT_EQ(Drawn("ab", RECT{0, 0, 10, 1}, 1),
+              (std::vector<std::string>{"0,0,5,1 FFFFFFFF 1 1 0", "5,0,10,1 FF404040 1 1 0"}));
+}
+
+TEST_F(VideoPlayerTest, NothingIsDrawnWithoutAMovieOrRoom) {
+    player->SetRect(RECT{0, 0, 64, 48}, 0);
+    player->Draw(gfx);
+    EXPECT_FALSE(player->Open("movies\\missing", 1, nullptr, nullptr));
+    player->Draw(gfx);
+    EXPECT_EQ(gfx->vClears, std::vector<std::string>{});
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        RECT rect;
+    } cases[] = {
+        {"empty movie", "", {0, 0, 64, 48}},
+        {"no width", "abc", {10, 0, 10, 48}},
+        {"no height", "abc", {0, 48, 64, 48}},
+        {"upside down", "abc", {64, 48, 0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Drawn(c.bytes, c.rect, 1), std::vector<std::string>{}) << c.name;
+
+    Drawn("abc", RECT{0, 0, 64, 48}, 2);
+    player->Close();
+    gfx->vClears.clear();
+    player->Draw(gfx);
+    player->Draw(nullptr);
+    EXPECT_EQ(gfx->vClears, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -2,13 +2,80 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "base/ObjectFactory.h"
+#include "kavio/ISaveLoadSystem.h"
+#include "kavio/ISingleton.h"
+#include "kavio/services/Hooks.h"
 #include "tests/game/shell/commands/RecordingMainLoop.h"
+#include "tests/support/NullModules.h"
 
 namespace {
+
+// The frames of each movie the recording player can open.
+std::map<std::string, int> theMovies;
+
+class CRecordingPlayer : public CTRefCount<IVideoPlayer> {
+public:
+    void Draw(IGFX* /*gfx*/) override { LogCall("player.Draw"); }
+    void SetRect(const RECT& rect, int mode) override {
+        LogCall(FormatString("player.SetRect %d,%d,%d,%d %d", rect.left, rect.top, rect.right, rect.bottom,
+                             mode));
+    }
+    void SetFrame(int frame) override { LogCall(FormatString("player.SetFrame %d", frame)); }
+    bool Open(const char* movie, int mode, IGFX* gfx, ISFX* /*sfx*/) override {
+        LogCall(FormatString("player.Open %s %d %d", movie, mode, gfx != nullptr));
+        const auto found = theMovies.find(movie);
+        nFrames = found != theMovies.end() ? found->second : 0;
+        return found != theMovies.end();
+    }
+    void Close() override { LogCall("player.Close"); }
+    int GetFrameCount() override { return nFrames; }
+
+private:
+    int nFrames = 0;
+};
+
+class CRecordingGFX : public CNullGFX {
+public:
+    bool bReady = true;
+
+    bool Clear(int rectCount, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+               DWORD stencil) override {
+        return Logged(FormatString("gfx.Clear %d %d %u %08X %g %u", rectCount, rects != nullptr, flags, color,
+                                   z, stencil));
+    }
+    RECT* GetScreenRect(RECT* rect) override {
+        *rect = RECT{0, 0, 640, 480};
+        return rect;
+    }
+    bool IsDeviceReady() override { return bReady; }
+    bool BeginScene() override { return Logged("gfx.BeginScene"); }
+    bool Begin2D() override { return Logged("gfx.Begin2D"); }
+    bool End2D() override { return Logged("gfx.End2D"); }
+    bool EndScene() override { return Logged("gfx.EndScene"); }
+    bool Present() override { return Logged("gfx.Present"); }
+
+private:
+    static bool Logged(const std::string& line) {
+        LogCall(line);
+        return true;
+    }
+};
+
+IObjectFactory& PlayerFactory() {
+    static CBasicObjectFactory factory = [] {
+        CBasicObjectFactory made;
+        made.RegisterType<CRecordingPlayer>(CLASS_ID_VIDEO_PLAYER);
+        return made;
+    }();
+    return factory;
+}
 
 // The movie length of the environment for the object's life.
 class CMovieFramesSetting {
@@ -24,7 +91,36 @@ public:
     CMovieFramesSetting& operator=(const CMovieFramesSetting&) = delete;
 };
 
-TEST(MovieScreenTest, AMovieLastsTheFramesTheEnvironmentGives) {
+class MovieScreenTest : public ::testing::Test {
+protected:
+    void TearDown() override { GetSingletonGlobal_Hook()->Remove(SINGLETON_GFX); }
+
+    // The recording engine as the graphics singleton and the recording
+    // player as the scene module's, with a movie of ten frames.
+    void UseEngine() {
+        theMovies = {{"movies\\intro", 10}};
+        GetSLS_Hook()->AddFactory(&PlayerFactory());
+        GetSingletonGlobal_Hook()->Register(SINGLETON_GFX, gfx);
+        CallLog().clear();
+    }
+
+    // Whether the screen passes a command on at the end of a frame's input,
+    // and which ones, as "pass <id> <param>" lines.
+    static std::vector<std::string> PassedOn(IInterface* screen) {
+        std::vector<std::string> lines;
+        SMainLoopCommand command = {-1, 0};
+        if (!screen->ProcessCommand(command))
+            return lines;
+        while (screen->GetCommand(command))
+            lines.push_back(FormatString("pass 0x%x %d", command.id, command.param));
+        return lines;
+    }
+
+    CRefPtr<CRecordingGFX> gfx = new CRecordingGFX;
+    CRefPtr<CRecordingMainLoop> mainLoop = new CRecordingMainLoop;
+};
+
+TEST_F(MovieScreenTest, AMovieLastsTheFramesTheEnvironmentGives) {
     const struct {
         const char* value;
         int frames;
@@ -48,7 +144,7 @@ TEST(MovieScreenTest, AMovieLastsTheFramesTheEnvironmentGives) {
 // The command shows its movie in place of every screen; when the movie has
 // played, the screen asks the program to exit or, when no interface follows
 // it, ends the run. Either happens once.
-TEST(MovieScreenTest, AtItsEndTheMovieExitsOrEndsTheRun) {
+TEST_F(MovieScreenTest, AtItsEndTheMovieExitsOrEndsTheRun) {
     const struct {
         const char* param;
         const char* movie;
@@ -80,6 +176,119 @@ TEST(MovieScreenTest, AtItsEndTheMovieExitsOrEndsTheRun) {
         for (int frame = 3; frame <= 6; ++frame)
             screen->Step(true);
         EXPECT_EQ(CallLog(), expected) << test.param;
+    }
+}
+
+std::vector<std::string> FrameCalls(int movieFrame) {
+    return {FormatString("player.SetFrame %d", movieFrame),
+            "gfx.Clear 0 0 1 FF000000 1 0",
+            "gfx.BeginScene",
+            "gfx.Begin2D",
+            "player.Draw",
+            "gfx.End2D",
+            "gfx.EndScene",
+            "gfx.Present"};
+}
+
+// Three frames of a ten-frame movie: each step draws one, the last one is
+// the movie's last and ends in a screenshot passed on to the main loop; the
+// step after it ends the run, and the screen is still from then on.
+TEST_F(MovieScreenTest, EachStepDrawsAFrameAndTheLastIsShot) {
+    UseEngine();
+    CRefPtr<CMovieScreen> screen = new CMovieScreen(mainLoop, "movies\\intro", NO_NEXT_INTERFACE, 3);
+    EXPECT_EQ(CallLog(),
+              (std::vector<std::string>{"player.Open movies\\intro 1 1", "player.SetRect 0,0,640,480 0"}));
+    for (const int movieFrame : {4, 7}) {
+        CallLog().clear();
+        screen->Step(true);
+        EXPECT_EQ(CallLog(), FrameCalls(movieFrame));
+        EXPECT_EQ(PassedOn(screen), std::vector<std::string>{});
+    }
+    CallLog().clear();
+    screen->Step(true);
+    EXPECT_EQ(CallLog(), FrameCalls(10));
+    EXPECT_EQ(PassedOn(screen), std::vector<std::string>{"pass 0x100004 0"});
+    EXPECT_EQ(PassedOn(screen), std::vector<std::string>{});
+
+    CallLog().clear();
+    screen->Step(true);
+    screen->Step(true);
+    EXPECT_EQ(CallLog(), std::vector<std::string>{"Command 0xffffffff (null)"});
+    EXPECT_EQ(PassedOn(screen), std::vector<std::string>{});
+    // The input's own commands are not the movie's.
+    SMainLoopCommand key = {0x100004, 0};
+    EXPECT_FALSE(screen->ProcessCommand(key));
+
+    CallLog().clear();
+    screen->Close();
+    EXPECT_EQ(CallLog(), std::vector<std::string>{"player.Close"});
+}
+
+// Shown frame k of n is the movie's frame ceil(k * m / n) of its m frames.
+TEST_F(MovieScreenTest, TheFramesShownSpreadOverTheMovie) {
+    UseEngine();
+    const struct {
+        int shown;
+        int movieFrames;
+        std::vector<int> frames;
+    } cases[] = {
+        {3, 10, {4, 7, 10}}, {5, 2, {1, 1, 2, 2, 2}}, {4, 4, {1, 2, 3, 4}}, {1, 7, {7}}, {2, 1, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        theMovies = {{"movies\\intro", c.movieFrames}};
+        CRefPtr<CMovieScreen> screen =
+            new CMovieScreen(mainLoop, "movies\\intro", NO_NEXT_INTERFACE, c.shown);
+        std::vector<int> frames;
+        for (int step = 0; step < c.shown; ++step) {
+            CallLog().clear();
+            screen->Step(true);
+            int frame = 0;
+            if (!CallLog().empty() &&
+                std::sscanf(CallLog().front().c_str(), "player.SetFrame %d", &frame) == 1)
+                frames.push_back(frame);
+        }
+        EXPECT_EQ(frames, c.frames) << c.shown << " of " << c.movieFrames;
+    }
+}
+
+// Without the movie the frames are still drawn, empty; while the device is
+// not ready nothing is drawn. Neither ends in a screenshot, and both move on
+// after the same number of steps.
+TEST_F(MovieScreenTest, AFrameNotDrawnOrAMissingMovieIsNotShot) {
+    UseEngine();
+    const struct {
+        const char* name;
+        const char* movie;
+        bool ready;
+        std::vector<std::string> opening;
+        std::vector<std::string> frame;
+    } cases[] = {
+        {"missing movie",
+         "movies\\missing",
+         true,
+         {"player.Open movies\\missing 1 1"},
+         {"gfx.Clear 0 0 1 FF000000 1 0", "gfx.BeginScene", "gfx.Begin2D", "gfx.End2D", "gfx.EndScene",
+          "gfx.Present"}},
+        {"device not ready",
+         "movies\\intro",
+         false,
+         {"player.Open movies\\intro 1 1", "player.SetRect 0,0,640,480 0"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        gfx->bReady = c.ready;
+        CallLog().clear();
+        CRefPtr<CMovieScreen> screen = new CMovieScreen(mainLoop, c.movie, NO_NEXT_INTERFACE, 2);
+        EXPECT_EQ(CallLog(), c.opening) << c.name;
+        for (int step = 0; step < 2; ++step) {
+            CallLog().clear();
+            screen->Step(true);
+            EXPECT_EQ(CallLog(), c.frame) << c.name;
+            EXPECT_EQ(PassedOn(screen), std::vector<std::string>{}) << c.name;
+        }
+        CallLog().clear();
+        screen->Step(true);
+        EXPECT_EQ(CallLog(), std::vector<std::string>{"Command 0xffffffff (null)"}) << c.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "base/ModuleDescriptor.h"
 #include "platform/win32/Library.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/SystemLibrary.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
 
@@ -17,10 +18,13 @@ TEST(LibraryTest, BareNamesAreFoundInTheProgramFolder) {
         const char* file;
         const char* name;
         int moduleID;
+        bool checked;
     } modules[] = {
-        {"kavio.dll", "Kavio", 0x100B0001},        {"UI.DLL", "UI", 0x10000000},  // any case, as on Windows
-        {"gfx.dll", "Graphics (DX8)", 0x10030001}, {"anim.dll", "Animation", 0x10020001},
-        {"sfx.dll", "Sound (FMOD)", 0x10090001},
+        {"kavio.dll", "Kavio", 0x100B0001, false},
+        {"UI.DLL", "UI", 0x10000000, false},  // any case, as on Windows
+        {"gfx.dll", "Graphics (DX8)", 0x10030001, true},
+        {"anim.dll", "Animation", 0x10020001, false},
+        {"sfx.dll", "Sound (FMOD)", 0x10090001, false},
     };
     // The current folder must not matter.
     const CTempFolder elsewhere;
@@ -37,7 +41,7 @@ TEST(LibraryTest, BareNamesAreFoundInTheProgramFolder) {
         EXPECT_EQ(descriptor->ModuleID, m.moduleID);
         EXPECT_EQ(descriptor->Version, 0x100);
         EXPECT_NE(descriptor->Factory, nullptr);
-        EXPECT_EQ(descriptor->Checker, nullptr);
+        EXPECT_EQ(descriptor->Checker != nullptr, m.checked) << m.file;
         // Nothing but the export leaks out of a module.
         EXPECT_EQ(GetProcAddress(module, "_ZN19CBasicObjectFactory12CreateObjectEi"), nullptr);
         EXPECT_TRUE(FreeLibrary(module));
@@ -58,6 +62,55 @@ TEST(LibraryTest, BareNamesNeverComeFromTheCurrentFolder) {
     EXPECT_NE(GetProcAddress(byPath, "GetModuleACP"), nullptr);
     EXPECT_EQ(GetModuleHandleA("dropped.dll"), nullptr);
     EXPECT_TRUE(FreeLibrary(byPath));
+}
+
+int BuiltInAnswer() { return 42; }
+
+const SSystemLibraryExport BUILT_IN_EXPORTS[] = {
+    {"BuiltInAnswer", reinterpret_cast<FARPROC>(&BuiltInAnswer)}};
+const SSystemLibrary BUILT_IN = {"built-in.dll", BUILT_IN_EXPORTS};
+const SSystemLibrary SAME_NAME = {"BUILT-IN.DLL", {}};
+const SSystemLibrary WITH_PATH = {"folder\\with-path.dll", BUILT_IN_EXPORTS};
+
+// A registered system library comes from its table, never from a file: its
+// bare name in any case gives one handle, which GetProcAddress and
+// FreeLibrary take; names with a path and unregistered names still mean files.
+TEST(LibraryTest, SystemLibrariesComeFromTheirTable) {
+    EXPECT_TRUE(RegisterSystemLibrary(BUILT_IN));
+    EXPECT_TRUE(RegisterSystemLibrary(BUILT_IN));
+    EXPECT_FALSE(RegisterSystemLibrary(SAME_NAME));
+    EXPECT_FALSE(RegisterSystemLibrary(WITH_PATH));
+
+    const CTempFolder elsewhere;
+    const CWorkingFolder working(elsewhere.Path());
+    HMODULE library = LoadLibraryA("built-in.dll");
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(LoadLibraryA("Built-In.DLL"), library);
+    EXPECT_EQ(GetModuleHandleA("BUILT-IN.dll"), library);
+    auto answer = reinterpret_cast<int (*)()>(GetProcAddress(library, "BuiltInAnswer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+    EXPECT_EQ(GetProcAddress(library, "builtinanswer"), nullptr);  // export names keep their case
+    EXPECT_EQ(GetProcAddress(library, "GetModuleDescriptor"), nullptr);
+    EXPECT_EQ(GetProcAddress(library, nullptr), nullptr);
+    EXPECT_TRUE(FreeLibrary(library));
+    EXPECT_TRUE(FreeLibrary(library));
+
+    EXPECT_EQ(LoadLibraryA("with-path.dll"), nullptr);
+    std::filesystem::copy_file(std::filesystem::path(GetProgramFolder()) / "settings_test_module.testdll",
+                               elsewhere.Path() / "built-in.dll");
+    HMODULE file = LoadLibraryA(elsewhere.Windows("built-in.dll").c_str());
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(file, library);
+    EXPECT_NE(GetProcAddress(file, "GetModuleACP"), nullptr);
+    EXPECT_EQ(GetProcAddress(file, "BuiltInAnswer"), nullptr);
+    EXPECT_TRUE(FreeLibrary(file));
+
+    HMODULE kavio = LoadLibraryA("kavio.dll");
+    ASSERT_NE(kavio, nullptr);
+    EXPECT_NE(GetProcAddress(kavio, "GetModuleDescriptor"), nullptr);
+    EXPECT_TRUE(FreeLibrary(kavio));
+    EXPECT_EQ(GetModuleHandleA("kavio.dll"), nullptr);
 }
 
 TEST(LibraryTest, ProgramFileNameInWindowsSpelling) {

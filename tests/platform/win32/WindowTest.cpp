@@ -196,6 +196,25 @@ TEST_F(WindowTest, ShowingMinimisingAndRestoring) {
     EXPECT_EQ(GetForegroundWindow(), nullptr);
 }
 
+TEST_F(WindowTest, SetWindowPosMovesSizesAndShows) {
+    HWND window = Create();
+    EXPECT_TRUE(SetWindowPos(window, HWND_NOTOPMOST, 10, 20, 300, 200, 0));
+    EXPECT_FALSE(IsWindowVisible(window));
+    RECT rect = {};
+    ASSERT_TRUE(GetWindowRect(window, &rect));
+    EXPECT_EQ(rect.left, 10);
+    EXPECT_EQ(rect.top, 20);
+    EXPECT_EQ(rect.right, 310);
+    EXPECT_EQ(rect.bottom, 220);
+    EXPECT_TRUE(SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 800, 600, SWP_SHOWWINDOW));
+    EXPECT_TRUE(IsWindowVisible(window));
+    ASSERT_TRUE(GetWindowRect(window, &rect));
+    EXPECT_EQ(rect.right, 800);
+    EXPECT_EQ(rect.bottom, 600);
+    DestroyWindow(window);
+    EXPECT_FALSE(SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 1, 1, SWP_SHOWWINDOW));
+}
+
 TEST_F(WindowTest, DialogsComeFromTheirTemplatesWithTheirControls) {
     AddDialogResource("WINDOW_TEST_DIALOG", SDialogResource{200, 100, {1, 1001}});
     EXPECT_EQ(CreateDialogParamA(nullptr, "WINDOW_TEST_NO_DIALOG", GetDesktopWindow(), DialogProc, 0),

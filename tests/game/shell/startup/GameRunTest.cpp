@@ -2,11 +2,15 @@
 // install folder of their own (which takes the configuration, the saves and
 // the log files a run writes), on a copy of the sample data, with its
 // registry in a folder of the test's and every stand-in movie cut to a few
-// frames. Each run is a child process with a time limit.
+// frames, drawing off screen with two rasteriser threads. Each run is a child
+// process with a time limit.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -65,13 +69,16 @@ public:
         std::vector<std::string> texts = {program};
         texts.insert(texts.end(), arguments.begin(), arguments.end());
         std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + (Path() / "config").string(),
-                                                "OSTENVAL_MOVIE_FRAMES=" + std::to_string(MOVIE_FRAMES)};
+                                                "OSTENVAL_MOVIE_FRAMES=" + std::to_string(MOVIE_FRAMES),
+                                                "SDL_VIDEODRIVER=offscreen", "LP_NUM_THREADS=2"};
         if (!campaign.empty())
             environment.push_back("OSTENVAL_CAMPAIGN=" + campaign);
+        const char* const SET_HERE[] = {"XDG_CONFIG_HOME=", "OSTENVAL_MOVIE_FRAMES=", "OSTENVAL_CAMPAIGN=",
+                                        "SDL_VIDEODRIVER=", "LP_NUM_THREADS="};
         for (char** variable = environ; *variable != nullptr; ++variable) {
             const std::string text = *variable;
-            if (text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("OSTENVAL_MOVIE_FRAMES=", 0) != 0 &&
-                text.rfind("OSTENVAL_CAMPAIGN=", 0) != 0)
+            if (std::none_of(std::begin(SET_HERE), std::end(SET_HERE),
+                             [&](const char* name) { return text.starts_with(name); }))
                 environment.push_back(text);
         }
         std::vector<char*> argv = Pointers(texts);
@@ -164,6 +171,108 @@ TEST(GameRunTest, TheSampleDataRunsToTheEndAndShutsDown) {
     ASSERT_TRUE(fs::exists(fixture.Install() / "saves" / "emergency.sav"));
     EXPECT_EQ(fs::file_size(fixture.Install() / "saves" / "emergency.sav"), 0u);
     EXPECT_TRUE(fs::exists(fixture.Sample() / "data" / "objects.gdb"));
+}
+
+// A screenshot as the image module writes it: an uncompressed 32-bit TGA,
+// pixels blue, green, red, alpha. Empty when the file is not one.
+struct STarga {
+    int width = 0;
+    int height = 0;
+    bool topFirst = false;
+    std::string pixels;
+
+    // 0xRRGGBB of the pixel, counted from the top left corner.
+    uint32_t At(int x, int y) const {
+        const int row = topFirst ? y : height - 1 - y;
+        const size_t at =
+            (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        const auto byte = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<unsigned char>(pixels[at + i]));
+        };
+        return byte(2) << 16 | byte(1) << 8 | byte(0);
+    }
+};
+
+STarga ReadTarga(const std::string& bytes) {
+    constexpr size_t HEADER = 18;
+    STarga image;
+    const auto byte = [&](size_t i) { return static_cast<int>(static_cast<unsigned char>(bytes[i])); };
+    if (bytes.size() < HEADER || byte(1) != 0 || byte(2) != 2 || byte(16) != 32)
+        return image;
+    const int width = byte(12) | byte(13) << 8;
+    const int height = byte(14) | byte(15) << 8;
+    const size_t start = HEADER + static_cast<size_t>(byte(0));
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (bytes.size() < start + size)
+        return image;
+    image.width = width;
+    image.height = height;
+    image.topFirst = (byte(17) & 0x20) != 0;
+    image.pixels = bytes.substr(start, size);
+    return image;
+}
+
+// The stand-in player's colour of a frame's byte: three bits of red, three
+// of green and two of blue, each level spread over 0..255.
+uint32_t FrameColour(unsigned char frameByte) {
+    const uint32_t red = (frameByte >> 5) * 255u / 7;
+    const uint32_t green = (frameByte >> 2 & 7u) * 255u / 7;
+    const uint32_t blue = (frameByte & 3u) * 255u / 3;
+    return red << 16 | green << 8 | blue;
+}
+
+// Each channel within what a 16-bit screen keeps of it.
+bool NearColour(uint32_t seen, uint32_t expected) {
+    constexpr int TOLERANCE = 8;
+    for (const int shift : {16, 8, 0}) {
+        const int difference =
+            static_cast<int>(seen >> shift & 0xFF) - static_cast<int>(expected >> shift & 0xFF);
+        if (std::abs(difference) > TOLERANCE)
+            return false;
+    }
+    return true;
+}
+
+// The intro, cut to the fixture's frames, ends on the movie's last frame, and
+// the screenshot of it lands in the game folder (the install folder): five
+// bands coloured from the bytes of the last frame and its neighbours round
+// the movie, over a bar lit to the full width. The exit movie is not in the
+// sample, so it is not shot.
+TEST(GameRunTest, TheIntroEndsInAScreenshotOfItsLastFrame) {
+    const CGameFixture fixture;
+    const SChildEnd end = fixture.Run({"-datadir" + fixture.Sample().string()});
+    ASSERT_FALSE(end.timedOut) << end.written;
+    ASSERT_TRUE(end.exited) << end.written;
+    EXPECT_EQ(end.exitCode, 0) << end.written;
+    const fs::path shots = fixture.Install() / "screenshots";
+    ASSERT_TRUE(fs::exists(shots / "shot0000.tga")) << end.written;
+    EXPECT_EQ(std::distance(fs::directory_iterator(shots), fs::directory_iterator()), 1);
+
+    const STarga shot = ReadTarga(ReadFile(shots / "shot0000.tga"));
+    ASSERT_GE(shot.width, 64);
+    ASSERT_GE(shot.height, 64);
+    const std::string movie = ReadFile(SAMPLE_FOLDER / "source" / "movies" / "intro");
+    ASSERT_GE(movie.size(), 3u);
+    const int frames = static_cast<int>(movie.size());
+    const int barTop = shot.height - shot.height / 16;
+    const auto expectAt = [&](int x, int y, uint32_t colour, const std::string& what) {
+        EXPECT_PRED2(NearColour, shot.At(x, y), colour) << what << " at " << x << "," << y;
+    };
+    for (int band = 0; band < 5; ++band) {
+        // Frame n + band - 2 round the movie, for its last frame n.
+        const int frame = (frames - 1 + band - 2 + frames) % frames;
+        const uint32_t colour = FrameColour(static_cast<unsigned char>(movie[static_cast<size_t>(frame)]));
+        const int left = shot.width * band / 5;
+        const int right = shot.width * (band + 1) / 5;
+        for (const int x : {left + 1, (left + right) / 2, right - 2}) {
+            for (const int y : {1, barTop / 2, barTop - 2})
+                expectAt(x, y, colour, "band " + std::to_string(band));
+        }
+    }
+    for (const int x : {1, shot.width / 2, shot.width - 2}) {
+        for (const int y : {barTop + 1, shot.height - 2})
+            expectAt(x, y, 0xFFFFFF, "bar");
+    }
 }
 
 // The sample's campaign, named for the stand-in screens, is played where the

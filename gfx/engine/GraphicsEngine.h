@@ -1,0 +1,175 @@
+#pragma once
+// The graphics engine: IGFX over a Direct3D 8 device. Init chooses the
+// adapter and creates the Direct3D object, the first SetMode creates the
+// device, later ones and the recovery of a lost device reset it; Done
+// releases everything of Direct3D. Files by aspect: AdapterInfo (the
+// adapters), DisplayModes (presentation parameters and the mode list),
+// Device (creation, reset and default states), Frame (clearing, presenting,
+// gamma and screenshots), EngineState (the states and transforms the
+// program sets), EngineSerialize.
+
+#include <string>
+#include <vector>
+
+#include "base/RefCount.h"
+#include "gfx/IGFX.h"
+#include "gfx/IGFXFont.h"
+#include "gfx/engine/AdapterInfo.h"
+#include "platform/com/ComPtr.h"
+#include "platform/d3d8/D3D8.h"
+
+constexpr int CLASS_ID_GFX = 0x10030001;
+
+class CGraphicsEngine : public CTRefCount<IGFX> {
+public:
+    CGraphicsEngine();
+    ~CGraphicsEngine() override;
+
+    int Serialize(IStructureSaver* saver) override;
+
+    bool Init(const char* adapterDescription, HWND window) override;
+    bool Done() override;
+    bool Clear(int rectCount, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+               DWORD stencil) override;
+    void ClearCache() override;
+    bool SetMode(int width, int height, int bitsPerPixel, int stencilBits, int windowMode,
+                 int frequency) override;
+    int GetVideoCard() override;
+    int SetWindowPosition(int x, int y) override;
+    RECT* GetScreenRect(RECT* rect) override;
+    int GetBitsPerPixel() override;
+    const char* GetAdapterDescription() override { return oAdapter.sDescription.c_str(); }
+    const SDisplayMode* GetDisplayModes() override;
+
+    void PushViewport() override {}
+    bool PopViewport() override { return false; }
+    bool SetViewportSize(int width, int height) override;
+    bool SetViewport(int x, int y, int width, int height, float minZ, float maxZ) override;
+    bool SetWorldMatrices(int firstIndex, const CMatrix4* matrices, int count) override;
+    bool SetViewMatrix(const CMatrix4& matrix) override;
+    bool SetProjectionMatrix(const CMatrix4& matrix) override;
+    bool SetTransform(int kind, const CMatrix4& matrix) override;
+    bool Begin2D() override { return true; }
+    bool End2D() override { return true; }
+    const CMatrix4* GetViewMatrix() override { return &oView; }
+    const CMatrix4* GetViewRotationMatrix() override { return nullptr; }
+    const CMatrix4* GetInverseViewMatrix() override { return nullptr; }
+    const CMatrix4* GetProjectionMatrix() override { return &oProjection; }
+    const CMatrix4* GetViewportMatrix() override { return nullptr; }
+    void GetFrustumPlanes(CVec4* /*planes*/) override {}
+    void GetPickRay(const CVec2& /*screenPoint*/, CVec3* /*nearPoint*/, CVec3* /*farPoint*/) override {}
+
+    bool SetSpotLight(int /*index*/, const SSpotLight& /*light*/) override { return false; }
+    bool SetPointLight(int /*index*/, const SPointLight& /*light*/) override { return false; }
+    bool SetDirectionalLight(int /*index*/, const SDirectionalLight& /*light*/) override { return false; }
+    HRESULT EnableLight(int /*index*/, bool /*on*/) override { return E_FAIL; }
+    HRESULT SetMaterial(const SMaterial& /*material*/) override { return E_FAIL; }
+    bool SetTexture(int /*stage*/, IGFXBaseTexture* /*texture*/) override { return false; }
+    bool SetWireframe(bool on) override;
+    bool SetCullMode(int cullMode) override;
+    bool SetDepthMode(int mode, int compare) override;
+    bool SetLighting(bool on) override;
+    bool SetSpecular(bool on) override;
+    bool SetFont(IGFXFont* font) override;
+    bool IsDeviceReady() override;
+    bool BeginScene() override;
+    bool EndScene() override;
+    bool Present() override;
+    bool SetRenderTarget(IGFXRTexture* /*target*/) override { return false; }
+    void SetOptBuffers(bool on) override { bOptBuffers = on; }
+
+    IGFXVertices* CreateVertices(int /*count*/, DWORD /*vertexFormat*/, int /*primitiveType*/, int /*kind*/,
+                                 IGFXVertices* /*reuse*/) override {
+        return nullptr;
+    }
+    IGFXIndices* CreateIndices(int /*count*/, int /*indexFormat*/, int /*primitiveType*/, int /*kind*/,
+                               IGFXIndices* /*reuse*/) override {
+        return nullptr;
+    }
+    bool SelectStaticVertices(int /*vertexCount*/, DWORD /*vertexFormat*/, int /*kind*/) override {
+        return false;
+    }
+    bool DropStaticVertices() override { return false; }
+    bool SelectStaticIndices(int /*indexCount*/, int /*indexFormat*/, int /*kind*/) override { return false; }
+    bool DropStaticIndices() override { return false; }
+    void* LockTempVertices(int /*count*/, DWORD /*vertexFormat*/, int /*primitiveType*/) override {
+        return nullptr;
+    }
+    void* LockTempIndices(int /*count*/, int /*indexFormat*/, int /*primitiveType*/) override {
+        return nullptr;
+    }
+    IGFXTexture* CreateTexture(int /*width*/, int /*height*/, int /*levels*/, int /*formatCode*/,
+                               int /*pool*/, IGFXTexture* /*texture*/) override {
+        return nullptr;
+    }
+    IGFXRTexture* CreateRenderTarget(int /*width*/, int /*height*/) override { return nullptr; }
+    bool CopyTexture(IGFXTexture* /*source*/, IGFXTexture* /*destination*/, bool /*useUpdate*/) override {
+        return false;
+    }
+
+    bool DrawIndexed(IGFXVertices* /*vertices*/, IGFXIndices* /*indices*/) override { return false; }
+    bool DrawTemp() override { return false; }
+    bool DrawMesh(IGFXMesh* /*mesh*/, const CMatrix4* /*worldMatrices*/, int /*unused*/) override {
+        return false;
+    }
+    bool DrawString(const char* /*text*/, int /*x*/, int /*y*/, D3DCOLOR /*color*/) override { return false; }
+    bool DrawStringW(const wchar_t* /*text*/, int /*x*/, int /*y*/, D3DCOLOR /*color*/) override {
+        return false;
+    }
+    bool DrawText(IGFXText* /*text*/, const RECT& /*rect*/, int /*verticalOffset*/, int /*flags*/) override {
+        return false;
+    }
+    bool DrawRects(const SDrawRect* /*rects*/, int /*count*/, bool /*filled*/) override { return false; }
+
+    bool SetGammaRamp(const D3DGAMMARAMP* ramp, bool calibrate) override;
+    bool GetGammaRamp(D3DGAMMARAMP* ramp) override;
+    void SetGamma(float brightness, float contrast, float gamma) override;
+    void GetGamma(float* brightness, float* contrast, float* gamma) override;
+    bool TakeScreenshot(IImage* image) override;
+    int GetFrameCounter1() override { return nVertexCounter; }
+    int GetFrameCounter2() override { return nPrimitiveCounter; }
+    bool ApplyRenderStatePreset(int /*preset*/) override { return false; }
+
+protected:
+    // The last owning reference went: back to the freshly created engine.
+    void ClearContents() override;
+
+private:
+    // Fills the presentation parameters for a mode; false when the adapter
+    // has no such mode.
+    bool SetupPresentParameters(int width, int height, int bitsPerPixel, int stencilBits, int windowMode,
+                                int frequency);
+    bool ChooseFullScreenMode(int width, int height, int bitsPerPixel, int frequency);
+    void ChooseDepthStencil(int depthBits, int stencilBits);
+    // Creates the device, or resets it after releasing what lives on it.
+    bool ApplyMode();
+    void ReleaseDeviceResources();
+    void WriteCapsVariables();
+    void ApplyDefaultStates();
+    // Both frame operations empty it, so the next texture set always reaches the device.
+    void ForgetStageTextures() { vStageTextures.clear(); }
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+
+    HWND hWindow = nullptr;
+    CComPtr<IDirect3D8> pD3D;
+    CComPtr<IDirect3DDevice8> pDevice;
+    CComPtr<IDirect3DSurface8> pRenderTargetSurface;
+    CComPtr<IDirect3DSurface8> pDepthStencilSurface;
+    SAdapterInfo oAdapter;
+    D3DDISPLAYMODE oCurrentMode = {};
+    D3DDISPLAYMODE oDesktopMode = {};
+    D3DPRESENT_PARAMETERS oPresentParameters = {};
+    RECT oScreenRect = {};
+    int nStencilBits = -1;
+    float fBrightness = 0;
+    float fContrast = 0;
+    float fGamma = 0;
+    CMatrix4 oView = {};
+    CMatrix4 oProjection = {};
+    bool bOptBuffers = false;
+    std::vector<const void*> vStageTextures;
+    CRefPtr<IGFXFont> pFont;
+    int nFrame = 0;
+    int nVertexCounter = 0;
+    int nPrimitiveCounter = 0;
+};

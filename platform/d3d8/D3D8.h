@@ -1,0 +1,110 @@
+#pragma once
+// The Direct3D 8 objects the graphics module calls, as abstract COM classes
+// with Direct3D's names, and Direct3DCreate8. There is no Direct3D here: the
+// object comes from a creator, by default the OpenGL device layer beside this
+// file; tests install a scripted Direct3D of their own.
+
+#include <functional>
+
+#include "platform/com/Unknown.h"
+#include "platform/d3d8/Types.h"
+
+class IDirect3DDevice8;
+
+class IDirect3DResource8 : public IUnknown {
+protected:
+    ~IDirect3DResource8() = default;
+};
+
+class IDirect3DBaseTexture8 : public IDirect3DResource8 {
+protected:
+    ~IDirect3DBaseTexture8() = default;
+};
+
+class IDirect3DVertexBuffer8 : public IDirect3DResource8 {
+protected:
+    ~IDirect3DVertexBuffer8() = default;
+};
+
+class IDirect3DIndexBuffer8 : public IDirect3DResource8 {
+protected:
+    ~IDirect3DIndexBuffer8() = default;
+};
+
+class IDirect3DSurface8 : public IUnknown {
+public:
+    virtual HRESULT GetDesc(D3DSURFACE_DESC* desc) = 0;
+    // A null rectangle locks the whole surface; rows are Pitch bytes apart.
+    virtual HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
+    virtual HRESULT UnlockRect() = 0;
+
+protected:
+    ~IDirect3DSurface8() = default;
+};
+
+class IDirect3DDevice8 : public IUnknown {
+public:
+    // D3D_OK, or D3DERR_DEVICELOST / D3DERR_DEVICENOTRESET while the device
+    // cannot be drawn on.
+    virtual HRESULT TestCooperativeLevel() = 0;
+    virtual HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) = 0;
+    virtual HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                            const RGNDATA* dirtyRegion) = 0;
+    virtual void SetGammaRamp(DWORD flags, const D3DGAMMARAMP* ramp) = 0;
+    virtual void GetGammaRamp(D3DGAMMARAMP* ramp) = 0;
+    // A lockable surface in system memory.
+    virtual HRESULT CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
+                                       IDirect3DSurface8** surface) = 0;
+    // Copies the last presented frame into an A8R8G8B8 image surface of the
+    // display mode's size.
+    virtual HRESULT GetFrontBuffer(IDirect3DSurface8* destination) = 0;
+    virtual HRESULT GetRenderTarget(IDirect3DSurface8** surface) = 0;
+    virtual HRESULT GetDepthStencilSurface(IDirect3DSurface8** surface) = 0;
+    virtual HRESULT BeginScene() = 0;
+    virtual HRESULT EndScene() = 0;
+    // Without rectangles the whole viewport is cleared.
+    virtual HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                          DWORD stencil) = 0;
+    virtual HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) = 0;
+    virtual HRESULT SetViewport(const D3DVIEWPORT8* viewport) = 0;
+    virtual HRESULT GetViewport(D3DVIEWPORT8* viewport) = 0;
+    virtual HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) = 0;
+    virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) = 0;
+    virtual HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) = 0;
+    virtual HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) = 0;
+    virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) = 0;
+    virtual HRESULT SetIndices(IDirect3DIndexBuffer8* indices, UINT baseVertexIndex) = 0;
+
+protected:
+    ~IDirect3DDevice8() = default;
+};
+
+class IDirect3D8 : public IUnknown {
+public:
+    virtual UINT GetAdapterCount() = 0;
+    virtual HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDENTIFIER8* identifier) = 0;
+    virtual UINT GetAdapterModeCount(UINT adapter) = 0;
+    virtual HRESULT EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE* displayMode) = 0;
+    virtual HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* displayMode) = 0;
+    virtual HRESULT CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT displayFormat,
+                                    D3DFORMAT backBufferFormat, BOOL windowed) = 0;
+    virtual HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
+                                      D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) = 0;
+    virtual HRESULT CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                                           D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) = 0;
+    virtual HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) = 0;
+    virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
+                                 D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) = 0;
+
+protected:
+    ~IDirect3D8() = default;
+};
+
+// Null when no Direct3D of that version is there.
+IDirect3D8* Direct3DCreate8(UINT sdkVersion);
+
+using Direct3DCreator = std::function<IDirect3D8*(UINT sdkVersion)>;
+
+// Installs a creator (an empty one restores the OpenGL layer); returns the
+// previous one.
+Direct3DCreator SetDirect3DCreator(Direct3DCreator creator);

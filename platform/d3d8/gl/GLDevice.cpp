@@ -1,0 +1,232 @@
+#include "platform/d3d8/gl/GLDevice.h"
+
+#include <algorithm>
+
+#include "platform/d3d8/gl/Surfaces.h"
+
+namespace {
+
+// Direct3D 8 keeps up to three back buffers behind one; the layer presents
+// one, whatever the count.
+constexpr UINT MAX_BACK_BUFFERS = 3;
+
+bool IsSwapEffect(D3DSWAPEFFECT effect) {
+    return effect >= D3DSWAPEFFECT_DISCARD && effect <= D3DSWAPEFFECT_COPY_VSYNC;
+}
+
+}  // namespace
+
+CGLDevice::CGLDevice(const SGLAdapter& adapter, std::unique_ptr<CGLWindow> window)
+    : oAdapter(adapter), pWindow(std::move(window)), oGammaRamp(IdentityGammaRamp()) {}
+
+CGLDevice::~CGLDevice() { pWindow->MakeCurrent(); }
+
+HRESULT CGLDevice::CheckParameters(const SGLAdapter& adapter, const D3DPRESENT_PARAMETERS* parameters) {
+    if (parameters == nullptr)
+        return D3DERR_INVALIDCALL;
+    const UINT maxSide = static_cast<UINT>(adapter.maxRenderbufferSize);
+    const bool sizeFits = parameters->BackBufferWidth > 0 && parameters->BackBufferHeight > 0 &&
+                          parameters->BackBufferWidth <= maxSide && parameters->BackBufferHeight <= maxSide;
+    const bool depthFits =
+        !parameters->EnableAutoDepthStencil || adapter.SupportsDepth(parameters->AutoDepthStencilFormat);
+    if (!sizeFits || !depthFits || !IsRenderTargetFormat(parameters->BackBufferFormat) ||
+        parameters->BackBufferCount > MAX_BACK_BUFFERS ||
+        parameters->MultiSampleType != D3DMULTISAMPLE_NONE || !IsSwapEffect(parameters->SwapEffect))
+        return D3DERR_INVALIDCALL;
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::Create(const SGLAdapter& adapter, const D3DPRESENT_PARAMETERS* parameters,
+                          IDirect3DDevice8** device) {
+    if (device == nullptr)
+        return D3DERR_INVALIDCALL;
+    *device = nullptr;
+    if (const HRESULT checked = CheckParameters(adapter, parameters); FAILED(checked))
+        return checked;
+    std::unique_ptr<CGLWindow> window = CGLWindow::Create(
+        static_cast<int>(parameters->BackBufferWidth), static_cast<int>(parameters->BackBufferHeight), true);
+    if (!window)
+        return D3DERR_NOTAVAILABLE;
+    CGLDevice* created = new CGLDevice(adapter, std::move(window));
+    created->pGammaBlit = CGammaBlit::Create();
+    const HRESULT applied = created->pGammaBlit ? created->ApplyParameters(*parameters) : D3DERR_NOTAVAILABLE;
+    if (FAILED(applied)) {
+        created->Release();
+        return applied;
+    }
+    *device = created;
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::ApplyParameters(const D3DPRESENT_PARAMETERS& parameters) {
+    const int width = static_cast<int>(parameters.BackBufferWidth);
+    const int height = static_cast<int>(parameters.BackBufferHeight);
+    pWindow->MakeCurrent();
+    std::unique_ptr<CBackBuffer> backBuffer = CBackBuffer::Create(
+        width, height,
+        parameters.EnableAutoDepthStencil ? FindDepthFormat(parameters.AutoDepthStencilFormat) : nullptr);
+    if (!pFrontImage)
+        pFrontImage = CFrontImage::Create(width, height);
+    if (!backBuffer || !pFrontImage) {
+        if (pBackBuffer)
+            BindBackBuffer();
+        return D3DERR_OUTOFVIDEOMEMORY;
+    }
+    pBackBuffer = std::move(backBuffer);
+    oParameters = parameters;
+    pWindow->SetMode(width, height, !parameters.Windowed,
+                     static_cast<int>(parameters.FullScreen_RefreshRateInHz));
+    oViewport = D3DVIEWPORT8{0, 0, parameters.BackBufferWidth, parameters.BackBufferHeight, 0.0f, 1.0f};
+    BindBackBuffer();
+    ResetStateBlock(oState, parameters.EnableAutoDepthStencil);
+    bInScene = false;
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::Reset(D3DPRESENT_PARAMETERS* parameters) {
+    if (const HRESULT checked = CheckParameters(oAdapter, parameters); FAILED(checked))
+        return checked;
+    return ApplyParameters(*parameters);
+}
+
+void CGLDevice::BindBackBuffer() const {
+    pBackBuffer->Bind();
+    ApplyViewport();
+}
+
+void CGLDevice::ApplyViewport() const {
+    const GLint bottom = pBackBuffer->Height() - static_cast<GLint>(oViewport.Y + oViewport.Height);
+    glViewport(static_cast<GLint>(oViewport.X), bottom, static_cast<GLsizei>(oViewport.Width),
+               static_cast<GLsizei>(oViewport.Height));
+    glDepthRange(oViewport.MinZ, oViewport.MaxZ);
+}
+
+RECT CGLDevice::ViewportRect() const {
+    return RECT{static_cast<LONG>(oViewport.X), static_cast<LONG>(oViewport.Y),
+                static_cast<LONG>(oViewport.X + oViewport.Width),
+                static_cast<LONG>(oViewport.Y + oViewport.Height)};
+}
+
+HRESULT CGLDevice::CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
+                                      IDirect3DSurface8** surface) {
+    return CImageSurface::Create(width, height, format, surface);
+}
+
+HRESULT CGLDevice::GetRenderTarget(IDirect3DSurface8** surface) {
+    if (surface == nullptr)
+        return D3DERR_INVALIDCALL;
+    *surface = new CDeviceSurface(oParameters.BackBufferWidth, oParameters.BackBufferHeight,
+                                  oParameters.BackBufferFormat, D3DUSAGE_RENDERTARGET);
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::GetDepthStencilSurface(IDirect3DSurface8** surface) {
+    if (surface == nullptr)
+        return D3DERR_INVALIDCALL;
+    *surface = nullptr;
+    if (pBackBuffer->Depth() == nullptr)
+        return D3DERR_NOTAVAILABLE;
+    *surface = new CDeviceSurface(oParameters.BackBufferWidth, oParameters.BackBufferHeight,
+                                  oParameters.AutoDepthStencilFormat, D3DUSAGE_DEPTHSTENCIL);
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                         DWORD stencil) {
+    const SDepthFormat* depth = pBackBuffer->Depth();
+    const bool clearsDepth = (flags & D3DCLEAR_ZBUFFER) != 0;
+    const bool clearsStencil = (flags & D3DCLEAR_STENCIL) != 0;
+    if ((count > 0 && rects == nullptr) || ((clearsDepth || clearsStencil) && depth == nullptr) ||
+        (clearsStencil && depth->stencilBits == 0))
+        return D3DERR_INVALIDCALL;
+    const GLbitfield mask = ((flags & D3DCLEAR_TARGET) != 0 ? GL_COLOR_BUFFER_BIT : 0) |
+                            (clearsDepth ? GL_DEPTH_BUFFER_BIT : 0) |
+                            (clearsStencil ? GL_STENCIL_BUFFER_BIT : 0);
+    if (mask == 0)
+        return D3D_OK;
+    pWindow->MakeCurrent();
+    const RECT viewport = ViewportRect();
+    if (count == 0) {
+        pBackBuffer->Clear(viewport, mask, color, z, stencil);
+        return D3D_OK;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+        const RECT area = {std::max(rects[i].x1, viewport.left), std::max(rects[i].y1, viewport.top),
+                           std::min(rects[i].x2, viewport.right), std::min(rects[i].y2, viewport.bottom)};
+        if (area.left < area.right && area.top < area.bottom)
+            pBackBuffer->Clear(area, mask, color, z, stencil);
+    }
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
+    if (matrix == nullptr || !IsTransformState(state))
+        return D3DERR_INVALIDCALL;
+    oState.transforms[state] = *matrix;
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::SetViewport(const D3DVIEWPORT8* viewport) {
+    if (viewport == nullptr)
+        return D3DERR_INVALIDCALL;
+    const uint64_t right = uint64_t{viewport->X} + viewport->Width;
+    const uint64_t bottom = uint64_t{viewport->Y} + viewport->Height;
+    const bool depthsFit =
+        viewport->MinZ >= 0.0f && viewport->MinZ <= 1.0f && viewport->MaxZ >= 0.0f && viewport->MaxZ <= 1.0f;
+    if (right > oParameters.BackBufferWidth || bottom > oParameters.BackBufferHeight || !depthsFit)
+        return D3DERR_INVALIDCALL;
+    oViewport = *viewport;
+    pWindow->MakeCurrent();
+    ApplyViewport();
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::GetViewport(D3DVIEWPORT8* viewport) {
+    if (viewport == nullptr)
+        return D3DERR_INVALIDCALL;
+    *viewport = oViewport;
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+    if (state >= SStateBlock::RENDER_STATE_COUNT)
+        return D3DERR_INVALIDCALL;
+    oState.renderStates[state] = value;
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
+    if (value == nullptr || state >= SStateBlock::RENDER_STATE_COUNT)
+        return D3DERR_INVALIDCALL;
+    *value = oState.renderStates[state];
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
+    if (stage >= MAX_TEXTURE_STAGES || texture != nullptr)
+        return D3DERR_INVALIDCALL;
+    oState.textures[stage] = texture;
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+    if (stage >= MAX_TEXTURE_STAGES || type >= SStateBlock::STAGE_STATE_COUNT)
+        return D3DERR_INVALIDCALL;
+    oState.stageStates[stage][type] = value;
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) {
+    if (stream >= MAX_VERTEX_STREAMS || buffer != nullptr)
+        return D3DERR_INVALIDCALL;
+    oState.streams[stream] = SStateBlock::SStream{buffer, stride};
+    return D3D_OK;
+}
+
+HRESULT CGLDevice::SetIndices(IDirect3DIndexBuffer8* indices, UINT baseVertexIndex) {
+    if (indices != nullptr)
+        return D3DERR_INVALIDCALL;
+    oState.indices = indices;
+    oState.baseVertexIndex = baseVertexIndex;
+    return D3D_OK;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The OpenGL layer's device. Its SDL window carries its own GL context; the
+// back buffer is a framebuffer object of the mode's size, rows counted from
+// the top as Direct3D counts them. Present copies the back buffer into the
+// front image (the frame last presented) and shows that in the window
+// through the gamma ramp; GetFrontBuffer reads the front image without it.
+// Every call that touches GL first makes the device's context current, so
+// several devices and the Direct3D object's probe may take turns on one
+// thread. GL never loses a device: TestCooperativeLevel is always D3D_OK.
+
+#include <memory>
+
+#include "platform/d3d8/D3D8.h"
+#include "platform/d3d8/gl/BackBuffer.h"
+#include "platform/d3d8/gl/D3DObject.h"
+#include "platform/d3d8/gl/FrontImage.h"
+#include "platform/d3d8/gl/GLAdapter.h"
+#include "platform/d3d8/gl/GLWindow.h"
+#include "platform/d3d8/gl/GammaBlit.h"
+#include "platform/d3d8/gl/StateBlock.h"
+
+class CGLDevice final : public CTD3DObject<IDirect3DDevice8> {
+public:
+    // D3DERR_INVALIDCALL for parameters the adapter cannot take,
+    // D3DERR_NOTAVAILABLE when the window or its context cannot start.
+    static HRESULT Create(const SGLAdapter& adapter, const D3DPRESENT_PARAMETERS* parameters,
+                          IDirect3DDevice8** device);
+    ~CGLDevice() override;
+
+    HRESULT TestCooperativeLevel() override;
+    // Makes the back buffer anew and returns every state to its initial
+    // value; on failure the device keeps what it had.
+    HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
+    // Presents the whole back buffer; the destination's corner is where the
+    // frame lies on the screen for GetFrontBuffer.
+    HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                    const RGNDATA* dirtyRegion) override;
+    void SetGammaRamp(DWORD flags, const D3DGAMMARAMP* ramp) override;
+    void GetGammaRamp(D3DGAMMARAMP* ramp) override;
+    HRESULT CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
+                               IDirect3DSurface8** surface) override;
+    // Any A8R8G8B8 surface that locks: the frame at its place on the screen,
+    // cut to the surface, opaque black around it.
+    HRESULT GetFrontBuffer(IDirect3DSurface8* destination) override;
+    HRESULT GetRenderTarget(IDirect3DSurface8** surface) override;
+    // D3DERR_NOTAVAILABLE without a depth buffer.
+    HRESULT GetDepthStencilSurface(IDirect3DSurface8** surface) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    // Rectangles are cut to the viewport.
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                  DWORD stencil) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    // The viewport must lie inside the back buffer, its depths in [0, 1].
+    HRESULT SetViewport(const D3DVIEWPORT8* viewport) override;
+    HRESULT GetViewport(D3DVIEWPORT8* viewport) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+    // Only null binds: this device makes no textures or buffers of its own
+    // to draw from.
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) override;
+    HRESULT SetIndices(IDirect3DIndexBuffer8* indices, UINT baseVertexIndex) override;
+
+private:
+    CGLDevice(const SGLAdapter& adapter, std::unique_ptr<CGLWindow> window);
+    static HRESULT CheckParameters(const SGLAdapter& adapter, const D3DPRESENT_PARAMETERS* parameters);
+    // Sets the device up for the parameters: back buffer, window mode,
+    // viewport and states.
+    HRESULT ApplyParameters(const D3DPRESENT_PARAMETERS& parameters);
+    // Drawing goes to the back buffer, inside the viewport.
+    void BindBackBuffer() const;
+    void ApplyViewport() const;
+    RECT ViewportRect() const;
+
+    SGLAdapter oAdapter;
+    // First: every GL object below goes before the context.
+    std::unique_ptr<CGLWindow> pWindow;
+    std::unique_ptr<CGammaBlit> pGammaBlit;
+    std::unique_ptr<CFrontImage> pFrontImage;
+    std::unique_ptr<CBackBuffer> pBackBuffer;
+    D3DPRESENT_PARAMETERS oParameters = {};
+    D3DVIEWPORT8 oViewport = {};
+    D3DGAMMARAMP oGammaRamp;
+    SStateBlock oState;
+    bool bInScene = false;
+};

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "tests/platform/d3d8/D3D8TestSupport.h"
+
+namespace {
+
+class DeviceFrameTest : public CDirect3DTest {};
+
+constexpr D3DCOLOR COLOUR = 0xFF3080C0;
+constexpr DWORD OPAQUE_BLACK = 0xFF000000;
+
+D3DGAMMARAMP InvertedRamp() {
+    D3DGAMMARAMP ramp;
+    for (int i = 0; i < 256; ++i)
+        ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<WORD>((255 - i) * 257);
+    return ramp;
+}
+
+// What the window's own framebuffer shows at its centre. SDL's offscreen
+// driver draws into a pixel buffer that keeps its contents through the swap.
+DWORD WindowCentre() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    DWORD pixel = 0;
+    glReadPixels(320, 240, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
+    return pixel;
+}
+
+TEST_F(DeviceFrameTest, TheRampReachesTheWindowButNotTheFrontBuffer) {
+    CComPtr<IDirect3DDevice8> device = CreateDevice(WINDOWED_640);
+    ASSERT_TRUE(device);
+    D3DGAMMARAMP ramp;
+    device->GetGammaRamp(&ramp);
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(ramp.red[i], i * 257) << i;
+        ASSERT_EQ(ramp.green[i], i * 257) << i;
+        ASSERT_EQ(ramp.blue[i], i * 257) << i;
+    }
+    const D3DGAMMARAMP inverted = InvertedRamp();
+    device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &inverted);
+    device->GetGammaRamp(&ramp);
+    EXPECT_EQ(std::memcmp(&ramp, &inverted, sizeof ramp), 0);
+
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, COLOUR, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+        EXPECT_TRUE(NearColour(WindowCentre(), OPAQUE_BLACK | (~COLOUR & 0xFFFFFF)));
+    }
+    EXPECT_TRUE(NearColour(ReadFrontBuffer(device.Get(), 640, 480).At(320, 240), COLOUR));
+}
+
+TEST_F(DeviceFrameTest, TheFrameLiesOnTheScreenWhereItWasPresented) {
+    CComPtr<IDirect3DDevice8> device = CreateDevice(WINDOWED_640);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, COLOUR, 1.0f, 0), D3D_OK);
+    const RECT source = {0, 0, 640, 480};
+    const RECT destination = {100, 50, 740, 530};
+    EXPECT_EQ(device->Present(&source, &destination, nullptr, nullptr), D3D_OK);
+    const SSurfaceImage screen = ReadScreen(device.Get());
+    ASSERT_GE(screen.width, 741u);
+    ASSERT_GE(screen.height, 531u);
+    EXPECT_TRUE(NearColour(screen.At(100, 50), COLOUR));
+    EXPECT_TRUE(NearColour(screen.At(739, 529), COLOUR));
+    const UINT outside[][2] = {{99, 50}, {100, 49}, {740, 529}, {739, 530}};
+    for (const auto& [x, y] : outside)
+        EXPECT_EQ(screen.At(x, y), OPAQUE_BLACK) << x << "," << y;
+    // A smaller surface holds the part of the frame that falls on it.
+    const SSurfaceImage corner = ReadFrontBuffer(device.Get(), 120, 60);
+    EXPECT_EQ(corner.At(99, 49), OPAQUE_BLACK);
+    EXPECT_TRUE(NearColour(corner.At(119, 59), COLOUR));
+
+    const RECT aboveLeft = {-100, -50, 540, 430};
+    EXPECT_EQ(device->Present(&source, &aboveLeft, nullptr, nullptr), D3D_OK);
+    const SSurfaceImage shifted = ReadScreen(device.Get());
+    EXPECT_TRUE(NearColour(shifted.At(0, 0), COLOUR));
+    EXPECT_TRUE(NearColour(shifted.At(539, 429), COLOUR));
+    EXPECT_EQ(shifted.At(540, 0), OPAQUE_BLACK);
+    EXPECT_EQ(shifted.At(0, 430), OPAQUE_BLACK);
+
+    const RECT farOff = {0x7FFFFF00, 0x7FFFFF00, 0x7FFFFFFF, 0x7FFFFFFF};
+    EXPECT_EQ(device->Present(&source, &farOff, nullptr, nullptr), D3D_OK);
+    const SSurfaceImage empty = ReadScreen(device.Get());
+    EXPECT_TRUE(std::all_of(empty.pixels.begin(), empty.pixels.end(),
+                            [](DWORD pixel) { return pixel == OPAQUE_BLACK; }));
+}
+
+TEST_F(DeviceFrameTest, BeforeTheFirstPresentTheFrontBufferIsBlack) {
+    CComPtr<IDirect3DDevice8> device = CreateDevice(WINDOWED_640);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, COLOUR, 1.0f, 0), D3D_OK);
+    const SSurfaceImage front = ReadFrontBuffer(device.Get(), 640, 480);
+    ASSERT_FALSE(front.pixels.empty());
+    EXPECT_EQ(front.At(0, 0), OPAQUE_BLACK);
+    EXPECT_EQ(front.At(639, 479), OPAQUE_BLACK);
+}
+
+TEST_F(DeviceFrameTest, TheFrontBufferGoesOnlyIntoLockableA8R8G8B8Surfaces) {
+    CComPtr<IDirect3DDevice8> device = CreateDevice(WINDOWED_640);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->GetFrontBuffer(nullptr), D3DERR_INVALIDCALL);
+    CComPtr<IDirect3DSurface8> target;
+    ASSERT_EQ(device->GetRenderTarget(&target), D3D_OK);
+    EXPECT_EQ(device->GetFrontBuffer(target.Get()), D3DERR_INVALIDCALL);
+    CComPtr<IDirect3DSurface8> image;
+    ASSERT_EQ(device->CreateImageSurface(16, 16, D3DFMT_A8R8G8B8, &image), D3D_OK);
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(image->LockRect(&locked, nullptr, 0), D3D_OK);
+    EXPECT_EQ(device->GetFrontBuffer(image.Get()), D3DERR_INVALIDCALL);
+    EXPECT_EQ(image->UnlockRect(), D3D_OK);
+    EXPECT_EQ(device->GetFrontBuffer(image.Get()), D3D_OK);
+}
+
+}  // namespace
