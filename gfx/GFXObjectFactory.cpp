@@ -2,6 +2,8 @@
 #include "base/ModuleDescriptor.h"
 #include "gfx/ModuleChecker.h"
 #include "gfx/ResourceManagers.h"
+#include "gfx/buffers/Indices.h"
+#include "gfx/buffers/Vertices.h"
 #include "gfx/engine/GraphicsEngine.h"
 
 namespace {
@@ -13,6 +15,8 @@ public:
         RegisterType<CTextureManager>(CLASS_ID_TEXTURE_MANAGER);
         RegisterType<CMeshManager>(CLASS_ID_MESH_MANAGER);
         RegisterType<CFontManager>(CLASS_ID_FONT_MANAGER);
+        RegisterType<CVertices>(CLASS_ID_VERTICES);
+        RegisterType<CIndices>(CLASS_ID_INDICES);
     }
 };
 

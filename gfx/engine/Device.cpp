@@ -26,9 +26,13 @@ void SetCapsVariable(IGlobalVars* vars, const char* name, bool on) {
 
 CGraphicsEngine::CGraphicsEngine() = default;
 
-CGraphicsEngine::~CGraphicsEngine() { Done(); }
+CGraphicsEngine::~CGraphicsEngine() {
+    ReleaseBuffers();
+    Done();
+}
 
 void CGraphicsEngine::ClearContents() {
+    ReleaseBuffers();
     Done();
     pFont.Reset();
     hWindow = nullptr;
@@ -39,11 +43,15 @@ void CGraphicsEngine::ClearContents() {
     oScreenRect = {};
     nStencilBits = -1;
     fBrightness = fContrast = fGamma = 0;
-    oView = {};
-    oProjection = {};
+    oViewport = {};
+    vViewportStack.clear();
+    oView = oViewRotation = oInverseView = oProjection = oViewportMatrix = oScreenToWorld = {};
+    bIn2D = false;
+    oSavedView = oSavedInverseView = oSavedViewRotation = {};
     bOptBuffers = false;
     vStageTextures.clear();
     nFrame = nVertexCounter = nPrimitiveCounter = 0;
+    mRenderStatePresets.clear();
 }
 
 bool CGraphicsEngine::Init(const char* adapterDescription, HWND window) {
@@ -70,7 +78,10 @@ bool CGraphicsEngine::Init(const char* adapterDescription, HWND window) {
     oAdapter = *chosen;
     hWindow = window;
     pD3D = CreateDirect3D();
-    return static_cast<bool>(pD3D);
+    if (!pD3D)
+        return false;
+    BuildRenderStatePresets(mRenderStatePresets);
+    return true;
 }
 
 bool CGraphicsEngine::Done() {
@@ -104,11 +115,7 @@ bool CGraphicsEngine::ApplyMode() {
         if (FAILED(pDevice->Reset(&oPresentParameters)))
             return false;
         ApplyDefaultStates();
-        SetProjectionMatrix(oProjection);
-        SetViewMatrix(oView);
-        CMatrix4 identity = {};
-        identity.m[0] = identity.m[5] = identity.m[10] = identity.m[15] = 1;
-        SetWorldMatrices(0, &identity, 1);
+        ResendTransforms();
     } else {
         const HRESULT created = pD3D->CreateDevice(oAdapter.nOrdinal, oAdapter.caps.DeviceType, hWindow,
                                                    oAdapter.nVertexProcessing, &oPresentParameters, &pDevice);
@@ -128,6 +135,7 @@ bool CGraphicsEngine::ApplyMode() {
 }
 
 void CGraphicsEngine::ReleaseDeviceResources() {
+    ReleaseBuffers();
     pDevice->SetStreamSource(0, nullptr, 4);
     pDevice->SetIndices(nullptr, 0);
     for (DWORD stage = 0; stage < oAdapter.caps.MaxSimultaneousTextures; ++stage)

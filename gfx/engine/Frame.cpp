@@ -72,12 +72,11 @@ bool CGraphicsEngine::Present() {
         if (FAILED(pDevice->TestCooperativeLevel()))
             return false;
     }
+    MarkBuffersForDiscard();
     ForgetStageTextures();
     ++nFrame;
     return true;
 }
-
-void CGraphicsEngine::ClearCache() { nFrame = 0; }
 
 bool CGraphicsEngine::SetGammaRamp(const D3DGAMMARAMP* ramp, bool calibrate) {
     if (pDevice)

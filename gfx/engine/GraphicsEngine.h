@@ -6,15 +6,21 @@
 // adapters), DisplayModes (presentation parameters and the mode list),
 // Device (creation, reset and default states), Frame (clearing, presenting,
 // gamma and screenshots), EngineState (the states and transforms the
-// program sets), EngineSerialize.
+// program sets), RenderStatePresets (the numbered presets), EngineBuffers
+// (vertex and index buffers), EngineSerialize.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/RefCount.h"
 #include "gfx/IGFX.h"
 #include "gfx/IGFXFont.h"
+#include "gfx/buffers/Indices.h"
+#include "gfx/buffers/TempBuffer.h"
+#include "gfx/buffers/Vertices.h"
 #include "gfx/engine/AdapterInfo.h"
+#include "gfx/engine/RenderStatePresets.h"
 #include "platform/com/ComPtr.h"
 #include "platform/d3d8/D3D8.h"
 
@@ -41,23 +47,23 @@ public:
     const char* GetAdapterDescription() override { return oAdapter.sDescription.c_str(); }
     const SDisplayMode* GetDisplayModes() override;
 
-    void PushViewport() override {}
-    bool PopViewport() override { return false; }
+    void PushViewport() override;
+    bool PopViewport() override;
     bool SetViewportSize(int width, int height) override;
     bool SetViewport(int x, int y, int width, int height, float minZ, float maxZ) override;
     bool SetWorldMatrices(int firstIndex, const CMatrix4* matrices, int count) override;
     bool SetViewMatrix(const CMatrix4& matrix) override;
     bool SetProjectionMatrix(const CMatrix4& matrix) override;
     bool SetTransform(int kind, const CMatrix4& matrix) override;
-    bool Begin2D() override { return true; }
-    bool End2D() override { return true; }
-    const CMatrix4* GetViewMatrix() override { return &oView; }
-    const CMatrix4* GetViewRotationMatrix() override { return nullptr; }
-    const CMatrix4* GetInverseViewMatrix() override { return nullptr; }
+    bool Begin2D() override;
+    bool End2D() override;
+    const CMatrix4* GetViewMatrix() override;
+    const CMatrix4* GetViewRotationMatrix() override;
+    const CMatrix4* GetInverseViewMatrix() override;
     const CMatrix4* GetProjectionMatrix() override { return &oProjection; }
-    const CMatrix4* GetViewportMatrix() override { return nullptr; }
-    void GetFrustumPlanes(CVec4* /*planes*/) override {}
-    void GetPickRay(const CVec2& /*screenPoint*/, CVec3* /*nearPoint*/, CVec3* /*farPoint*/) override {}
+    const CMatrix4* GetViewportMatrix() override { return &oViewportMatrix; }
+    void GetFrustumPlanes(CVec4* planes) override;
+    void GetPickRay(const CVec2& screenPoint, CVec3* nearPoint, CVec3* farPoint) override;
 
     bool SetSpotLight(int /*index*/, const SSpotLight& /*light*/) override { return false; }
     bool SetPointLight(int /*index*/, const SPointLight& /*light*/) override { return false; }
@@ -76,28 +82,21 @@ public:
     bool EndScene() override;
     bool Present() override;
     bool SetRenderTarget(IGFXRTexture* /*target*/) override { return false; }
-    void SetOptBuffers(bool on) override { bOptBuffers = on; }
+    void SetOptBuffers(bool on) override;
 
-    IGFXVertices* CreateVertices(int /*count*/, DWORD /*vertexFormat*/, int /*primitiveType*/, int /*kind*/,
-                                 IGFXVertices* /*reuse*/) override {
-        return nullptr;
-    }
-    IGFXIndices* CreateIndices(int /*count*/, int /*indexFormat*/, int /*primitiveType*/, int /*kind*/,
-                               IGFXIndices* /*reuse*/) override {
-        return nullptr;
-    }
-    bool SelectStaticVertices(int /*vertexCount*/, DWORD /*vertexFormat*/, int /*kind*/) override {
-        return false;
-    }
-    bool DropStaticVertices() override { return false; }
-    bool SelectStaticIndices(int /*indexCount*/, int /*indexFormat*/, int /*kind*/) override { return false; }
-    bool DropStaticIndices() override { return false; }
-    void* LockTempVertices(int /*count*/, DWORD /*vertexFormat*/, int /*primitiveType*/) override {
-        return nullptr;
-    }
-    void* LockTempIndices(int /*count*/, int /*indexFormat*/, int /*primitiveType*/) override {
-        return nullptr;
-    }
+    // A reused set of another implementation gives null.
+    IGFXVertices* CreateVertices(int count, DWORD vertexFormat, int primitiveType, int kind,
+                                 IGFXVertices* reuse) override;
+    IGFXIndices* CreateIndices(int count, int indexFormat, int primitiveType, int kind,
+                               IGFXIndices* reuse) override;
+    bool SelectStaticVertices(int vertexCount, DWORD vertexFormat, int kind) override;
+    bool DropStaticVertices() override;
+    bool SelectStaticIndices(int indexCount, int indexFormat, int kind) override;
+    bool DropStaticIndices() override;
+    // Null for no elements, a format without a size, or a buffer the device
+    // cannot make or lock.
+    void* LockTempVertices(int count, DWORD vertexFormat, int primitiveType) override;
+    void* LockTempIndices(int count, int indexFormat, int primitiveType) override;
     IGFXTexture* CreateTexture(int /*width*/, int /*height*/, int /*levels*/, int /*formatCode*/,
                                int /*pool*/, IGFXTexture* /*texture*/) override {
         return nullptr;
@@ -128,7 +127,7 @@ public:
     bool TakeScreenshot(IImage* image) override;
     int GetFrameCounter1() override { return nVertexCounter; }
     int GetFrameCounter2() override { return nPrimitiveCounter; }
-    bool ApplyRenderStatePreset(int /*preset*/) override { return false; }
+    bool ApplyRenderStatePreset(int preset) override;
 
 protected:
     // The last owning reference went: back to the freshly created engine.
@@ -144,11 +143,36 @@ private:
     // Creates the device, or resets it after releasing what lives on it.
     bool ApplyMode();
     void ReleaseDeviceResources();
+    // Null without a device, for a size of 0 or above 2 GiB, or when the
+    // device still refuses after three rounds of freeing resources.
+    template <class B>
+    CComPtr<B> CreateDeviceBuffer(int count, int elementSize, DWORD format, int kind);
+    template <class B>
+    CComPtr<CRangeDataBuffer<B>> CreateRangeBuffer(int count, DWORD format, int kind);
+    // Cuts `count` elements for `reuse` or a new set from the selected buffer,
+    // or from a buffer of their own when none is selected.
+    template <class TSet, class B, class I>
+    I* CreateSet(CRangeDataBuffer<B>* selected, int count, DWORD format, int primitiveType, int kind,
+                 I* reuse);
+    template <class B>
+    void* LockTemp(std::unordered_map<DWORD, CComPtr<CTempBuffer<B>>>& cache,
+                   CComPtr<CTempBuffer<B>>& current, int count, DWORD format, int primitiveType);
+    // Makes room on the device: the caches, then the textures and meshes
+    // not used since `frame`, up to `bytes`.
+    void FreeResources(int frame, int bytes);
+    // The cached temporary buffers start over at their next lock.
+    void MarkBuffersForDiscard();
+    void ReleaseTempCaches();
+    // Every buffer the engine holds, before a reset or when it is cleared.
+    void ReleaseBuffers();
     void WriteCapsVariables();
     void ApplyDefaultStates();
     // Both frame operations empty it, so the next texture set always reaches the device.
     void ForgetStageTextures() { vStageTextures.clear(); }
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+    void UpdateScreenToWorld();
+    // A reset device forgets its transforms; they are sent again from the copies.
+    void ResendTransforms();
 
     HWND hWindow = nullptr;
     CComPtr<IDirect3D8> pD3D;
@@ -164,12 +188,34 @@ private:
     float fBrightness = 0;
     float fContrast = 0;
     float fGamma = 0;
+    D3DVIEWPORT8 oViewport = {};
+    std::vector<D3DVIEWPORT8> vViewportStack;
     CMatrix4 oView = {};
+    CMatrix4 oViewRotation = {};
+    CMatrix4 oInverseView = {};
     CMatrix4 oProjection = {};
+    CMatrix4 oViewportMatrix = {};
+    // The adjugate of viewport × projection × view, for pick rays.
+    CMatrix4 oScreenToWorld = {};
+    bool bIn2D = false;
+    // The view and what is derived from it, as they were when 2D mode began.
+    CMatrix4 oSavedView = {};
+    CMatrix4 oSavedInverseView = {};
+    CMatrix4 oSavedViewRotation = {};
+    CComPtr<CRangeDataBuffer<IDirect3DVertexBuffer8>> pStaticVertices;
+    CComPtr<CRangeDataBuffer<IDirect3DIndexBuffer8>> pStaticIndices;
+    // By vertex format and by index format.
+    std::unordered_map<DWORD, CComPtr<CTempBuffer<IDirect3DVertexBuffer8>>> mTempVertexCache;
+    std::unordered_map<DWORD, CComPtr<CTempBuffer<IDirect3DIndexBuffer8>>> mTempIndexCache;
+    CComPtr<CTempBuffer<IDirect3DVertexBuffer8>> pTempVertices;
+    CComPtr<CTempBuffer<IDirect3DIndexBuffer8>> pTempIndices;
     bool bOptBuffers = false;
+    DWORD nTempVertexFormat = 0;
+    DWORD nLastDrawnVertexFormat = 0;
     std::vector<const void*> vStageTextures;
     CRefPtr<IGFXFont> pFont;
     int nFrame = 0;
     int nVertexCounter = 0;
     int nPrimitiveCounter = 0;
+    RenderStatePresetTable mRenderStatePresets;
 };

@@ -21,12 +21,22 @@ protected:
     ~IDirect3DBaseTexture8() = default;
 };
 
+// A size of 0 locks from the offset to the end of the buffer.
 class IDirect3DVertexBuffer8 : public IDirect3DResource8 {
+public:
+    virtual HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) = 0;
+    // The bytes written since the lock reach the device here.
+    virtual HRESULT Unlock() = 0;
+
 protected:
     ~IDirect3DVertexBuffer8() = default;
 };
 
 class IDirect3DIndexBuffer8 : public IDirect3DResource8 {
+public:
+    virtual HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) = 0;
+    virtual HRESULT Unlock() = 0;
+
 protected:
     ~IDirect3DIndexBuffer8() = default;
 };
@@ -74,6 +84,11 @@ public:
     virtual HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) = 0;
     virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) = 0;
     virtual HRESULT SetIndices(IDirect3DIndexBuffer8* indices, UINT baseVertexIndex) = 0;
+    // D3DERR_OUTOFVIDEOMEMORY when the device has no room for it.
+    virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD vertexFormat, D3DPOOL pool,
+                                       IDirect3DVertexBuffer8** buffer) = 0;
+    virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                      IDirect3DIndexBuffer8** buffer) = 0;
 
 protected:
     ~IDirect3DDevice8() = default;

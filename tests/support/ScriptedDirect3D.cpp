@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -149,6 +151,40 @@ private:
     bool bLocked = false;
 };
 
+// A vertex buffer (I = IDirect3DVertexBuffer8) or an index buffer.
+template <class I>
+class CTScriptedBuffer final : public CTScriptedObject<I> {
+public:
+    CTScriptedBuffer(std::shared_ptr<SScriptedDirect3D> script, const char* kind, int number, UINT length)
+        : CTScriptedObject<I>(std::move(script)), sName(Words(kind, number)), vBytes(length) {}
+
+    HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override {
+        this->Log(Words("Lock", sName, offset, size, Hex(flags)));
+        if (data == nullptr)
+            return D3DERR_INVALIDCALL;
+        *data = nullptr;
+        const uint64_t end = size == 0 ? vBytes.size() : uint64_t{offset} + size;
+        if (offset >= vBytes.size() || end > vBytes.size())
+            return D3DERR_INVALIDCALL;
+        ++nLocks;
+        *data = vBytes.data() + offset;
+        return D3D_OK;
+    }
+
+    HRESULT Unlock() override {
+        this->Log(Words("Unlock", sName));
+        if (nLocks == 0)
+            return D3DERR_INVALIDCALL;
+        --nLocks;
+        return D3D_OK;
+    }
+
+private:
+    std::string sName;
+    std::vector<BYTE> vBytes;
+    int nLocks = 0;
+};
+
 class CScriptedDevice final : public CTScriptedObject<IDirect3DDevice8> {
 public:
     CScriptedDevice(std::shared_ptr<SScriptedDirect3D> script, UINT adapter,
@@ -254,7 +290,8 @@ public:
 
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override {
         std::ostringstream line;
-        line << "SetTransform " << state;
+        // Enough digits that a test reads back the very floats the device got.
+        line << std::setprecision(std::numeric_limits<float>::max_digits10) << "SetTransform " << state;
         for (int i = 0; matrix != nullptr && i < 16; ++i)
             line << ' ' << matrix->m[i / 4][i % 4];
         Log(line.str());
@@ -315,7 +352,32 @@ public:
         return D3D_OK;
     }
 
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD vertexFormat, D3DPOOL pool,
+                               IDirect3DVertexBuffer8** buffer) override {
+        Log(Words("CreateVertexBuffer", length, Hex(usage), vertexFormat, pool));
+        return CreateBuffer("vertex", length, buffer);
+    }
+
+    HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DIndexBuffer8** buffer) override {
+        Log(Words("CreateIndexBuffer", length, Hex(usage), format, pool));
+        return CreateBuffer("index", length, buffer);
+    }
+
 private:
+    template <class I>
+    HRESULT CreateBuffer(const char* kind, UINT length, I** buffer) {
+        if (buffer == nullptr)
+            return D3DERR_INVALIDCALL;
+        *buffer = nullptr;
+        if (length == 0)
+            return D3DERR_INVALIDCALL;
+        const HRESULT result = pScript->createBuffer.Take();
+        if (SUCCEEDED(result))
+            *buffer = new CTScriptedBuffer<I>(pScript, kind, ++nBuffersMade, length);
+        return result;
+    }
+
     void MakeSurfaces(const D3DPRESENT_PARAMETERS& parameters) {
         pRenderTarget = Adopt(new CScriptedSurface(pScript, parameters.BackBufferWidth,
                                                    parameters.BackBufferHeight, parameters.BackBufferFormat));
@@ -351,6 +413,7 @@ private:
     CComPtr<CScriptedSurface> pDepthStencil;
     std::map<DWORD, DWORD> mRenderStates;
     D3DVIEWPORT8 oViewport = {};
+    int nBuffersMade = 0;
 };
 
 class CScriptedDirect3D8 final : public CTScriptedObject<IDirect3D8> {

@@ -25,14 +25,19 @@
 //   SetGammaRamp 1 | CreateImageSurface 1024 768 21 | GetRenderTarget | GetDepthStencilSurface
 //   SetRenderState 27 1 | SetTextureStageState 0 16 1 | SetTexture 0 null
 //   SetStreamSource 0 null 4 | SetIndices null 0 | SetViewport 0 0 640 480 0 1
-//   SetTransform 256 <16 numbers, rows first>
+//   SetTransform 256 <16 numbers, rows first, with every digit a float needs>
 //   LockRect 10 20 650 500 8810 | LockRect all 0 | UnlockRect | GetDesc
+//   CreateVertexBuffer 65520 208 450 0 | CreateIndexBuffer 24 8 101 2   bytes, usage, format, pool
+//   Lock vertex 1 308 280 1800 | Unlock index 2   kind, number (the device counts the buffers
+//                                                 it made), offset, bytes, flags
 //
 // As Direct3D does, a Reset is refused (D3DERR_INVALIDCALL, logged as a
 // second line "Reset refused: ...") while anyone but the device holds its
 // render-target or depth-stencil surface, and a LockRect outside the surface
 // or of a locked surface fails. Surfaces keep real pixels, rows Pitch bytes
-// apart with a gap after each row.
+// apart with a gap after each row. Vertex and index buffers keep real bytes;
+// a lock outside the buffer fails, locks nest, and an Unlock without an
+// open lock fails.
 
 #include <deque>
 #include <functional>
@@ -92,6 +97,8 @@ struct SScriptedDirect3D {
     SScriptedResults testCooperativeLevel;
     SScriptedResults present;
     SScriptedResults reset;
+    // For CreateVertexBuffer and CreateIndexBuffer together; a failure makes no buffer.
+    SScriptedResults createBuffer;
     HRESULT renderTargetResult = D3D_OK;
     HRESULT depthStencilSurfaceResult = D3D_OK;
     // The picture that GetFrontBuffer copies, pixel by pixel.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/d3d8/gl/GLBuffers.h"
 #include "platform/d3d8/gl/Surfaces.h"
 
 namespace {
@@ -16,7 +17,7 @@ bool IsSwapEffect(D3DSWAPEFFECT effect) {
 
 }  // namespace
 
-CGLDevice::CGLDevice(const SGLAdapter& adapter, std::unique_ptr<CGLWindow> window)
+CGLDevice::CGLDevice(const SGLAdapter& adapter, std::shared_ptr<CGLWindow> window)
     : oAdapter(adapter), pWindow(std::move(window)), oGammaRamp(IdentityGammaRamp()) {}
 
 CGLDevice::~CGLDevice() { pWindow->MakeCurrent(); }
@@ -217,16 +218,28 @@ HRESULT CGLDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE ty
 }
 
 HRESULT CGLDevice::SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) {
-    if (stream >= MAX_VERTEX_STREAMS || buffer != nullptr)
+    CGLVertexBuffer* bound = CGLVertexBuffer::Bindable(buffer, *pWindow);
+    if (stream >= MAX_VERTEX_STREAMS || (buffer != nullptr && bound == nullptr))
         return D3DERR_INVALIDCALL;
-    oState.streams[stream] = SStateBlock::SStream{buffer, stride};
+    oState.streams[stream] = SStateBlock::SStream{bound, stride};
     return D3D_OK;
 }
 
 HRESULT CGLDevice::SetIndices(IDirect3DIndexBuffer8* indices, UINT baseVertexIndex) {
-    if (indices != nullptr)
+    CGLIndexBuffer* bound = CGLIndexBuffer::Bindable(indices, *pWindow);
+    if (indices != nullptr && bound == nullptr)
         return D3DERR_INVALIDCALL;
-    oState.indices = indices;
+    oState.indices = bound;
     oState.baseVertexIndex = baseVertexIndex;
     return D3D_OK;
+}
+
+HRESULT CGLDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD vertexFormat, D3DPOOL pool,
+                                      IDirect3DVertexBuffer8** buffer) {
+    return CGLVertexBuffer::Create(pWindow, length, usage, vertexFormat, pool, buffer);
+}
+
+HRESULT CGLDevice::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                     IDirect3DIndexBuffer8** buffer) {
+    return CGLIndexBuffer::Create(pWindow, length, usage, format, pool, buffer);
 }

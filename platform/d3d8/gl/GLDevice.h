@@ -56,15 +56,23 @@ public:
     HRESULT GetViewport(D3DVIEWPORT8* viewport) override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
     HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
-    // Only null binds: this device makes no textures or buffers of its own
-    // to draw from.
+    // Only null binds: this device makes no textures of its own to draw
+    // from.
     HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) override;
     HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+    // Null, or a buffer this device made (one in system memory from any
+    // device); the device holds a reference to it while bound.
     HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) override;
     HRESULT SetIndices(IDirect3DIndexBuffer8* indices, UINT baseVertexIndex) override;
+    // The default and the managed pool make GL buffer objects, system
+    // memory keeps the bytes in memory alone.
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD vertexFormat, D3DPOOL pool,
+                               IDirect3DVertexBuffer8** buffer) override;
+    HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DIndexBuffer8** buffer) override;
 
 private:
-    CGLDevice(const SGLAdapter& adapter, std::unique_ptr<CGLWindow> window);
+    CGLDevice(const SGLAdapter& adapter, std::shared_ptr<CGLWindow> window);
     static HRESULT CheckParameters(const SGLAdapter& adapter, const D3DPRESENT_PARAMETERS* parameters);
     // Sets the device up for the parameters: back buffer, window mode,
     // viewport and states.
@@ -75,8 +83,9 @@ private:
     RECT ViewportRect() const;
 
     SGLAdapter oAdapter;
-    // First: every GL object below goes before the context.
-    std::unique_ptr<CGLWindow> pWindow;
+    // First: every GL object below goes before the context. Shared with the
+    // buffers, whose GL objects need the context after the device too.
+    std::shared_ptr<CGLWindow> pWindow;
     std::unique_ptr<CGammaBlit> pGammaBlit;
     std::unique_ptr<CFrontImage> pFrontImage;
     std::unique_ptr<CBackBuffer> pBackBuffer;

@@ -1,11 +1,14 @@
 #pragma once
 // The drawing state a device keeps: render states, texture-stage states and
 // transforms by their Direct3D numbers, and what is bound to the stages, the
-// stream and the indices. Setting only stores; drawing reads it all at once.
+// streams and the indices, each bound buffer with a reference. Setting only
+// stores; drawing reads it all at once.
 
 #include <array>
 
+#include "platform/com/ComPtr.h"
 #include "platform/d3d8/D3D8.h"
+#include "platform/d3d8/gl/GLBuffers.h"
 
 constexpr DWORD MAX_TEXTURE_STAGES = 8;
 constexpr DWORD MAX_VERTEX_STREAMS = 16;
@@ -18,7 +21,7 @@ struct SStateBlock {
     static constexpr DWORD TRANSFORM_COUNT = 512;
 
     struct SStream {
-        IDirect3DVertexBuffer8* buffer;
+        CComPtr<CGLVertexBuffer> buffer;
         UINT stride;
     };
 
@@ -27,7 +30,7 @@ struct SStateBlock {
     std::array<D3DMATRIX, TRANSFORM_COUNT> transforms;
     std::array<IDirect3DBaseTexture8*, MAX_TEXTURE_STAGES> textures;
     std::array<SStream, MAX_VERTEX_STREAMS> streams;
-    IDirect3DIndexBuffer8* indices;
+    CComPtr<CGLIndexBuffer> indices;
     UINT baseVertexIndex;
 };
 

@@ -2,6 +2,10 @@
 // checks and log counts rely: a fault here would hide a fault of the engine.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/com/ComPtr.h"
 #include "tests/support/ScriptedDirect3D.h"
 
@@ -35,6 +39,51 @@ TEST(ScriptedDirect3DTest, EveryObjectIsCountedUntilItsLastRelease) {
         EXPECT_EQ(script->alive, 5);
         d3d.Reset();
         EXPECT_EQ(script->alive, 4);
+    }
+    EXPECT_EQ(script->alive, 0);
+}
+
+TEST(ScriptedDirect3DTest, BuffersKeepTheirBytesAndCheckTheirLocks) {
+    auto script = std::make_shared<SScriptedDirect3D>();
+    script->adapters.emplace_back();
+    script->createBuffer.next = {D3DERR_OUTOFVIDEOMEMORY};
+    CDirect3DCreatorScope creator(ScriptedDirect3DCreator(script));
+    {
+        CComPtr<IDirect3D8> d3d;
+        *&d3d = Direct3DCreate8(D3D_SDK_VERSION);
+        D3DPRESENT_PARAMETERS parameters = {};
+        CComPtr<IDirect3DDevice8> device;
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &parameters, &device), D3D_OK);
+        const int alive = script->alive;
+        CComPtr<IDirect3DVertexBuffer8> vertices;
+        EXPECT_EQ(device->CreateVertexBuffer(64, 8, 450, D3DPOOL_DEFAULT, &vertices),
+                  D3DERR_OUTOFVIDEOMEMORY);
+        EXPECT_FALSE(vertices);
+        ASSERT_EQ(device->CreateVertexBuffer(64, 8, 450, D3DPOOL_DEFAULT, &vertices), D3D_OK);
+        CComPtr<IDirect3DIndexBuffer8> indices;
+        EXPECT_EQ(device->CreateIndexBuffer(0, 8, D3DFMT_INDEX16, D3DPOOL_DEFAULT, &indices),
+                  D3DERR_INVALIDCALL);
+        ASSERT_EQ(device->CreateIndexBuffer(8, 0x208, D3DFMT_INDEX16, D3DPOOL_SYSTEMMEM, &indices), D3D_OK);
+        EXPECT_EQ(script->alive, alive + 2);
+
+        BYTE* whole = nullptr;
+        BYTE* part = nullptr;
+        ASSERT_EQ(vertices->Lock(0, 0, &whole, 0), D3D_OK);
+        ASSERT_EQ(vertices->Lock(16, 48, &part, 0x2800), D3D_OK);
+        EXPECT_EQ(part, whole + 16);
+        std::memset(part, 0x5A, 48);
+        EXPECT_EQ(vertices->Lock(16, 49, &part, 0), D3DERR_INVALIDCALL);
+        EXPECT_EQ(part, nullptr);
+        EXPECT_EQ(indices->Lock(8, 0, &part, 0), D3DERR_INVALIDCALL);
+        EXPECT_EQ(vertices->Unlock(), D3D_OK);
+        EXPECT_EQ(vertices->Unlock(), D3D_OK);
+        EXPECT_EQ(vertices->Unlock(), D3DERR_INVALIDCALL);
+        EXPECT_EQ(script->Lines("CreateIndexBuffer"),
+                  (std::vector<std::string>{"CreateIndexBuffer 0 8 101 0", "CreateIndexBuffer 8 208 101 2"}));
+        EXPECT_EQ(script->Lines("Lock"),
+                  (std::vector<std::string>{"Lock vertex 1 0 0 0", "Lock vertex 1 16 48 2800",
+                                            "Lock vertex 1 16 49 0", "Lock index 2 8 0 0"}));
+        EXPECT_EQ(script->Count("Unlock vertex 1"), 3);
     }
     EXPECT_EQ(script->alive, 0);
 }

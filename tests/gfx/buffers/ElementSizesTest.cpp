@@ -1,0 +1,67 @@
+// Element sizes from vertex and index formats, and the primitive types a set keeps.
+#include "gfx/buffers/ElementSizes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr DWORD XYZ = 0x2;
+constexpr DWORD NORMAL = 0x10;
+constexpr DWORD POINT_SIZE = 0x20;
+constexpr DWORD DIFFUSE = 0x40;
+constexpr DWORD SPECULAR = 0x80;
+
+constexpr DWORD TextureSets(DWORD count) { return count << 8; }
+
+TEST(ElementSizesTest, VertexSizeAddsUpTheParts) {
+    const struct {
+        DWORD format;
+        int size;
+    } CASES[] = {
+        {450, 28},    // XYZ, DIFFUSE, SPECULAR, TEX1
+        {274, 32},    // XYZ, NORMAL, TEX1
+        {0x1C4, 32},  // XYZRHW, DIFFUSE, SPECULAR, TEX1
+        {0x0, 0},
+        {0x2, 12},
+        {0x4, 16},
+        {0x6, 16},
+        {0x8, 20},
+        {0xA, 24},
+        {0xC, 28},
+        {0xE, 32},
+        {XYZ | NORMAL, 24},
+        {XYZ | DIFFUSE, 16},
+        {XYZ | SPECULAR, 16},
+        {XYZ | POINT_SIZE, 12},
+        // The sizes of texture coordinates (bits 16 and up) are not counted.
+        {XYZ | TextureSets(1) | 0x30000, 20},
+        {NORMAL | DIFFUSE, 16},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(GetVertexSize(c.format), c.size) << std::hex << c.format;
+    for (DWORD sets = 0; sets < 16; ++sets)
+        EXPECT_EQ(GetVertexSize(XYZ | TextureSets(sets)), 12 + (sets <= 8 ? 8 * static_cast<int>(sets) : 0))
+            << sets << " texture sets";
+}
+
+TEST(ElementSizesTest, IndexSizeKnowsTheTwoIndexFormats) {
+    const struct {
+        DWORD format;
+        int size;
+    } CASES[] = {{D3DFMT_INDEX16, 2}, {D3DFMT_INDEX32, 4}, {0, 0}, {100, 0}, {103, 0}, {D3DFMT_A8R8G8B8, 0}};
+    for (const auto& c : CASES)
+        EXPECT_EQ(GetIndexSize(c.format), c.size) << c.format;
+    EXPECT_EQ(GetElementSize<IDirect3DVertexBuffer8>(450), 28);
+    EXPECT_EQ(GetElementSize<IDirect3DIndexBuffer8>(D3DFMT_INDEX32), 4);
+}
+
+TEST(ElementSizesTest, OnlyTriangleListsReplaceUnknownPrimitiveTypes) {
+    const struct {
+        int given;
+        int stored;
+    } CASES[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 4}, {0, 4}, {7, 4}, {-1, 4}};
+    for (const auto& c : CASES)
+        EXPECT_EQ(StoredPrimitiveType(c.given), c.stored) << c.given;
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#include "tests/gfx/engine/BufferTestSupport.h"
+
+#include "base/KavioBinding.h"
+#include "gfx/IMeshManager.h"
+#include "gfx/ITextureManager.h"
+
+int CRecordingManager::Clear(int mode, int frame, int bytes) {
+    pLog->push_back(sName + " Clear " + std::to_string(mode) + " " + std::to_string(frame) + " " +
+                    std::to_string(bytes));
+    return 0;
+}
+
+CRecordingManagers::CRecordingManagers() {
+    GetKavioBinding().pSingleton->Register(SINGLETON_TEXTURE_MANAGER, new CRecordingManager("texture", &log));
+    GetKavioBinding().pSingleton->Register(SINGLETON_MESH_MANAGER, new CRecordingManager("mesh", &log));
+}
+
+CRecordingManagers::~CRecordingManagers() {
+    GetKavioBinding().pSingleton->Remove(SINGLETON_TEXTURE_MANAGER);
+    GetKavioBinding().pSingleton->Remove(SINGLETON_MESH_MANAGER);
+}
+
+void CBufferEngineFixture::SetUp() {
+    StartDevice();
+    d3d->log.clear();
+}
+
+std::vector<std::string> CBufferEngineFixture::BufferCalls() const {
+    std::vector<std::string> calls;
+    for (const std::string& line : d3d->log)
+        for (const char* prefix : {"CreateVertexBuffer ", "CreateIndexBuffer ", "Lock ", "Unlock "})
+            if (line.starts_with(prefix))
+                calls.push_back(line);
+    return calls;
+}

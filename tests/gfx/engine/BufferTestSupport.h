@@ -1,0 +1,48 @@
+#pragma once
+// The engine with a device on the scripted Direct3D, for the tests of its
+// buffers, and texture and mesh managers that write down what the engine
+// asks them to clear.
+
+#include <string>
+#include <vector>
+
+#include "base/share/ISharedManager.h"
+#include "tests/gfx/engine/EngineTestSupport.h"
+
+// Each Clear writes "<name> Clear <mode> <frame> <bytes>" into a log that
+// the managers share, and drops nothing.
+class CRecordingManager : public CTRefCount<ISharedManager> {
+public:
+    CRecordingManager(std::string name, std::vector<std::string>* log) : sName(std::move(name)), pLog(log) {}
+
+    bool Init() override { return true; }
+    void SetSerialMode(int /*mode*/) override {}
+    void SetReloadMode(int /*mode*/) override {}
+    int Clear(int mode, int frame, int bytes) override;
+
+private:
+    std::string sName;
+    std::vector<std::string>* pLog;
+};
+
+// A texture manager ("texture") and a mesh manager ("mesh") registered as
+// singletons for the object's life.
+class CRecordingManagers {
+public:
+    CRecordingManagers();
+    ~CRecordingManagers();
+    CRecordingManagers(const CRecordingManagers&) = delete;
+    CRecordingManagers& operator=(const CRecordingManagers&) = delete;
+
+    std::vector<std::string> log;
+};
+
+class CBufferEngineFixture : public CEngineFixture {
+protected:
+    // A device in 800 x 600, and an empty log.
+    void SetUp() override;
+
+    // The log lines that create, lock or unlock buffers, in order.
+    std::vector<std::string> BufferCalls() const;
+    int32_t FrameNumber() { return SaveEngine(engine).frameNumber; }
+};
