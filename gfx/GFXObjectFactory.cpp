@@ -5,6 +5,9 @@
 #include "gfx/buffers/Indices.h"
 #include "gfx/buffers/Vertices.h"
 #include "gfx/engine/GraphicsEngine.h"
+#include "gfx/textures/RenderTargetTexture.h"
+#include "gfx/textures/Texture.h"
+#include "gfx/textures/TextureManager.h"
 
 namespace {
 
@@ -17,6 +20,8 @@ public:
         RegisterType<CFontManager>(CLASS_ID_FONT_MANAGER);
         RegisterType<CVertices>(CLASS_ID_VERTICES);
         RegisterType<CIndices>(CLASS_ID_INDICES);
+        RegisterType<CTexture>(CLASS_ID_TEXTURE);
+        RegisterType<CRenderTargetTexture>(CLASS_ID_RENDER_TARGET_TEXTURE);
     }
 };
 

@@ -6,10 +6,10 @@
 // reset. IGFX::CreateTexture makes textures that no file backs.
 
 #include "gfx/IGFXBaseTexture.h"
+#include "platform/d3d8/Types.h"
 #include "platform/win32/Types.h"
 
 class IDirect3DTexture8;
-struct D3DLOCKED_RECT;
 
 constexpr int CLASS_ID_TEXTURE = 0x10030005;
 

@@ -99,6 +99,16 @@ public:
         return nullptr;
     }
 
+    // Calls visit(name, resource) for every entry that holds a resource; the
+    // visit must not add or drop entries.
+    template <class Visit>
+    void ForEach(Visit visit) const {
+        for (const auto& [name, resource] : mTable) {
+            if (resource)
+                visit(name, resource.Get());
+        }
+    }
+
     // Drops the resources held by the table's owning reference alone (count
     // word 4096), destroying them; returns how many went.
     int ClearUnreferenced() {

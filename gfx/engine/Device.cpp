@@ -35,6 +35,7 @@ void CGraphicsEngine::ClearContents() {
     ReleaseBuffers();
     Done();
     pFont.Reset();
+    pRenderTarget.Reset();
     hWindow = nullptr;
     oAdapter = {};
     oCurrentMode = {};
@@ -115,6 +116,7 @@ bool CGraphicsEngine::ApplyMode() {
         if (FAILED(pDevice->Reset(&oPresentParameters)))
             return false;
         ApplyDefaultStates();
+        ReloadTextureHeaders();
         ResendTransforms();
     } else {
         const HRESULT created = pD3D->CreateDevice(oAdapter.nOrdinal, oAdapter.caps.DeviceType, hWindow,
@@ -140,6 +142,7 @@ void CGraphicsEngine::ReleaseDeviceResources() {
     pDevice->SetIndices(nullptr, 0);
     for (DWORD stage = 0; stage < oAdapter.caps.MaxSimultaneousTextures; ++stage)
         pDevice->SetTexture(stage, nullptr);
+    UnloadTextures();
 }
 
 void CGraphicsEngine::WriteCapsVariables() {

@@ -7,7 +7,8 @@
 // Device (creation, reset and default states), Frame (clearing, presenting,
 // gamma and screenshots), EngineState (the states and transforms the
 // program sets), RenderStatePresets (the numbered presets), EngineBuffers
-// (vertex and index buffers), EngineSerialize.
+// (vertex and index buffers), EngineTextures (textures, render targets and
+// the textures set per stage), EngineSerialize.
 
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "base/RefCount.h"
 #include "gfx/IGFX.h"
 #include "gfx/IGFXFont.h"
+#include "gfx/IGFXRTexture.h"
 #include "gfx/buffers/Indices.h"
 #include "gfx/buffers/TempBuffer.h"
 #include "gfx/buffers/Vertices.h"
@@ -70,7 +72,8 @@ public:
     bool SetDirectionalLight(int /*index*/, const SDirectionalLight& /*light*/) override { return false; }
     HRESULT EnableLight(int /*index*/, bool /*on*/) override { return E_FAIL; }
     HRESULT SetMaterial(const SMaterial& /*material*/) override { return E_FAIL; }
-    bool SetTexture(int /*stage*/, IGFXBaseTexture* /*texture*/) override { return false; }
+    // False without a device or for a stage beyond the eight Direct3D has.
+    bool SetTexture(int stage, IGFXBaseTexture* texture) override;
     bool SetWireframe(bool on) override;
     bool SetCullMode(int cullMode) override;
     bool SetDepthMode(int mode, int compare) override;
@@ -81,7 +84,8 @@ public:
     bool BeginScene() override;
     bool EndScene() override;
     bool Present() override;
-    bool SetRenderTarget(IGFXRTexture* /*target*/) override { return false; }
+    // False without a device or for a target the engine did not make.
+    bool SetRenderTarget(IGFXRTexture* target) override;
     void SetOptBuffers(bool on) override;
 
     // A reused set of another implementation gives null.
@@ -97,14 +101,16 @@ public:
     // cannot make or lock.
     void* LockTempVertices(int count, DWORD vertexFormat, int primitiveType) override;
     void* LockTempIndices(int count, int indexFormat, int primitiveType) override;
-    IGFXTexture* CreateTexture(int /*width*/, int /*height*/, int /*levels*/, int /*formatCode*/,
-                               int /*pool*/, IGFXTexture* /*texture*/) override {
-        return nullptr;
-    }
-    IGFXRTexture* CreateRenderTarget(int /*width*/, int /*height*/) override { return nullptr; }
-    bool CopyTexture(IGFXTexture* /*source*/, IGFXTexture* /*destination*/, bool /*useUpdate*/) override {
-        return false;
-    }
+    // The texture given, or a new one; without a Direct3D texture when the
+    // device made none. Null for a texture of another implementation, or
+    // when no texture can be made.
+    IGFXTexture* CreateTexture(int width, int height, int levels, int formatCode, int pool,
+                               IGFXTexture* texture) override;
+    // Null without a device, or when the device has no depth-stencil format
+    // to go with it or refuses a part of it.
+    IGFXRTexture* CreateRenderTarget(int width, int height) override;
+    // False without a device or when either has no Direct3D texture.
+    bool CopyTexture(IGFXTexture* source, IGFXTexture* destination, bool useUpdate) override;
 
     bool DrawIndexed(IGFXVertices* /*vertices*/, IGFXIndices* /*indices*/) override { return false; }
     bool DrawTemp() override { return false; }
@@ -128,6 +134,9 @@ public:
     int GetFrameCounter1() override { return nVertexCounter; }
     int GetFrameCounter2() override { return nPrimitiveCounter; }
     bool ApplyRenderStatePreset(int preset) override;
+
+    // The largest texture sides of the adapter; 0 where it names none.
+    void GetMaxTextureSize(int* width, int* height) const;
 
 protected:
     // The last owning reference went: back to the freshly created engine.
@@ -165,6 +174,10 @@ private:
     void ReleaseTempCaches();
     // Every buffer the engine holds, before a reset or when it is cleared.
     void ReleaseBuffers();
+    // The texture manager's textures around a device reset; nothing happens
+    // when no manager of ours is registered.
+    void UnloadTextures();
+    void ReloadTextureHeaders();
     void WriteCapsVariables();
     void ApplyDefaultStates();
     // Both frame operations empty it, so the next texture set always reaches the device.
@@ -214,6 +227,8 @@ private:
     DWORD nLastDrawnVertexFormat = 0;
     std::vector<const void*> vStageTextures;
     CRefPtr<IGFXFont> pFont;
+    // Null while the engine draws to its own surfaces.
+    CRefPtr<IGFXRTexture> pRenderTarget;
     int nFrame = 0;
     int nVertexCounter = 0;
     int nPrimitiveCounter = 0;

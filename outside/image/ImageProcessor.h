@@ -42,8 +42,4 @@ inline bool IsImageSize(int width, int height) {
     return width >= 1 && height >= 1 && width <= MAX_IMAGE_SIZE && height <= MAX_IMAGE_SIZE;
 }
 
-// Pixels as bytes red, green, blue, alpha (the libraries' order), and back.
-std::vector<uint8_t> ToRGBA(const uint32_t* pixels, size_t count);
-void FromRGBA(const uint8_t* rgba, size_t count, uint32_t* pixels);
-
 }  // namespace NImageFiles

@@ -10,6 +10,7 @@
 #include "kavio/IDataStream.h"
 #include "outside/image/Image.h"
 #include "outside/image/ImageProcessor.h"
+#include "outside/image/RGBABytes.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "platform/com/Unknown.h"
 #include "platform/d3d8/Types.h"
+#include "platform/win32/Window.h"
 
 class IDirect3DDevice8;
 
@@ -52,6 +53,23 @@ protected:
     ~IDirect3DSurface8() = default;
 };
 
+// A texture of one or more levels; level 0 is the largest.
+class IDirect3DTexture8 : public IDirect3DBaseTexture8 {
+public:
+    virtual DWORD GetLevelCount() = 0;
+    virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) = 0;
+    // The level as a surface; a render-target texture's level 0 is drawn into.
+    virtual HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) = 0;
+    // A null rectangle locks the whole level; rows are Pitch bytes apart, and
+    // compressed levels are locked in rows of 4×4 blocks.
+    virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
+    // What was written since the lock reaches the device here.
+    virtual HRESULT UnlockRect(UINT level) = 0;
+
+protected:
+    ~IDirect3DTexture8() = default;
+};
+
 class IDirect3DDevice8 : public IUnknown {
 public:
     // D3D_OK, or D3DERR_DEVICELOST / D3DERR_DEVICENOTRESET while the device
@@ -89,6 +107,19 @@ public:
                                        IDirect3DVertexBuffer8** buffer) = 0;
     virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                       IDirect3DIndexBuffer8** buffer) = 0;
+    // Levels 0 make the whole chain down to 1×1.
+    virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                                  D3DPOOL pool, IDirect3DTexture8** texture) = 0;
+    virtual HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                              D3DMULTISAMPLE_TYPE multiSample,
+                                              IDirect3DSurface8** surface) = 0;
+    // Copies every level of a system-memory texture to a default-pool one.
+    virtual HRESULT UpdateTexture(IDirect3DBaseTexture8* source, IDirect3DBaseTexture8* destination) = 0;
+    // No rectangles copies the whole source to the destination's corner.
+    virtual HRESULT CopyRects(IDirect3DSurface8* source, const RECT* sourceRects, UINT count,
+                              IDirect3DSurface8* destination, const POINT* destinationPoints) = 0;
+    // A null depth-stencil surface draws without one.
+    virtual HRESULT SetRenderTarget(IDirect3DSurface8* renderTarget, IDirect3DSurface8* depthStencil) = 0;
 
 protected:
     ~IDirect3DDevice8() = default;

@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "platform/d3d8/D3D8.h"
-#include "platform/d3d8/gl/GLDirect3D.h"
+#include "platform/d3d8/gl/adapter/GLDirect3D.h"
 
 namespace {
 

@@ -24,20 +24,6 @@ TEST(GFXTest, TheGraphicsEngineHoldsItsCurrentFont) {
     EXPECT_EQ(second->GetRefCountWord(), 1u);
 }
 
-TEST(GFXTest, TextureQualityChoosesAndPublishesTheSuffix) {
-    const struct {
-        int quality;
-        const char* suffix;
-    } CASES[] = {{3, "_h.dds"}, {1, "_c.dds"}, {2, "_l.dds"}, {0, "_l.dds"}, {4, "_l.dds"}, {-1, "_l.dds"}};
-    CRefPtr<CTextureManager> textures = new CTextureManager;
-    for (const auto& test : CASES) {
-        textures->SetTextureQuality(test.quality);
-        EXPECT_EQ(textures->GetExtension(), test.suffix) << test.quality;
-        EXPECT_EQ(GlobalVarText("SharedResource.Texture.Ext"), test.suffix) << test.quality;
-    }
-    EXPECT_STREQ(textures->GetTextureName(nullptr), "default");
-}
-
 TEST(GFXTest, MeshAndFontManagersPublishTheirExtensions) {
     CRefPtr<CMeshManager> meshes = new CMeshManager;
     CRefPtr<CFontManager> fonts = new CFontManager;

@@ -1,6 +1,7 @@
 #include "tests/support/ScriptedDirect3D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iomanip>
@@ -78,10 +79,13 @@ CComPtr<T> Adopt(T* fresh) {
     return held;
 }
 
+// `name` stands for the surface in the log lines of calls that take it.
 class CScriptedSurface final : public CTScriptedObject<IDirect3DSurface8> {
 public:
-    CScriptedSurface(std::shared_ptr<SScriptedDirect3D> script, UINT width, UINT height, D3DFORMAT format)
+    CScriptedSurface(std::shared_ptr<SScriptedDirect3D> script, UINT width, UINT height, D3DFORMAT format,
+                     std::string name)
         : CTScriptedObject(std::move(script)),
+          sName(std::move(name)),
           nWidth(width),
           nHeight(height),
           nFormat(format),
@@ -124,6 +128,8 @@ public:
         return D3D_OK;
     }
 
+    const std::string& Name() const { return sName; }
+
     bool Fits(UINT width, UINT height, D3DFORMAT format) const {
         return nWidth == width && nHeight == height && nFormat == format;
     }
@@ -144,12 +150,136 @@ private:
 
     int Pitch() const { return static_cast<int>(nWidth * 4 + ROW_PADDING); }
 
+    std::string sName;
     UINT nWidth;
     UINT nHeight;
     D3DFORMAT nFormat;
     std::vector<BYTE> vPixels;
     bool bLocked = false;
 };
+
+// "null" for no surface, "foreign" for one the script did not make.
+std::string SurfaceName(IDirect3DSurface8* surface) {
+    if (surface == nullptr)
+        return "null";
+    auto* scripted = dynamic_cast<CScriptedSurface*>(surface);
+    return scripted != nullptr ? scripted->Name() : "foreign";
+}
+
+// How a texture format lies in memory: blocks of blockSide × blockSide
+// pixels of blockBytes each, 1 × 1 for the formats without compression.
+struct STextureLayout {
+    D3DFORMAT format;
+    UINT blockSide;
+    UINT blockBytes;
+};
+
+constexpr STextureLayout TEXTURE_LAYOUTS[] = {
+    {D3DFMT_A8R8G8B8, 1, 4}, {D3DFMT_X8R8G8B8, 1, 4}, {D3DFMT_R5G6B5, 1, 2}, {D3DFMT_X1R5G5B5, 1, 2},
+    {D3DFMT_A1R5G5B5, 1, 2}, {D3DFMT_A4R4G4B4, 1, 2}, {D3DFMT_V8U8, 1, 2},   {D3DFMT_L6V5U5, 1, 2},
+    {D3DFMT_DXT1, 4, 8},     {D3DFMT_DXT2, 4, 16},    {D3DFMT_DXT3, 4, 16},  {D3DFMT_DXT4, 4, 16},
+    {D3DFMT_DXT5, 4, 16},
+};
+
+// Null for a format the scripted device makes no textures of.
+const STextureLayout* TextureLayout(D3DFORMAT format) {
+    for (const STextureLayout& layout : TEXTURE_LAYOUTS)
+        if (layout.format == format)
+            return &layout;
+    return nullptr;
+}
+
+// The sides of textures when the adapter names no maximum.
+constexpr UINT DEFAULT_MAX_TEXTURE_SIDE = 8192;
+
+// A texture whose levels keep real bytes, rows of blocks or pixels
+// `texturePadding` bytes further apart than their bytes. Named "texture N",
+// N counting the textures its device made.
+class CScriptedTexture final : public CTScriptedObject<IDirect3DTexture8> {
+public:
+    CScriptedTexture(std::shared_ptr<SScriptedDirect3D> script, int number, const D3DSURFACE_DESC& desc,
+                     UINT levels, const STextureLayout& layout)
+        : CTScriptedObject(std::move(script)), sName(Words("texture", number)), oDesc(desc) {
+        for (UINT level = 0; level < levels; ++level) {
+            SLevel& made = vLevels.emplace_back();
+            made.width = std::max(1u, desc.Width >> level);
+            made.height = std::max(1u, desc.Height >> level);
+            const UINT blocksWide = (made.width + layout.blockSide - 1) / layout.blockSide;
+            const UINT blockRows = (made.height + layout.blockSide - 1) / layout.blockSide;
+            made.pitch = static_cast<int>(blocksWide * layout.blockBytes + pScript->texturePadding);
+            made.bytes.resize(static_cast<size_t>(made.pitch) * blockRows);
+        }
+    }
+
+    DWORD GetLevelCount() override {
+        Log(Words("GetLevelCount", sName));
+        return static_cast<DWORD>(vLevels.size());
+    }
+
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override {
+        Log(Words("GetLevelDesc", sName, level));
+        if (desc == nullptr || level >= vLevels.size())
+            return D3DERR_INVALIDCALL;
+        *desc = oDesc;
+        desc->Size = static_cast<UINT>(vLevels[level].bytes.size());
+        desc->Width = vLevels[level].width;
+        desc->Height = vLevels[level].height;
+        return D3D_OK;
+    }
+
+    HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) override {
+        Log(Words("GetSurfaceLevel", sName, level));
+        if (surface == nullptr)
+            return D3DERR_INVALIDCALL;
+        *surface = nullptr;
+        if (level >= vLevels.size())
+            return D3DERR_INVALIDCALL;
+        *surface = new CScriptedSurface(pScript, vLevels[level].width, vLevels[level].height, oDesc.Format,
+                                        Words(sName, level));
+        return D3D_OK;
+    }
+
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override {
+        Log(Words("LockRect", sName, level, rect != nullptr ? RectText(rect) : "all", Hex(flags)));
+        // The engine locks whole levels only.
+        if (locked == nullptr || rect != nullptr || level >= vLevels.size() || vLevels[level].locked)
+            return D3DERR_INVALIDCALL;
+        vLevels[level].locked = true;
+        locked->Pitch = vLevels[level].pitch;
+        locked->pBits = vLevels[level].bytes.data();
+        return D3D_OK;
+    }
+
+    HRESULT UnlockRect(UINT level) override {
+        Log(Words("UnlockRect", sName, level));
+        if (level >= vLevels.size() || !vLevels[level].locked)
+            return D3DERR_INVALIDCALL;
+        vLevels[level].locked = false;
+        return D3D_OK;
+    }
+
+    const std::string& Name() const { return sName; }
+
+private:
+    struct SLevel {
+        UINT width = 0;
+        UINT height = 0;
+        int pitch = 0;
+        std::vector<BYTE> bytes;
+        bool locked = false;
+    };
+
+    std::string sName;
+    D3DSURFACE_DESC oDesc;
+    std::vector<SLevel> vLevels;
+};
+
+std::string TextureName(IDirect3DBaseTexture8* texture) {
+    if (texture == nullptr)
+        return "null";
+    auto* scripted = dynamic_cast<CScriptedTexture*>(texture);
+    return scripted != nullptr ? scripted->Name() : "foreign";
+}
 
 // A vertex buffer (I = IDirect3DVertexBuffer8) or an index buffer.
 template <class I>
@@ -245,7 +375,7 @@ public:
         Log(Words("CreateImageSurface", width, height, format));
         if (surface == nullptr || width == 0 || height == 0)
             return D3DERR_INVALIDCALL;
-        *surface = new CScriptedSurface(pScript, width, height, format);
+        *surface = new CScriptedSurface(pScript, width, height, format, "image");
         return D3D_OK;
     }
 
@@ -364,6 +494,64 @@ public:
         return CreateBuffer("index", length, buffer);
     }
 
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture8** texture) override {
+        Log(Words("CreateTexture", width, height, levels, Hex(usage), format, pool));
+        if (texture == nullptr)
+            return D3DERR_INVALIDCALL;
+        *texture = nullptr;
+        const D3DCAPS8& caps = pScript->adapters.at(nAdapter).caps;
+        const UINT maxWidth = caps.MaxTextureWidth != 0 ? caps.MaxTextureWidth : DEFAULT_MAX_TEXTURE_SIDE;
+        const UINT maxHeight = caps.MaxTextureHeight != 0 ? caps.MaxTextureHeight : DEFAULT_MAX_TEXTURE_SIDE;
+        const STextureLayout* layout = TextureLayout(format);
+        const auto chain = static_cast<UINT>(std::bit_width(std::max(width, height)));
+        if (layout == nullptr || width == 0 || height == 0 || width > maxWidth || height > maxHeight ||
+            levels > chain)
+            return D3DERR_INVALIDCALL;
+        const HRESULT result = pScript->createTexture.Take();
+        if (FAILED(result))
+            return result;
+        D3DSURFACE_DESC desc = {};
+        desc.Format = format;
+        desc.Type = D3DRTYPE_SURFACE;
+        desc.Usage = usage;
+        desc.Pool = pool;
+        desc.Width = width;
+        desc.Height = height;
+        *texture =
+            new CScriptedTexture(pScript, ++nTexturesMade, desc, levels != 0 ? levels : chain, *layout);
+        return result;
+    }
+
+    HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                      D3DMULTISAMPLE_TYPE multiSample, IDirect3DSurface8** surface) override {
+        Log(Words("CreateDepthStencilSurface", width, height, format, multiSample));
+        if (surface == nullptr)
+            return D3DERR_INVALIDCALL;
+        *surface = nullptr;
+        if (width == 0 || height == 0)
+            return D3DERR_INVALIDCALL;
+        *surface = new CScriptedSurface(pScript, width, height, format, Words("depth", ++nDepthStencilsMade));
+        return D3D_OK;
+    }
+
+    HRESULT UpdateTexture(IDirect3DBaseTexture8* source, IDirect3DBaseTexture8* destination) override {
+        Log(Words("UpdateTexture", TextureName(source), TextureName(destination)));
+        return source != nullptr && destination != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
+    HRESULT CopyRects(IDirect3DSurface8* source, const RECT* sourceRects, UINT count,
+                      IDirect3DSurface8* destination, const POINT* destinationPoints) override {
+        Log(Words("CopyRects", SurfaceName(source), Presence(sourceRects, "rects"), count,
+                  SurfaceName(destination), Presence(destinationPoints, "points")));
+        return source != nullptr && destination != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
+    HRESULT SetRenderTarget(IDirect3DSurface8* renderTarget, IDirect3DSurface8* depthStencil) override {
+        Log(Words("SetRenderTarget", SurfaceName(renderTarget), SurfaceName(depthStencil)));
+        return renderTarget != nullptr ? D3D_OK : D3DERR_INVALIDCALL;
+    }
+
 private:
     template <class I>
     HRESULT CreateBuffer(const char* kind, UINT length, I** buffer) {
@@ -379,13 +567,14 @@ private:
     }
 
     void MakeSurfaces(const D3DPRESENT_PARAMETERS& parameters) {
-        pRenderTarget = Adopt(new CScriptedSurface(pScript, parameters.BackBufferWidth,
-                                                   parameters.BackBufferHeight, parameters.BackBufferFormat));
+        pRenderTarget =
+            Adopt(new CScriptedSurface(pScript, parameters.BackBufferWidth, parameters.BackBufferHeight,
+                                       parameters.BackBufferFormat, "backbuffer"));
         pDepthStencil.Reset();
         if (parameters.EnableAutoDepthStencil)
             pDepthStencil =
                 Adopt(new CScriptedSurface(pScript, parameters.BackBufferWidth, parameters.BackBufferHeight,
-                                           parameters.AutoDepthStencilFormat));
+                                           parameters.AutoDepthStencilFormat, "autodepth"));
     }
 
     static bool HeldOutside(const CComPtr<CScriptedSurface>& surface) {
@@ -414,6 +603,8 @@ private:
     std::map<DWORD, DWORD> mRenderStates;
     D3DVIEWPORT8 oViewport = {};
     int nBuffersMade = 0;
+    int nTexturesMade = 0;
+    int nDepthStencilsMade = 0;
 };
 
 class CScriptedDirect3D8 final : public CTScriptedObject<IDirect3D8> {

@@ -30,6 +30,15 @@
 //   CreateVertexBuffer 65520 208 450 0 | CreateIndexBuffer 24 8 101 2   bytes, usage, format, pool
 //   Lock vertex 1 308 280 1800 | Unlock index 2   kind, number (the device counts the buffers
 //                                                 it made), offset, bytes, flags
+//   CreateTexture 256 64 9 0 827611204 1          width, height, levels, usage, format, pool
+//   LockRect texture 1 0 all 8800 | UnlockRect texture 1 0   texture (numbered as buffers), level
+//   GetLevelCount texture 1 | GetLevelDesc texture 1 0 | GetSurfaceLevel texture 1 0
+//   CreateDepthStencilSurface 64 32 75 0          width, height, format, multisample
+//   UpdateTexture texture 1 texture 2 | CopyRects texture 1 0 null 0 texture 2 0 null
+//   SetRenderTarget texture 1 0 depth 1 | SetRenderTarget backbuffer autodepth
+//     surfaces by name: the device's own "backbuffer" and "autodepth", "image" from
+//     CreateImageSurface, "depth N" from CreateDepthStencilSurface, "texture N L" for
+//     level L of texture N; "null" for none
 //
 // As Direct3D does, a Reset is refused (D3DERR_INVALIDCALL, logged as a
 // second line "Reset refused: ...") while anyone but the device holds its
@@ -37,7 +46,13 @@
 // or of a locked surface fails. Surfaces keep real pixels, rows Pitch bytes
 // apart with a gap after each row. Vertex and index buffers keep real bytes;
 // a lock outside the buffer fails, locks nest, and an Unlock without an
-// open lock fails.
+// open lock fails. Textures keep real bytes per level, in rows of pixels or
+// of 4 × 4 blocks that lie `texturePadding` bytes further apart than their
+// bytes, so that a reader which ignores the pitch is caught; only whole
+// levels are locked, once at a time. CreateTexture refuses a format it
+// cannot lay out, a side of 0 or beyond the adapter's maximum (8192 when
+// the caps name none) and more levels than the sides can halve into. A
+// level's surface is a new surface with memory of its own.
 
 #include <deque>
 #include <functional>
@@ -99,6 +114,9 @@ struct SScriptedDirect3D {
     SScriptedResults reset;
     // For CreateVertexBuffer and CreateIndexBuffer together; a failure makes no buffer.
     SScriptedResults createBuffer;
+    // For the CreateTexture calls that pass the device's own checks.
+    SScriptedResults createTexture;
+    UINT texturePadding = 16;
     HRESULT renderTargetResult = D3D_OK;
     HRESULT depthStencilSurfaceResult = D3D_OK;
     // The picture that GetFrontBuffer copies, pixel by pixel.

@@ -13,12 +13,6 @@ using Lines = std::vector<std::string>;
 
 class BufferCreationTest : public CBufferEngineFixture {};
 
-// What a round of freeing asks the managers.
-Lines FreeingRound(int frame, int bytes) {
-    const std::string lru = " Clear 2 " + std::to_string(frame) + " " + std::to_string(bytes);
-    return {"texture Clear 1 0 0", "mesh Clear 1 0 0", "texture" + lru, "mesh" + lru};
-}
-
 TEST_F(BufferCreationTest, EachFailedCreationFreesMoreAndTheFourthResultStands) {
     constexpr int FRAME = 10;
     constexpr int BYTES = 100 * 28;
@@ -35,13 +29,7 @@ TEST_F(BufferCreationTest, EachFailedCreationFreesMoreAndTheFourthResultStands) 
 
         EXPECT_TRUE(engine->SelectStaticVertices(100, 450, 0));
         EXPECT_EQ(d3d->Count("CreateVertexBuffer"), std::min(failures, 3) + 1);
-        Lines asked;
-        const int frames[] = {FRAME - 5, FRAME, FRAME + 1};
-        for (int round = 0; round < std::min(failures, 3); ++round) {
-            const Lines more = FreeingRound(frames[round], BYTES);
-            asked.insert(asked.end(), more.begin(), more.end());
-        }
-        EXPECT_EQ(managers.log, asked);
+        EXPECT_EQ(managers.log, FreeingRounds(FRAME, BYTES, failures));
 
         {
             CRefPtr<IGFXVertices> vertices = engine->CreateVertices(10, 450, 4, 0, nullptr);

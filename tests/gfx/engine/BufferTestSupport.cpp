@@ -1,5 +1,7 @@
 #include "tests/gfx/engine/BufferTestSupport.h"
 
+#include <iterator>
+
 #include "base/KavioBinding.h"
 #include "gfx/IMeshManager.h"
 #include "gfx/ITextureManager.h"
@@ -18,6 +20,17 @@ CRecordingManagers::CRecordingManagers() {
 CRecordingManagers::~CRecordingManagers() {
     GetKavioBinding().pSingleton->Remove(SINGLETON_TEXTURE_MANAGER);
     GetKavioBinding().pSingleton->Remove(SINGLETON_MESH_MANAGER);
+}
+
+std::vector<std::string> FreeingRounds(int frame, int bytes, int rounds) {
+    std::vector<std::string> asked;
+    const int unusedSince[] = {frame - 5, frame, frame + 1};
+    for (int round = 0; round < rounds && round < static_cast<int>(std::size(unusedSince)); ++round) {
+        const std::string lru =
+            " Clear 2 " + std::to_string(unusedSince[round]) + " " + std::to_string(bytes);
+        asked.insert(asked.end(), {"texture Clear 1 0 0", "mesh Clear 1 0 0", "texture" + lru, "mesh" + lru});
+    }
+    return asked;
 }
 
 void CBufferEngineFixture::SetUp() {

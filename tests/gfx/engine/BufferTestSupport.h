@@ -37,6 +37,12 @@ public:
     std::vector<std::string> log;
 };
 
+// What the first `rounds` rounds of freeing resources ask the managers, in
+// order, when the engine's frame number is `frame`: each round frees up to
+// `bytes`, of what went unused since five frames ago, then since this
+// frame, then since the next.
+std::vector<std::string> FreeingRounds(int frame, int bytes, int rounds);
+
 class CBufferEngineFixture : public CEngineFixture {
 protected:
     // A device in 800 x 600, and an empty log.

@@ -11,6 +11,18 @@
 
 namespace {
 
+// A device of the installed script's first adapter, without a back buffer
+// or depth worth naming; the Direct3D object that made it is gone again.
+CComPtr<IDirect3DDevice8> PlainDevice() {
+    CComPtr<IDirect3D8> d3d;
+    *&d3d = Direct3DCreate8(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS parameters = {};
+    CComPtr<IDirect3DDevice8> device;
+    if (!d3d || FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &parameters, &device)))
+        device.Reset();
+    return device;
+}
+
 TEST(ScriptedDirect3DTest, EveryObjectIsCountedUntilItsLastRelease) {
     auto script = std::make_shared<SScriptedDirect3D>();
     SScriptedAdapter adapter;
@@ -49,11 +61,8 @@ TEST(ScriptedDirect3DTest, BuffersKeepTheirBytesAndCheckTheirLocks) {
     script->createBuffer.next = {D3DERR_OUTOFVIDEOMEMORY};
     CDirect3DCreatorScope creator(ScriptedDirect3DCreator(script));
     {
-        CComPtr<IDirect3D8> d3d;
-        *&d3d = Direct3DCreate8(D3D_SDK_VERSION);
-        D3DPRESENT_PARAMETERS parameters = {};
-        CComPtr<IDirect3DDevice8> device;
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0, &parameters, &device), D3D_OK);
+        CComPtr<IDirect3DDevice8> device = PlainDevice();
+        ASSERT_TRUE(device);
         const int alive = script->alive;
         CComPtr<IDirect3DVertexBuffer8> vertices;
         EXPECT_EQ(device->CreateVertexBuffer(64, 8, 450, D3DPOOL_DEFAULT, &vertices),
@@ -84,6 +93,55 @@ TEST(ScriptedDirect3DTest, BuffersKeepTheirBytesAndCheckTheirLocks) {
                   (std::vector<std::string>{"Lock vertex 1 0 0 0", "Lock vertex 1 16 48 2800",
                                             "Lock vertex 1 16 49 0", "Lock index 2 8 0 0"}));
         EXPECT_EQ(script->Count("Unlock vertex 1"), 3);
+    }
+    EXPECT_EQ(script->alive, 0);
+}
+
+TEST(ScriptedDirect3DTest, TexturesKeepPaddedLevelsAndCheckTheirCreationAndLocks) {
+    auto script = std::make_shared<SScriptedDirect3D>();
+    script->adapters.emplace_back();
+    script->createTexture.next = {E_OUTOFMEMORY};
+    CDirect3DCreatorScope creator(ScriptedDirect3DCreator(script));
+    {
+        CComPtr<IDirect3DDevice8> device = PlainDevice();
+        ASSERT_TRUE(device);
+        CComPtr<IDirect3DTexture8> texture;
+        // Refusals of the device's own checks leave the scripted results for later calls.
+        EXPECT_EQ(device->CreateTexture(8, 4, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, &texture),
+                  D3DERR_INVALIDCALL);
+        EXPECT_EQ(device->CreateTexture(0, 4, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture),
+                  D3DERR_INVALIDCALL);
+        EXPECT_EQ(device->CreateTexture(8193, 4, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture),
+                  D3DERR_INVALIDCALL);
+        EXPECT_EQ(device->CreateTexture(8, 4, 5, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture),
+                  D3DERR_INVALIDCALL);
+        EXPECT_EQ(device->CreateTexture(8, 4, 4, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture), E_OUTOFMEMORY);
+        EXPECT_FALSE(texture);
+        ASSERT_EQ(device->CreateTexture(8, 4, 0, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture), D3D_OK);
+        EXPECT_EQ(texture->GetLevelCount(), 4u);
+        D3DSURFACE_DESC desc = {};
+        ASSERT_EQ(texture->GetLevelDesc(2, &desc), D3D_OK);
+        EXPECT_EQ(desc.Width, 2u);
+        EXPECT_EQ(desc.Height, 1u);
+        EXPECT_EQ(desc.Format, D3DFMT_DXT1);
+
+        D3DLOCKED_RECT locked = {};
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        EXPECT_EQ(locked.Pitch, 2 * 8 + 16) << "two blocks a row, and the padding";
+        EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL);
+        const RECT part = {0, 0, 4, 4};
+        EXPECT_EQ(texture->LockRect(1, &locked, &part, 0), D3DERR_INVALIDCALL);
+        EXPECT_EQ(texture->LockRect(4, &locked, nullptr, 0), D3DERR_INVALIDCALL);
+        EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+        EXPECT_EQ(texture->UnlockRect(0), D3DERR_INVALIDCALL);
+        CComPtr<IDirect3DSurface8> surface;
+        ASSERT_EQ(texture->GetSurfaceLevel(1, &surface), D3D_OK);
+        EXPECT_EQ(device->SetRenderTarget(surface.Get(), nullptr), D3D_OK);
+        EXPECT_EQ(script->Lines("CreateTexture").back(), "CreateTexture 8 4 0 0 827611204 1");
+        EXPECT_EQ(script->Lines("LockRect"),
+                  (std::vector<std::string>{"LockRect texture 1 0 all 0", "LockRect texture 1 0 all 0",
+                                            "LockRect texture 1 1 0 0 4 4 0", "LockRect texture 1 4 all 0"}));
+        EXPECT_TRUE(script->Logged("SetRenderTarget texture 1 1 null"));
     }
     EXPECT_EQ(script->alive, 0);
 }

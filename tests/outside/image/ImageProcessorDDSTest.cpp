@@ -6,10 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "outside/image/DDSWriter.h"
 #include "outside/image/IImage.h"
 #include "outside/image/IMultiLevelImage.h"
 #include "tests/support/MemoryStreams.h"
@@ -201,6 +204,62 @@ TEST(ImageProcessorDDSTest, TheThreeMinimapFormatsLoadBack) {
     CRefPtr<IDataStream> stream = new CMemFileStream;
     EXPECT_FALSE(processor->SaveDDS(stream, image));  // not converted
     EXPECT_EQ(stream->GetSize(), 0);
+}
+
+// A whole chain written by the DDS writer reads back level by level: 8x4
+// down to 1x1, each level of its own colour, which every format keeps exactly.
+TEST(ImageProcessorDDSTest, WrittenMipChainsReadBackLevelByLevel) {
+    const uint32_t colours[] = {0xFF080C10, 0xFFFFA252, 0xFF000000, 0xFFFFFFFF};
+    std::vector<std::vector<uint32_t>> pixels;
+    pixels.reserve(4);  // the levels look into them
+    std::vector<SDDSLevel> levels;
+    for (int level = 0; level < 4; ++level) {
+        const int width = std::max(1, 8 >> level);
+        const int height = std::max(1, 4 >> level);
+        pixels.emplace_back(static_cast<size_t>(width * height), colours[level]);
+        levels.push_back({width, height, pixels.back()});
+    }
+    CRefPtr<IImageProcessor> processor = new CImageProcessor;
+    for (int format : {TEXTURE_FORMAT_DXT1, TEXTURE_FORMAT_R5G6B5, TEXTURE_FORMAT_A8R8G8B8}) {
+        const std::optional<Bytes> file = NImageFiles::EncodeDDS(format, levels);
+        ASSERT_TRUE(file.has_value()) << format;
+        EXPECT_EQ(GetDword(*file, 28), 4u) << format;                 // mip count
+        EXPECT_EQ(GetDword(*file, 8) & 0x20000, 0x20000u) << format;  // the count is valid
+        EXPECT_EQ(GetDword(*file, 108), 0x401008u) << format;         // a complex, mipmapped texture
+        CRefPtr<IMultiLevelImage> read = Load(processor, *file);
+        ASSERT_NE(read.Get(), nullptr) << format;
+        ASSERT_EQ(read->GetLevelCount(), 4) << format;
+        for (int level = 0; level < 4; ++level) {
+            EXPECT_EQ(read->GetLevelWidth(level), levels[static_cast<size_t>(level)].width);
+            EXPECT_EQ(read->GetLevelHeight(level), levels[static_cast<size_t>(level)].height);
+            EXPECT_EQ(LevelPixels(read, level), pixels[static_cast<size_t>(level)]) << format << " " << level;
+        }
+    }
+}
+
+TEST(ImageProcessorDDSTest, TheWriterRefusesWhatIsNotAMipChain) {
+    const std::vector<uint32_t> pixels(16384 + 1, 0xFF000000);
+    auto level = [&](int width, int height) {
+        return SDDSLevel{width, height, std::span(pixels).first(static_cast<size_t>(width * height))};
+    };
+    struct SCase {
+        const char* name;
+        int format;
+        std::vector<SDDSLevel> levels;
+    };
+    const SCase cases[] = {
+        {"no format", 0, {level(4, 2)}},
+        {"another code", 5, {level(4, 2)}},
+        {"no level", TEXTURE_FORMAT_A8R8G8B8, {}},
+        {"width 0", TEXTURE_FORMAT_A8R8G8B8, {level(0, 2)}},
+        {"width 16385", TEXTURE_FORMAT_A8R8G8B8, {level(16385, 1)}},
+        {"second level not halved", TEXTURE_FORMAT_A8R8G8B8, {level(4, 2), level(4, 2)}},
+        {"level below 1 by 1", TEXTURE_FORMAT_DXT1, {level(2, 1), level(1, 1), level(1, 1)}},
+        {"pixels short", TEXTURE_FORMAT_R5G6B5, {{4, 2, std::span(pixels).first(7)}}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(NImageFiles::EncodeDDS(c.format, c.levels), std::nullopt) << c.name;
+    EXPECT_TRUE(NImageFiles::EncodeDDS(TEXTURE_FORMAT_DXT1, std::vector{level(2, 1), level(1, 1)}));
 }
 
 // One pixel of each stored format, and every stored level.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d8/gl/GLAdapter.h"
+#include "platform/d3d8/gl/context/GLAdapter.h"
 #include "tests/platform/d3d8/D3D8TestSupport.h"
 
 namespace {
@@ -139,6 +139,8 @@ TEST_F(AdapterTest, FormatsByUsage) {
         {0, D3DRTYPE_TEXTURE, D3DFMT_DXT5, adapter->hasS3tc},
         {0, D3DRTYPE_TEXTURE, D3DFMT_P8, false},
         {0, D3DRTYPE_TEXTURE, D3DFMT_L8, false},
+        {0, D3DRTYPE_TEXTURE, D3DFMT_V8U8, false},
+        {0, D3DRTYPE_TEXTURE, D3DFMT_L6V5U5, false},
         {0, D3DRTYPE_VOLUMETEXTURE, D3DFMT_A8R8G8B8, false},
         {D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D16, true},
         {D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D24X8, true},

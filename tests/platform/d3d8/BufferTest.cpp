@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d8/gl/BufferReadback.h"
+#include "platform/d3d8/gl/readback/BufferReadback.h"
 #include "tests/platform/d3d8/D3D8TestSupport.h"
 
 namespace {
@@ -48,11 +48,6 @@ std::vector<BYTE> Slice(const std::vector<BYTE>& bytes, size_t offset, size_t co
 
 void Place(std::vector<BYTE>& bytes, size_t offset, const std::vector<BYTE>& part) {
     std::copy(part.begin(), part.end(), bytes.begin() + offset);
-}
-
-ULONG References(IUnknown* object) {
-    object->AddRef();
-    return object->Release();
 }
 
 // A buffer of some other Direct3D.
@@ -135,19 +130,17 @@ private:
     CComPtr<IDirect3DIndexBuffer8> pIndices;
 };
 
-class BufferTest : public CDirect3DTest, public ::testing::WithParamInterface<SBufferCase> {
+class BufferTest : public CDeviceTest, public ::testing::WithParamInterface<SBufferCase> {
 protected:
+    BufferTest() : CDeviceTest(SMALL) {}
     void SetUp() override {
-        CDirect3DTest::SetUp();
+        CDeviceTest::SetUp();
         if (HasFatalFailure())
             return;
-        pDevice = CreateDevice(SMALL);
-        ASSERT_TRUE(pDevice);
         ASSERT_EQ(oBuffer.Create(pDevice.Get(), GetParam().pool), D3D_OK);
     }
 
-    // Before the buffer: the buffer goes first.
-    CComPtr<IDirect3DDevice8> pDevice;
+    // Goes before the device.
     CTestBuffer oBuffer{GetParam().kind};
 };
 

@@ -19,6 +19,11 @@ D3DPRESENT_PARAMETERS PresentParameters(const SDeviceSetup& setup) {
     return parameters;
 }
 
+ULONG References(IUnknown* object) {
+    object->AddRef();
+    return object->Release();
+}
+
 ::testing::AssertionResult NearColour(DWORD actual, DWORD expected) {
     for (int shift = 0; shift < 32; shift += 8) {
         const int difference =
@@ -34,6 +39,14 @@ void CDirect3DTest::SetUp() {
     // Takes over the new object's reference.
     *&pDirect3D = Direct3DCreate8(D3D_SDK_VERSION);
     ASSERT_TRUE(pDirect3D);
+}
+
+void CDeviceTest::SetUp() {
+    CDirect3DTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    pDevice = CreateDevice(oSetup);
+    ASSERT_TRUE(pDevice);
 }
 
 CComPtr<IDirect3DDevice8> CDirect3DTest::CreateDevice(const SDeviceSetup& setup) {

@@ -32,6 +32,9 @@ struct SSurfaceImage {
     DWORD At(UINT x, UINT y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
+// The object's reference count, left as it was.
+ULONG References(IUnknown* object);
+
 // Each channel within 1 of the other's.
 ::testing::AssertionResult NearColour(DWORD actual, DWORD expected);
 
@@ -46,4 +49,16 @@ protected:
     SSurfaceImage ReadScreen(IDirect3DDevice8* device);
 
     CComPtr<IDirect3D8> pDirect3D;
+};
+
+// A Direct3D object and a device of the setup for each test.
+class CDeviceTest : public CDirect3DTest {
+protected:
+    explicit CDeviceTest(const SDeviceSetup& setup) : oSetup(setup) {}
+    void SetUp() override;
+
+    CComPtr<IDirect3DDevice8> pDevice;
+
+private:
+    SDeviceSetup oSetup;
 };

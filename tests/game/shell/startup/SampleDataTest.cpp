@@ -1,13 +1,15 @@
 // The sample data folder that the program runs on: its archive must hold
 // exactly the loose sources it is packed from, and what the start-up reads of
 // it (constants, object descriptions and records, text tables and dialogs,
-// and the campaign the stand-in screens play) must read as meant.
+// the campaign the stand-in screens play, and the interface's window
+// texture) must read as meant.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/KavioBinding.h"
 #include "base/WideText.h"
@@ -24,6 +26,7 @@
 #include "tests/game/shell/text/TextFixture.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
+#include "tools/textures/SampleTextures.h"
 
 namespace {
 
@@ -168,6 +171,38 @@ TEST_F(SampleDataTest, TheTextTablesAndDialogsLoad) {
     }
     for (const char* dialog : {"Textes\\PlayerName", "textes\\strings\\screenshot"})
         EXPECT_NE(texts->GetText(dialog), nullptr) << dialog;
+}
+
+// The window texture sits where the graphics engine looks for it at texture
+// quality 3, as our texture maker writes it, with the header fields the
+// engine reads: 64 by 64 32-bit pixels with alpha, all 7 levels stored.
+TEST_F(SampleDataTest, TheWindowTextureIsWhatTheEngineLoads) {
+    CRefPtr<IDataStream> stream = Open("textures\\ui\\window_h.dds");
+    ASSERT_NE(stream.Get(), nullptr);
+    const std::string file = ReadStream(stream);
+    const std::vector<uint8_t> made = MakeWindowTexture();
+    EXPECT_TRUE(file == std::string(made.begin(), made.end()))
+        << "run make_sample_textures data/sample/source, then data/sample/make-pak";
+    const size_t levelPixels = 64 * 64 + 32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1;
+    ASSERT_EQ(file.size(), 128 + 4 * levelPixels);
+    auto dword = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i)
+            value |= static_cast<uint32_t>(static_cast<uint8_t>(file[at + i])) << (8 * i);
+        return value;
+    };
+    EXPECT_EQ(file.substr(0, 4), "DDS ");
+    EXPECT_EQ(dword(4), 124u);
+    EXPECT_EQ(dword(8) & 0x20000, 0x20000u);  // the mip count is valid
+    EXPECT_EQ(dword(12), 64u);                // height
+    EXPECT_EQ(dword(16), 64u);                // width
+    EXPECT_EQ(dword(28), 7u);                 // mip count
+    EXPECT_EQ(dword(80), 0x41u);              // RGB with alpha, no FourCC
+    EXPECT_EQ(dword(88), 32u);
+    EXPECT_EQ(dword(92), 0xFF0000u);  // red mask
+    // The frame is opaque and the body shows what lies behind it.
+    EXPECT_EQ(dword(128) >> 24, 0xFFu);
+    EXPECT_LT(dword(128 + 4 * (32 * 64 + 32)) >> 24, 0xFFu);
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include "platform/d3d8/gl/device/GammaBlit.h"
+
+#include <array>
+
+namespace {
+
+constexpr int RAMP_SIZE = 256;
+constexpr GLint FRAME_UNIT = 0;
+constexpr GLint RAMP_UNIT = 1;
+
+constexpr const char* VERTEX_SHADER = R"(#version 330 core
+out vec2 frameCoord;
+void main() {
+    // One triangle whose inner half covers the window.
+    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    frameCoord = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
+uniform sampler2D frame;
+uniform sampler2D ramp;
+in vec2 frameCoord;
+out vec4 shown;
+ivec2 Entry(float level) { return ivec2(int(level * 255.0 + 0.5), 0); }
+void main() {
+    vec3 colour = texture(frame, frameCoord).rgb;
+    shown = vec4(texelFetch(ramp, Entry(colour.r), 0).r, texelFetch(ramp, Entry(colour.g), 0).g,
+                 texelFetch(ramp, Entry(colour.b), 0).b, 1.0);
+}
+)";
+
+GLuint CompileShader(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+// Zero when either shader or the link fails.
+GLuint LinkProgram() {
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER);
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    GLuint program = 0;
+    if (vertex != 0 && fragment != 0) {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    return program;
+}
+
+}  // namespace
+
+D3DGAMMARAMP IdentityGammaRamp() {
+    constexpr WORD LEVEL_STEP = 257;
+    D3DGAMMARAMP ramp;
+    for (int i = 0; i < RAMP_SIZE; ++i) {
+        const WORD value = static_cast<WORD>(i * LEVEL_STEP);
+        ramp.red[i] = ramp.green[i] = ramp.blue[i] = value;
+    }
+    return ramp;
+}
+
+std::unique_ptr<CGammaBlit> CGammaBlit::Create() {
+    std::unique_ptr<CGammaBlit> blit(new CGammaBlit);
+    blit->nProgram = LinkProgram();
+    if (blit->nProgram == 0)
+        return nullptr;
+    glUseProgram(blit->nProgram);
+    glUniform1i(glGetUniformLocation(blit->nProgram, "frame"), FRAME_UNIT);
+    glUniform1i(glGetUniformLocation(blit->nProgram, "ramp"), RAMP_UNIT);
+    // A core context draws nothing without a vertex array, even one with no
+    // attributes.
+    glGenVertexArrays(1, &blit->nVertexArray);
+    glGenTextures(1, &blit->nRamp);
+    glBindTexture(GL_TEXTURE_2D, blit->nRamp);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    blit->SetRamp(IdentityGammaRamp());
+    return blit;
+}
+
+CGammaBlit::~CGammaBlit() {
+    glDeleteProgram(nProgram);
+    glDeleteVertexArrays(1, &nVertexArray);
+    glDeleteTextures(1, &nRamp);
+}
+
+void CGammaBlit::SetRamp(const D3DGAMMARAMP& ramp) {
+    std::array<GLushort, RAMP_SIZE * 3> texels;
+    for (int i = 0; i < RAMP_SIZE; ++i) {
+        texels[i * 3] = ramp.red[i];
+        texels[i * 3 + 1] = ramp.green[i];
+        texels[i * 3 + 2] = ramp.blue[i];
+    }
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, nRamp);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, RAMP_SIZE, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, texels.data());
+}
+
+void CGammaBlit::Draw(GLuint frame, int width, int height) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    // Whatever drawing states the frame was drawn with must not touch the
+    // window.
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glUseProgram(nProgram);
+    glBindVertexArray(nVertexArray);
+    glActiveTexture(GL_TEXTURE0 + FRAME_UNIT);
+    glBindSampler(FRAME_UNIT, 0);
+    glBindTexture(GL_TEXTURE_2D, frame);
+    glActiveTexture(GL_TEXTURE0 + RAMP_UNIT);
+    glBindSampler(RAMP_UNIT, 0);
+    glBindTexture(GL_TEXTURE_2D, nRamp);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE0);
+}

@@ -1,0 +1,100 @@
+// The sample's window texture, found by name through the texture manager in
+// the sample's archive and drawn from on the real OpenGL device: the texels
+// the device holds are the file's.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/KavioBinding.h"
+#include "gfx/engine/GraphicsEngine.h"
+#include "gfx/textures/TextureManager.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IDataStream.h"
+#include "kavio/ISaveLoadSystem.h"
+#include "platform/d3d8/gl/readback/TextureReadback.h"
+#include "tests/gfx/engine/EngineTestSupport.h"
+#include "tests/gfx/textures/TextureTestSupport.h"
+#include "tests/support/GlobalVarText.h"
+#include "tests/support/RegistrySlot.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+const std::filesystem::path SAMPLE_FOLDER = SAMPLE_DATA_FOLDER;
+constexpr char WINDOW_TEXTURE[] = "textures\\ui\\window";
+constexpr int DDS_DATA_OFFSET = 128;
+constexpr int HIGH_QUALITY = 3;
+
+class SampleTextureTest : public testing::Test {
+protected:
+    void SetUp() override {
+        AddTextureClasses();
+        std::filesystem::create_directories(oCopy.Path() / "data");
+        std::filesystem::copy_file(SAMPLE_FOLDER / "data" / "sample.pak",
+                                   oCopy.Path() / "data" / "sample.pak");
+        pStorage = GetKavioBinding().pSLS->CreateStorage(oCopy.Windows("data\\*.pak").c_str(),
+                                                         STREAM_ACCESS_READ, STORAGE_TYPE_MOD);
+        ASSERT_TRUE(pStorage);
+        oStorageSlot.emplace(SINGLETON_MAIN_STORAGE, pStorage.Get());
+        oEngineSlot.emplace(SINGLETON_GFX, pEngine.Get());
+    }
+
+    void TearDown() override {
+        // The textures and the OpenGL context go before the next test starts one.
+        pTextures.Reset();
+        oEngineSlot.reset();
+        pEngine.Reset();
+        oStorageSlot.reset();
+        RemoveGlobalVars("GFX.");
+        RemoveGlobalVars("SharedResource.Texture.");
+    }
+
+    std::vector<BYTE> FileBytes(const char* name) {
+        CRefPtr<IDataStream> stream = pStorage->OpenStream(name, STREAM_ACCESS_READ);
+        std::vector<BYTE> bytes;
+        if (!stream)
+            return bytes;
+        bytes.resize(static_cast<size_t>(stream->GetSize()));
+        stream->Read(bytes.data(), static_cast<int>(bytes.size()));
+        return bytes;
+    }
+
+    CTempFolder oCopy;
+    CRefPtr<IDataStorage> pStorage;
+    CRefPtr<IGFX> pEngine = new CGraphicsEngine;
+    CRefPtr<CTextureManager> pTextures = new CTextureManager;
+    std::optional<CRegistrySlot> oStorageSlot;
+    std::optional<CRegistrySlot> oEngineSlot;
+};
+
+TEST_F(SampleTextureTest, TheWindowTextureLoadsThroughTheManager) {
+    ASSERT_TRUE(pEngine->Init(nullptr, nullptr));
+    ASSERT_TRUE(pEngine->SetMode(640, 480, 32, 0, 2, 0));
+    // The device offers every texture format the sample's data may use.
+    for (const char* format : {"DXT", "ARGB8888", "ARGB0565", "ARGB1555", "ARGB4444"})
+        EXPECT_EQ(GlobalVarText((std::string("GFX.Caps.Texture.Format.") + format).c_str()), "1") << format;
+    pTextures->SetTextureQuality(HIGH_QUALITY);
+
+    IGFXTexture* texture = pTextures->GetTexture(WINDOW_TEXTURE);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(0), 64);
+    EXPECT_EQ(texture->GetHeight(0), 64);
+    EXPECT_EQ(texture->GetFormat(), 6);
+    IDirect3DTexture8* d3dTexture = texture->GetD3DTexture();
+    ASSERT_NE(d3dTexture, nullptr);
+
+    // A8R8G8B8 files hold their texels as blue, green, red, alpha bytes, as
+    // the read-back gives them.
+    const std::vector<BYTE> file = FileBytes("textures\\ui\\window_h.dds");
+    const size_t levelBytes = 64 * 64 * 4;
+    ASSERT_GE(file.size(), DDS_DATA_OFFSET + levelBytes);
+    std::vector<BYTE> texels;
+    ASSERT_TRUE(ReadTextureLevel(d3dTexture, 0, texels));
+    ASSERT_EQ(texels.size(), levelBytes);
+    EXPECT_EQ(std::memcmp(texels.data(), file.data() + DDS_DATA_OFFSET, levelBytes), 0);
+}
+
+}  // namespace

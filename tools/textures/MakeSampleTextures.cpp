@@ -1,0 +1,34 @@
+// Writes the sample data's textures into its source folder:
+// make_sample_textures <folder> gives <folder>/textures/ui/window_h.dds.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/textures/SampleTextures.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: make_sample_textures <folder>\n", stdout);
+        return 2;
+    }
+    std::string relative = std::string(WINDOW_TEXTURE) + HIGH_QUALITY_SUFFIX;
+    for (char& c : relative)
+        if (c == '\\')
+            c = '/';
+    const std::filesystem::path path = std::filesystem::path(argv[1]) / relative;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    const std::vector<uint8_t> file = MakeWindowTexture();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    out.close();
+    if (!out) {
+        std::printf("make_sample_textures: cannot write %s\n", path.string().c_str());
+        return 1;
+    }
+    std::printf("%s: %zu bytes\n", path.string().c_str(), file.size());
+    return 0;
+}
