@@ -55,3 +55,20 @@ int StoredPrimitiveType(int primitiveType) {
             return PRIMITIVE_TRIANGLE_LIST;
     }
 }
+
+int PrimitiveCount(int primitiveType, int count) {
+    switch (primitiveType) {
+        case PRIMITIVE_POINT_LIST:
+            return count;
+        case PRIMITIVE_LINE_LIST:
+            return count / 2;
+        case PRIMITIVE_LINE_STRIP:
+            return count - 1;
+        case PRIMITIVE_TRIANGLE_LIST:
+            return count / 3;
+        case PRIMITIVE_TRIANGLE_STRIP:
+            return count - 2;
+        default:
+            return 0;
+    }
+}

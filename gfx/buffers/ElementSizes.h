@@ -1,6 +1,7 @@
 #pragma once
 // The sizes of the elements the engine's buffers hold, from the format a
-// caller names, and the primitive types a vertex or index set keeps.
+// caller names, the primitive types a vertex or index set keeps, and how
+// many primitives its elements make.
 
 #include "platform/d3d8/Constants.h"
 #include "platform/d3d8/D3D8.h"
@@ -21,6 +22,10 @@ int GetIndexSize(DWORD indexFormat);
 // The type a set keeps: point and line lists, line strips and triangle
 // strips as given, every other value as a triangle list.
 int StoredPrimitiveType(int primitiveType);
+
+// The primitives `count` vertices or indices make with a primitive type;
+// 0 for an unknown type.
+int PrimitiveCount(int primitiveType, int count);
 
 // The element size of a vertex buffer's or an index buffer's format.
 template <class B>

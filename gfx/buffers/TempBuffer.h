@@ -19,6 +19,13 @@ public:
           bAppend(append) {}
 
     int GetCapacity() const { return nCapacity; }
+    B* GetD3DBuffer() const { return pBuffer.Get(); }
+    int GetElementSize() const { return nElementSize; }
+    // Only the last lock is drawn: its first element, its element count and
+    // the primitive type given with it.
+    int GetLastLockStart() const { return nLockStart; }
+    int GetLastLockSize() const { return nLockSize; }
+    int GetPrimitiveType() const { return nPrimitiveType; }
     void SetAppend(bool on) { bAppend = on; }
     void MarkForDiscard() { bDiscardPending = true; }
 
@@ -37,8 +44,15 @@ public:
             return nullptr;
         // One element is left free behind every lock.
         nNextFree = nLockStart + count + 1;
+        nLockSize = count;
         ++nLockCount;
         return data;
+    }
+
+    // Closes every open lock before the buffer is drawn.
+    void UnlockAll() {
+        for (; nLockCount > 0; --nLockCount)
+            pBuffer->Unlock();
     }
 
 private:
@@ -47,6 +61,7 @@ private:
     int nElementSize;
     int nCapacity;
     int nLockStart = 0;
+    int nLockSize = 0;
     int nNextFree = 0;
     int nLockCount = 0;
     int nPrimitiveType = 0;

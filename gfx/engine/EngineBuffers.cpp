@@ -170,6 +170,22 @@ void* CGraphicsEngine::LockTempIndices(int count, int indexFormat, int primitive
     return LockTemp(mTempIndexCache, pTempIndices, count, static_cast<DWORD>(indexFormat), primitiveType);
 }
 
+void CGraphicsEngine::NoteVertexFormatDrawn(DWORD vertexFormat) {
+    if (vertexFormat == nLastDrawnVertexFormat)
+        return;
+    MarkBuffersForDiscard();
+    nLastDrawnVertexFormat = vertexFormat;
+}
+
+void CGraphicsEngine::DropTempBuffers() {
+    if (pTempVertices)
+        pTempVertices->UnlockAll();
+    if (pTempIndices)
+        pTempIndices->UnlockAll();
+    pTempVertices.Reset();
+    pTempIndices.Reset();
+}
+
 void CGraphicsEngine::SetOptBuffers(bool on) {
     bOptBuffers = on;
     ForEachCached([on](auto& buffer) { buffer.SetAppend(on); }, mTempVertexCache, mTempIndexCache);

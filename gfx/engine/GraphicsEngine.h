@@ -6,9 +6,11 @@
 // adapters), DisplayModes (presentation parameters and the mode list),
 // Device (creation, reset and default states), Frame (clearing, presenting,
 // gamma and screenshots), EngineState (the states and transforms the
-// program sets), RenderStatePresets (the numbered presets), EngineBuffers
-// (vertex and index buffers), EngineTextures (textures, render targets and
-// the textures set per stage), EngineSerialize.
+// program sets), RenderStatePresets (the numbered presets), EngineLights
+// (lights and the material), EngineBuffers (vertex and index buffers),
+// EngineDrawing (the draws of sets, temporary buffers, meshes and
+// rectangles), EngineTextures (textures, render targets and the textures
+// set per stage), EngineSerialize.
 
 #include <string>
 #include <unordered_map>
@@ -67,11 +69,12 @@ public:
     void GetFrustumPlanes(CVec4* planes) override;
     void GetPickRay(const CVec2& screenPoint, CVec3* nearPoint, CVec3* farPoint) override;
 
-    bool SetSpotLight(int /*index*/, const SSpotLight& /*light*/) override { return false; }
-    bool SetPointLight(int /*index*/, const SPointLight& /*light*/) override { return false; }
-    bool SetDirectionalLight(int /*index*/, const SDirectionalLight& /*light*/) override { return false; }
-    HRESULT EnableLight(int /*index*/, bool /*on*/) override { return E_FAIL; }
-    HRESULT SetMaterial(const SMaterial& /*material*/) override { return E_FAIL; }
+    // The lights and the material: false, or D3DERR_INVALIDCALL, without a device.
+    bool SetSpotLight(int index, const SSpotLight& light) override;
+    bool SetPointLight(int index, const SPointLight& light) override;
+    bool SetDirectionalLight(int index, const SDirectionalLight& light) override;
+    HRESULT EnableLight(int index, bool on) override;
+    HRESULT SetMaterial(const SMaterial& material) override;
     // False without a device or for a stage beyond the eight Direct3D has.
     bool SetTexture(int stage, IGFXBaseTexture* texture) override;
     bool SetWireframe(bool on) override;
@@ -112,11 +115,13 @@ public:
     // False without a device or when either has no Direct3D texture.
     bool CopyTexture(IGFXTexture* source, IGFXTexture* destination, bool useUpdate) override;
 
-    bool DrawIndexed(IGFXVertices* /*vertices*/, IGFXIndices* /*indices*/) override { return false; }
-    bool DrawTemp() override { return false; }
-    bool DrawMesh(IGFXMesh* /*mesh*/, const CMatrix4* /*worldMatrices*/, int /*unused*/) override {
-        return false;
-    }
+    // True whatever the device does with the draw; false only without a
+    // device, or for null vertices or sets of another implementation.
+    bool DrawIndexed(IGFXVertices* vertices, IGFXIndices* indices) override;
+    // Draws the last lock of each temporary buffer and lets both go.
+    bool DrawTemp() override;
+    // False for null arguments and for meshes of another implementation.
+    bool DrawMesh(IGFXMesh* mesh, const CMatrix4* worldMatrices, int unused) override;
     bool DrawString(const char* /*text*/, int /*x*/, int /*y*/, D3DCOLOR /*color*/) override { return false; }
     bool DrawStringW(const wchar_t* /*text*/, int /*x*/, int /*y*/, D3DCOLOR /*color*/) override {
         return false;
@@ -124,7 +129,8 @@ public:
     bool DrawText(IGFXText* /*text*/, const RECT& /*rect*/, int /*verticalOffset*/, int /*flags*/) override {
         return false;
     }
-    bool DrawRects(const SDrawRect* /*rects*/, int /*count*/, bool /*filled*/) override { return false; }
+    // False for no rectangles or when the temporary buffers cannot be locked.
+    bool DrawRects(const SDrawRect* rects, int count, bool filled) override;
 
     bool SetGammaRamp(const D3DGAMMARAMP* ramp, bool calibrate) override;
     bool GetGammaRamp(D3DGAMMARAMP* ramp) override;
@@ -183,6 +189,25 @@ private:
     // Both frame operations empty it, so the next texture set always reaches the device.
     void ForgetStageTextures() { vStageTextures.clear(); }
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+    // What one draw of a vertex buffer, with or without indices, takes.
+    struct SRangeDraw {
+        IDirect3DVertexBuffer8* vertices;
+        int startVertex;
+        int vertexCount;
+        int stride;
+        IDirect3DIndexBuffer8* indices;
+        int startIndex;
+        int primitiveCount;
+        int primitiveType;
+    };
+    // D3DERR_INVALIDCALL, and nothing drawn or counted, without vertices.
+    HRESULT DrawRange(const SRangeDraw& draw);
+    // A draw in another vertex format than the last one starts the cached
+    // temporary buffers over.
+    void NoteVertexFormatDrawn(DWORD vertexFormat);
+    // Closes the locks of the temporary buffers and lets both go; the
+    // caches keep them.
+    void DropTempBuffers();
     void UpdateScreenToWorld();
     // A reset device forgets its transforms; they are sent again from the copies.
     void ResendTransforms();

@@ -45,6 +45,10 @@ std::string RectText(const RECT* rect) {
     return rect != nullptr ? Words(rect->left, rect->top, rect->right, rect->bottom) : "null";
 }
 
+std::string ColourText(const D3DCOLORVALUE& colour) { return Words(colour.r, colour.g, colour.b, colour.a); }
+
+std::string VectorText(const D3DVECTOR& vector) { return Words(vector.x, vector.y, vector.z); }
+
 // Counts itself in the script and answers QueryInterface for IUnknown only:
 // the engine never asks a Direct3D object for another interface.
 template <class I>
@@ -286,18 +290,22 @@ template <class I>
 class CTScriptedBuffer final : public CTScriptedObject<I> {
 public:
     CTScriptedBuffer(std::shared_ptr<SScriptedDirect3D> script, const char* kind, int number, UINT length)
-        : CTScriptedObject<I>(std::move(script)), sName(Words(kind, number)), vBytes(length) {}
+        : CTScriptedObject<I>(std::move(script)),
+          sName(Words(kind, number)),
+          pBytes(std::make_shared<std::vector<BYTE>>(length)) {
+        this->pScript->bufferBytes[sName] = pBytes;
+    }
 
     HRESULT Lock(UINT offset, UINT size, BYTE** data, DWORD flags) override {
         this->Log(Words("Lock", sName, offset, size, Hex(flags)));
         if (data == nullptr)
             return D3DERR_INVALIDCALL;
         *data = nullptr;
-        const uint64_t end = size == 0 ? vBytes.size() : uint64_t{offset} + size;
-        if (offset >= vBytes.size() || end > vBytes.size())
+        const uint64_t end = size == 0 ? pBytes->size() : uint64_t{offset} + size;
+        if (offset >= pBytes->size() || end > pBytes->size())
             return D3DERR_INVALIDCALL;
         ++nLocks;
-        *data = vBytes.data() + offset;
+        *data = pBytes->data() + offset;
         return D3D_OK;
     }
 
@@ -311,7 +319,7 @@ public:
 
 private:
     std::string sName;
-    std::vector<BYTE> vBytes;
+    std::shared_ptr<std::vector<BYTE>> pBytes;
     int nLocks = 0;
 };
 
@@ -479,6 +487,51 @@ public:
 
     HRESULT SetIndices(IDirect3DIndexBuffer8* indices, UINT baseVertexIndex) override {
         Log(Words("SetIndices", Presence(indices, "buffer"), baseVertexIndex));
+        return D3D_OK;
+    }
+
+    HRESULT SetVertexShader(DWORD vertexFormat) override {
+        Log(Words("SetVertexShader", vertexFormat));
+        return D3D_OK;
+    }
+
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override {
+        Log(Words("DrawPrimitive", type, startVertex, primitiveCount));
+        return D3D_OK;
+    }
+
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT startIndex,
+                                 UINT primitiveCount) override {
+        Log(Words("DrawIndexedPrimitive", type, minIndex, vertexCount, startIndex, primitiveCount));
+        return D3D_OK;
+    }
+
+    HRESULT SetLight(DWORD index, const D3DLIGHT8* light) override {
+        if (light == nullptr) {
+            Log(Words("SetLight", index, "null"));
+            return D3DERR_INVALIDCALL;
+        }
+        Log(Words("SetLight", index, "type", light->Type, "diffuse", ColourText(light->Diffuse), "specular",
+                  ColourText(light->Specular), "ambient", ColourText(light->Ambient), "position",
+                  VectorText(light->Position), "direction", VectorText(light->Direction), "range",
+                  light->Range, "falloff", light->Falloff, "attenuation", light->Attenuation0,
+                  light->Attenuation1, light->Attenuation2, "theta", light->Theta, "phi", light->Phi));
+        return D3D_OK;
+    }
+
+    HRESULT LightEnable(DWORD index, BOOL enable) override {
+        Log(Words("LightEnable", index, enable));
+        return D3D_OK;
+    }
+
+    HRESULT SetMaterial(const D3DMATERIAL8* material) override {
+        if (material == nullptr) {
+            Log("SetMaterial null");
+            return D3DERR_INVALIDCALL;
+        }
+        Log(Words("SetMaterial diffuse", ColourText(material->Diffuse), "ambient",
+                  ColourText(material->Ambient), "specular", ColourText(material->Specular), "emissive",
+                  ColourText(material->Emissive), "power", material->Power));
         return D3D_OK;
     }
 

@@ -26,6 +26,12 @@
 //   SetRenderState 27 1 | SetTextureStageState 0 16 1 | SetTexture 0 null
 //   SetStreamSource 0 null 4 | SetIndices null 0 | SetViewport 0 0 640 480 0 1
 //   SetTransform 256 <16 numbers, rows first, with every digit a float needs>
+//   SetVertexShader 450 | DrawPrimitive 2 0 12 (type, start vertex, primitives)
+//   DrawIndexedPrimitive 4 0 30 0 10      type, min index, vertices, start index, primitives
+//   SetLight 0 type 3 diffuse r g b a specular r g b a ambient r g b a position x y z
+//     direction x y z range R falloff F attenuation a0 a1 a2 theta T phi P | SetLight 0 null
+//   LightEnable 1 1 | SetMaterial diffuse r g b a ambient r g b a specular r g b a
+//     emissive r g b a power P | SetMaterial null
 //   LockRect 10 20 650 500 8810 | LockRect all 0 | UnlockRect | GetDesc
 //   CreateVertexBuffer 65520 208 450 0 | CreateIndexBuffer 24 8 101 2   bytes, usage, format, pool
 //   Lock vertex 1 308 280 1800 | Unlock index 2   kind, number (the device counts the buffers
@@ -56,6 +62,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -125,6 +132,9 @@ struct SScriptedDirect3D {
     D3DGAMMARAMP gammaRamp = {};
 
     std::vector<std::string> log;
+    // The bytes of every vertex and index buffer made, by its name in the log
+    // ("vertex 1"); they stay readable after the buffer is released.
+    std::map<std::string, std::shared_ptr<std::vector<BYTE>>> bufferBytes;
     // The parameters of every successful CreateDevice and Reset, in turn.
     std::vector<D3DPRESENT_PARAMETERS> presentations;
     // Objects of this script not yet destroyed; 0 when everything was released.

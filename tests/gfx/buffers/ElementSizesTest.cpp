@@ -1,4 +1,4 @@
-// Element sizes from vertex and index formats, and the primitive types a set keeps.
+// Element sizes from vertex and index formats, the primitive types a set keeps and their counts.
 #include "gfx/buffers/ElementSizes.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,19 @@ TEST(ElementSizesTest, OnlyTriangleListsReplaceUnknownPrimitiveTypes) {
     } CASES[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 4}, {0, 4}, {7, 4}, {-1, 4}};
     for (const auto& c : CASES)
         EXPECT_EQ(StoredPrimitiveType(c.given), c.stored) << c.given;
+}
+
+TEST(ElementSizesTest, PrimitiveCountDividesByTheElementsOfAPrimitive) {
+    const struct {
+        int type;
+        int count;
+        int primitives;
+    } CASES[] = {
+        {1, 7, 7}, {2, 8, 4}, {2, 9, 4}, {3, 5, 4},  {4, 30, 10}, {4, 32, 10},
+        {5, 6, 4}, {6, 9, 0}, {0, 9, 0}, {-1, 9, 0}, {4, 0, 0},   {1, 0, 0},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(PrimitiveCount(c.type, c.count), c.primitives) << c.type << " " << c.count;
 }
 
 }  // namespace

@@ -51,7 +51,11 @@ HRESULT CGLDevice::Create(const SGLAdapter& adapter, const D3DPRESENT_PARAMETERS
         return D3DERR_NOTAVAILABLE;
     CGLDevice* created = new CGLDevice(adapter, std::move(window));
     created->pGammaBlit = CGammaBlit::Create();
-    const HRESULT applied = created->pGammaBlit ? created->ApplyParameters(*parameters) : D3DERR_NOTAVAILABLE;
+    created->pPrograms = std::make_unique<CProgramCache>();
+    created->pVertexInput = CVertexInput::Create();
+    const HRESULT applied = created->pGammaBlit && created->pVertexInput
+                                ? created->ApplyParameters(*parameters)
+                                : D3DERR_NOTAVAILABLE;
     if (FAILED(applied)) {
         created->Release();
         return applied;

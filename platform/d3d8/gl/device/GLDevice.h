@@ -9,6 +9,9 @@
 // Every call that touches GL first makes the device's context current, so
 // several devices and the Direct3D object's probe may take turns on one
 // thread. GL never loses a device: TestCooperativeLevel is always D3D_OK.
+// Draws run generated programs that stand in for Direct3D's fixed-function
+// pipeline (see the fixedfunction folder), one per combination of the
+// states that change their code.
 
 #include <memory>
 
@@ -20,6 +23,8 @@
 #include "platform/d3d8/gl/device/GammaBlit.h"
 #include "platform/d3d8/gl/device/RenderTargets.h"
 #include "platform/d3d8/gl/device/StateBlock.h"
+#include "platform/d3d8/gl/fixedfunction/ProgramCache.h"
+#include "platform/d3d8/gl/fixedfunction/VertexInput.h"
 #include "platform/d3d8/gl/resources/D3DObject.h"
 
 class CGLDevice final : public CTD3DObject<IDirect3DDevice8> {
@@ -70,6 +75,23 @@ public:
     // device); the device holds a reference to it while bound.
     HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer, UINT stride) override;
     HRESULT SetIndices(IDirect3DIndexBuffer8* indices, UINT baseVertexIndex) override;
+    // A format of positions (XYZ or XYZRHW) with any of normals, diffuse
+    // and specular colours and up to eight sets of two texture
+    // coordinates; D3DERR_INVALIDCALL for others.
+    HRESULT SetVertexShader(DWORD vertexFormat) override;
+    // Draws from stream 0 in the vertex format set. D3DERR_INVALIDCALL
+    // without vertices, without a format, for vertices or indices beyond
+    // their buffers, and for states the fixed-function programs do not do
+    // (see MakeProgramKey and ApplyOutputStates); nothing is drawn then.
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override;
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT startIndex,
+                                 UINT primitiveCount) override;
+    // Point, spot or directional lights at any index.
+    HRESULT SetLight(DWORD index, const D3DLIGHT8* light) override;
+    // An index never set gets DefaultLight. At most eight lights may be on
+    // when lit vertices are drawn.
+    HRESULT LightEnable(DWORD index, BOOL enable) override;
+    HRESULT SetMaterial(const D3DMATERIAL8* material) override;
     // The default and the managed pool make GL buffer objects, system
     // memory keeps the bytes in memory alone.
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD vertexFormat, D3DPOOL pool,
@@ -95,6 +117,9 @@ public:
     // See CRenderTargets::Set. The viewport becomes the whole target.
     HRESULT SetRenderTarget(IDirect3DSurface8* renderTarget, IDirect3DSurface8* depthStencil) override;
 
+    // For tests: how many fixed-function programs the device has built.
+    size_t BuiltProgramCount() const { return pPrograms->BuiltCount(); }
+
 private:
     CGLDevice(const SGLAdapter& adapter, std::shared_ptr<CGLWindow> window);
     static HRESULT CheckParameters(const SGLAdapter& adapter, const D3DPRESENT_PARAMETERS* parameters);
@@ -107,12 +132,21 @@ private:
     void ResetViewport();
     void ApplyViewport() const;
     RECT ViewportRect() const;
+    // Checks the states of a draw, makes the context current and sets GL up
+    // for it: target, states, program, textures and vertices. Outlines are
+    // lines, points and wireframe.
+    HRESULT PrepareDraw(bool outlines);
+    // The vertices of stream 0 a draw may read in the format set; 0 when
+    // nothing can be drawn.
+    UINT DrawableVertices() const;
 
     SGLAdapter oAdapter;
     // First: every GL object below goes before the context. Shared with the
     // buffers, whose GL objects need the context after the device too.
     std::shared_ptr<CGLWindow> pWindow;
     std::unique_ptr<CGammaBlit> pGammaBlit;
+    std::unique_ptr<CProgramCache> pPrograms;
+    std::unique_ptr<CVertexInput> pVertexInput;
     std::unique_ptr<CFrontImage> pFrontImage;
     std::unique_ptr<CBackBuffer> pBackBuffer;
     CRenderTargets oTargets;

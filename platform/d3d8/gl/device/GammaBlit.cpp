@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/d3d8/gl/context/GLProgram.h"
+
 namespace {
 
 constexpr int RAMP_SIZE = 256;
@@ -31,41 +33,6 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE) {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-// Zero when either shader or the link fails.
-GLuint LinkProgram() {
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    GLuint program = 0;
-    if (vertex != 0 && fragment != 0) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    return program;
-}
-
 }  // namespace
 
 D3DGAMMARAMP IdentityGammaRamp() {
@@ -80,7 +47,7 @@ D3DGAMMARAMP IdentityGammaRamp() {
 
 std::unique_ptr<CGammaBlit> CGammaBlit::Create() {
     std::unique_ptr<CGammaBlit> blit(new CGammaBlit);
-    blit->nProgram = LinkProgram();
+    blit->nProgram = LinkProgram(VERTEX_SHADER, FRAGMENT_SHADER);
     if (blit->nProgram == 0)
         return nullptr;
     glUseProgram(blit->nProgram);

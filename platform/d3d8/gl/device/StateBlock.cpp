@@ -91,6 +91,17 @@ void ResetStateBlock(SStateBlock& state, bool autoDepthStencil) {
     state.streams.fill(SStateBlock::SStream{nullptr, 0});
     state.indices = nullptr;
     state.baseVertexIndex = 0;
+    state.vertexFormat = 0;
+    state.lights.clear();
+    state.material = D3DMATERIAL8{};
+}
+
+D3DLIGHT8 DefaultLight() {
+    D3DLIGHT8 light = {};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 0.0f};
+    light.Direction = D3DVECTOR{0.0f, 0.0f, 1.0f};
+    return light;
 }
 
 bool IsTransformState(D3DTRANSFORMSTATETYPE state) {

@@ -5,6 +5,7 @@
 // Setting only stores; drawing reads it all at once.
 
 #include <array>
+#include <map>
 
 #include "platform/com/ComPtr.h"
 #include "platform/d3d8/D3D8.h"
@@ -21,6 +22,11 @@ struct SStateBlock {
     // View, projection, the texture transforms and the 256 world matrices.
     static constexpr DWORD TRANSFORM_COUNT = 512;
 
+    struct SLight {
+        D3DLIGHT8 light;
+        bool enabled;
+    };
+
     struct SStream {
         CComPtr<CGLVertexBuffer> buffer;
         UINT stride;
@@ -33,7 +39,16 @@ struct SStateBlock {
     std::array<SStream, MAX_VERTEX_STREAMS> streams;
     CComPtr<CGLIndexBuffer> indices;
     UINT baseVertexIndex;
+    // The flexible vertex format of stream 0; 0 before SetVertexShader.
+    DWORD vertexFormat;
+    // By index: every light set or enabled so far.
+    std::map<DWORD, SLight> lights;
+    D3DMATERIAL8 material;
 };
+
+// Direct3D's light for an index enabled before it was set: white, from
+// straight behind the viewer.
+D3DLIGHT8 DefaultLight();
 
 // Direct3D's initial state of a device; the depth test is on with an
 // automatic depth buffer only.

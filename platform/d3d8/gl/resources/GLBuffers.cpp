@@ -26,7 +26,8 @@ HRESULT CTGLBuffer<I>::Create(const std::shared_ptr<CGLWindow>& context, UINT le
     const bool inGL = pool == D3DPOOL_DEFAULT || pool == D3DPOOL_MANAGED;
     if (length == 0 || !IsBufferFormat<I>(format) || (!inGL && pool != D3DPOOL_SYSTEMMEM))
         return D3DERR_INVALIDCALL;
-    CTGLBuffer* created = new CTGLBuffer((usage & D3DUSAGE_DYNAMIC) != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    CTGLBuffer* created =
+        new CTGLBuffer((usage & D3DUSAGE_DYNAMIC) != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW, format);
     try {
         created->vBytes.resize(length);
     } catch (const std::bad_alloc&) {

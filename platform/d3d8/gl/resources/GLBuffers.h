@@ -41,8 +41,14 @@ public:
     // For tests: GL waits for every draw before it answers.
     void ReadBack(std::vector<BYTE>& bytes) const;
 
+    // The GL buffer object; 0 in system memory, where Bytes is all there is.
+    GLuint GLName() const { return nBuffer; }
+    const std::vector<BYTE>& Bytes() const { return vBytes; }
+    // The vertex format or the index format it was made with.
+    DWORD Format() const { return nFormat; }
+
 private:
-    explicit CTGLBuffer(GLenum usage) : nUsage(usage) {}
+    CTGLBuffer(GLenum usage, DWORD format) : nUsage(usage), nFormat(format) {}
     HRESULT MakeGLBuffer(const std::shared_ptr<CGLWindow>& context);
     // Makes the context current and binds the buffer object for writing.
     void BindForWriting() const;
@@ -51,6 +57,7 @@ private:
     std::shared_ptr<CGLWindow> pContext;
     GLuint nBuffer = 0;
     GLenum nUsage;
+    DWORD nFormat;
     std::vector<BYTE> vBytes;
     size_t nLockOffset = 0;
     size_t nLockSize = 0;

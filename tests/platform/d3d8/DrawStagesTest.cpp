@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tests/platform/d3d8/DrawTestSupport.h"
+
+namespace {
+
+class DrawStagesTest : public CDrawTest {};
+
+constexpr DWORD POINT_FILTER = 1;
+constexpr DWORD LINEAR_FILTER = 2;
+constexpr DWORD SELECT_FIRST = 2;
+constexpr DWORD SELECT_SECOND = 3;
+constexpr DWORD MODULATE = 4;
+constexpr DWORD ADD = 7;
+constexpr DWORD DIFFUSE = 0;
+constexpr DWORD CURRENT = 1;
+constexpr DWORD FACTOR = 3;
+constexpr DWORD COMPLEMENT = 0x10;
+
+constexpr D3DCOLOR TEXELS[4][4] = {
+    {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF},
+    {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0},
+    {0xFF000000, 0xFF808080, 0xFFFF8000, 0xFF00FFFF},
+    {0xFFC02040, 0xFF20C040, 0xFF4020C0, 0xFF606060},
+};
+
+BYTE Channel(D3DCOLOR colour, int shift) { return static_cast<BYTE>(colour >> shift); }
+
+D3DCOLOR Colour(int red, int green, int blue) {
+    return 0xFF000000 | (static_cast<DWORD>(red) << 16) | (static_cast<DWORD>(green) << 8) |
+           static_cast<DWORD>(blue);
+}
+
+// Channel by channel, on the 0 to 255 scale.
+template <class Combine>
+D3DCOLOR PerChannel(D3DCOLOR first, D3DCOLOR second, Combine combine) {
+    return Colour(combine(Channel(first, 16), Channel(second, 16)),
+                  combine(Channel(first, 8), Channel(second, 8)),
+                  combine(Channel(first, 0), Channel(second, 0)));
+}
+
+int Product(int first, int second) { return (first * second + 127) / 255; }
+
+TEST_F(DrawStagesTest, ATextureDrawnOneToOneKeepsItsTexels) {
+    CComPtr<IDirect3DTexture8> texture;
+    ASSERT_EQ(pDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    D3DLOCKED_RECT locked = {};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int row = 0; row < 4; ++row)
+        std::memcpy(static_cast<BYTE*>(locked.pBits) + row * locked.Pitch, TEXELS[row], sizeof TEXELS[row]);
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    ASSERT_EQ(pDevice->SetTexture(0, texture.Get()), D3D_OK);
+    SExpectedImage expected(DRAW_SETUP.width, DRAW_SETUP.height, BACKGROUND);
+    for (UINT row = 0; row < 4; ++row)
+        for (UINT column = 0; column < 4; ++column)
+            expected.At(9 + column, 5 + row) = TEXELS[row][column];
+    for (DWORD filter : {POINT_FILTER, LINEAR_FILTER}) {
+        SCOPED_TRACE(filter);
+        ASSERT_EQ(pDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, filter), D3D_OK);
+        ASSERT_EQ(pDevice->SetTextureStageState(0, D3DTSS_MINFILTER, filter), D3D_OK);
+        ClearTo(BACKGROUND);
+        DrawTriangles(TexturedQuad(9, 5, 13, 9, 0xFFFFFFFF), SCREEN_TEXTURED);
+        EXPECT_TRUE(ImagesMatch(Frame(), expected));
+    }
+}
+
+struct SStage {
+    DWORD operation;
+    DWORD first;
+    DWORD second;
+};
+
+struct SStageCase {
+    const char* name;
+    std::vector<SStage> stages;
+    D3DCOLOR (*expected)(D3DCOLOR factor, D3DCOLOR diffuse);
+};
+
+constexpr D3DCOLOR FACTOR_COLOUR = 0xFF3060C0;
+constexpr D3DCOLOR DIFFUSE_COLOUR = 0xFFC08020;
+
+const SStageCase STAGE_CASES[] = {
+    {"factor", {{SELECT_FIRST, FACTOR, DIFFUSE}}, [](D3DCOLOR factor, D3DCOLOR) { return factor; }},
+    {"second", {{SELECT_SECOND, FACTOR, DIFFUSE}}, [](D3DCOLOR, D3DCOLOR diffuse) { return diffuse; }},
+    {"complement then modulate",
+     {{SELECT_FIRST, FACTOR | COMPLEMENT, DIFFUSE}, {MODULATE, CURRENT, DIFFUSE}},
+     [](D3DCOLOR factor, D3DCOLOR diffuse) {
+         return PerChannel(factor, diffuse, [](int f, int d) { return Product(255 - f, d); });
+     }},
+    {"modulate then add",
+     {{MODULATE, FACTOR, DIFFUSE}, {ADD, CURRENT, FACTOR | COMPLEMENT}},
+     [](D3DCOLOR factor, D3DCOLOR diffuse) {
+         return PerChannel(factor, diffuse,
+                           [](int f, int d) { return std::min(255, Product(f, d) + 255 - f); });
+     }},
+    {"add saturates",
+     {{ADD, FACTOR, DIFFUSE}},
+     [](D3DCOLOR factor, D3DCOLOR diffuse) {
+         return PerChannel(factor, diffuse, [](int f, int d) { return std::min(255, f + d); });
+     }},
+};
+
+TEST_F(DrawStagesTest, StagesCombineTheFactorAndTheDiffuseColour) {
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_TEXTUREFACTOR, FACTOR_COLOUR), D3D_OK);
+    for (const SStageCase& stageCase : STAGE_CASES) {
+        SCOPED_TRACE(stageCase.name);
+        for (DWORD stage = 0; stage < 3; ++stage) {
+            const SStage set = stage < stageCase.stages.size() ? stageCase.stages[stage] : SStage{1, 0, 0};
+            ASSERT_EQ(pDevice->SetTextureStageState(stage, D3DTSS_COLOROP, set.operation), D3D_OK);
+            ASSERT_EQ(pDevice->SetTextureStageState(stage, D3DTSS_COLORARG1, set.first), D3D_OK);
+            ASSERT_EQ(pDevice->SetTextureStageState(stage, D3DTSS_COLORARG2, set.second), D3D_OK);
+        }
+        ClearTo(BACKGROUND);
+        DrawTriangles(ScreenQuad(4, 4, 12, 10, DIFFUSE_COLOUR), SCREEN_COLOURED);
+        SExpectedImage expected(DRAW_SETUP.width, DRAW_SETUP.height, BACKGROUND);
+        expected.Fill(4, 4, 12, 10, stageCase.expected(FACTOR_COLOUR, DIFFUSE_COLOUR));
+        EXPECT_TRUE(ImagesMatch(Frame(), expected));
+    }
+}
+
+// The vertex's alpha reaches the blend and the alpha test.
+void UseDiffuseAlpha(IDirect3DDevice8* device) {
+    ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_ALPHAOP, SELECT_FIRST), D3D_OK);
+    ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_ALPHAARG1, DIFFUSE), D3D_OK);
+}
+
+TEST_F(DrawStagesTest, SourceAlphaBlendsOverTheBackground) {
+    UseDiffuseAlpha(pDevice.Get());
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
+    constexpr D3DCOLOR SOURCE = 0x60F0A010;
+    ClearTo(BACKGROUND);
+    DrawTriangles(ScreenQuad(2, 3, 20, 13, SOURCE), SCREEN_COLOURED);
+    const int alpha = static_cast<int>(SOURCE >> 24);
+    SExpectedImage expected(DRAW_SETUP.width, DRAW_SETUP.height, BACKGROUND);
+    expected.Fill(2, 3, 20, 13, PerChannel(SOURCE, BACKGROUND, [alpha](int source, int destination) {
+                      return Product(source, alpha) + Product(destination, 255 - alpha);
+                  }));
+    EXPECT_TRUE(ImagesMatch(Frame(), expected));
+}
+
+TEST_F(DrawStagesTest, TheAlphaTestCutsBelowTheReference) {
+    constexpr DWORD GREATER_EQUAL = 7;
+    UseDiffuseAlpha(pDevice.Get());
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_ALPHAREF, 200), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_ALPHAFUNC, GREATER_EQUAL), D3D_OK);
+    const struct {
+        UINT left;
+        DWORD alpha;
+        bool drawn;
+    } quads[] = {{0, 199, false}, {8, 200, true}, {16, 255, true}, {24, 0, false}};
+    ClearTo(BACKGROUND);
+    SExpectedImage expected(DRAW_SETUP.width, DRAW_SETUP.height, BACKGROUND);
+    std::vector<SScreenVertex> vertices;
+    for (const auto& quad : quads) {
+        const D3DCOLOR colour = (quad.alpha << 24) | 0x00C0E040;
+        const std::vector<SScreenVertex> one =
+            ScreenQuad(static_cast<float>(quad.left), 4, static_cast<float>(quad.left + 6), 12, colour);
+        vertices.insert(vertices.end(), one.begin(), one.end());
+        if (quad.drawn)
+            expected.Fill(quad.left, 4, quad.left + 6, 12, colour);
+    }
+    DrawTriangles(vertices, SCREEN_COLOURED);
+    EXPECT_TRUE(ImagesMatch(Frame(), expected));
+}
+
+}  // namespace

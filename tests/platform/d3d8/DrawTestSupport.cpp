@@ -1,0 +1,103 @@
+#include "tests/platform/d3d8/DrawTestSupport.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+constexpr int TOLERANCE = 2;
+constexpr int REPORTED_PIXELS = 5;
+constexpr DWORD COLOUR_BITS = 0xFFFFFF;
+
+bool Near(DWORD actual, DWORD expected) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int difference =
+            static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(difference) > TOLERANCE)
+            return false;
+    }
+    return true;
+}
+
+template <class V, class Make>
+std::vector<V> Quad(float left, float top, float right, float bottom, Make make) {
+    const V topLeft = make(left, top, 0.0f, 0.0f);
+    const V topRight = make(right, top, 1.0f, 0.0f);
+    const V bottomLeft = make(left, bottom, 0.0f, 1.0f);
+    const V bottomRight = make(right, bottom, 1.0f, 1.0f);
+    return {topLeft, topRight, bottomLeft, bottomLeft, topRight, bottomRight};
+}
+
+}  // namespace
+
+std::vector<SScreenVertex> ScreenQuad(float left, float top, float right, float bottom, D3DCOLOR colour) {
+    return Quad<SScreenVertex>(left, top, right, bottom, [colour](float x, float y, float, float) {
+        return SScreenVertex{x, y, 0.5f, 1.0f, colour};
+    });
+}
+
+std::vector<STexturedVertex> TexturedQuad(float left, float top, float right, float bottom, D3DCOLOR colour) {
+    return Quad<STexturedVertex>(left, top, right, bottom, [colour](float x, float y, float u, float v) {
+        return STexturedVertex{x, y, 0.5f, 1.0f, colour, u, v};
+    });
+}
+
+SExpectedImage::SExpectedImage(UINT w, UINT h, D3DCOLOR background)
+    : width(w), height(h), pixels(static_cast<size_t>(w) * h, background) {}
+
+void SExpectedImage::Fill(UINT left, UINT top, UINT right, UINT bottom, D3DCOLOR colour) {
+    for (UINT y = top; y < bottom; ++y)
+        for (UINT x = left; x < right; ++x)
+            At(x, y) = colour;
+}
+
+::testing::AssertionResult ImagesMatch(const SSurfaceImage& actual, const SExpectedImage& expected) {
+    if (actual.width != expected.width || actual.height != expected.height)
+        return ::testing::AssertionFailure() << "the images differ in size";
+    int wrong = 0;
+    std::ostringstream report;
+    for (UINT y = 0; y < actual.height; ++y)
+        for (UINT x = 0; x < actual.width; ++x) {
+            const DWORD pixel = actual.pixels[static_cast<size_t>(y) * actual.width + x];
+            const DWORD wanted = expected.pixels[static_cast<size_t>(y) * expected.width + x];
+            if (wanted == SExpectedImage::ANY || Near(pixel, wanted))
+                continue;
+            if (++wrong <= REPORTED_PIXELS)
+                report << "(" << x << "," << y << ") 0x" << std::hex << (pixel & COLOUR_BITS) << " not 0x"
+                       << (wanted & COLOUR_BITS) << std::dec << "; ";
+        }
+    if (wrong == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << report.str() << wrong << " pixels differ";
+}
+
+CComPtr<IDirect3DVertexBuffer8> CDrawTest::Buffer(const void* bytes, size_t size, DWORD format) {
+    CComPtr<IDirect3DVertexBuffer8> buffer;
+    EXPECT_EQ(pDevice->CreateVertexBuffer(static_cast<UINT>(size), D3DUSAGE_WRITEONLY, format,
+                                          D3DPOOL_DEFAULT, &buffer),
+              D3D_OK);
+    BYTE* data = nullptr;
+    if (buffer && buffer->Lock(0, 0, &data, 0) == D3D_OK) {
+        std::memcpy(data, bytes, size);
+        EXPECT_EQ(buffer->Unlock(), D3D_OK);
+    }
+    return buffer;
+}
+
+void CDrawTest::DrawList(IDirect3DVertexBuffer8* buffer, UINT stride, DWORD format, D3DPRIMITIVETYPE type,
+                         UINT count) {
+    EXPECT_EQ(pDevice->SetStreamSource(0, buffer, stride), D3D_OK);
+    EXPECT_EQ(pDevice->SetVertexShader(format), D3D_OK);
+    EXPECT_EQ(pDevice->DrawPrimitive(type, 0, count), D3D_OK);
+}
+
+void CDrawTest::ClearTo(D3DCOLOR background) {
+    EXPECT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, background,
+                             1.0f, 0),
+              D3D_OK);
+}
+
+SSurfaceImage CDrawTest::Frame() {
+    EXPECT_EQ(pDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    return ReadFrontBuffer(pDevice.Get(), DRAW_SETUP.width, DRAW_SETUP.height);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// What the drawing tests share: a small device, vertex records of the
+// formats they draw, and expected images painted from the scene's own
+// geometry and formulas, compared with the frame within 2 per channel.
+
+#include <cstring>
+#include <vector>
+
+#include "tests/platform/d3d8/D3D8TestSupport.h"
+
+constexpr SDeviceSetup DRAW_SETUP = {32, 24, D3DFMT_X8R8G8B8, true, D3DFMT_D24S8};
+// What the tests clear the target to before they draw.
+constexpr D3DCOLOR BACKGROUND = 0xFF102030;
+constexpr DWORD SCREEN_COLOURED = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+constexpr DWORD SCREEN_TEXTURED = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | (1 << D3DFVF_TEXCOUNT_SHIFT);
+
+struct SScreenVertex {
+    float x, y, z, rhw;
+    D3DCOLOR diffuse;
+};
+
+struct STexturedVertex {
+    float x, y, z, rhw;
+    D3DCOLOR diffuse;
+    float u, v;
+};
+
+// Two triangles, clockwise on the screen, over the pixels from (left, top)
+// up to but not including (right, bottom).
+std::vector<SScreenVertex> ScreenQuad(float left, float top, float right, float bottom, D3DCOLOR colour);
+std::vector<STexturedVertex> TexturedQuad(float left, float top, float right, float bottom, D3DCOLOR colour);
+
+// What the frame must hold, X8R8G8B8 as the front buffer reads it.
+struct SExpectedImage {
+    // A pixel the scene leaves open: rasterisers may differ there.
+    static constexpr DWORD ANY = 0x01000000;
+
+    UINT width;
+    UINT height;
+    std::vector<DWORD> pixels;
+
+    SExpectedImage(UINT w, UINT h, D3DCOLOR background);
+    DWORD& At(UINT x, UINT y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    void Fill(UINT left, UINT top, UINT right, UINT bottom, D3DCOLOR colour);
+};
+
+// Each pixel within 2 per colour channel; names the first few that are not.
+::testing::AssertionResult ImagesMatch(const SSurfaceImage& actual, const SExpectedImage& expected);
+
+class CDrawTest : public CDeviceTest {
+protected:
+    CDrawTest() : CDeviceTest(DRAW_SETUP) {}
+
+    // A default-pool vertex buffer holding the vertices.
+    template <class V>
+    CComPtr<IDirect3DVertexBuffer8> Vertices(const std::vector<V>& vertices, DWORD format) {
+        return Buffer(vertices.data(), vertices.size() * sizeof(V), format);
+    }
+    CComPtr<IDirect3DVertexBuffer8> Buffer(const void* bytes, size_t size, DWORD format);
+    // Sets the buffer as stream 0 in its format and draws it as a list of
+    // triangles.
+    template <class V>
+    void DrawTriangles(const std::vector<V>& vertices, DWORD format) {
+        DrawList(Vertices(vertices, format).Get(), sizeof(V), format, D3DPT_TRIANGLELIST,
+                 static_cast<UINT>(vertices.size() / 3));
+    }
+    void DrawList(IDirect3DVertexBuffer8* buffer, UINT stride, DWORD format, D3DPRIMITIVETYPE type,
+                  UINT count);
+    // Clears the target to the background and its depth and stencil.
+    void ClearTo(D3DCOLOR background);
+    // Presents and reads the frame back.
+    SSurfaceImage Frame();
+};
