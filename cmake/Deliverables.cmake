@@ -54,7 +54,8 @@ endfunction()
 # One GoogleTest program per tested folder, placed beside the deliverables.
 # Every discovered test has a time limit, so that a hang fails the run
 # instead of stalling it. GL: the tests draw with OpenGL, headless through
-# SDL's offscreen driver, on two rasteriser threads of llvmpipe.
+# SDL's offscreen driver, with llvmpipe rasterising on the calling thread:
+# LeakSanitizer's check at exit can crash while it stops rasteriser threads.
 set(TEST_TIMEOUT_SECONDS 120)
 
 function(add_test_program target)
@@ -64,7 +65,7 @@ function(add_test_program target)
     set(properties TIMEOUT ${TEST_TIMEOUT_SECONDS})
     if(ARG_GL)
         # Two properties of one value each: a list would not survive test discovery.
-        list(APPEND properties ENVIRONMENT SDL_VIDEODRIVER=offscreen ENVIRONMENT_MODIFICATION LP_NUM_THREADS=set:2)
+        list(APPEND properties ENVIRONMENT SDL_VIDEODRIVER=offscreen ENVIRONMENT_MODIFICATION LP_NUM_THREADS=set:0)
     endif()
     gtest_discover_tests(${target} WORKING_DIRECTORY ${BIN_DIR} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

@@ -70,7 +70,7 @@ public:
         texts.insert(texts.end(), arguments.begin(), arguments.end());
         std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + (Path() / "config").string(),
                                                 "OSTENVAL_MOVIE_FRAMES=" + std::to_string(MOVIE_FRAMES),
-                                                "SDL_VIDEODRIVER=offscreen", "LP_NUM_THREADS=2"};
+                                                "SDL_VIDEODRIVER=offscreen", "LP_NUM_THREADS=0"};
         if (!campaign.empty())
             environment.push_back("OSTENVAL_CAMPAIGN=" + campaign);
         const char* const SET_HERE[] = {"XDG_CONFIG_HOME=", "OSTENVAL_MOVIE_FRAMES=", "OSTENVAL_CAMPAIGN=",
