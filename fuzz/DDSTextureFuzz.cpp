@@ -4,53 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
-#include "base/KavioBinding.h"
-#include "gfx/engine/GraphicsEngine.h"
+#include "fuzz/ScriptedEngineServices.h"
 #include "gfx/textures/DDSReader.h"
 #include "gfx/textures/Texture.h"
-#include "kavio/IDataStorage.h"
-#include "kavio/IDataStream.h"
-#include "kavio/ISaveLoadSystem.h"
-#include "tests/support/ScriptedDirect3D.h"
 
 namespace {
 
 constexpr const char* FILE_NAME = "fuzz";
-
-// One adapter with one full-screen mode, whose device makes every texture
-// it can lay out.
-std::shared_ptr<SScriptedDirect3D> FuzzDirect3D() {
-    auto d3d = std::make_shared<SScriptedDirect3D>();
-    SScriptedAdapter adapter;
-    adapter.description = "Fuzz adapter";
-    adapter.caps.DeviceType = D3DDEVTYPE_HAL;
-    adapter.caps.DevCaps = D3DDEVCAPS_HWRASTERIZATION | D3DDEVCAPS_TEXTUREVIDEOMEMORY;
-    adapter.displayMode = {640, 480, 60, D3DFMT_X8R8G8B8};
-    adapter.modes = {adapter.displayMode};
-    d3d->adapters.push_back(adapter);
-    d3d->deviceTypes.insert(D3DFMT_X8R8G8B8);
-    return d3d;
-}
-
-// The engine with its device, registered with a memory storage for the
-// whole run: building them for every input would drown the reader's time.
-struct SServices {
-    SServices() {
-        engine = new CGraphicsEngine;
-        engine->Init("Fuzz adapter", nullptr);
-        engine->SetMode(640, 480, 32, -1, 1, 0);
-        storage = GetKavioBinding().pSLS->CreateStorage("", STREAM_ACCESS_READ, STORAGE_TYPE_MEMORY);
-        GetKavioBinding().pSingleton->Register(SINGLETON_GFX, engine.Get());
-        GetKavioBinding().pSingleton->Register(SINGLETON_MAIN_STORAGE, storage.Get());
-    }
-
-    std::shared_ptr<SScriptedDirect3D> d3d = FuzzDirect3D();
-    CDirect3DCreatorScope creator{ScriptedDirect3DCreator(d3d)};
-    CRefPtr<IGFX> engine;
-    CRefPtr<IDataStorage> storage;
-};
 
 // Touches every stored byte of every level, so that a level the reader
 // placed wrongly shows under the sanitizers.
@@ -77,14 +38,9 @@ void ReadBack(CTexture* texture) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 0x7FFFFFFF)
+    static SScriptedEngineServices services;
+    if (!services.StartInput(FILE_NAME, data, size))
         return 0;
-    static SServices services;
-    services.d3d->log.clear();
-    {
-        CRefPtr<IDataStream> file = services.storage->CreateStream(FILE_NAME, STREAM_ACCESS_WRITE);
-        file->Write(data, static_cast<int>(size));
-    }
     for (int flag : {1, 0}) {
         CRefPtr<CTexture> texture = new CTexture;
         texture->SetSharedResourceName(FILE_NAME);

@@ -5,6 +5,8 @@
 #include "gfx/buffers/Indices.h"
 #include "gfx/buffers/Vertices.h"
 #include "gfx/engine/GraphicsEngine.h"
+#include "gfx/meshes/GeometryMesh.h"
+#include "gfx/meshes/MeshManager.h"
 #include "gfx/textures/RenderTargetTexture.h"
 #include "gfx/textures/Texture.h"
 #include "gfx/textures/TextureManager.h"
@@ -21,6 +23,7 @@ public:
         RegisterType<CVertices>(CLASS_ID_VERTICES);
         RegisterType<CIndices>(CLASS_ID_INDICES);
         RegisterType<CTexture>(CLASS_ID_TEXTURE);
+        RegisterType<CGeometryMesh>(CLASS_ID_GEOMETRY_MESH);
         RegisterType<CRenderTargetTexture>(CLASS_ID_RENDER_TARGET_TEXTURE);
     }
 };

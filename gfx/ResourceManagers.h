@@ -1,21 +1,12 @@
 #pragma once
-// The graphics module's mesh and font managers while no mesh or font can be
-// loaded yet: each is a registered manager with its modes and its published
-// extension, and hands out no resource.
+// The graphics module's font manager while no font can be loaded yet: a
+// registered manager with its modes and its published extension, which hands
+// out no font.
 
 #include "base/share/SharedManagerShell.h"
 #include "gfx/IFontManager.h"
-#include "gfx/IMeshManager.h"
 
-constexpr int CLASS_ID_MESH_MANAGER = 0x10030003;
 constexpr int CLASS_ID_FONT_MANAGER = 0x10030004;
-
-class CMeshManager : public CTSharedManagerShell<IMeshManager> {
-public:
-    CMeshManager() : CTSharedManagerShell({{"SharedResource.Mesh.Ext", ""}}) {}
-
-    IGFXMesh* GetMesh(const char* /*name*/) override { return nullptr; }
-};
 
 class CFontManager : public CTSharedManagerShell<IFontManager> {
 public:

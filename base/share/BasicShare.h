@@ -109,6 +109,20 @@ public:
         }
     }
 
+    // Calls Unload on every resource held, as before the device they live on
+    // is reset.
+    void UnloadAll() const {
+        ForEach([](const std::string& /*name*/, Resource* resource) { resource->Unload(); });
+    }
+
+    // Names every resource after its key again and loads it, as after a reset.
+    void ReloadAll() const {
+        ForEach([](const std::string& name, Resource* resource) {
+            resource->SetSharedResourceName(name.c_str());
+            resource->Load(1);
+        });
+    }
+
     // Drops the resources held by the table's owning reference alone (count
     // word 4096), destroying them; returns how many went.
     int ClearUnreferenced() {

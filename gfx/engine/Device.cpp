@@ -4,6 +4,8 @@
 
 #include "base/KavioBinding.h"
 #include "gfx/engine/GraphicsEngine.h"
+#include "gfx/meshes/MeshManager.h"
+#include "gfx/textures/TextureManager.h"
 #include "kavio/IGlobalVars.h"
 #include "platform/win32/Window.h"
 
@@ -20,6 +22,12 @@ void SetCapsVariable(IGlobalVars* vars, const char* name, bool on) {
     char text[16];
     std::snprintf(text, sizeof(text), "%d", on ? 1 : 0);
     vars->SetVar(name, text);
+}
+
+// The manager registered under `id` when it is this module's own.
+template <class Manager>
+Manager* RegisteredManager(int id) {
+    return dynamic_cast<Manager*>(FindSingleton<IRefCount>(id));
 }
 
 }  // namespace
@@ -116,7 +124,7 @@ bool CGraphicsEngine::ApplyMode() {
         if (FAILED(pDevice->Reset(&oPresentParameters)))
             return false;
         ApplyDefaultStates();
-        ReloadTextureHeaders();
+        ReloadSharedResources();
         ResendTransforms();
     } else {
         const HRESULT created = pD3D->CreateDevice(oAdapter.nOrdinal, oAdapter.caps.DeviceType, hWindow,
@@ -142,7 +150,21 @@ void CGraphicsEngine::ReleaseDeviceResources() {
     pDevice->SetIndices(nullptr, 0);
     for (DWORD stage = 0; stage < oAdapter.caps.MaxSimultaneousTextures; ++stage)
         pDevice->SetTexture(stage, nullptr);
-    UnloadTextures();
+    UnloadSharedResources();
+}
+
+void CGraphicsEngine::UnloadSharedResources() {
+    if (auto* textures = RegisteredManager<CTextureManager>(SINGLETON_TEXTURE_MANAGER))
+        textures->UnloadAll();
+    if (auto* meshes = RegisteredManager<CMeshManager>(SINGLETON_MESH_MANAGER))
+        meshes->UnloadAll();
+}
+
+void CGraphicsEngine::ReloadSharedResources() {
+    if (auto* textures = RegisteredManager<CTextureManager>(SINGLETON_TEXTURE_MANAGER))
+        textures->ReloadHeaders();
+    if (auto* meshes = RegisteredManager<CMeshManager>(SINGLETON_MESH_MANAGER))
+        meshes->ReloadAll();
 }
 
 void CGraphicsEngine::WriteCapsVariables() {

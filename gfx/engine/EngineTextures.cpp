@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "base/KavioBinding.h"
+#include "base/ObjectFactory.h"
 #include "gfx/engine/GraphicsEngine.h"
 #include "gfx/textures/RenderTargetTexture.h"
 #include "gfx/textures/Texture.h"
 #include "gfx/textures/TextureFormats.h"
-#include "gfx/textures/TextureManager.h"
 #include "kavio/ISaveLoadSystem.h"
 
 namespace {
@@ -59,10 +59,6 @@ int EstimatedTextureBytes(int width, int height, int levels, int formatCode) {
 }
 
 bool IsOutOfMemory(HRESULT result) { return result == D3DERR_OUTOFVIDEOMEMORY || result == E_OUTOFMEMORY; }
-
-CTextureManager* RegisteredTextureManager() {
-    return dynamic_cast<CTextureManager*>(FindSingleton<IRefCount>(SINGLETON_TEXTURE_MANAGER));
-}
 
 // Null when the level's surface cannot be had.
 CComPtr<IDirect3DSurface8> SurfaceLevel0(IDirect3DTexture8* texture) {
@@ -209,14 +205,4 @@ bool CGraphicsEngine::SetTexture(int stage, IGFXBaseTexture* texture) {
 void CGraphicsEngine::GetMaxTextureSize(int* width, int* height) const {
     *width = static_cast<int>(std::min<DWORD>(oAdapter.caps.MaxTextureWidth, INT_MAX));
     *height = static_cast<int>(std::min<DWORD>(oAdapter.caps.MaxTextureHeight, INT_MAX));
-}
-
-void CGraphicsEngine::UnloadTextures() {
-    if (CTextureManager* textures = RegisteredTextureManager())
-        textures->UnloadAll();
-}
-
-void CGraphicsEngine::ReloadTextureHeaders() {
-    if (CTextureManager* textures = RegisteredTextureManager())
-        textures->ReloadHeaders();
 }

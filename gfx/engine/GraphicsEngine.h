@@ -180,10 +180,10 @@ private:
     void ReleaseTempCaches();
     // Every buffer the engine holds, before a reset or when it is cleared.
     void ReleaseBuffers();
-    // The texture manager's textures around a device reset; nothing happens
-    // when no manager of ours is registered.
-    void UnloadTextures();
-    void ReloadTextureHeaders();
+    // The texture and mesh managers' resources around a device reset;
+    // managers not of this module are left alone.
+    void UnloadSharedResources();
+    void ReloadSharedResources();
     void WriteCapsVariables();
     void ApplyDefaultStates();
     // Both frame operations empty it, so the next texture set always reaches the device.

@@ -82,16 +82,9 @@ void CTextureManager::SetTextureQuality(int quality) {
     ReloadHeaders();
 }
 
-void CTextureManager::UnloadAll() {
-    oTable.ForEach([](const std::string& /*name*/, IGFXTexture* texture) { texture->Unload(); });
-}
+void CTextureManager::UnloadAll() { oTable.UnloadAll(); }
 
-void CTextureManager::ReloadHeaders() {
-    oTable.ForEach([](const std::string& name, IGFXTexture* texture) {
-        texture->SetSharedResourceName(name.c_str());
-        texture->Load(1);
-    });
-}
+void CTextureManager::ReloadHeaders() { oTable.ReloadAll(); }
 
 void CTextureManager::ClearContents() {
     oTable.ClearAll();

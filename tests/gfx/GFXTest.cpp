@@ -1,4 +1,4 @@
-// The graphics engine's hold on its font, and the managers' published settings.
+// The graphics engine's hold on its font, and the font manager's published setting.
 #include "gfx/engine/GraphicsEngine.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +24,10 @@ TEST(GFXTest, TheGraphicsEngineHoldsItsCurrentFont) {
     EXPECT_EQ(second->GetRefCountWord(), 1u);
 }
 
-TEST(GFXTest, MeshAndFontManagersPublishTheirExtensions) {
-    CRefPtr<CMeshManager> meshes = new CMeshManager;
+TEST(GFXTest, TheFontManagerPublishesItsExtension) {
     CRefPtr<CFontManager> fonts = new CFontManager;
-    EXPECT_TRUE(meshes->Init());
     EXPECT_TRUE(fonts->Init());
-    EXPECT_EQ(GlobalVarText("SharedResource.Mesh.Ext"), "");
     EXPECT_EQ(GlobalVarText("SharedResource.Font.Metrics.Ext"), "\\1.tfd");
-    EXPECT_EQ(meshes->GetMesh("meshes\\tank"), nullptr);
     EXPECT_EQ(fonts->GetFont("fonts\\medium"), nullptr);
 }
 

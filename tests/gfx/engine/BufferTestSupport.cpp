@@ -38,9 +38,9 @@ void CBufferEngineFixture::SetUp() {
     d3d->log.clear();
 }
 
-std::vector<std::string> CBufferEngineFixture::BufferCalls() const {
+std::vector<std::string> BufferCallLines(const std::vector<std::string>& log) {
     std::vector<std::string> calls;
-    for (const std::string& line : d3d->log)
+    for (const std::string& line : log)
         for (const char* prefix : {"CreateVertexBuffer ", "CreateIndexBuffer ", "Lock ", "Unlock "})
             if (line.starts_with(prefix))
                 calls.push_back(line);

@@ -43,12 +43,15 @@ public:
 // frame, then since the next.
 std::vector<std::string> FreeingRounds(int frame, int bytes, int rounds);
 
+// The lines of a scripted log that create, lock or unlock buffers, in order.
+std::vector<std::string> BufferCallLines(const std::vector<std::string>& log);
+
 class CBufferEngineFixture : public CEngineFixture {
 protected:
     // A device in 800 x 600, and an empty log.
     void SetUp() override;
 
     // The log lines that create, lock or unlock buffers, in order.
-    std::vector<std::string> BufferCalls() const;
+    std::vector<std::string> BufferCalls() const { return BufferCallLines(d3d->log); }
     int32_t FrameNumber() { return SaveEngine(engine).frameNumber; }
 };

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,17 +12,15 @@
 #include "gfx/textures/TextureManager.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
-#include "kavio/ISaveLoadSystem.h"
 #include "platform/d3d8/gl/readback/TextureReadback.h"
+#include "tests/gfx/SampleStorage.h"
 #include "tests/gfx/engine/EngineTestSupport.h"
 #include "tests/gfx/textures/TextureTestSupport.h"
 #include "tests/support/GlobalVarText.h"
 #include "tests/support/RegistrySlot.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
-const std::filesystem::path SAMPLE_FOLDER = SAMPLE_DATA_FOLDER;
 constexpr char WINDOW_TEXTURE[] = "textures\\ui\\window";
 constexpr int DDS_DATA_OFFSET = 128;
 constexpr int HIGH_QUALITY = 3;
@@ -32,13 +29,7 @@ class SampleTextureTest : public testing::Test {
 protected:
     void SetUp() override {
         AddTextureClasses();
-        std::filesystem::create_directories(oCopy.Path() / "data");
-        std::filesystem::copy_file(SAMPLE_FOLDER / "data" / "sample.pak",
-                                   oCopy.Path() / "data" / "sample.pak");
-        pStorage = GetKavioBinding().pSLS->CreateStorage(oCopy.Windows("data\\*.pak").c_str(),
-                                                         STREAM_ACCESS_READ, STORAGE_TYPE_MOD);
-        ASSERT_TRUE(pStorage);
-        oStorageSlot.emplace(SINGLETON_MAIN_STORAGE, pStorage.Get());
+        ASSERT_TRUE(oSample.Get());
         oEngineSlot.emplace(SINGLETON_GFX, pEngine.Get());
     }
 
@@ -47,13 +38,12 @@ protected:
         pTextures.Reset();
         oEngineSlot.reset();
         pEngine.Reset();
-        oStorageSlot.reset();
         RemoveGlobalVars("GFX.");
         RemoveGlobalVars("SharedResource.Texture.");
     }
 
     std::vector<BYTE> FileBytes(const char* name) {
-        CRefPtr<IDataStream> stream = pStorage->OpenStream(name, STREAM_ACCESS_READ);
+        CRefPtr<IDataStream> stream = oSample.Get()->OpenStream(name, STREAM_ACCESS_READ);
         std::vector<BYTE> bytes;
         if (!stream)
             return bytes;
@@ -62,11 +52,9 @@ protected:
         return bytes;
     }
 
-    CTempFolder oCopy;
-    CRefPtr<IDataStorage> pStorage;
+    CSampleStorage oSample;
     CRefPtr<IGFX> pEngine = new CGraphicsEngine;
     CRefPtr<CTextureManager> pTextures = new CTextureManager;
-    std::optional<CRegistrySlot> oStorageSlot;
     std::optional<CRegistrySlot> oEngineSlot;
 };
 
