@@ -1,12 +1,14 @@
 #include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
 #include "gfx/ModuleChecker.h"
-#include "gfx/ResourceManagers.h"
 #include "gfx/buffers/Indices.h"
 #include "gfx/buffers/Vertices.h"
 #include "gfx/engine/GraphicsEngine.h"
+#include "gfx/fonts/Font.h"
+#include "gfx/fonts/FontManager.h"
 #include "gfx/meshes/GeometryMesh.h"
 #include "gfx/meshes/MeshManager.h"
+#include "gfx/text/GFXText.h"
 #include "gfx/textures/RenderTargetTexture.h"
 #include "gfx/textures/Texture.h"
 #include "gfx/textures/TextureManager.h"
@@ -24,6 +26,8 @@ public:
         RegisterType<CIndices>(CLASS_ID_INDICES);
         RegisterType<CTexture>(CLASS_ID_TEXTURE);
         RegisterType<CGeometryMesh>(CLASS_ID_GEOMETRY_MESH);
+        RegisterType<CFont>(CLASS_ID_FONT);
+        RegisterType<CGFXText>(CLASS_ID_GFX_TEXT);
         RegisterType<CRenderTargetTexture>(CLASS_ID_RENDER_TARGET_TEXTURE);
     }
 };

@@ -27,6 +27,7 @@ struct SFontGlyph {
     float C;
     float W;
 };
+static_assert(sizeof(SFontGlyph) == 32, "a glyph record is eight floats");
 
 // The ten values of a metrics file's header, in the file's order.
 struct SFontHeader {

@@ -8,11 +8,10 @@
 
 #include "base/KavioBinding.h"
 #include "base/Strings.h"
+#include "base/share/ResourceFiles.h"
 #include "gfx/IGFX.h"
 #include "gfx/meshes/MeshFile.h"
-#include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
-#include "kavio/IGlobalVars.h"
 #include "platform/d3d8/Constants.h"
 
 namespace {
@@ -31,17 +30,6 @@ struct SMeshVertex {
 };
 static_assert(sizeof(SMeshVertex) == 32, "a mesh vertex is 32 bytes on the device");
 static_assert(sizeof(CVec3) == 12 && sizeof(CVec2) == 8, "lists are read as packed floats");
-
-CRefPtr<IDataStream> OpenMeshFile(const std::string& name) {
-    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
-    if (storage == nullptr)
-        return nullptr;
-    std::string fileName = name;
-    auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS);
-    if (const char* extension = vars != nullptr ? vars->GetVar(EXTENSION_VARIABLE) : nullptr)
-        fileName += extension;
-    return storage->OpenStream(fileName.c_str(), STREAM_ACCESS_READ);
-}
 
 // A part without corners or indices draws nothing and gets no buffers.
 bool HasGeometry(const SMeshPartData& part) { return !part.corners.empty() && !part.indices.empty(); }
@@ -122,7 +110,7 @@ void CGeometryMesh::SwapData(ISharedResource* other) {
 
 bool CGeometryMesh::Load(int /*mode*/) {
     vParts.clear();
-    CRefPtr<IDataStream> stream = OpenMeshFile(sName);
+    CRefPtr<IDataStream> stream = OpenResourceFile(sName, EXTENSION_VARIABLE);
     auto* gfx = FindSingleton<IGFX>(SINGLETON_GFX);
     SMeshData mesh;
     if (!stream || gfx == nullptr || !ReadMeshFile(stream.Get(), &mesh))

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "base/KavioBinding.h"
+#include "base/share/ResourceFiles.h"
 #include "gfx/IGFX.h"
 #include "gfx/engine/GraphicsEngine.h"
 #include "gfx/textures/DDSReader.h"
 #include "gfx/textures/TextureFormats.h"
-#include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
-#include "kavio/IGlobalVars.h"
 #include "outside/image/IImage.h"
 #include "outside/image/IImageProcessor.h"
 
@@ -19,18 +18,6 @@ namespace {
 constexpr DWORD TEXTURE_LOCK_FLAGS = D3DLOCK_NOSYSLOCK | D3DLOCK_NO_DIRTY_UPDATE;
 constexpr int STAND_IN_SIDE = 32;
 constexpr int STAND_IN_ROW_BYTES = STAND_IN_SIDE * 4;
-
-// Null when the file is missing, or when there is no data storage to hold it.
-CRefPtr<IDataStream> OpenTextureFile(const char* name) {
-    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
-    if (storage == nullptr)
-        return {};
-    std::string fileName = name;
-    auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS);
-    if (const char* extension = vars != nullptr ? vars->GetVar("SharedResource.Texture.Ext") : nullptr)
-        fileName += extension;
-    return storage->OpenStream(fileName.c_str(), STREAM_ACCESS_READ);
-}
 
 // The device's limits where it names them; headers are read before any
 // device exists, and then the common bound serves.
@@ -74,7 +61,7 @@ bool CTexture::Load(int flag) {
         return true;
     const bool headerOnly = flag != 0;
     auto* gfx = FindSingleton<IGFX>(SINGLETON_GFX);
-    CRefPtr<IDataStream> stream = OpenTextureFile(GetSharedResourceName());
+    CRefPtr<IDataStream> stream = OpenResourceFile(GetSharedResourceName(), "SharedResource.Texture.Ext");
     if (!stream)
         return LoadStandIn(gfx, headerOnly);
     int maxWidth = 0;

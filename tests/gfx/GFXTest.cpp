@@ -1,12 +1,8 @@
-// The graphics engine's hold on its font, and the font manager's published setting.
+// The graphics engine's hold on its font.
 #include "gfx/engine/GraphicsEngine.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "gfx/ResourceManagers.h"
-#include "tests/support/GlobalVarText.h"
 #include "tests/support/NullModules.h"
 
 namespace {
@@ -22,13 +18,6 @@ TEST(GFXTest, TheGraphicsEngineHoldsItsCurrentFont) {
     EXPECT_EQ(second->GetRefCountWord(), 2u);
     gfx.Reset();
     EXPECT_EQ(second->GetRefCountWord(), 1u);
-}
-
-TEST(GFXTest, TheFontManagerPublishesItsExtension) {
-    CRefPtr<CFontManager> fonts = new CFontManager;
-    EXPECT_TRUE(fonts->Init());
-    EXPECT_EQ(GlobalVarText("SharedResource.Font.Metrics.Ext"), "\\1.tfd");
-    EXPECT_EQ(fonts->GetFont("fonts\\medium"), nullptr);
 }
 
 }  // namespace

@@ -2,15 +2,11 @@
 
 #include <string_view>
 
-#include "base/KavioBinding.h"
 #include "base/SavedStrings.h"
 #include "gfx/meshes/MeshFileChunks.h"
-#include "kavio/ISaveLoadSystem.h"
-#include "kavio/streams/MemFileStream.h"
+#include "tools/saver/SaverFileBytes.h"
 
 namespace {
-
-constexpr int SAVER_WRITE = 2;
 
 // A count and, unless there are no elements, their bytes.
 template <class T>
@@ -70,15 +66,5 @@ void WriteMeshFile(IStructureSaver* saver, const SMeshFile& mesh) {
 }
 
 std::vector<uint8_t> MeshFileBytes(const SMeshFile& mesh) {
-    CRefPtr<IDataStream> stream = new CMemFileStream;
-    {
-        // The saver writes the stream when its last reference goes.
-        CRefPtr<IStructureSaver> saver =
-            GetKavioBinding().pSLS->CreateStructureSaver(stream, SAVER_WRITE, nullptr);
-        WriteMeshFile(saver, mesh);
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(stream->GetSize()));
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    stream->Read(bytes.data(), static_cast<int>(bytes.size()));
-    return bytes;
+    return SaverFileBytes([&](IStructureSaver* saver) { WriteMeshFile(saver, mesh); });
 }

@@ -12,8 +12,15 @@
 #include "game/multiplayer/transceivers/SinglePlayerTransceiver.h"
 #include "game/shell/IMainLoop.h"
 #include "game/shell/modules/ModuleLoader.h"
+#include "gfx/IFontManager.h"
+#include "gfx/IGFX.h"
+#include "gfx/IGFXFont.h"
+#include "gfx/IMeshManager.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IDataStream.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/IOptionSystem.h"
+#include "kavio/ISaveLoadSystem.h"
 #include "platform/win32/Paths.h"
 #include "sfx/ISFX.h"
 #include "tests/support/DebugOutputCapture.h"
@@ -119,6 +126,38 @@ TEST_F(GameSystemsTest, EveryModulePublishesItsObjects) {
     }
     EXPECT_EQ(GetNumModules(), 0);
     EXPECT_EQ(pRegistry->Get(SINGLETON_GFX), nullptr);
+}
+
+// The started modules make the sample's fonts and meshes from their files:
+// the graphics module's factory knows every resource class it hands out.
+TEST_F(GameSystemsTest, TheStartedGraphicsModuleLoadsTheSamplesFontsAndMeshes) {
+    CTempFolder copy;
+    std::filesystem::create_directories(copy.Path() / "data");
+    std::filesystem::copy_file(std::filesystem::path(SAMPLE_DATA_FOLDER) / "data" / "sample.pak",
+                               copy.Path() / "data" / "sample.pak");
+    CRefPtr<IDataStorage> storage = GetKavioBinding().pSLS->CreateStorage(
+        copy.Windows("data\\*.pak").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_MOD);
+    ASSERT_TRUE(storage);
+    const CModuleFolder folder;
+    ASSERT_TRUE(Start(folder));
+    pRegistry->Register(SINGLETON_MAIN_STORAGE, storage);
+    auto* fonts = FindSingleton<IFontManager>(pRegistry, SINGLETON_FONT_MANAGER);
+    ASSERT_NE(fonts, nullptr);
+    IGFXFont* medium = fonts->GetFont("fonts\\medium");
+    ASSERT_NE(medium, nullptr);
+    EXPECT_GT(medium->GetHeight(), 0);
+    EXPECT_GT(medium->GetTextWidth("Hello", 5), 0.0f);
+    // Meshes live in the device's buffers.
+    auto* gfx = FindSingleton<IGFX>(pRegistry, SINGLETON_GFX);
+    ASSERT_NE(gfx, nullptr);
+    ASSERT_TRUE(gfx->SetMode(320, 240, 32, 0, 2, 0));
+    auto* meshes = FindSingleton<IMeshManager>(pRegistry, SINGLETON_MESH_MANAGER);
+    ASSERT_NE(meshes, nullptr);
+    EXPECT_NE(meshes->GetMesh("models\\boat"), nullptr);
+    {
+        const CDebugOutputCapture quiet;
+        ShutdownGameSystems();
+    }
 }
 
 // The transceiver starts bound to the registry's services, and whatever

@@ -1,0 +1,94 @@
+#include "gfx/fonts/Font.h"
+
+#include <cstring>
+#include <utility>
+
+#include "base/KavioBinding.h"
+#include "base/share/ResourceFiles.h"
+#include "gfx/ITextureManager.h"
+#include "gfx/fonts/FontMetricsFile.h"
+#include "gfx/fonts/Glyphs.h"
+#include "kavio/IDataStream.h"
+
+namespace {
+
+constexpr const char* EXTENSION_VARIABLE = "SharedResource.Font.Metrics.Ext";
+// The page is the texture of this name under the font's key.
+constexpr const char* PAGE_SUFFIX = "\\1";
+
+// Pairs the table lacks come in; a key in both takes the value of `from`.
+void MergeKerning(std::unordered_map<uint32_t, float>& into,
+                  const std::unordered_map<uint32_t, float>& from) {
+    for (const auto& [key, value] : from)
+        into[key] = value;
+}
+
+template <class Char, class Code>
+float MeasureText(const SFontMetrics& metrics, const Char* text, int count, Code code) {
+    float width = 0.0f;
+    uint16_t previous = 0;
+    for (int i = 0; text != nullptr && i < count; ++i) {
+        const uint16_t current = code(text[i]);
+        width += CharAdvance(metrics, previous, current);
+        previous = current;
+    }
+    return width;
+}
+
+}  // namespace
+
+int CFont::Serialize(IStructureSaver* saver) {
+    if (!saver->StartChunk(CHUNK_FONT_PAGE))
+        return 0;
+    if (saver->IsReading())
+        pPage = dynamic_cast<IGFXTexture*>(saver->LoadObject());
+    else
+        saver->StoreObject(pPage.Get());
+    saver->FinishChunk();
+    return 0;
+}
+
+void CFont::SwapData(ISharedResource* other) {
+    auto* font = dynamic_cast<CFont*>(other);
+    if (font == nullptr || font == this)
+        return;
+    std::swap(oMetrics.name, font->oMetrics.name);
+    std::swap(oMetrics.header, font->oMetrics.header);
+    std::swap(oMetrics.characters, font->oMetrics.characters);
+    const std::unordered_map<uint32_t, float> mine = oMetrics.kerning;
+    MergeKerning(oMetrics.kerning, font->oMetrics.kerning);
+    MergeKerning(font->oMetrics.kerning, mine);
+}
+
+bool CFont::Load(int /*mode*/) {
+    CRefPtr<IDataStream> stream = OpenResourceFile(sKey, EXTENSION_VARIABLE);
+    SFontMetrics loaded;
+    if (!stream || !ReadFontMetrics(stream.Get(), &loaded))
+        return false;
+    stream.Reset();
+    auto* textures = FindSingleton<ITextureManager>(SINGLETON_TEXTURE_MANAGER);
+    pPage = textures != nullptr ? textures->GetTexture((sKey + PAGE_SUFFIX).c_str()) : nullptr;
+    oMetrics.name = std::move(loaded.name);
+    oMetrics.header = loaded.header;
+    oMetrics.characters = std::move(loaded.characters);
+    MergeKerning(oMetrics.kerning, loaded.kerning);
+    return true;
+}
+
+float CFont::GetTextWidthW(const wchar_t* text, int count) {
+    return MeasureText(oMetrics, text, count, WideCharCode);
+}
+
+float CFont::GetTextWidth(const char* text, int count) {
+    return MeasureText(oMetrics, text, count, NarrowCharCode);
+}
+
+int CFont::EstimateTextWidth(const char* text) {
+    return text != nullptr ? static_cast<int>(std::strlen(text)) * oMetrics.header.averageWidth : 0;
+}
+
+void CFont::ClearContents() {
+    pPage.Reset();
+    oMetrics = {};
+    sKey.clear();
+}
