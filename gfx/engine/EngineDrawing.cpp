@@ -6,23 +6,14 @@
 
 #include "gfx/engine/GraphicsEngine.h"
 #include "gfx/meshes/MeshParts.h"
+#include "gfx/text/GlyphQuads.h"
 
 namespace {
 
-// Position, diffuse, specular and one set of texture coordinates.
-constexpr DWORD RECT_VERTEX_FORMAT =
-    D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | (1 << D3DFVF_TEXCOUNT_SHIFT);
-
-struct SRectVertex {
-    float x;
-    float y;
-    float z;
-    D3DCOLOR diffuse;
-    D3DCOLOR specular;
-    float u;
-    float v;
-};
-static_assert(sizeof(SRectVertex) == 28, "the layout of the rectangles' vertex format");
+// Rectangles are drawn with the glyphs' vertex: position, diffuse,
+// specular and one set of texture coordinates.
+constexpr DWORD RECT_VERTEX_FORMAT = GLYPH_VERTEX_FORMAT;
+using SRectVertex = SGlyphVertex;
 
 constexpr int RECT_CORNERS = 4;
 // The corners are written bottom left, top left, bottom right, top right.

@@ -25,6 +25,7 @@
 #include "gfx/buffers/Vertices.h"
 #include "gfx/engine/AdapterInfo.h"
 #include "gfx/engine/RenderStatePresets.h"
+#include "gfx/text/GlyphQuads.h"
 #include "platform/com/ComPtr.h"
 #include "platform/d3d8/D3D8.h"
 
@@ -122,13 +123,13 @@ public:
     bool DrawTemp() override;
     // False for null arguments and for meshes of another implementation.
     bool DrawMesh(IGFXMesh* mesh, const CMatrix4* worldMatrices, int unused) override;
-    bool DrawString(const char* /*text*/, int /*x*/, int /*y*/, D3DCOLOR /*color*/) override { return false; }
-    bool DrawStringW(const wchar_t* /*text*/, int /*x*/, int /*y*/, D3DCOLOR /*color*/) override {
-        return false;
-    }
-    bool DrawText(IGFXText* /*text*/, const RECT& /*rect*/, int /*verticalOffset*/, int /*flags*/) override {
-        return false;
-    }
+    // One line in the current font; false without one of this module's
+    // fonts. An empty text draws nothing.
+    bool DrawString(const char* text, int x, int y, D3DCOLOR color) override;
+    bool DrawStringW(const wchar_t* text, int x, int y, D3DCOLOR color) override;
+    // False, drawing nothing, for a text of another implementation or one
+    // without a font.
+    bool DrawText(IGFXText* text, const RECT& rect, int verticalOffset, int flags) override;
     // False for no rectangles or when the temporary buffers cannot be locked.
     bool DrawRects(const SDrawRect* rects, int count, bool filled) override;
 
@@ -185,6 +186,9 @@ private:
     void UnloadSharedResources();
     void ReloadSharedResources();
     void WriteCapsVariables();
+    // The glyph lists with the font's page on stage 0, in batches of as
+    // many quads as 16-bit indices reach, each its own draw.
+    bool DrawGlyphLists(IGFXFont* font);
     void ApplyDefaultStates();
     // Both frame operations empty it, so the next texture set always reaches the device.
     void ForgetStageTextures() { vStageTextures.clear(); }
@@ -252,6 +256,8 @@ private:
     DWORD nLastDrawnVertexFormat = 0;
     std::vector<const void*> vStageTextures;
     CRefPtr<IGFXFont> pFont;
+    // Every string and formatted text is built here, keeping the capacity.
+    SGlyphLists oGlyphLists;
     // Null while the engine draws to its own surfaces.
     CRefPtr<IGFXRTexture> pRenderTarget;
     int nFrame = 0;

@@ -1,6 +1,7 @@
 #include "gfx/fonts/Font.h"
 
 #include <cstring>
+#include <cwchar>
 #include <utility>
 
 #include "base/KavioBinding.h"
@@ -81,6 +82,29 @@ float CFont::GetTextWidthW(const wchar_t* text, int count) {
 
 float CFont::GetTextWidth(const char* text, int count) {
     return MeasureText(oMetrics, text, count, NarrowCharCode);
+}
+
+template <class Char, class Code>
+void CFont::Build(const Char* text, size_t length, Code code, float x, float y, D3DCOLOR color,
+                  D3DCOLOR specular, SGlyphLists& lists) {
+    lists.Clear();
+    lists.Reserve(length);
+    SGlyphQuadEmitter emitter = {lists, static_cast<float>(oMetrics.header.height), color, specular};
+    uint16_t previous = 0;
+    float pen = x;
+    for (size_t i = 0; i < length; ++i)
+        pen = PenStep(oMetrics, previous, code(text[i]), pen,
+                      [&](const SFontGlyph& glyph, float at) { emitter.EmitQuad(glyph, at, y); });
+}
+
+void CFont::BuildString(const char* text, float x, float y, D3DCOLOR color, D3DCOLOR specular,
+                        SGlyphLists& lists) {
+    Build(text, text != nullptr ? std::strlen(text) : 0, NarrowCharCode, x, y, color, specular, lists);
+}
+
+void CFont::BuildStringW(const wchar_t* text, float x, float y, D3DCOLOR color, D3DCOLOR specular,
+                         SGlyphLists& lists) {
+    Build(text, text != nullptr ? std::wcslen(text) : 0, WideCharCode, x, y, color, specular, lists);
 }
 
 int CFont::EstimateTextWidth(const char* text) {

@@ -8,6 +8,7 @@
 
 #include "gfx/IGFXFont.h"
 #include "gfx/IGFXTexture.h"
+#include "gfx/text/GlyphQuads.h"
 #include "kavio/IStructureSaver.h"
 
 constexpr ChunkID CHUNK_FONT_PAGE = 2;
@@ -38,6 +39,13 @@ public:
     float GetTextWidthW(const wchar_t* text, int count) override;
     float GetTextWidth(const char* text, int count) override;
 
+    // Empties the lists and fills them with the quads of the whole text,
+    // unclipped, the pen starting at (x, y).
+    void BuildString(const char* text, float x, float y, D3DCOLOR color, D3DCOLOR specular,
+                     SGlyphLists& lists);
+    void BuildStringW(const wchar_t* text, float x, float y, D3DCOLOR color, D3DCOLOR specular,
+                      SGlyphLists& lists);
+
     // The length in characters times the average character width.
     int EstimateTextWidth(const char* text);
 
@@ -48,6 +56,10 @@ protected:
     void ClearContents() override;
 
 private:
+    template <class Char, class Code>
+    void Build(const Char* text, size_t length, Code code, float x, float y, D3DCOLOR color,
+               D3DCOLOR specular, SGlyphLists& lists);
+
     std::string sKey;
     SFontMetrics oMetrics = {};
     CRefPtr<IGFXTexture> pPage;

@@ -10,6 +10,7 @@
 #include "game/shell/IText.h"
 #include "gfx/IGFXFont.h"
 #include "gfx/IGFXText.h"
+#include "gfx/text/GlyphQuads.h"
 #include "gfx/text/TextLines.h"
 #include "kavio/IStructureSaver.h"
 
@@ -19,6 +20,14 @@ constexpr ChunkID CHUNK_GFX_TEXT_COLOR = 3;
 constexpr ChunkID CHUNK_GFX_TEXT_FONT = 4;
 constexpr ChunkID CHUNK_GFX_TEXT_INDENT_ON = 5;
 constexpr ChunkID CHUNK_GFX_TEXT_INDENT = 7;
+
+// Flags of IGFX::DrawText; in the wrapped mode the first of the four
+// alignments set decides, in the single-line mode only left and right count.
+constexpr int TEXT_DRAW_LEFT = 1;
+constexpr int TEXT_DRAW_RIGHT = 2;
+constexpr int TEXT_DRAW_CENTERED = 4;
+constexpr int TEXT_DRAW_JUSTIFIED = 8;
+constexpr int TEXT_DRAW_SINGLE_LINE = 0x10000;
 
 class CGFXText : public CTRefCount<IGFXText> {
 public:
@@ -47,6 +56,13 @@ public:
     void FormatSingleLine();
     const std::vector<STextLine>& GetLines() const { return vLines; }
 
+    // Appends the quads of the lines inside the rectangle, the first line's
+    // top at y, as the flags align them (TEXT_DRAW_*); a colour of 0 is the
+    // text's own. Lines crossing the rectangle's top or bottom are cut to
+    // it. False only in single-line mode without a left or right flag.
+    bool BuildGeometry(int flags, const RECT& rect, float y, D3DCOLOR color, D3DCOLOR specular,
+                       SGlyphLists& lists);
+
     IGFXFont* GetFont() const { return pFont.Get(); }
     D3DCOLOR GetColor() const { return nColor; }
     float GetIndent() const { return fIndent; }
@@ -56,6 +72,15 @@ protected:
     void ClearContents() override;
 
 private:
+    enum TEXT_ALIGN { TEXT_ALIGN_LEFT, TEXT_ALIGN_RIGHT, TEXT_ALIGN_CENTERED, TEXT_ALIGN_JUSTIFIED };
+
+    bool BuildSingleLine(int flags, float y, SGlyphQuadEmitter& emitter);
+    void EmitLine(const STextLine& line, TEXT_ALIGN align, float x, float y, bool clipped,
+                  SGlyphQuadEmitter& emitter);
+    // The quads of one word from `penX`, kerning restarting at the word;
+    // returns the pen behind it.
+    float EmitRun(const STextWord& word, float penX, float y, bool clipped, SGlyphQuadEmitter& emitter);
+
     // The layout the lines hold; at most one is valid at a time.
     enum LAYOUT_MODE { LAYOUT_NONE, LAYOUT_WRAPPED, LAYOUT_SINGLE_LINE };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/KavioBinding.h"
@@ -27,6 +28,14 @@ constexpr int PLAYER_RECT_MODE = 0;
 // The frame draws nothing that is depth-tested, and a device without a
 // depth buffer would refuse a clear of one.
 constexpr DWORD CLEAR_TARGET = 1;
+
+// The movie's name and the frame shown, written in the corner in the
+// engine's font.
+constexpr int CAPTION_SIZE = 256;
+constexpr int CAPTION_X = 16;
+constexpr int CAPTION_Y = 16;
+constexpr D3DCOLOR CAPTION_COLOR = 0xffffffff;
+constexpr int TEXT_RENDER_STATE_PRESET = 3;
 constexpr D3DCOLOR BACKGROUND = 0xFF000000;
 
 }  // namespace
@@ -82,10 +91,19 @@ bool CMovieScreen::DrawFrame() {
     pGFX->Begin2D();
     if (pPlayer)
         pPlayer->Draw(pGFX);
+    DrawCaption();
     pGFX->End2D();
     pGFX->EndScene();
     pGFX->Present();
     return true;
+}
+
+void CMovieScreen::DrawCaption() {
+    char caption[CAPTION_SIZE];
+    std::snprintf(caption, sizeof(caption), "%s  %d / %d", sMovie.c_str(), nFramesShown, nFrames);
+    // Strings keep the states in force; text wants its alpha blended.
+    pGFX->ApplyRenderStatePreset(TEXT_RENDER_STATE_PRESET);
+    pGFX->DrawString(caption, CAPTION_X, CAPTION_Y, CAPTION_COLOR);
 }
 
 void CMovieScreen::MoveOn() {

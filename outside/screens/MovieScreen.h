@@ -53,6 +53,7 @@ private:
     void OpenPlayer();
     // False when nothing could be drawn.
     bool DrawFrame();
+    void DrawCaption();
     void MoveOn();
 
     IMainLoop* pMainLoop;

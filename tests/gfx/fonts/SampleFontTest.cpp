@@ -3,54 +3,19 @@
 // OpenGL device.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
-#include "gfx/engine/GraphicsEngine.h"
 #include "gfx/fonts/Font.h"
-#include "gfx/fonts/FontManager.h"
-#include "gfx/textures/TextureManager.h"
-#include "tests/gfx/SampleStorage.h"
-#include "tests/gfx/engine/EngineTestSupport.h"
-#include "tests/gfx/fonts/FontTestSupport.h"
-#include "tests/support/RegistrySlot.h"
+#include "tests/gfx/SampleDevice.h"
 
 namespace {
 
-constexpr int HIGH_QUALITY = 3;
-
-class SampleFontTest : public testing::Test {
+class SampleFontTest : public CSampleDeviceFixture {
 protected:
     void SetUp() override {
-        AddTextureClasses();
-        AddFontClasses();
-        ASSERT_TRUE(oSample.Get());
-        oEngineSlot.emplace(SINGLETON_GFX, pEngine.Get());
-        oTexturesSlot.emplace(SINGLETON_TEXTURE_MANAGER, pTextures.Get());
-        ASSERT_TRUE(pEngine->Init(nullptr, nullptr));
-        ASSERT_TRUE(pEngine->SetMode(640, 480, 32, 0, 2, 0));
-        pTextures->SetTextureQuality(HIGH_QUALITY);
-        pFonts->Init();
+        CSampleDeviceFixture::SetUp();
+        ASSERT_TRUE(StartDevice(640, 480));
     }
-
-    void TearDown() override {
-        // The fonts, their pages and the OpenGL context go before the next
-        // test starts one.
-        pFonts.Reset();
-        oTexturesSlot.reset();
-        pTextures.Reset();
-        oEngineSlot.reset();
-        pEngine.Reset();
-        RemoveGlobalVars("GFX.");
-        RemoveGlobalVars("SharedResource.");
-    }
-
-    CSampleStorage oSample;
-    CRefPtr<IGFX> pEngine = new CGraphicsEngine;
-    CRefPtr<CTextureManager> pTextures = new CTextureManager;
-    CRefPtr<CFontManager> pFonts = new CFontManager;
-    std::optional<CRegistrySlot> oEngineSlot;
-    std::optional<CRegistrySlot> oTexturesSlot;
 };
 
 TEST_F(SampleFontTest, EverySampleFontLoadsWithItsPageOnTheDevice) {

@@ -8,20 +8,16 @@
 
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "base/VectorConstants.h"
 #include "gfx/buffers/Vertices.h"
-#include "gfx/engine/GraphicsEngine.h"
-#include "gfx/meshes/MeshManager.h"
 #include "kavio/IDataStream.h"
 #include "platform/d3d8/gl/readback/BufferReadback.h"
-#include "tests/gfx/SampleStorage.h"
+#include "tests/gfx/SampleDevice.h"
 #include "tests/gfx/engine/EngineTestSupport.h"
 #include "tests/gfx/meshes/MeshTestSupport.h"
 #include "tests/support/MemoryStreams.h"
-#include "tests/support/RegistrySlot.h"
 #include "tools/meshes/SampleMesh.h"
 
 namespace {
@@ -57,26 +53,11 @@ int Brightness(uint32_t pixel) {
     return static_cast<int>((pixel & 0xFF) + (pixel >> 8 & 0xFF) + (pixel >> 16 & 0xFF));
 }
 
-class SampleMeshTest : public testing::Test {
+class SampleMeshTest : public CSampleDeviceFixture {
 protected:
     void SetUp() override {
-        AddMeshClasses();
-        ASSERT_TRUE(oSample.Get());
-        oEngineSlot.emplace(SINGLETON_GFX, pEngine.Get());
-        oMeshesSlot.emplace(SINGLETON_MESH_MANAGER, pMeshes.Get());
-        ASSERT_TRUE(pEngine->Init(nullptr, nullptr));
-        ASSERT_TRUE(pEngine->SetMode(WIDTH, HEIGHT, 32, 0, 2, 0));
-        pMeshes->Init();
-    }
-
-    void TearDown() override {
-        // The meshes and the OpenGL context go before the next test starts one.
-        oMeshesSlot.reset();
-        pMeshes.Reset();
-        oEngineSlot.reset();
-        pEngine.Reset();
-        RemoveGlobalVars("GFX.");
-        RemoveGlobalVars("SharedResource.Mesh.");
+        CSampleDeviceFixture::SetUp();
+        ASSERT_TRUE(StartDevice(WIDTH, HEIGHT));
     }
 
     // The boat drawn whole, every part with the identity, lit by a white
@@ -95,17 +76,8 @@ protected:
         const std::vector<CMatrix4> identities(3, MONE);
         EXPECT_TRUE(pEngine->DrawMesh(boat, identities.data(), 0));
         EXPECT_TRUE(pEngine->EndScene());
-        CRefPtr<CTestImage> image = new CTestImage(WIDTH, HEIGHT, 0);
-        EXPECT_TRUE(pEngine->Present());
-        EXPECT_TRUE(pEngine->TakeScreenshot(image));
-        return image;
+        return PresentedImage();
     }
-
-    CSampleStorage oSample;
-    CRefPtr<IGFX> pEngine = new CGraphicsEngine;
-    CRefPtr<CMeshManager> pMeshes = new CMeshManager;
-    std::optional<CRegistrySlot> oEngineSlot;
-    std::optional<CRegistrySlot> oMeshesSlot;
 };
 
 TEST_F(SampleMeshTest, TheArchivedBoatIsTheOneTheMakerWrites) {

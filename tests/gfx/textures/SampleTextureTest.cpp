@@ -7,41 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "base/KavioBinding.h"
-#include "gfx/engine/GraphicsEngine.h"
-#include "gfx/textures/TextureManager.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "platform/d3d8/gl/readback/TextureReadback.h"
-#include "tests/gfx/SampleStorage.h"
+#include "tests/gfx/SampleDevice.h"
 #include "tests/gfx/engine/EngineTestSupport.h"
-#include "tests/gfx/textures/TextureTestSupport.h"
 #include "tests/support/GlobalVarText.h"
-#include "tests/support/RegistrySlot.h"
 
 namespace {
 
 constexpr char WINDOW_TEXTURE[] = "textures\\ui\\window";
 constexpr int DDS_DATA_OFFSET = 128;
-constexpr int HIGH_QUALITY = 3;
 
-class SampleTextureTest : public testing::Test {
+class SampleTextureTest : public CSampleDeviceFixture {
 protected:
-    void SetUp() override {
-        AddTextureClasses();
-        ASSERT_TRUE(oSample.Get());
-        oEngineSlot.emplace(SINGLETON_GFX, pEngine.Get());
-    }
-
-    void TearDown() override {
-        // The textures and the OpenGL context go before the next test starts one.
-        pTextures.Reset();
-        oEngineSlot.reset();
-        pEngine.Reset();
-        RemoveGlobalVars("GFX.");
-        RemoveGlobalVars("SharedResource.Texture.");
-    }
-
     std::vector<BYTE> FileBytes(const char* name) {
         CRefPtr<IDataStream> stream = oSample.Get()->OpenStream(name, STREAM_ACCESS_READ);
         std::vector<BYTE> bytes;
@@ -51,20 +30,13 @@ protected:
         stream->Read(bytes.data(), static_cast<int>(bytes.size()));
         return bytes;
     }
-
-    CSampleStorage oSample;
-    CRefPtr<IGFX> pEngine = new CGraphicsEngine;
-    CRefPtr<CTextureManager> pTextures = new CTextureManager;
-    std::optional<CRegistrySlot> oEngineSlot;
 };
 
 TEST_F(SampleTextureTest, TheWindowTextureLoadsThroughTheManager) {
-    ASSERT_TRUE(pEngine->Init(nullptr, nullptr));
-    ASSERT_TRUE(pEngine->SetMode(640, 480, 32, 0, 2, 0));
+    ASSERT_TRUE(StartDevice(640, 480));
     // The device offers every texture format the sample's data may use.
     for (const char* format : {"DXT", "ARGB8888", "ARGB0565", "ARGB1555", "ARGB4444"})
         EXPECT_EQ(GlobalVarText((std::string("GFX.Caps.Texture.Format.") + format).c_str()), "1") << format;
-    pTextures->SetTextureQuality(HIGH_QUALITY);
 
     IGFXTexture* texture = pTextures->GetTexture(WINDOW_TEXTURE);
     ASSERT_NE(texture, nullptr);
