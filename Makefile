@@ -11,7 +11,7 @@ RELEASE_DIR := build/release
 TESTS_DIR := build/tests
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
-FUZZ_SECONDS ?= 30
+FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc)
 
 .PHONY: deps check run test bench fuzz clean

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/d3d8/gl/device/GammaBlit.h"
 #include "tests/platform/d3d8/D3D8TestSupport.h"
 
 namespace {
@@ -32,6 +33,7 @@ DWORD WindowCentre() {
 }
 
 TEST_F(DeviceFrameTest, TheRampReachesTheWindowButNotTheFrontBuffer) {
+    const D3DGAMMARAMP identity = IdentityGammaRamp();
     CComPtr<IDirect3DDevice8> device = CreateDevice(WINDOWED_640);
     ASSERT_TRUE(device);
     D3DGAMMARAMP ramp;
@@ -53,6 +55,13 @@ TEST_F(DeviceFrameTest, TheRampReachesTheWindowButNotTheFrontBuffer) {
         EXPECT_TRUE(NearColour(WindowCentre(), OPAQUE_BLACK | (~COLOUR & 0xFFFFFF)));
     }
     EXPECT_TRUE(NearColour(ReadFrontBuffer(device.Get(), 640, 480).At(320, 240), COLOUR));
+
+    // Back to the identity, the frame reaches the window as it is.
+    device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &identity);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+        EXPECT_TRUE(NearColour(WindowCentre(), COLOUR));
+    }
 }
 
 TEST_F(DeviceFrameTest, TheFrameLiesOnTheScreenWhereItWasPresented) {

@@ -41,6 +41,28 @@ TEST_F(DrawOutputTest, OverlapsCountUpInTheStencil) {
     EXPECT_TRUE(ImagesMatch(Frame(), expected));
 }
 
+TEST_F(DrawOutputTest, WithDepthBufferingOffNothingIsTestedOrWritten) {
+    constexpr D3DCOLOR NEAR = 0xFF00FF00;
+    constexpr D3DCOLOR FAR = 0xFFFF0000;
+    constexpr DWORD COMPARE_LESS_EQUAL = 4;
+    ClearTo(BACKGROUND);
+    // A near quad drawn with depth off, the write switch on.
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_ZWRITEENABLE, TRUE), D3D_OK);
+    DrawTriangles(ScreenQuad(2, 2, 14, 12, NEAR), SCREEN_COLOURED);
+    // A far quad over it with depth on: only the cleared depth stands in its way.
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_ZENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_ZFUNC, COMPARE_LESS_EQUAL), D3D_OK);
+    std::vector<SScreenVertex> far = ScreenQuad(8, 6, 22, 20, FAR);
+    for (SScreenVertex& corner : far)
+        corner.z = 0.5f;
+    DrawTriangles(far, SCREEN_COLOURED);
+    SExpectedImage expected(DRAW_SETUP.width, DRAW_SETUP.height, BACKGROUND);
+    expected.Fill(2, 2, 14, 12, NEAR);
+    expected.Fill(8, 6, 22, 20, FAR);
+    EXPECT_TRUE(ImagesMatch(Frame(), expected));
+}
+
 struct SLitVertex {
     float x, y, z, rhw;
     D3DCOLOR diffuse;

@@ -60,7 +60,7 @@ HRESULT CGLDevice::Present(const RECT* /*sourceRect*/, const RECT* destRect, HWN
     int width = 0;
     int height = 0;
     pWindow->GetDrawableSize(&width, &height);
-    pGammaBlit->Draw(pFrontImage->Texture(), width, height);
+    pGammaBlit->Draw(*pFrontImage, width, height);
     pWindow->Swap();
     BindTarget();
     return D3D_OK;

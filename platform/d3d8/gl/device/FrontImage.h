@@ -29,6 +29,7 @@ public:
     std::vector<DWORD> ReadPixels() const;
 
     GLuint Texture() const { return nTexture; }
+    GLuint Framebuffer() const { return nFramebuffer; }
     int Width() const { return nWidth; }
     int Height() const { return nHeight; }
     POINT Position() const { return oPosition; }

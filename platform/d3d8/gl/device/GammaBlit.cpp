@@ -1,6 +1,7 @@
 #include "platform/d3d8/gl/device/GammaBlit.h"
 
 #include <array>
+#include <cstring>
 
 #include "platform/d3d8/gl/context/GLProgram.h"
 
@@ -72,20 +73,34 @@ CGammaBlit::~CGammaBlit() {
 }
 
 void CGammaBlit::SetRamp(const D3DGAMMARAMP& ramp) {
-    std::array<GLushort, RAMP_SIZE * 3> texels;
+    const D3DGAMMARAMP identity = IdentityGammaRamp();
+    bIdentity = std::memcmp(&ramp, &identity, sizeof(ramp)) == 0;
+    // The window's channels have 8 bits: each entry rounded to them shows
+    // the same as the 16-bit entry would, and a software rasteriser fetches
+    // 8-bit texels far faster.
+    std::array<GLubyte, RAMP_SIZE * 3> texels;
+    auto level = [](WORD entry) { return static_cast<GLubyte>((entry * 255 + 32767) / 65535); };
     for (int i = 0; i < RAMP_SIZE; ++i) {
-        texels[i * 3] = ramp.red[i];
-        texels[i * 3 + 1] = ramp.green[i];
-        texels[i * 3 + 2] = ramp.blue[i];
+        texels[i * 3] = level(ramp.red[i]);
+        texels[i * 3 + 1] = level(ramp.green[i]);
+        texels[i * 3 + 2] = level(ramp.blue[i]);
     }
     glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, nRamp);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, RAMP_SIZE, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, RAMP_SIZE, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
 }
 
-void CGammaBlit::Draw(GLuint frame, int width, int height) const {
+void CGammaBlit::Draw(const CFrontImage& frame, int width, int height) const {
+    if (bIdentity && frame.Width() == width && frame.Height() == height) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.Framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     // Whatever drawing states the frame was drawn with must not touch the
@@ -101,7 +116,7 @@ void CGammaBlit::Draw(GLuint frame, int width, int height) const {
     glBindVertexArray(nVertexArray);
     glActiveTexture(GL_TEXTURE0 + FRAME_UNIT);
     glBindSampler(FRAME_UNIT, 0);
-    glBindTexture(GL_TEXTURE_2D, frame);
+    glBindTexture(GL_TEXTURE_2D, frame.Texture());
     glActiveTexture(GL_TEXTURE0 + RAMP_UNIT);
     glBindSampler(RAMP_UNIT, 0);
     glBindTexture(GL_TEXTURE_2D, nRamp);

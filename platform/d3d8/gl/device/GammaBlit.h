@@ -1,13 +1,16 @@
 #pragma once
 // Shows a finished frame in the window through the gamma ramp: a triangle
 // over the whole window samples the frame, and each channel's level picks
-// the ramp's entry for it, as a display's gamma table would.
+// the ramp's entry for it, as a display's gamma table would. With the
+// identity ramp a frame of the window's size is copied as it is, which a
+// software rasteriser does many times faster than the pass.
 
 #include <memory>
 
 #include <epoxy/gl.h>
 
 #include "platform/d3d8/Types.h"
+#include "platform/d3d8/gl/device/FrontImage.h"
 
 class CGammaBlit {
 public:
@@ -19,10 +22,9 @@ public:
     CGammaBlit& operator=(const CGammaBlit&) = delete;
 
     void SetRamp(const D3DGAMMARAMP& ramp);
-    // Draws the frame texture over the window's framebuffer of that size.
-    // Leaves the window's framebuffer bound and the frame and the ramp on
-    // texture units 0 and 1.
-    void Draw(GLuint frame, int width, int height) const;
+    // Shows the frame over the window's framebuffer of that size, leaving
+    // the window's framebuffer bound.
+    void Draw(const CFrontImage& frame, int width, int height) const;
 
 private:
     CGammaBlit() = default;
@@ -30,6 +32,7 @@ private:
     GLuint nProgram = 0;
     GLuint nVertexArray = 0;
     GLuint nRamp = 0;
+    bool bIdentity = true;
 };
 
 // Entry i is i * 257: every level unchanged.

@@ -72,13 +72,12 @@ bool ApplyDepthAndStencil(const SStateBlock& state, const SDrawTarget& target) {
     if (!depthTest || !stencilTest || !fail || !depthFail || !pass)
         return false;
     const bool hasDepth = target.depth != nullptr;
-    // GL writes depth only while its test is on: ALWAYS stands in for a
-    // disabled test that still writes.
+    // With depth buffering off the buffer is neither tested nor written,
+    // whatever the write switch says.
     const bool depthOn = hasDepth && state.renderStates[D3DRS_ZENABLE] != FALSE;
-    const bool depthWrites = hasDepth && state.renderStates[D3DRS_ZWRITEENABLE] != FALSE;
-    Enable(GL_DEPTH_TEST, depthOn || depthWrites);
-    glDepthFunc(depthOn ? *depthTest : GL_ALWAYS);
-    glDepthMask(depthWrites ? GL_TRUE : GL_FALSE);
+    Enable(GL_DEPTH_TEST, depthOn);
+    glDepthFunc(*depthTest);
+    glDepthMask(depthOn && state.renderStates[D3DRS_ZWRITEENABLE] != FALSE ? GL_TRUE : GL_FALSE);
     Enable(GL_STENCIL_TEST,
            hasDepth && target.depth->stencilBits > 0 && state.renderStates[D3DRS_STENCILENABLE] != FALSE);
     glStencilFunc(*stencilTest, static_cast<GLint>(state.renderStates[D3DRS_STENCILREF]),
