@@ -19,11 +19,12 @@
 
 #include <string>
 
+#include "base/ObjectFactory.h"
+#include "kavio/ISaveLoadSystem.h"
 #include "kavio/ISingleton.h"
 #include "platform/win32/Types.h"
 
 class IRandomGen;
-class ISaveLoadSystem;
 
 using GetSLS_HookFunction = ISaveLoadSystem* (*)();
 using GetSingletonGlobal_HookFunction = ISingleton* (*)();
@@ -79,4 +80,14 @@ I* FindSingleton(ISingleton* registry, int id) {
 template <class I>
 I* FindSingleton(int id) {
     return FindSingleton<I>(GetKavioBinding().pSingleton, id);
+}
+
+// A new object (count 0) of the class, made by the common factory; null when
+// no loaded module registered it. The identifier names interface I, under
+// the cast rule above.
+template <class I>
+I* CreateCommonObject(int classID) {
+    ISaveLoadSystem* system = GetKavioBinding().pSLS;
+    IObjectFactory* factory = system != nullptr ? system->GetFactory() : nullptr;
+    return factory != nullptr ? static_cast<I*>(factory->CreateObject(classID)) : nullptr;
 }

@@ -6,6 +6,9 @@
 
 #include "base/share/ISharedResource.h"
 
+constexpr int CLASS_ID_TEXT_STRING = 0x100A0002;
+constexpr int CLASS_ID_TEXT_DIALOG = 0x100A0003;
+
 class IText : public ISharedResource {
 public:
     // Zero-terminated, owned by the text; valid until the text changes.

@@ -113,11 +113,6 @@ std::vector<SProgressMovie> ReadStageMovies(const char* stageName) {
     return movies;
 }
 
-template <class I>
-I* CreateObject(int classID) {
-    return static_cast<I*>(GetKavioBinding().pSLS->GetFactory()->CreateObject(classID));
-}
-
 RECT ScreenRect(IGFX* gfx) {
     RECT screen{};
     gfx->GetScreenRect(&screen);
@@ -143,7 +138,7 @@ void CProgressScreen::Start(int stage) {
 
 void CProgressScreen::Init(const std::string& movie) {
     pGFX = FindSingleton<IGFX>(SINGLETON_GFX);
-    pPlayer = CreateObject<IVideoPlayer>(CLASS_ID_VIDEO_PLAYER);
+    pPlayer = CreateCommonObject<IVideoPlayer>(CLASS_ID_VIDEO_PLAYER);
     nFrameCount = 0;
     nLastFrame = 0;
     // Without an engine to draw with or a movie to draw there is nothing to
@@ -160,7 +155,7 @@ void CProgressScreen::Init(const std::string& movie) {
 void CProgressScreen::SetCaption(const SProgressMovie& movie) {
     auto* texts = FindSingleton<ITextManager>(SINGLETON_TEXT_MANAGER);
     IText* text = texts != nullptr ? texts->GetString(movie.TextSource.c_str()) : nullptr;
-    pCaption = text != nullptr ? CreateObject<IGFXText>(CLASS_ID_GFX_TEXT) : nullptr;
+    pCaption = text != nullptr ? CreateCommonObject<IGFXText>(CLASS_ID_GFX_TEXT) : nullptr;
     if (!pCaption)
         return;
     pCaption->SetText(text);

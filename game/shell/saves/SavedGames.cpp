@@ -114,12 +114,6 @@ CRefPtr<IDataStream> BuildSave(IMainLoop* mainLoop, IDataStorage* storage) {
     return file;
 }
 
-template <class I>
-CRefPtr<I> CreateCommonObject(int classID) {
-    IObjectFactory* factory = GetKavioBinding().pSLS->GetFactory();
-    return factory != nullptr ? static_cast<I*>(factory->CreateObject(classID)) : nullptr;
-}
-
 // Said on the debugger too: a load refused at start has no console to show.
 void ReportDamaged(const std::string& fileName) {
     const std::string line = FormatString("Damaged save file \"%s\" - skipping...", fileName.c_str());

@@ -5,8 +5,6 @@
 
 #include "game/shell/text/TextResource.h"
 
-constexpr int CLASS_ID_TEXT_DIALOG = 0x100A0003;
-
 // The global variable holding the dialog files' extension.
 constexpr const char* DIALOG_EXT_VAR = "SharedResource.Text.Dialog.Ext";
 

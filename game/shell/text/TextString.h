@@ -5,8 +5,6 @@
 #include "game/shell/text/TextResource.h"
 #include "kavio/IStructureSaver.h"
 
-constexpr int CLASS_ID_TEXT_STRING = 0x100A0002;
-
 class CTextString : public CTTextResource<ITextString> {
 public:
     // Chunks of the saved form.

@@ -17,21 +17,14 @@ namespace {
 
 constexpr int DEFAULT_SPEED_LIMIT = 10;
 
-// A new object of the class, by the common factory; its identifier names
-// interface I.
-template <class I>
-I* CreateTimer(int classID) {
-    return static_cast<I*>(GetKavioBinding().pSLS->GetFactory()->CreateObject(classID));
-}
-
 }  // namespace
 
 void CGameTimer::Init() {
-    pGameTimer = CreateTimer<ISingleTimer>(CLASS_ID_SINGLE_TIMER);
-    pAbsTimer = CreateTimer<ISingleTimer>(CLASS_ID_SINGLE_TIMER);
-    pRealTimer = CreateTimer<ISingleTimer>(CLASS_ID_SINGLE_TIMER);
-    pSegmentTimer1 = CreateTimer<ISegmentTimer>(CLASS_ID_SEGMENT_TIMER);
-    pSegmentTimer2 = CreateTimer<ISegmentTimer>(CLASS_ID_SEGMENT_TIMER);
+    pGameTimer = CreateCommonObject<ISingleTimer>(CLASS_ID_SINGLE_TIMER);
+    pAbsTimer = CreateCommonObject<ISingleTimer>(CLASS_ID_SINGLE_TIMER);
+    pRealTimer = CreateCommonObject<ISingleTimer>(CLASS_ID_SINGLE_TIMER);
+    pSegmentTimer1 = CreateCommonObject<ISegmentTimer>(CLASS_ID_SEGMENT_TIMER);
+    pSegmentTimer2 = CreateCommonObject<ISegmentTimer>(CLASS_ID_SEGMENT_TIMER);
     nGameSpeed = 0;
     // The new timers run, so no reason may still claim to hold them.
     mGamePauseReasons.clear();

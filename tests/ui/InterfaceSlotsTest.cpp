@@ -1,0 +1,92 @@
+// The interface module's interfaces, and the screens module's visitor that
+// its windows draw through, keep their operations in the order the modules'
+// classes were built with (see tests/support/InterfaceSlots.h).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "outside/screens/IUIVisitor.h"
+#include "tests/support/InterfaceSlots.h"
+#include "ui/IMaskManager.h"
+#include "ui/IUIContainer.h"
+#include "ui/IUIElement.h"
+#include "ui/IUIMask.h"
+#include "ui/window/UISubRect.h"
+
+namespace {
+
+static_assert(sizeof(SUIMessage) == 12);
+static_assert(sizeof(SUISubRect) == 32);
+
+static_assert(AreBareInterfaces<IUIElement, IUIContainer, IUIMask, IMaskManager, IUIVisitor>());
+
+// Each interface lists the operations it declares itself; the row of its
+// first one shows that its base interfaces hold exactly the rows before.
+std::vector<SInterfaceCase> InterfaceCases() {
+    return {
+        {"IUIElement",
+         {SLOT(IUIElement, SerializeTree, 6),
+          SLOT(IUIElement, Update, 7),
+          SLOT(IUIElement, Reposition, 8),
+          SLOT(IUIElement, Draw, 9),
+          SLOT(IUIElement, Visit, 10),
+          SLOT(IUIElement, SetTexture, 11),
+          SLOT(IUIElement, GetTexture, 12),
+          SLOT(IUIElement, SetTextureCoords, 13),
+          SLOT(IUIElement, SetPlacement, 14),
+          SLOT(IUIElement, SetElementID, 15),
+          SLOT(IUIElement, SetBoundRect, 16),
+          SLOT(IUIElement, OnMouseOver, 17),
+          SLOT(IUIElement, OnMouseMove, 18),
+          SLOT(IUIElement, OnButtonDown, 19),
+          SLOT(IUIElement, OnButtonUp, 20),
+          SLOT(IUIElement, OnRightButtonDown, 21),
+          SLOT(IUIElement, OnRightButtonUp, 22),
+          SLOT(IUIElement, OnMouseWheel, 23),
+          SLOT(IUIElement, IsInside, 24),
+          SLOT(IUIElement, OnKey, 25),
+          SLOT(IUIElement, SetParent, 26),
+          SLOT(IUIElement, GetParent, 27),
+          SLOT(IUIElement, SetStateText, 28),
+          SLOT(IUIElement, GetStateText, 29),
+          SLOT(IUIElement, SetTextColor, 30),
+          SLOT(IUIElement, GetToolTip, 31),
+          SLOT(IUIElement, SetStateToolTip, 32),
+          SLOT(IUIElement, SetFocus, 33),
+          SLOT(IUIElement, SetActive, 34),
+          SLOT(IUIElement, IsActive, 35),
+          SLOT(IUIElement, IsModal, 36),
+          SLOT(IUIElement, SetState, 37),
+          SLOT(IUIElement, GetCurrentState, 38),
+          SLOT(IUIElement, IsVisible, 39),
+          SLOT(IUIElement, GetVisibleFlag, 40),
+          SLOT(IUIElement, ShowWindow, 41),
+          SLOT(IUIElement, GetElementID, 42),
+          SLOT(IUIElement, GetPlacement, 43),
+          SLOT(IUIElement, GetPositionFlag, 44),
+          SLOT(IUIElement, ProcessMessage, 45),
+          SLOT(IUIElement, Pick, 46),
+          SLOT(IUIElement, GetManipulator, 47),
+          SLOT(IUIElement, GetTextSize, 48),
+          SLOT(IUIElement, Duplicate, 49),
+          NextRow<IUIElement>(50)}},
+        {"IUIContainer",
+         {SLOT(IUIContainer, AddChild, 50), SLOT(IUIContainer, RemoveChild, 51),
+          SLOT(IUIContainer, RemoveAllChildren, 52), SLOT(IUIContainer, GetChild, 53),
+          SLOT(IUIContainer, BringToFront, 54), SLOT(IUIContainer, SendToBack, 55),
+          SLOT(IUIContainer, SetModal, 56), SLOT(IUIContainer, SetFocusedChild, 57),
+          NextRow<IUIContainer>(58)}},
+        {"IUIMask", {SLOT(IUIMask, GetMaskData, 13), NextRow<IUIMask>(14)}},
+        // The shared manager holds IRefCount's five rows and its own four:
+        // Init, SetSerialMode, SetReloadMode and Clear.
+        {"IMaskManager",
+         {SLOT(IMaskManager, GetMask, 10), SLOT(IMaskManager, GetMaskName, 11), NextRow<IMaskManager>(12)}},
+        {"IUIVisitor",
+         {SLOT(IUIVisitor, DrawRects, 1), SLOT(IUIVisitor, DrawText, 2), SLOT(IUIVisitor, DrawLater, 3),
+          NextRow<IUIVisitor>(4)}},
+    };
+}
+
+TEST(InterfaceSlotsTest, EveryOperationSitsInTheSlotOfItsRow) { ExpectSlotsInRows(InterfaceCases()); }
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// The managers a window's states take their resources from, with a few
+// known textures, masks and texts, and the fake classes in the common
+// factory so that saved states come back.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/UIFakes.h"
+#include "ui/window/UISubRect.h"
+
+class CWindowFixture : public ::testing::Test {
+protected:
+    CWindowFixture() {
+        pFactory = AddUIFakeClasses();
+        AddTexture("ui\\window", "textures\\ui\\window.dds", 128, 64);
+        AddTexture("ui\\tiles", "tiles", 64, 16);
+        AddTexture("ui\\empty", "textures\\ui\\empty.dds", 0, 16);
+        pMask = oManagers.pMasks->oNames.Add("ui\\mask", "masks\\ui\\mask.tga");
+        pMask->vBytes = {0, 1, 0, 1};
+        pMask->nWidth = 2;
+        pMask->nHeight = 2;
+    }
+
+    CFakeTexture* AddTexture(const char* name, const char* fileName, int width, int height) {
+        CFakeTexture* texture = oManagers.pTextures->oNames.Add(name, fileName);
+        texture->nWidth = width;
+        texture->nHeight = height;
+        return texture;
+    }
+    IGFXTexture* Texture(const char* name) { return oManagers.pTextures->GetTexture(name); }
+
+    SUIFakeManagers oManagers;
+    IObjectFactory* pFactory = nullptr;
+    CFakeMask* pMask = nullptr;
+};
+
+inline void ExpectSubRect(const SUISubRect& actual, const SUISubRect& expected) {
+    EXPECT_FLOAT_EQ(actual.x1, expected.x1);
+    EXPECT_FLOAT_EQ(actual.y1, expected.y1);
+    EXPECT_FLOAT_EQ(actual.x2, expected.x2);
+    EXPECT_FLOAT_EQ(actual.y2, expected.y2);
+    EXPECT_FLOAT_EQ(actual.u1, expected.u1);
+    EXPECT_FLOAT_EQ(actual.v1, expected.v1);
+    EXPECT_FLOAT_EQ(actual.u2, expected.u2);
+    EXPECT_FLOAT_EQ(actual.v2, expected.v2);
+}
