@@ -20,8 +20,12 @@ class IText;
 class IUIContainer;
 class IUIVisitor;
 
-// A message between windows. Bit 0x40000000 of the code asks that it be
-// passed up to the parent.
+// The flag of a message code that passes it straight up the window tree.
+constexpr int32_t UI_MESSAGE_PASS_UP = 0x40000000;
+// A window was pressed with the right button; the parameter is its state.
+constexpr int32_t UI_NOTIFY_RIGHT_PRESSED = 0x20010024;
+
+// A message between windows.
 struct SUIMessage {
     int32_t code;
     // The element identifier of the sender.

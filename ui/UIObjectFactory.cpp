@@ -1,12 +1,17 @@
 #include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
 #include "ui/MaskManager.h"
+#include "ui/bridges/BasicBridges.h"
 
 namespace {
 
 class CUIObjectFactory : public CBasicObjectFactory {
 public:
-    CUIObjectFactory() { RegisterType<CMaskManager>(CLASS_ID_MASK_MANAGER); }
+    CUIObjectFactory() {
+        RegisterType<CUIStaticBridge>(CLASS_ID_UI_STATIC);
+        RegisterType<CUIButtonBridge>(CLASS_ID_UI_BUTTON);
+        RegisterType<CMaskManager>(CLASS_ID_MASK_MANAGER);
+    }
 };
 
 CUIObjectFactory theFactory;

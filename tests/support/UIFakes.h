@@ -1,7 +1,8 @@
 #pragma once
 // Stand-ins for what windows take from other modules: textures and masks of
-// known sizes kept by name in fake managers, a text manager over fixed
-// tables, plain text strings and a formatted text of fixed-width characters.
+// known sizes kept by name in fake managers, a font manager that notes the
+// names asked, a text manager over fixed tables, plain text strings, a
+// formatted text of fixed-width characters and a parent container.
 // The texture, mask, text string and formatted text register in the common
 // factory under their real class identifiers, so that saved games re-create
 // them; each saves a tag that tells a reloaded object from its original.
@@ -15,6 +16,7 @@
 #include "base/ObjectFactory.h"
 #include "game/shell/IText.h"
 #include "game/shell/ITextManager.h"
+#include "gfx/IFontManager.h"
 #include "gfx/IGFXText.h"
 #include "gfx/IGFXTexture.h"
 #include "gfx/ITextureManager.h"
@@ -23,6 +25,7 @@
 #include "tests/support/NullModules.h"
 #include "tests/support/RegistrySlot.h"
 #include "ui/IMaskManager.h"
+#include "ui/IUIContainer.h"
 #include "ui/IUIMask.h"
 
 // The part of a shared resource the fakes do nothing with.
@@ -76,6 +79,16 @@ private:
     SMaskPixels oPixels = {};
 };
 
+// A shared-resource manager's own operations, doing nothing.
+template <class I>
+class CTQuietManager : public CTRefCount<I> {
+public:
+    bool Init() override { return true; }
+    void SetSerialMode(int) override {}
+    void SetReloadMode(int) override {}
+    int Clear(int, int, int) override { return 0; }
+};
+
 // Keeps its resources under the names they were added with and answers
 // each with the file name it was "loaded" from.
 template <class I, class R>
@@ -109,12 +122,8 @@ public:
     CTFakeNames<IGFXTexture, CFakeTexture> oNames;
 };
 
-class CFakeMaskManager : public CTRefCount<IMaskManager> {
+class CFakeMaskManager : public CTQuietManager<IMaskManager> {
 public:
-    bool Init() override { return true; }
-    void SetSerialMode(int) override {}
-    void SetReloadMode(int) override {}
-    int Clear(int, int, int) override { return 0; }
     IUIMask* GetMask(const char* name) override { return oNames.Find(name); }
     const char* GetMaskName(IUIMask* mask) override { return oNames.FileName(mask); }
 
@@ -128,17 +137,35 @@ public:
     void SetText(const wchar_t* text) override { sText = text != nullptr ? text : L""; }
     bool IsChanged() override { return false; }
     void ResetChanged() override {}
+    // A text string keeps its text in a save.
+    int Serialize(IStructureSaver* saver) override {
+        CTFakeResource::Serialize(saver);
+        SerializeChunk(saver, 2, sText);
+        return 0;
+    }
 
     std::wstring sText;
 };
 
-// Strings by key and shared texts by name, from tables the test fills.
-class CFakeTextManager : public CTRefCount<ITextManager> {
+// A font for every name asked, the same one each time; the names asked
+// are kept in order.
+class CFakeFontManager : public CTQuietManager<IFontManager> {
 public:
-    bool Init() override { return true; }
-    void SetSerialMode(int) override {}
-    void SetReloadMode(int) override {}
-    int Clear(int, int, int) override { return 0; }
+    IGFXFont* GetFont(const char* name) override {
+        vAsked.push_back(name);
+        CRefPtr<CNullGFXFont>& font = mFonts[name];
+        if (!font)
+            font = new CNullGFXFont;
+        return font;
+    }
+
+    std::vector<std::string> vAsked;
+    std::map<std::string, CRefPtr<CNullGFXFont>> mFonts;
+};
+
+// Strings by key and shared texts by name, from tables the test fills.
+class CFakeTextManager : public CTQuietManager<ITextManager> {
+public:
     bool LoadTextTable(const char*) override { return false; }
     IText* GetString(const char* key) override { return Find(mStrings, key); }
     IText* GetText(const char* name) override { return Find(mTexts, name); }
@@ -189,8 +216,16 @@ public:
         const int length = pText ? pText->GetLength() : 0;
         return static_cast<float>(CHARACTER_WIDTH * (count < 0 || count > length ? length : count));
     }
+    // The tag and the text, as a formatted text keeps its text in a save.
     int Serialize(IStructureSaver* saver) override {
         SerializeChunk(saver, 1, nTag);
+        if (saver->StartChunk(2)) {
+            if (saver->IsReading())
+                pText = dynamic_cast<IText*>(saver->LoadObject());
+            else
+                saver->StoreObject(pText);
+            saver->FinishChunk();
+        }
         return 0;
     }
 
@@ -201,6 +236,73 @@ public:
     bool bIndent = false;
     int nIndent = 0;
     int32_t nTag = 0;
+};
+
+// A container that does nothing but count the messages it is sent and keep
+// the last one, and remember the child it was asked to focus.
+class CRecordingUIContainer : public CTRefCount<IUIContainer> {
+public:
+    int SerializeTree(IDataTree*) override { return 0; }
+    bool Update(const unsigned*) override { return false; }
+    void Reposition(const CTRect<float>*) override {}
+    void Draw(IGFX*) override {}
+    void Visit(IUIVisitor*) override {}
+    void SetTexture(IGFXTexture*) override {}
+    IGFXTexture* GetTexture() override { return nullptr; }
+    void SetTextureCoords(const CTRect<float>*) override {}
+    void SetPlacement(const CVec2*, const CVec2*) override {}
+    void SetElementID(int) override {}
+    void SetBoundRect(const CTRect<float>*) override {}
+    bool OnMouseOver(const CVec2*) override { return false; }
+    bool OnMouseMove(const CVec2*, int) override { return false; }
+    bool OnButtonDown(const CVec2*, int) override { return false; }
+    bool OnButtonUp(const CVec2*, int) override { return false; }
+    bool OnRightButtonDown(const CVec2*, int) override { return false; }
+    bool OnRightButtonUp(const CVec2*, int) override { return false; }
+    bool OnMouseWheel(const CVec2*, int, float) override { return false; }
+    bool IsInside(const CVec2*) override { return false; }
+    bool OnKey(int, int, bool, int) override { return false; }
+    void SetParent(IUIContainer*) override {}
+    IUIContainer* GetParent() override { return nullptr; }
+    void SetStateText(int, const wchar_t*) override {}
+    const wchar_t* GetStateText(int) override { return L""; }
+    void SetTextColor(DWORD) override {}
+    IText* GetToolTip(const CVec2*, CTRect<float>*) override { return nullptr; }
+    void SetStateToolTip(int, const wchar_t*) override {}
+    void SetFocus(bool) override {}
+    void SetActive(bool) override {}
+    bool IsActive() override { return true; }
+    bool IsModal() override { return false; }
+    void SetState(int, bool) override {}
+    int GetCurrentState() override { return 0; }
+    bool IsVisible() override { return true; }
+    int GetVisibleFlag() override { return 1; }
+    void ShowWindow(int) override {}
+    int GetElementID() override { return -1; }
+    int GetPlacement(CVec2*, CVec2*, CTRect<float>*) override { return 0; }
+    int GetPositionFlag() override { return 0; }
+    int ProcessMessage(SUIMessage* message) override {
+        ++nMessages;
+        oLastMessage = *message;
+        return nAnswer;
+    }
+    IUIElement* Pick(const CVec2*, int) override { return nullptr; }
+    IManipulator* GetManipulator() override { return nullptr; }
+    void GetTextSize(int, int*, int*) override {}
+    IUIElement* Duplicate() override { return nullptr; }
+    void AddChild(IUIElement*) override {}
+    void RemoveChild(IUIElement*) override {}
+    void RemoveAllChildren() override {}
+    IUIElement* GetChild(int) override { return nullptr; }
+    void BringToFront(IUIElement*) override {}
+    void SendToBack(IUIElement*) override {}
+    void SetModal(bool) override {}
+    void SetFocusedChild(IUIElement* child) override { pFocused = child; }
+
+    int nMessages = 0;
+    SUIMessage oLastMessage = {};
+    int nAnswer = 0;
+    IUIElement* pFocused = nullptr;
 };
 
 // The fakes' classes in the common factory of the test program, once per
@@ -219,12 +321,14 @@ inline IObjectFactory* AddUIFakeClasses() {
     return GetKavioBinding().pSLS->GetFactory();
 }
 
-// The three managers registered for the life of the fixture.
+// The managers registered for the life of the fixture.
 struct SUIFakeManagers {
     CRefPtr<CFakeTextureManager> pTextures = new CFakeTextureManager;
     CRefPtr<CFakeMaskManager> pMasks = new CFakeMaskManager;
     CRefPtr<CFakeTextManager> pTexts = new CFakeTextManager;
+    CRefPtr<CFakeFontManager> pFonts = new CFakeFontManager;
     CRegistrySlot oTexturesSlot{SINGLETON_TEXTURE_MANAGER, pTextures.Get()};
     CRegistrySlot oMasksSlot{SINGLETON_MASK_MANAGER, pMasks.Get()};
     CRegistrySlot oTextsSlot{SINGLETON_TEXT_MANAGER, pTexts.Get()};
+    CRegistrySlot oFontsSlot{SINGLETON_FONT_MANAGER, pFonts.Get()};
 };

@@ -1,7 +1,5 @@
 #include "ui/window/TexelMaps.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "kavio/IDataTree.h"
 #include "kavio/serial/ValueForms.h"
 #include "ui/window/RectForms.h"
+#include "ui/window/SaturatedInt.h"
 
 namespace {
 
@@ -26,13 +25,6 @@ float Coord(int64_t texels, int size) {
 
 // In float, as the files were written; whole, but possibly beyond int.
 double Texels(float coord, int size) { return std::trunc(static_cast<float>(size) * coord - TEXEL_CENTRE); }
-
-// Saturated at the range of int; NaN gives 0.
-int ToInt(double value) {
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::clamp<double>(value, INT_MIN, INT_MAX));
-}
 
 }  // namespace
 
@@ -54,8 +46,8 @@ CTRect<float> TexelMapCoords(const STexelMap& map, const STexelSize& size) {
 STexelMap CoordsTexelMap(const CTRect<float>& coords, const STexelSize& size) {
     const double x = Texels(coords.x1, size.width);
     const double y = Texels(coords.y1, size.height);
-    return {ToInt(x), ToInt(y), ToInt(Texels(coords.x2, size.width) - x),
-            ToInt(Texels(coords.y2, size.height) - y)};
+    return {SaturatedInt(x), SaturatedInt(y), SaturatedInt(Texels(coords.x2, size.width) - x),
+            SaturatedInt(Texels(coords.y2, size.height) - y)};
 }
 
 void SerializeTexelMap(IDataTree* tree, const char* name, STexelMap& map) {

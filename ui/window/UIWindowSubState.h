@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "base/RefCount.h"
+#include "gfx/IGFXTexture.h"
 #include "platform/win32/Types.h"
 #include "ui/IManipulator.h"
+#include "ui/IUIMask.h"
 #include "ui/window/UISubRect.h"
 
 class IDataTree;
-class IGFXTexture;
 class IStructureSaver;
-class IUIMask;
 
 class CUIWindowSubState {
 public:

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "base/RefCount.h"
+#include "game/shell/IText.h"
+#include "gfx/IGFXText.h"
 #include "ui/IManipulator.h"
 #include "ui/window/UIWindowSubState.h"
 
 class IDataTree;
-class IGFXText;
 class IStructureSaver;
-class IText;
 
 // Indices of a state's appearances, chosen by the window.
 enum UI_APPEARANCE {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,13 +13,17 @@
 #include "game/multiplayer/history/CommandsHistory.h"
 #include "game/multiplayer/transceivers/SinglePlayerTransceiver.h"
 #include "game/shell/IMainLoop.h"
+#include "game/shell/IText.h"
+#include "game/shell/ITextManager.h"
 #include "game/shell/modules/ModuleLoader.h"
 #include "gfx/IFontManager.h"
 #include "gfx/IGFX.h"
 #include "gfx/IGFXFont.h"
 #include "gfx/IMeshManager.h"
+#include "gfx/ITextureManager.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
+#include "kavio/IDataTree.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/IOptionSystem.h"
 #include "kavio/ISaveLoadSystem.h"
@@ -27,6 +33,8 @@
 #include "tests/support/NullModules.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
+#include "ui/IUIButton.h"
+#include "ui/IUIStatic.h"
 
 namespace {
 
@@ -128,15 +136,21 @@ TEST_F(GameSystemsTest, EveryModulePublishesItsObjects) {
     EXPECT_EQ(pRegistry->Get(SINGLETON_GFX), nullptr);
 }
 
+// The sample's archive, copied into `copy`, mounted as the program mounts
+// its main data storage; null when it cannot be.
+CRefPtr<IDataStorage> MountSampleArchive(const CTempFolder& copy) {
+    std::filesystem::create_directories(copy.Path() / "data");
+    std::filesystem::copy_file(std::filesystem::path(SAMPLE_DATA_FOLDER) / "data" / "sample.pak",
+                               copy.Path() / "data" / "sample.pak");
+    return GetKavioBinding().pSLS->CreateStorage(copy.Windows("data\\*.pak").c_str(), STREAM_ACCESS_READ,
+                                                 STORAGE_TYPE_MOD);
+}
+
 // The started modules make the sample's fonts and meshes from their files:
 // the graphics module's factory knows every resource class it hands out.
 TEST_F(GameSystemsTest, TheStartedGraphicsModuleLoadsTheSamplesFontsAndMeshes) {
     CTempFolder copy;
-    std::filesystem::create_directories(copy.Path() / "data");
-    std::filesystem::copy_file(std::filesystem::path(SAMPLE_DATA_FOLDER) / "data" / "sample.pak",
-                               copy.Path() / "data" / "sample.pak");
-    CRefPtr<IDataStorage> storage = GetKavioBinding().pSLS->CreateStorage(
-        copy.Windows("data\\*.pak").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_MOD);
+    CRefPtr<IDataStorage> storage = MountSampleArchive(copy);
     ASSERT_TRUE(storage);
     const CModuleFolder folder;
     ASSERT_TRUE(Start(folder));
@@ -158,6 +172,99 @@ TEST_F(GameSystemsTest, TheStartedGraphicsModuleLoadsTheSamplesFontsAndMeshes) {
         const CDebugOutputCapture quiet;
         ShutdownGameSystems();
     }
+}
+
+// The text a writing XML tree of the loaded Kavio makes of what `write`
+// writes, kept in a stream of its memory storage.
+std::string WrittenXML(const std::function<void(IDataTree*)>& write) {
+    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+    CRefPtr<IDataStorage> memory =
+        sls->CreateStorage("", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE, STORAGE_TYPE_MEMORY);
+    CRefPtr<IDataStream> stream =
+        memory ? memory->CreateStream("written.xml", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE) : nullptr;
+    if (!stream)
+        return {};
+    {
+        CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_WRITE, "base");
+        write(tree);
+    }
+    std::string text(static_cast<size_t>(stream->GetSize()), '\0');
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    text.resize(static_cast<size_t>(std::max(stream->Read(text.data(), static_cast<int>(text.size())), 0)));
+    return text;
+}
+
+// The interface module's plain controls come from the common factory: a
+// static draws no background unless told to, a button does.
+TEST_F(GameSystemsTest, TheStartedInterfaceModuleMakesStaticsAndButtons) {
+    const CModuleFolder folder;
+    ASSERT_TRUE(Start(folder));
+    const struct {
+        int classID;
+        const char* background;
+    } CASES[] = {{CLASS_ID_UI_STATIC, "Background=\"0\""}, {CLASS_ID_UI_BUTTON, "Background=\"1\""}};
+    IObjectFactory* common = GetKavioBinding().pSLS->GetFactory();
+    for (const auto& test : CASES) {
+        SCOPED_TRACE(test.classID);
+        CRefPtr<IUIElement> element = CreateCommonObject<IUIElement>(test.classID);
+        ASSERT_TRUE(element);
+        EXPECT_EQ(common->GetObjectTypeID(element), test.classID);
+        const std::string xml = WrittenXML([&](IDataTree* tree) { element->SerializeTree(tree); });
+        EXPECT_NE(xml.find(test.background), std::string::npos) << xml;
+        // Made unheld: the one owning reference taken here is the only one,
+        // so dropping it empties the window that the ordinary one keeps.
+        COwnerPtr<IUIElement>(element.Get()).Reset();
+        EXPECT_EQ(element->IsValid(), 0);
+    }
+}
+
+// The sample's screen file, read from the main data storage, gives a static
+// its place, and its texture, text and tooltip from the started managers.
+TEST_F(GameSystemsTest, AStaticReadsTheSamplesScreenFile) {
+    CTempFolder copy;
+    CRefPtr<IDataStorage> storage = MountSampleArchive(copy);
+    ASSERT_TRUE(storage);
+    // Mounted before start-up, which loads the text tables from it.
+    pRegistry->Register(SINGLETON_MAIN_STORAGE, storage);
+    const CModuleFolder folder;
+    ASSERT_TRUE(Start(folder));
+    auto* texts = FindSingleton<ITextManager>(pRegistry, SINGLETON_TEXT_MANAGER);
+    auto* textures = FindSingleton<ITextureManager>(pRegistry, SINGLETON_TEXTURE_MANAGER);
+    ASSERT_NE(texts, nullptr);
+    ASSERT_NE(textures, nullptr);
+    IText* paused = texts->GetString("game_paused");
+    IText* crate = texts->GetString("crate");
+    ASSERT_NE(paused, nullptr);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_GT(paused->GetLength(), 0);
+    ASSERT_GT(crate->GetLength(), 0);
+
+    CRefPtr<IUIElement> window = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    ASSERT_TRUE(window);
+    {
+        CRefPtr<IDataStream> file = storage->OpenStream("ui\\sample_static.xml", STREAM_ACCESS_READ);
+        ASSERT_TRUE(file);
+        CRefPtr<IDataTree> tree = GetKavioBinding().pSLS->CreateDataTreeXML(file, DTM_READ, "base");
+        EXPECT_EQ(window->SerializeTree(tree), 0);
+    }
+    EXPECT_EQ(window->GetElementID(), 7);
+    CVec2 position = {};
+    CVec2 size = {};
+    EXPECT_EQ(window->GetPlacement(&position, &size, nullptr), 0x11);
+    EXPECT_EQ((std::vector<float>{position.x, position.y, size.x, size.y}),
+              (std::vector<float>{16, 24, 160, 32}));
+    EXPECT_STREQ(window->GetStateText(0), paused->GetText());
+    EXPECT_EQ(window->GetTexture(), textures->GetTexture("textures\\ui\\window"));
+    EXPECT_NE(window->GetTexture(), nullptr);
+
+    const CTRect<float> parent = {100, 50, 740, 530};
+    window->Reposition(&parent);
+    ASSERT_TRUE(window->IsVisible());
+    CTRect<float> shown = {};
+    IText* toolTip = window->GetToolTip(nullptr, &shown);
+    ASSERT_NE(toolTip, nullptr);
+    EXPECT_STREQ(toolTip->GetText(), crate->GetText());
+    EXPECT_EQ(shown, (CTRect<float>{116, 74, 276, 106}));
 }
 
 // The transceiver starts bound to the registry's services, and whatever

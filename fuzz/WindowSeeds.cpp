@@ -1,0 +1,149 @@
+// Writes the starting corpus of the window fuzz target into the folder given
+// as the only argument: the sample's screen file, a window of two states
+// with every field set, written as a screen file's XML and as a saved game's
+// chunk, a new static saved, and screen files by hand for the state keys that
+// are only read: texel maps without items, tiled areas and a texture of no
+// size.
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/WindowForms.h"
+#include "tests/support/SaverTestSupport.h"
+#include "tests/support/TreeTestSupport.h"
+
+namespace {
+
+// Texel maps without items: of the 128 x 64 texture, of the texture of no
+// size, all -1, and a texture and a mask the managers lack.
+constexpr const char* MAPS_XML = R"(<base><States><item>
+<AppearanceNormal Color="-1" Specular="255" TextColor="7"><Texture>ui\window</Texture>
+  <Maps x1="10" y1="20" x2="30" y2="40"/><Mask>ui\mask</Mask></AppearanceNormal>
+<AppearanceHighlighted><Texture>zero</Texture><Maps x1="1" y1="1" x2="2" y2="2"/></AppearanceHighlighted>
+<AppearancePushed><Texture>ui\window</Texture><Maps x1="-1" y1="-1" x2="-1" y2="-1"/></AppearancePushed>
+<AppearanceDisabled><Texture>lost</Texture><Maps x1="0" y1="0" x2="8" y2="8"/><Mask>lost</Mask></AppearanceDisabled>
+<PushSound>ui\push</PushSound><TextKey>unknown</TextKey>
+</item></States></base>)";
+
+// Tiled areas after an item, cut at their edges, starting between whole
+// points, untextured, and with a tile too small to add any.
+constexpr const char* TILES_XML = R"(<base><States><item>
+<AppearanceNormal><Texture>ui\window</Texture>
+  <SubRects><item><rect x1="0" y1="0" x2="8" y2="8"/><map x1="0" y1="0" x2="8" y2="8"/></item></SubRects>
+  <TileRects>
+    <item><rect x1="0" y1="0" x2="100" y2="20"/><tile x="32" y="16"/><map x1="0" y1="0" x2="32" y2="16"/></item>
+    <item><rect x1="2.5" y1="0.75" x2="10" y2="12"/><tile x="8" y="8"/><map x1="4" y1="2" x2="8" y2="8"/></item>
+  </TileRects></AppearanceNormal>
+<AppearancePushed><TileRects>
+  <item><rect x1="0" y1="0" x2="50" y2="10"/><tile x="0" y="0"/></item>
+</TileRects></AppearancePushed>
+<AppearanceDisabled><Texture>ui\window</Texture><TileRects>
+  <item><rect x1="0" y1="0" x2="50" y2="10"/><tile x="0.5" y="10"/><map x1="0" y1="0" x2="4" y2="4"/></item>
+</TileRects></AppearanceDisabled>
+<ToolTip>tip</ToolTip><TextKey>k</TextKey>
+</item></States></base>)";
+
+// A static whose every field differs from a new one's, with two states.
+class CFullySetStatic : public CFuzzedStatic {
+public:
+    void Fill() {
+        oScreenRect = {10, 20, 170, 52};
+        nPositionFlag = 0x23;
+        oWindowPos = {10, 20};
+        oWindowSize = {160, 32};
+        nElementID = 12;
+        bActiveFlag = false;
+        nVisibleFlag = 2;
+        vStates.resize(2);
+        FillState(vStates[0], "k", L"Press me");
+        FillState(vStates[1], "game_paused", L"");
+        nCurrentState = 1;
+        nAppearance = UI_APPEARANCE_DISABLED;
+        bBackground = true;
+        sHighSound = "ui\\high";
+        nTextAlign = 0x22;
+        nTextColor = 0xFF102030;
+        oShiftText = {1, 2};
+        nFontSize = 2;
+        oTextPos = {3, 4};
+        bRedLine = true;
+        bSingleLine = true;
+        nShadowColor = 0xFF405060;
+        oShadowShift = {1, -1};
+        sToolTip = "crate";
+        oBoundRect = {0, 0, 320, 240};
+        bBoundFlag = true;
+        nBlink = 3;
+        nBlinkStart = 1000;
+        nBlinkColor = 0xFFFF0000;
+        bBlinking = true;
+        nBlinkDuration = 500;
+        nBlinkColorIndex = 1;
+    }
+
+private:
+    static void FillState(CWindowState& state, const char* textKey, const wchar_t* toolTip) {
+        SUIFakeManagers& managers = WindowManagers().managers;
+        CUIWindowSubState& normal = state.subStates[UI_APPEARANCE_NORMAL];
+        normal.texture = managers.pTextures->GetTexture("ui\\window");
+        normal.mask = managers.pMasks->GetMask("ui\\mask");
+        normal.Color = 0xFF80FF80;
+        normal.Specular = 0xFF101010;
+        normal.TextColor = 0xFF202020;
+        normal.subRects = {{0, 0, 64, 32, 0.5f / 128, 0.5f / 64, 64.5f / 128, 32.5f / 64},
+                           {64, 0, 100, 32, 64.5f / 128, 0.5f / 64, 100.5f / 128, 32.5f / 64}};
+        CUIWindowSubState& highlighted = state.subStates[UI_APPEARANCE_HIGHLIGHTED];
+        highlighted.CopyLook(normal);
+        highlighted.Color = 0xFFFFFF00;
+        CUIWindowSubState& pushed = state.subStates[UI_APPEARANCE_PUSHED];
+        pushed.texture = managers.pTextures->GetTexture("zero");
+        pushed.subRects = {{WHOLE_WINDOW, WHOLE_WINDOW, WHOLE_WINDOW, WHOLE_WINDOW, 0, 0, 1, 1}};
+        state.subStates[UI_APPEARANCE_DISABLED].subRects = {{2, 2, 30, 10, 0, 0, 1, 1}};
+        state.PushSound = "ui\\push";
+        state.ClickSound = "ui\\click";
+        state.TextKey = textKey;
+        state.ToolTip = "tip";
+        state.BuildText();
+        state.toolTipText = CreateCommonObject<IText>(CLASS_ID_TEXT_STRING);
+        state.toolTipText->SetText(toolTip);
+    }
+};
+
+std::string WrittenXML(IUIElement* window) {
+    return FuzzInput(WINDOW_XML, WriteTree([&](IDataTree* tree) { window->SerializeTree(tree); }));
+}
+
+std::string Saved(IUIElement* window) {
+    const Bytes bytes =
+        Save([&](IStructureSaver* saver) { SerializeWindowChunk(saver, window); }, WindowManagers().factory);
+    return FuzzInput(WINDOW_SAVED, std::string(bytes.begin(), bytes.end()));
+}
+
+// The sample data's screen file, empty when it cannot be read.
+std::string SampleScreenFile() {
+    std::ifstream file(std::string(SAMPLE_UI_FOLDER) + "/sample_static.xml", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = SeedFolder(argc, argv);
+    if (folder.empty())
+        return 2;
+    const std::string sample = SampleScreenFile();
+    if (sample.empty())
+        return 1;
+    WriteSeed(folder, "sample.xml", FuzzInput(WINDOW_XML, sample));
+    CRefPtr<CFullySetStatic> built = new CFullySetStatic;
+    built->Fill();
+    WriteSeed(folder, "built.xml", WrittenXML(built));
+    WriteSeed(folder, "built-saved", Saved(built));
+    CRefPtr<IUIElement> empty = new CUIStaticBridge;
+    WriteSeed(folder, "empty-saved", Saved(empty));
+    WriteSeed(folder, "maps.xml", FuzzInput(WINDOW_XML, MAPS_XML));
+    WriteSeed(folder, "tiles.xml", FuzzInput(WINDOW_XML, TILES_XML));
+    return 0;
+}

@@ -1,0 +1,190 @@
+// The bridge that gives a window its interface and its reference count.
+#include "ui/bridges/UIBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/TreeTestSupport.h"
+#include "tests/support/UIFakes.h"
+#include "ui/bridges/BasicBridges.h"
+
+namespace {
+
+// Counts the windows alive and notes the window operations that ran.
+class CCountedWindow : public CSimpleWindow {
+public:
+    CCountedWindow() { ++nAlive; }
+    CCountedWindow(CCountedWindow&&) = delete;
+    CCountedWindow& operator=(CCountedWindow&&) = default;
+    ~CCountedWindow() override { --nAlive; }
+
+    bool Segment(const unsigned*) override { return Ran("Segment"); }
+    bool HitTest(const CVec2*) override { return Ran("HitTest"); }
+    void SetTextureRect(const CTRect<float>*) override { Ran("SetTextureRect"); }
+    bool OnAltButtonDown(const CVec2*, int) override { return Ran("OnAltButtonDown"); }
+    bool OnAltButtonUp(const CVec2*, int) override { return Ran("OnAltButtonUp"); }
+    bool ProcessKey(int, int, bool, int) override { return Ran("ProcessKey"); }
+    void SetText(int, const wchar_t*) override { Ran("SetText"); }
+    const wchar_t* GetText(int) override {
+        Ran("GetText");
+        return L"";
+    }
+    void SetToolTipText(int, const wchar_t*) override { Ran("SetToolTipText"); }
+    void Enable(bool) override { Ran("Enable"); }
+    bool IsEnabled() override { return Ran("IsEnabled"); }
+    IUIElement* PickElement(const CVec2*, int) override {
+        Ran("PickElement");
+        return nullptr;
+    }
+    void GetTextExtent(int, int*, int*) override { Ran("GetTextExtent"); }
+
+    static inline int nAlive = 0;
+    static inline std::vector<std::string> vRan;
+
+private:
+    static bool Ran(const char* operation) {
+        vRan.push_back(operation);
+        return true;
+    }
+};
+
+using CCountedBridge = CTUIBridge<IUIElement, CCountedWindow>;
+
+class BridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CCountedWindow::nAlive = 0;
+        CCountedWindow::vRan.clear();
+    }
+};
+
+TEST_F(BridgeTest, OneOrdinaryReferenceMadeAndDroppedEndsTheObject) {
+    IUIElement* element = new CCountedBridge;
+    EXPECT_EQ(static_cast<CCountedBridge*>(element)->GetRefCountWord(), 0u);
+    EXPECT_EQ(CCountedWindow::nAlive, 1);
+    element->AddRef(REF_ORDINARY, REF_MASK_ORDINARY);
+    element->Release(REF_ORDINARY, REF_MASK_ORDINARY);
+    EXPECT_EQ(CCountedWindow::nAlive, 0);
+}
+
+TEST_F(BridgeTest, TheLastOwnerGoneRebuildsTheWindowForTheOrdinaryHolders) {
+    auto* bridge = new CCountedBridge;
+    IUIElement* element = bridge;
+    element->AddRef(REF_OWNING, REF_MASK_ORDINARY);
+    element->AddRef(REF_ORDINARY, REF_MASK_ORDINARY);
+    element->SetElementID(42);
+    const CVec2 size = {10, 10};
+    element->SetPlacement(nullptr, &size);
+    element->Release(REF_OWNING, REF_MASK_OWNING);
+    EXPECT_EQ(bridge->GetRefCountWord(), 0x80000001u);
+    EXPECT_EQ(element->IsValid(), 0);
+    EXPECT_EQ(element->GetElementID(), -1) << "the window is a default one again";
+    CVec2 placed = {};
+    element->GetPlacement(nullptr, &placed, nullptr);
+    EXPECT_FLOAT_EQ(placed.x, 0);
+    EXPECT_EQ(CCountedWindow::nAlive, 1);
+    element->Release(REF_ORDINARY, REF_MASK_ORDINARY);
+    EXPECT_EQ(CCountedWindow::nAlive, 0);
+}
+
+TEST_F(BridgeTest, OrdinaryReferencesAloneNeverReset) {
+    auto* bridge = new CCountedBridge;
+    bridge->AddRef(3, 0);
+    EXPECT_EQ(bridge->GetRefCountWord(), 3u) << "the mask is not used";
+    bridge->SetElementID(7);
+    bridge->Release(REF_ORDINARY, REF_MASK_ORDINARY);
+    bridge->Release(REF_ORDINARY, REF_MASK_ORDINARY);
+    EXPECT_EQ(bridge->IsValid(), 1);
+    EXPECT_EQ(bridge->GetElementID(), 7);
+    bridge->Release(REF_ORDINARY, REF_MASK_ORDINARY);
+    EXPECT_EQ(CCountedWindow::nAlive, 0);
+}
+
+TEST_F(BridgeTest, RenamedSlotsRunTheirWindowOperations) {
+    CRefPtr<CCountedBridge> bridge = new CCountedBridge;
+    IUIElement* element = bridge.Get();
+    const unsigned time = 0;
+    const CVec2 point = {};
+    const CTRect<float> rect = {};
+    int number = 0;
+    element->Update(&time);
+    element->SetTextureCoords(&rect);
+    element->OnMouseOver(&point);
+    element->OnRightButtonDown(&point, 0);
+    element->OnRightButtonUp(&point, 0);
+    element->OnKey(0, 0, true, 0);
+    element->SetStateText(0, L"");
+    element->GetStateText(0);
+    element->SetStateToolTip(0, L"");
+    element->SetActive(true);
+    element->IsActive();
+    element->Pick(&point, 0);
+    element->GetTextSize(0, &number, &number);
+    EXPECT_EQ(CCountedWindow::vRan,
+              (std::vector<std::string>{"Segment", "SetTextureRect", "HitTest", "OnAltButtonDown",
+                                        "OnAltButtonUp", "ProcessKey", "SetText", "GetText", "SetToolTipText",
+                                        "Enable", "IsEnabled", "PickElement", "GetTextExtent"}));
+}
+
+TEST_F(BridgeTest, AWindowReachesItsOwnInterfaceOnlyInsideABridge) {
+    CRefPtr<CRecordingUIContainer> parent = new CRecordingUIContainer;
+    CRefPtr<CUIStaticBridge> bridge = new CUIStaticBridge;
+    IUIElement* element = bridge.Get();
+    element->SetParent(parent.Get());
+    element->SetFocus(true);
+    EXPECT_EQ(parent->pFocused, element);
+
+    CSimpleWindow bare;
+    bare.SetParent(parent.Get());
+    bare.SetFocus(true);
+    EXPECT_EQ(parent->pFocused, nullptr);
+    bare.SetParent(nullptr);
+}
+
+TEST_F(BridgeTest, PlainWindowsPassOnlyFlaggedMessagesToTheirParent) {
+    CRefPtr<CRecordingUIContainer> parent = new CRecordingUIContainer;
+    parent->nAnswer = 5;
+    CRefPtr<CUIButtonBridge> button = new CUIButtonBridge;
+    SUIMessage plain = {0x1234, 1, 2};
+    SUIMessage flagged = {UI_MESSAGE_PASS_UP | 0x1234, 1, 2};
+    EXPECT_EQ(button->ProcessMessage(&flagged), 0) << "no parent";
+    button->SetParent(parent.Get());
+    EXPECT_EQ(button->ProcessMessage(&plain), 0);
+    EXPECT_EQ(parent->nMessages, 0);
+    EXPECT_EQ(button->ProcessMessage(&flagged), 5);
+    EXPECT_EQ(parent->nMessages, 1);
+    EXPECT_EQ(parent->oLastMessage.code, flagged.code);
+}
+
+std::string Written(IUIElement* element) {
+    return WriteTree([&](IDataTree* tree) { element->SerializeTree(tree); });
+}
+
+TEST_F(BridgeTest, TheStaticHasNoBackgroundAndCopiesItselfTheButtonDoesNot) {
+    CRefPtr<CUIStaticBridge> label = new CUIStaticBridge;
+    CRefPtr<CUIButtonBridge> button = new CUIButtonBridge;
+    EXPECT_NE(Written(label).find(R"(Background="0")"), std::string::npos);
+    EXPECT_NE(Written(button).find(R"(Background="1")"), std::string::npos);
+    EXPECT_EQ(button->Duplicate(), nullptr);
+
+    label->SetElementID(3);
+    const CVec2 size = {20, 10};
+    label->SetPlacement(nullptr, &size);
+    CRefPtr<IUIElement> copy = label->Duplicate();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.Get(), static_cast<IUIElement*>(label.Get()));
+    EXPECT_EQ(static_cast<CUIStaticBridge*>(copy.Get())->GetRefCountWord(), 1u)
+        << "count 0 before this holder";
+    EXPECT_EQ(copy->GetElementID(), 3);
+    EXPECT_EQ(Written(copy), Written(label));
+
+    // A reset static is again a static.
+    label->AddRef(REF_OWNING, REF_MASK_ORDINARY);
+    label->Release(REF_OWNING, REF_MASK_OWNING);
+    EXPECT_EQ(label->IsValid(), 0);
+    EXPECT_NE(Written(label).find(R"(Background="0")"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "ui/window/SimpleWindow.h"
+
+#include <cmath>
+
+#include "gfx/IGFXTexture.h"
+#include "ui/window/SaturatedInt.h"
+
+namespace {
+
+// Nibbles of "PositionFlag": where the window sits in its parent.
+constexpr int ANCHOR_MASK = 0xF;
+constexpr int ANCHOR_NEAR = 1;
+constexpr int ANCHOR_CENTRE = 2;
+constexpr int ANCHOR_FAR = 3;
+constexpr int VERTICAL_SHIFT = 4;
+constexpr float HALF = 0.5f;
+// Visible flags that take no input: hidden, and parked (drawn all the same).
+constexpr int VISIBLE_HIDDEN = 0;
+constexpr int VISIBLE_PARKED = 16;
+
+// One axis of the placement: the near and far edges inside the parent's
+// span from `parentNear` to `parentFar`; any other anchor keeps the edges.
+void PlaceSpan(int anchor, float parentNear, float parentFar, float position, float size, float& nearEdge,
+               float& farEdge) {
+    switch (anchor) {
+        case ANCHOR_NEAR:
+            nearEdge = parentNear + position;
+            farEdge = nearEdge + size;
+            break;
+        case ANCHOR_CENTRE:
+            nearEdge = std::trunc((parentFar - parentNear) * HALF + position + parentNear - size * HALF);
+            farEdge = std::trunc(((parentFar - parentNear) + size) * HALF + position + parentNear);
+            break;
+        case ANCHOR_FAR:
+            farEdge = parentFar - position;
+            nearEdge = farEdge - size;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+CSimpleWindow::CSimpleWindow() : vStates(1) {}
+
+bool CSimpleWindow::Segment(const unsigned* /*time*/) { return false; }
+
+void CSimpleWindow::Reposition(const CTRect<float>* parent) {
+    if (parent == nullptr)
+        return;
+    PlaceSpan(nPositionFlag & ANCHOR_MASK, parent->x1, parent->x2, oWindowPos.x, oWindowSize.x,
+              oScreenRect.x1, oScreenRect.x2);
+    PlaceSpan((nPositionFlag >> VERTICAL_SHIFT) & ANCHOR_MASK, parent->y1, parent->y2, oWindowPos.y,
+              oWindowSize.y, oScreenRect.y1, oScreenRect.y2);
+}
+
+void CSimpleWindow::SetTexture(IGFXTexture* texture) {
+    for (CUIWindowSubState& subState : vStates.front().subStates)
+        subState.texture = texture;
+}
+
+IGFXTexture* CSimpleWindow::GetTexture() { return vStates.front().subStates[UI_APPEARANCE_NORMAL].texture; }
+
+void CSimpleWindow::SetTextureRect(const CTRect<float>* coords) {
+    if (coords == nullptr)
+        return;
+    for (CUIWindowSubState& subState : vStates.front().subStates) {
+        for (SUISubRect& rect : subState.subRects) {
+            rect.u1 = coords->x1;
+            rect.v1 = coords->y1;
+            rect.u2 = coords->x2;
+            rect.v2 = coords->y2;
+        }
+    }
+}
+
+void CSimpleWindow::SetPlacement(const CVec2* position, const CVec2* size) {
+    if (position != nullptr)
+        oWindowPos = *position;
+    if (size == nullptr)
+        return;
+    oWindowSize = *size;
+    for (CWindowState& state : vStates) {
+        for (CUIWindowSubState& subState : state.subStates) {
+            if (subState.subRects.size() == 1) {
+                SUISubRect& rect = subState.subRects.front();
+                rect.x1 = 0;
+                rect.y1 = 0;
+                rect.x2 = size->x;
+                rect.y2 = size->y;
+            }
+        }
+        if (state.text)
+            state.text->SetWidth(SaturatedInt(size->x));
+    }
+}
+
+void CSimpleWindow::SetElementID(int id) { nElementID = id; }
+
+void CSimpleWindow::SetBoundRect(const CTRect<float>* rect) {
+    if (rect == nullptr)
+        return;
+    oBoundRect = *rect;
+    bBoundFlag = true;
+}
+
+void CSimpleWindow::Draw(IGFX* /*gfx*/) {}
+
+void CSimpleWindow::Visit(IUIVisitor* /*visitor*/) {}
+
+bool CSimpleWindow::HitTest(const CVec2* point) { return bActiveFlag && IsInside(point); }
+
+bool CSimpleWindow::OnMouseMove(const CVec2* /*point*/, int /*buttons*/) { return false; }
+
+bool CSimpleWindow::OnButtonDown(const CVec2* /*point*/, int /*buttons*/) { return false; }
+
+bool CSimpleWindow::OnButtonUp(const CVec2* /*point*/, int /*buttons*/) { return false; }
+
+bool CSimpleWindow::OnAltButtonDown(const CVec2* point, int /*buttons*/) {
+    if (!bActiveFlag || !IsInside(point))
+        return false;
+    if (pParent) {
+        SUIMessage message = {UI_NOTIFY_RIGHT_PRESSED, nElementID, nCurrentState};
+        pParent->ProcessMessage(&message);
+    }
+    return true;
+}
+
+bool CSimpleWindow::OnAltButtonUp(const CVec2* point, int /*buttons*/) {
+    return bActiveFlag && IsInside(point);
+}
+
+bool CSimpleWindow::OnMouseWheel(const CVec2* /*point*/, int /*buttons*/, float /*delta*/) { return false; }
+
+bool CSimpleWindow::IsInside(const CVec2* /*point*/) { return false; }
+
+bool CSimpleWindow::ProcessKey(int /*character*/, int /*key*/, bool /*down*/, int /*flags*/) { return false; }
+
+bool CSimpleWindow::IsModal() { return false; }
+
+int CSimpleWindow::GetElementID() { return nElementID; }
+
+int CSimpleWindow::GetPlacement(CVec2* position, CVec2* size, CTRect<float>* screenRect) {
+    if (position != nullptr)
+        *position = oWindowPos;
+    if (size != nullptr)
+        *size = oWindowSize;
+    if (screenRect != nullptr)
+        *screenRect = oScreenRect;
+    return nPositionFlag;
+}
+
+int CSimpleWindow::GetPositionFlag() { return nPositionFlag; }
+
+void CSimpleWindow::SetParent(IUIContainer* parent) { pParent = parent; }
+
+IUIContainer* CSimpleWindow::GetParent() { return pParent; }
+
+void CSimpleWindow::SetFocus(bool focus) {
+    if (focus && pParent)
+        pParent->SetFocusedChild(GetElement());
+}
+
+bool CSimpleWindow::IsEnabled() { return bActiveFlag; }
+
+void CSimpleWindow::SetState(int /*state*/, bool /*notify*/) {}
+
+int CSimpleWindow::GetCurrentState() { return nCurrentState; }
+
+bool CSimpleWindow::IsVisible() { return nVisibleFlag != VISIBLE_HIDDEN && nVisibleFlag != VISIBLE_PARKED; }
+
+int CSimpleWindow::GetVisibleFlag() { return nVisibleFlag; }
+
+void CSimpleWindow::ShowWindow(int /*visibleFlag*/) {}
+
+int CSimpleWindow::ProcessMessage(SUIMessage* message) {
+    if (message == nullptr || (message->code & UI_MESSAGE_PASS_UP) == 0 || !pParent)
+        return 0;
+    return pParent->ProcessMessage(message);
+}
+
+IUIElement* CSimpleWindow::PickElement(const CVec2* point, int /*depth*/) {
+    return IsVisible() && IsInside(point) ? GetElement() : nullptr;
+}
+
+IManipulator* CSimpleWindow::GetManipulator() { return nullptr; }
+
+IUIElement* CSimpleWindow::GetElement() { return dynamic_cast<IUIElement*>(this); }
+
+CWindowState* CSimpleWindow::FindState(int state) {
+    return state >= 0 && static_cast<size_t>(state) < vStates.size() ? &vStates[static_cast<size_t>(state)]
+                                                                     : nullptr;
+}
+
+void CSimpleWindow::FitSubRectsToWindow() {
+    for (CWindowState& state : vStates) {
+        for (CUIWindowSubState& subState : state.subStates) {
+            for (SUISubRect& rect : subState.subRects) {
+                rect.x1 = 0;
+                rect.y1 = 0;
+                rect.x2 = oScreenRect.x2 - oScreenRect.x1;
+                rect.y2 = oScreenRect.y2 - oScreenRect.y1;
+            }
+        }
+    }
+}
