@@ -9,6 +9,7 @@
 
 #include "fuzz/WindowForms.h"
 #include "kavio/xml/DataTreeXML.h"
+#include "outside/screens/IUIVisitor.h"
 #include "platform/com/ComError.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
@@ -35,6 +36,42 @@ void ReadSaved(const uint8_t* bytes, size_t size, CFuzzedStatic* window) {
     // Every stored rectangle came from 32 bytes of the input.
     if (window->CountSubRects() * sizeof(SUISubRect) > size)
         __builtin_trap();
+}
+
+// Reads every value a window hands over for drawing.
+class CTouchingVisitor : public IUIVisitor {
+public:
+    void DrawRects(IGFXTexture*, int, const SDrawRect* rects, int count) override {
+        for (int i = 0; i < count; ++i)
+            fSum = fSum + rects[i].left + rects[i].bottom + rects[i].u1 + rects[i].v2;
+    }
+    void DrawText(IGFXText* text, const CTRect<float>* rect, int offset, DWORD, int) override {
+        fSum = fSum + rect->x1 + rect->y2 + static_cast<float>(offset) +
+               static_cast<float>(text->GetLineCount());
+    }
+    void DrawLater(IUIElement*) override {}
+
+private:
+    volatile float fSum = 0;
+};
+
+// Points over and around the placed window, where the hit test reads its mask.
+constexpr CVec2 POINTS[] = {{0, 0}, {400, 300}, {800, 600}, {-1, 5}, {16, 24}, {176, 56}};
+constexpr unsigned BLINK_TIMES[] = {0, 1, 1000000};
+
+// Draws the window and moves the pointer over it, pressing and releasing.
+void Play(IUIElement* window) {
+    CTouchingVisitor visitor;
+    window->Visit(&visitor);
+    for (const CVec2& point : POINTS) {
+        window->OnMouseMove(&point, 0);
+        window->OnButtonDown(&point, 1);
+        window->OnMouseMove(&point, 1);
+        window->OnButtonUp(&point, 1);
+    }
+    for (unsigned time : BLINK_TIMES)
+        window->Update(&time);
+    window->Visit(&visitor);
 }
 
 // Reads every text and size the window answers, places it, and sets its
@@ -71,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else
         ReadSaved(data + 1, size - 1, window);
     Use(window);
+    Play(window);
     CRefPtr<IUIElement>(window->Duplicate()).Reset();
     if (window->CountSubRects() <= MAX_WRITTEN_SUB_RECTS)
         WriteTree([&](IDataTree* tree) { window->SerializeTree(tree); });

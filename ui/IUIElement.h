@@ -22,7 +22,10 @@ class IUIVisitor;
 
 // The flag of a message code that passes it straight up the window tree.
 constexpr int32_t UI_MESSAGE_PASS_UP = 0x40000000;
-// A window was pressed with the right button; the parameter is its state.
+// Notifications to a window's parent; the parameter is the window's state
+// (the new one for a change).
+constexpr int32_t UI_NOTIFY_STATE_CHANGED = 0x20010000;
+constexpr int32_t UI_NOTIFY_PUSHED = 0x20010002;
 constexpr int32_t UI_NOTIFY_RIGHT_PRESSED = 0x20010024;
 
 // A message between windows.

@@ -1,10 +1,12 @@
 #pragma once
 // Modules that answer every call with nothing: the graphics and sound
-// engines, the texture manager and the outside modules' services. A test
+// engines, the texture manager, the game timer and the outside modules'
+// services. A test
 // derives from one and overrides the calls it records.
 
 #include "base/RefCount.h"
 #include "game/multiplayer/ITransceiver.h"
+#include "game/shell/IGameTimer.h"
 #include "gfx/IGFX.h"
 #include "gfx/IGFXFont.h"
 #include "gfx/ITextureManager.h"
@@ -121,6 +123,29 @@ public:
     bool IsPlaying(ISound*) override { return {}; }
     unsigned int GetPosition(ISound*) override { return {}; }
     void SetPosition(ISound*, unsigned int) override {}
+};
+
+class CNullGameTimer : public CTRefCount<IGameTimer> {
+public:
+    int SetSpeed(int) override { return 0; }
+    void Init() override {}
+    ISingleTimer* GetGameTimer() override { return nullptr; }
+    ISingleTimer* GetAbsTimer() override { return nullptr; }
+    ISingleTimer* GetRealTimer() override { return nullptr; }
+    Milliseconds GetGameTime() override { return 0; }
+    Milliseconds GetAbsTime() override { return 0; }
+    Milliseconds GetRealTime() override { return 0; }
+    ISegmentTimer* GetSegmentTimer1() override { return nullptr; }
+    ISegmentTimer* GetSegmentTimer2() override { return nullptr; }
+    Milliseconds GetSegmentTime1() override { return 0; }
+    Milliseconds GetSegmentTime2() override { return 0; }
+    void PauseGame(bool, int) override {}
+    void PauseAbs(bool, int) override {}
+    int GetPauseReason() override { return 0; }
+    bool IsPausedBy(int) override { return false; }
+    void SetFixedRate(float) override {}
+    void Update(const Milliseconds&) override {}
+    int GetSpeed() override { return 0; }
 };
 
 class CNullTextureManager : public CTRefCount<ITextureManager> {

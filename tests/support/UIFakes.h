@@ -284,6 +284,7 @@ public:
     int ProcessMessage(SUIMessage* message) override {
         ++nMessages;
         oLastMessage = *message;
+        vMessages.push_back(*message);
         return nAnswer;
     }
     IUIElement* Pick(const CVec2*, int) override { return nullptr; }
@@ -294,15 +295,47 @@ public:
     void RemoveChild(IUIElement*) override {}
     void RemoveAllChildren() override {}
     IUIElement* GetChild(int) override { return nullptr; }
-    void BringToFront(IUIElement*) override {}
-    void SendToBack(IUIElement*) override {}
+    void BringToFront(IUIElement* child) override { vMoves.push_back({child, true}); }
+    void SendToBack(IUIElement* child) override { vMoves.push_back({child, false}); }
     void SetModal(bool) override {}
     void SetFocusedChild(IUIElement* child) override { pFocused = child; }
 
+    struct SMove {
+        IUIElement* child;
+        bool toFront;
+    };
+
     int nMessages = 0;
     SUIMessage oLastMessage = {};
+    std::vector<SUIMessage> vMessages;
+    std::vector<SMove> vMoves;
     int nAnswer = 0;
     IUIElement* pFocused = nullptr;
+};
+
+// Notes every sound it is asked to play, with its arguments.
+class CRecordingScene : public CNullScene {
+public:
+    struct SSound {
+        std::string name;
+        CVec3 position;
+        int settings[6];
+    };
+
+    void PlaySound(const char* name, const CVec3& position, int setting1, int setting2, int setting3,
+                   int setting4, int setting5, int setting6) override {
+        vSounds.push_back({name, position, {setting1, setting2, setting3, setting4, setting5, setting6}});
+    }
+
+    std::vector<SSound> vSounds;
+};
+
+// A game timer whose real time the test sets.
+class CFakeGameTimer : public CNullGameTimer {
+public:
+    Milliseconds GetRealTime() override { return nRealTime; }
+
+    Milliseconds nRealTime = 0;
 };
 
 // The fakes' classes in the common factory of the test program, once per
@@ -327,8 +360,12 @@ struct SUIFakeManagers {
     CRefPtr<CFakeMaskManager> pMasks = new CFakeMaskManager;
     CRefPtr<CFakeTextManager> pTexts = new CFakeTextManager;
     CRefPtr<CFakeFontManager> pFonts = new CFakeFontManager;
+    CRefPtr<CRecordingScene> pScene = new CRecordingScene;
+    CRefPtr<CFakeGameTimer> pTimer = new CFakeGameTimer;
     CRegistrySlot oTexturesSlot{SINGLETON_TEXTURE_MANAGER, pTextures.Get()};
     CRegistrySlot oMasksSlot{SINGLETON_MASK_MANAGER, pMasks.Get()};
     CRegistrySlot oTextsSlot{SINGLETON_TEXT_MANAGER, pTexts.Get()};
     CRegistrySlot oFontsSlot{SINGLETON_FONT_MANAGER, pFonts.Get()};
+    CRegistrySlot oSceneSlot{SINGLETON_SCENE, pScene.Get()};
+    CRegistrySlot oTimerSlot{SINGLETON_GAME_TIMER, pTimer.Get()};
 };

@@ -14,9 +14,6 @@ constexpr int ANCHOR_CENTRE = 2;
 constexpr int ANCHOR_FAR = 3;
 constexpr int VERTICAL_SHIFT = 4;
 constexpr float HALF = 0.5f;
-// Visible flags that take no input: hidden, and parked (drawn all the same).
-constexpr int VISIBLE_HIDDEN = 0;
-constexpr int VISIBLE_PARKED = 16;
 
 // One axis of the placement: the near and far edges inside the parent's
 // span from `parentNear` to `parentFar`; any other anchor keeps the edges.
@@ -43,8 +40,6 @@ void PlaceSpan(int anchor, float parentNear, float parentFar, float position, fl
 }  // namespace
 
 CSimpleWindow::CSimpleWindow() : vStates(1) {}
-
-bool CSimpleWindow::Segment(const unsigned* /*time*/) { return false; }
 
 void CSimpleWindow::Reposition(const CTRect<float>* parent) {
     if (parent == nullptr)
@@ -107,23 +102,12 @@ void CSimpleWindow::SetBoundRect(const CTRect<float>* rect) {
 
 void CSimpleWindow::Draw(IGFX* /*gfx*/) {}
 
-void CSimpleWindow::Visit(IUIVisitor* /*visitor*/) {}
-
 bool CSimpleWindow::HitTest(const CVec2* point) { return bActiveFlag && IsInside(point); }
-
-bool CSimpleWindow::OnMouseMove(const CVec2* /*point*/, int /*buttons*/) { return false; }
-
-bool CSimpleWindow::OnButtonDown(const CVec2* /*point*/, int /*buttons*/) { return false; }
-
-bool CSimpleWindow::OnButtonUp(const CVec2* /*point*/, int /*buttons*/) { return false; }
 
 bool CSimpleWindow::OnAltButtonDown(const CVec2* point, int /*buttons*/) {
     if (!bActiveFlag || !IsInside(point))
         return false;
-    if (pParent) {
-        SUIMessage message = {UI_NOTIFY_RIGHT_PRESSED, nElementID, nCurrentState};
-        pParent->ProcessMessage(&message);
-    }
+    Notify(UI_NOTIFY_RIGHT_PRESSED, nCurrentState);
     return true;
 }
 
@@ -132,8 +116,6 @@ bool CSimpleWindow::OnAltButtonUp(const CVec2* point, int /*buttons*/) {
 }
 
 bool CSimpleWindow::OnMouseWheel(const CVec2* /*point*/, int /*buttons*/, float /*delta*/) { return false; }
-
-bool CSimpleWindow::IsInside(const CVec2* /*point*/) { return false; }
 
 bool CSimpleWindow::ProcessKey(int /*character*/, int /*key*/, bool /*down*/, int /*flags*/) { return false; }
 
@@ -164,15 +146,11 @@ void CSimpleWindow::SetFocus(bool focus) {
 
 bool CSimpleWindow::IsEnabled() { return bActiveFlag; }
 
-void CSimpleWindow::SetState(int /*state*/, bool /*notify*/) {}
-
 int CSimpleWindow::GetCurrentState() { return nCurrentState; }
 
 bool CSimpleWindow::IsVisible() { return nVisibleFlag != VISIBLE_HIDDEN && nVisibleFlag != VISIBLE_PARKED; }
 
 int CSimpleWindow::GetVisibleFlag() { return nVisibleFlag; }
-
-void CSimpleWindow::ShowWindow(int /*visibleFlag*/) {}
 
 int CSimpleWindow::ProcessMessage(SUIMessage* message) {
     if (message == nullptr || (message->code & UI_MESSAGE_PASS_UP) == 0 || !pParent)
@@ -185,6 +163,13 @@ IUIElement* CSimpleWindow::PickElement(const CVec2* point, int /*depth*/) {
 }
 
 IManipulator* CSimpleWindow::GetManipulator() { return nullptr; }
+
+void CSimpleWindow::Notify(int32_t code, int32_t param) {
+    if (!pParent)
+        return;
+    SUIMessage message = {code, nElementID, param};
+    pParent->ProcessMessage(&message);
+}
 
 IUIElement* CSimpleWindow::GetElement() { return dynamic_cast<IUIElement*>(this); }
 

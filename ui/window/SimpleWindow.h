@@ -58,6 +58,9 @@ public:
     static constexpr uint8_t CHUNK_BLINK_COLOR_INDEX = 34;
     // Inside CHUNK_STATES, one per state in order.
     static constexpr uint8_t CHUNK_STATE = 1;
+    // Visible flags: hidden, and parked (drawn, but taking no input).
+    static constexpr int VISIBLE_HIDDEN = 0;
+    static constexpr int VISIBLE_PARKED = 16;
 
     // Touches no singleton: the module's factory builds one of each class
     // while it loads, before any exists.
@@ -138,6 +141,12 @@ public:
     // Copies everything but the manipulator into `target`, then sets up the
     // target's fonts and texts.
     void CopyWindow(CSimpleWindow* target);
+    // The two halves of Visit: the current appearance's quads, clipped by
+    // "BoundRect" when it is on, then the current state's text.
+    void DrawBackground(IUIVisitor* visitor);
+    void DrawWindowText(IUIVisitor* visitor);
+    // Blinks for `duration` ms, or "BlinkTime" for 0, in "BlinkColor<index>".
+    void StartBlink(unsigned duration, int colorIndex);
 
 protected:
     // This window as its bridge's interface; null outside a bridge.
@@ -189,6 +198,11 @@ protected:
     int nBlinkColorIndex = 0;
 
 private:
+    // The appearance on show; null without states.
+    CUIWindowSubState* CurrentLook();
+    // {code, ElementID, param} to the parent's ProcessMessage; dropped
+    // without a parent.
+    void Notify(int32_t code, int32_t param);
     void ReadStates(IStructureSaver* saver);
     void WriteStates(IStructureSaver* saver);
     void DefaultTextColors();

@@ -25,7 +25,7 @@ private:
     CRegistrySlot oSlot;
 };
 
-class CRecordingGameTimer : public CTRefCount<IGameTimer> {
+class CRecordingGameTimer : public CNullGameTimer {
 public:
     std::vector<int> speeds;
 
@@ -33,24 +33,6 @@ public:
         speeds.push_back(speed);
         return speed;
     }
-    void Init() override {}
-    ISingleTimer* GetGameTimer() override { return nullptr; }
-    ISingleTimer* GetAbsTimer() override { return nullptr; }
-    ISingleTimer* GetRealTimer() override { return nullptr; }
-    Milliseconds GetGameTime() override { return 0; }
-    Milliseconds GetAbsTime() override { return 0; }
-    Milliseconds GetRealTime() override { return 0; }
-    ISegmentTimer* GetSegmentTimer1() override { return nullptr; }
-    ISegmentTimer* GetSegmentTimer2() override { return nullptr; }
-    Milliseconds GetSegmentTime1() override { return 0; }
-    Milliseconds GetSegmentTime2() override { return 0; }
-    void PauseGame(bool, int) override {}
-    void PauseAbs(bool, int) override {}
-    int GetPauseReason() override { return 0; }
-    bool IsPausedBy(int) override { return false; }
-    void SetFixedRate(float) override {}
-    void Update(const Milliseconds&) override {}
-    int GetSpeed() override { return 0; }
 };
 
 // A text of a double text manager.

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "kavio/IGlobalVars.h"
+#include "outside/screens/IUIVisitor.h"
 #include "tests/support/UIFakes.h"
 #include "ui/window/UISubRect.h"
 
@@ -44,3 +49,46 @@ inline void ExpectSubRect(const SUISubRect& actual, const SUISubRect& expected) 
     EXPECT_FLOAT_EQ(actual.u2, expected.u2);
     EXPECT_FLOAT_EQ(actual.v2, expected.v2);
 }
+
+// A global variable set for the life of the object, then removed.
+class CGlobalVarSlot {
+public:
+    CGlobalVarSlot(const char* name, const char* value) : sName(name) {
+        FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)->SetVar(name, value);
+    }
+    ~CGlobalVarSlot() { FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)->RemoveVar(sName.c_str()); }
+    CGlobalVarSlot(const CGlobalVarSlot&) = delete;
+    CGlobalVarSlot& operator=(const CGlobalVarSlot&) = delete;
+
+private:
+    std::string sName;
+};
+
+// Keeps everything a window hands over, in order.
+class CRecordingVisitor : public IUIVisitor {
+public:
+    struct SRects {
+        IGFXTexture* texture;
+        int mode;
+        std::vector<SDrawRect> rects;
+    };
+    struct SText {
+        IGFXText* text;
+        CTRect<float> rect;
+        int offset;
+        DWORD colour;
+        int flags;
+    };
+
+    void DrawRects(IGFXTexture* texture, int mode, const SDrawRect* rects, int count) override {
+        vRects.push_back({texture, mode, std::vector<SDrawRect>(rects, rects + count)});
+    }
+    void DrawText(IGFXText* text, const CTRect<float>* rect, int offset, DWORD colour, int flags) override {
+        vTexts.push_back({text, *rect, offset, colour, flags});
+    }
+    void DrawLater(IUIElement* element) override { vLater.push_back(element); }
+
+    std::vector<SRects> vRects;
+    std::vector<SText> vTexts;
+    std::vector<IUIElement*> vLater;
+};
