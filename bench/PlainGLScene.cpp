@@ -294,7 +294,7 @@ void CPlainGLScene::MakeStreamBuffers() {
     const size_t quads =
         vBackground.size() + vWindows.size() + oCaption.vertices.size() / GLYPH_QUAD_VERTICES;
     nTrianglesPerFrame += static_cast<int>(2 * quads);
-    nStreamVertexBytes = static_cast<GLsizeiptr>(quads * GLYPH_QUAD_VERTICES * sizeof(SGlyphVertex));
+    nStreamVertexBytes = static_cast<GLsizeiptr>(quads * GLYPH_QUAD_VERTICES * sizeof(SScreenVertex));
     nStreamIndexBytes = static_cast<GLsizeiptr>(quads * GLYPH_QUAD_INDICES * sizeof(uint16_t));
     glGenVertexArrays(1, &nScreenLayout);
     glBindVertexArray(nScreenLayout);
@@ -305,15 +305,15 @@ void CPlainGLScene::MakeStreamBuffers() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, nStreamIndices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, nStreamIndexBytes, nullptr, GL_STREAM_DRAW);
     glEnableVertexAttribArray(POSITION_INPUT);
-    glVertexAttribPointer(POSITION_INPUT, 3, GL_FLOAT, GL_FALSE, sizeof(SGlyphVertex),
-                          ByteOffset(offsetof(SGlyphVertex, x)));
+    glVertexAttribPointer(POSITION_INPUT, 3, GL_FLOAT, GL_FALSE, sizeof(SScreenVertex),
+                          ByteOffset(offsetof(SScreenVertex, x)));
     // D3DCOLOR's bytes are blue, green, red, alpha.
     glEnableVertexAttribArray(COLOUR_INPUT);
-    glVertexAttribPointer(COLOUR_INPUT, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SGlyphVertex),
-                          ByteOffset(offsetof(SGlyphVertex, diffuse)));
+    glVertexAttribPointer(COLOUR_INPUT, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SScreenVertex),
+                          ByteOffset(offsetof(SScreenVertex, diffuse)));
     glEnableVertexAttribArray(UV_INPUT);
-    glVertexAttribPointer(UV_INPUT, 2, GL_FLOAT, GL_FALSE, sizeof(SGlyphVertex),
-                          ByteOffset(offsetof(SGlyphVertex, u)));
+    glVertexAttribPointer(UV_INPUT, 2, GL_FLOAT, GL_FALSE, sizeof(SScreenVertex),
+                          ByteOffset(offsetof(SScreenVertex, u)));
 }
 
 const char* CPlainGLScene::DrawFrame() {
@@ -369,13 +369,13 @@ void CPlainGLScene::DrawScreenQuads(const std::vector<SDrawRect>& rects, GLuint 
     DrawStream(vQuadVertices, vQuadIndices, texture);
 }
 
-void CPlainGLScene::DrawStream(const std::vector<SGlyphVertex>& vertices,
+void CPlainGLScene::DrawStream(const std::vector<SScreenVertex>& vertices,
                                const std::vector<uint16_t>& indices, GLuint texture) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(nScreenLayout);
     glBindBuffer(GL_ARRAY_BUFFER, nStreamVertices);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(nStreamVertexEnd * sizeof(SGlyphVertex)),
-                    static_cast<GLsizeiptr>(vertices.size() * sizeof(SGlyphVertex)), vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(nStreamVertexEnd * sizeof(SScreenVertex)),
+                    static_cast<GLsizeiptr>(vertices.size() * sizeof(SScreenVertex)), vertices.data());
     vShiftedIndices.clear();
     for (uint16_t index : indices)
         vShiftedIndices.push_back(static_cast<uint16_t>(nStreamVertexEnd + index));

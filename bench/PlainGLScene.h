@@ -53,7 +53,7 @@ private:
     void DrawScreenQuads(const std::vector<SDrawRect>& rects, GLuint texture);
     // Appends the vertices and the indices, which number them from 0, to the
     // frame's stream buffers and draws them.
-    void DrawStream(const std::vector<SGlyphVertex>& vertices, const std::vector<uint16_t>& indices,
+    void DrawStream(const std::vector<SScreenVertex>& vertices, const std::vector<uint16_t>& indices,
                     GLuint texture);
     void DrawBoats();
 
@@ -83,7 +83,7 @@ private:
     std::vector<SDrawRect> vWindows;
     SGlyphLists oCaption;
     // The frame's rectangles, rebuilt every frame as the engine builds them.
-    std::vector<SGlyphVertex> vQuadVertices;
+    std::vector<SScreenVertex> vQuadVertices;
     std::vector<uint16_t> vQuadIndices;
     // A draw's indices moved on to where its vertices went in the stream.
     std::vector<uint16_t> vShiftedIndices;

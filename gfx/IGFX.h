@@ -12,6 +12,7 @@
 
 #include "base/RefCount.h"
 #include "base/Vectors.h"
+#include "platform/d3d8/Constants.h"
 #include "platform/d3d8/Types.h"
 #include "platform/win32/Types.h"
 
@@ -88,6 +89,25 @@ struct SDrawRect {
     D3DCOLOR specular;
     float z;
 };
+
+// The vertex of the engine's screen quads (rectangles and glyphs), which
+// callers of LockTempVertices fill in SCREEN_VERTEX_FORMAT: position in
+// screen pixels, y growing downwards, diffuse and specular colours and one
+// pair of texture coordinates.
+struct SScreenVertex {
+    float x;
+    float y;
+    float z;
+    D3DCOLOR diffuse;
+    D3DCOLOR specular;
+    float u;
+    float v;
+
+    bool operator==(const SScreenVertex&) const = default;
+};
+static_assert(sizeof(SScreenVertex) == 28, "the device reads screen vertices 28 bytes apart");
+constexpr DWORD SCREEN_VERTEX_FORMAT =
+    D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | (1 << D3DFVF_TEXCOUNT_SHIFT);
 
 // The graphics engine's singleton identifier.
 constexpr int SINGLETON_GFX = 0x10030001;

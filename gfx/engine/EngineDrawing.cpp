@@ -12,8 +12,8 @@ namespace {
 
 // Rectangles are drawn with the glyphs' vertex: position, diffuse,
 // specular and one set of texture coordinates.
-constexpr DWORD RECT_VERTEX_FORMAT = GLYPH_VERTEX_FORMAT;
-using SRectVertex = SGlyphVertex;
+constexpr DWORD RECT_VERTEX_FORMAT = SCREEN_VERTEX_FORMAT;
+using SRectVertex = SScreenVertex;
 
 constexpr int RECT_CORNERS = 4;
 // The corners are written bottom left, top left, bottom right, top right.

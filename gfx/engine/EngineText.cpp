@@ -53,12 +53,12 @@ bool CGraphicsEngine::DrawGlyphLists(IGFXFont* font) {
         const size_t count = std::min<size_t>(GLYPH_QUADS_PER_BATCH, quads - first);
         const int vertexCount = static_cast<int>(count * GLYPH_QUAD_VERTICES);
         const int indexCount = static_cast<int>(count * GLYPH_QUAD_INDICES);
-        void* vertices = LockTempVertices(vertexCount, GLYPH_VERTEX_FORMAT, D3DPT_TRIANGLELIST);
+        void* vertices = LockTempVertices(vertexCount, SCREEN_VERTEX_FORMAT, D3DPT_TRIANGLELIST);
         void* indices = LockTempIndices(indexCount, D3DFMT_INDEX16, D3DPT_TRIANGLELIST);
         if (vertices == nullptr || indices == nullptr)
             return false;
         std::memcpy(vertices, oGlyphLists.vertices.data() + first * GLYPH_QUAD_VERTICES,
-                    static_cast<size_t>(vertexCount) * sizeof(SGlyphVertex));
+                    static_cast<size_t>(vertexCount) * sizeof(SScreenVertex));
         std::memcpy(indices, oGlyphLists.indices.data() + first * GLYPH_QUAD_INDICES,
                     static_cast<size_t>(indexCount) * sizeof(uint16_t));
         drawn = DrawTemp() && drawn;

@@ -6,26 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/IGFX.h"
 #include "gfx/IGFXFont.h"
 #include "gfx/fonts/Glyphs.h"
-#include "platform/d3d8/Constants.h"
-#include "platform/d3d8/Types.h"
 
-// Position, diffuse and specular colours and one pair of texture
-// coordinates; screen pixels, y growing downwards, z always 0.
-struct SGlyphVertex {
-    float x;
-    float y;
-    float z;
-    D3DCOLOR diffuse;
-    D3DCOLOR specular;
-    float u;
-    float v;
-};
-static_assert(sizeof(SGlyphVertex) == 28, "the device reads glyph vertices 28 bytes apart");
-
-constexpr DWORD GLYPH_VERTEX_FORMAT =
-    D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | (1 << D3DFVF_TEXCOUNT_SHIFT);
 constexpr int GLYPH_QUAD_VERTICES = 4;
 constexpr int GLYPH_QUAD_INDICES = 6;
 // 16-bit indices reach this many quads; longer texts draw in batches of it.
@@ -34,7 +18,7 @@ constexpr int GLYPH_QUADS_PER_BATCH = 65536 / GLYPH_QUAD_VERTICES;
 // Indices number the vertices of their batch: vertex n is index n modulo
 // 65536, and no quad crosses a batch.
 struct SGlyphLists {
-    std::vector<SGlyphVertex> vertices;
+    std::vector<SScreenVertex> vertices;
     std::vector<uint16_t> indices;
 
     // Keeps the capacity, so that the same text every frame allocates nothing.

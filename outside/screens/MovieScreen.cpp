@@ -10,9 +10,14 @@
 #include "base/ObjectFactory.h"
 #include "base/StringFormat.h"
 #include "game/shell/IMainLoop.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IDataStream.h"
+#include "kavio/IDataTree.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "outside/screens/CampaignStep.h"
+#include "platform/com/ComError.h"
 #include "sfx/ISFX.h"
+#include "ui/IUIStatic.h"
 
 namespace {
 
@@ -43,6 +48,7 @@ constexpr D3DCOLOR BACKGROUND = 0xFF000000;
 CMovieScreen::CMovieScreen(IMainLoop* mainLoop, const std::string& movie, int nextInterface, int frames)
     : pMainLoop(mainLoop), sMovie(movie), nNextInterface(nextInterface), nFrames(frames) {
     OpenPlayer();
+    OpenWindow();
 }
 
 void CMovieScreen::OpenPlayer() {
@@ -63,6 +69,33 @@ void CMovieScreen::OpenPlayer() {
     RECT screen = {};
     pGFX->GetScreenRect(&screen);
     pPlayer->SetRect(screen, PLAYER_RECT_MODE);
+}
+
+void CMovieScreen::OpenWindow() {
+    if (!pGFX)
+        return;
+    CRefPtr<IUIElement> window = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
+    CRefPtr<IDataStream> stream =
+        window && storage != nullptr ? storage->OpenStream(WINDOW_FILE, STREAM_ACCESS_READ) : nullptr;
+    if (!stream)
+        return;
+    CRefPtr<IDataTree> tree = GetKavioBinding().pSLS->CreateDataTreeXML(stream, DTM_READ, "base");
+    if (!tree)
+        return;
+    // A tree over a document that did not parse throws at its first chunk.
+    try {
+        window->SerializeTree(tree);
+    } catch (const _com_error&) {
+        return;
+    }
+    RECT screen = {};
+    pGFX->GetScreenRect(&screen);
+    const CTRect<float> placement = {static_cast<float>(screen.left), static_cast<float>(screen.top),
+                                     static_cast<float>(screen.right), static_cast<float>(screen.bottom)};
+    window->Reposition(&placement);
+    pWindow = window;
+    oVisitor.emplace(pGFX);
 }
 
 void CMovieScreen::Step(bool /*active*/) {
@@ -91,11 +124,19 @@ bool CMovieScreen::DrawFrame() {
     pGFX->Begin2D();
     if (pPlayer)
         pPlayer->Draw(pGFX);
+    DrawWindow();
     DrawCaption();
     pGFX->End2D();
     pGFX->EndScene();
     pGFX->Present();
     return true;
+}
+
+void CMovieScreen::DrawWindow() {
+    if (!pWindow)
+        return;
+    pWindow->Visit(&*oVisitor);
+    oVisitor->DrawLateElements();
 }
 
 void CMovieScreen::DrawCaption() {
@@ -121,6 +162,8 @@ void CMovieScreen::Close() {
     if (pPlayer)
         pPlayer->Close();
     pPlayer = nullptr;
+    oVisitor.reset();
+    pWindow = nullptr;
 }
 
 // The screenshot is passed on when the main loop asks at the end of a

@@ -14,6 +14,13 @@
 // and the main loop takes the shot with the next frame's input, before the
 // screen steps again.
 //
+// When the interface module is loaded, the screen also shows the sample's
+// window, a static (CLASS_ID_UI_STATIC) read from WINDOW_FILE in the main
+// data storage and placed in the screen rectangle: each frame hands it the
+// drawing visitor after the movie frame and before the caption, then draws
+// what it asked to draw later. Without the module or a readable file the
+// movie shows alone. Close lets the window go.
+//
 // The step after the last frame hands over to the interface named after the
 // movie. The stand-in has none of those screens: on any interface it asks
 // the program to exit (its exit command, which plays the exit movie), after
@@ -22,17 +29,21 @@
 // sample data shows the intro, exits through the program's own exit path
 // and ends by itself.
 
+#include <optional>
 #include <string>
 
 #include "game/shell/IInterfaceCommand.h"
 #include "gfx/IGFX.h"
 #include "outside/scene/IVideoPlayer.h"
 #include "outside/screens/IInterface.h"
+#include "outside/screens/UIDrawingVisitor.h"
+#include "ui/IUIElement.h"
 
 class IMainLoop;
 
 constexpr int MOVIE_FRAMES = 25;
 constexpr char MOVIE_FRAMES_VARIABLE[] = "OSTENVAL_MOVIE_FRAMES";
+constexpr char WINDOW_FILE[] = "ui\\sample_static.xml";
 
 class CMovieScreen : public CTRefCount<IInterface> {
 public:
@@ -51,6 +62,8 @@ public:
 
 private:
     void OpenPlayer();
+    void OpenWindow();
+    void DrawWindow();
     // False when nothing could be drawn.
     bool DrawFrame();
     void DrawCaption();
@@ -67,6 +80,9 @@ private:
     // Null when there is no player or the movie did not open.
     CRefPtr<IVideoPlayer> pPlayer;
     int nMovieFrames = 0;
+    // Null when there is no window; the visitor is there with it.
+    CRefPtr<IUIElement> pWindow;
+    std::optional<CUIDrawingVisitor> oVisitor;
 };
 
 // "<movie>;<interface after it>": the movie's folder up to the last ';' and

@@ -20,19 +20,6 @@ constexpr int LINE_STRIP = 3;
 constexpr int TRIANGLES = 4;
 constexpr int TRIANGLE_STRIP = 5;
 
-// What DrawRects writes for one corner.
-struct SCorner {
-    float x;
-    float y;
-    float z;
-    D3DCOLOR diffuse;
-    D3DCOLOR specular;
-    float u;
-    float v;
-
-    bool operator==(const SCorner&) const = default;
-};
-
 SDrawRect Rect(float left, float top, float right, float bottom, D3DCOLOR specular = 0) {
     return {left, top, right, bottom, 0.25f, 0.5f, 0.75f, 1.0f, 0xFF102030, specular, 0.5f};
 }
@@ -92,7 +79,7 @@ TEST_F(DrawingTest, RectanglesWriteFourCornersEachAndTheirIndexPattern) {
                                         "Unlock vertex 1", "Unlock index 2"}));
         EXPECT_EQ(DrawCalls(), c.calls);
 
-        std::vector<SCorner> corners;
+        std::vector<SScreenVertex> corners;
         std::vector<WORD> indices;
         for (int i = 0; i < 3; ++i) {
             const SDrawRect& r = RECTS[i];
@@ -104,7 +91,7 @@ TEST_F(DrawingTest, RectanglesWriteFourCornersEachAndTheirIndexPattern) {
             for (WORD index : c.pattern)
                 indices.push_back(static_cast<WORD>(index + 4 * i));
         }
-        EXPECT_EQ(BufferContents<SCorner>("vertex 1", 12), corners);
+        EXPECT_EQ(BufferContents<SScreenVertex>("vertex 1", 12), corners);
         EXPECT_EQ(BufferContents<WORD>("index 2", indices.size()), indices);
     }
 }

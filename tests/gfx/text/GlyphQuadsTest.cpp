@@ -31,7 +31,7 @@ TEST(GlyphQuadsTest, ThePenStepsOverAThenEmitsThenStepsOverBAndC) {
     const float expected[4][4] = {
         {11, 36, 0.25f, 1.0f}, {11, 20, 0.25f, 0.5f}, {19, 36, 0.75f, 1.0f}, {19, 20, 0.75f, 0.5f}};
     for (size_t i = 0; i < 4; ++i) {
-        const SGlyphVertex& v = lists.vertices[i];
+        const SScreenVertex& v = lists.vertices[i];
         EXPECT_EQ(std::vector<float>({v.x, v.y, v.u, v.v}), std::vector<float>(expected[i], expected[i] + 4))
             << "vertex " << i;
         EXPECT_EQ(v.z, 0.0f);
@@ -102,10 +102,10 @@ TEST(GlyphQuadsTest, AClippedQuadIsAppendedCutOrNotAtAll) {
     emitter.EmitClippedQuad(glyph, 42.0f, 20.0f);
     ASSERT_EQ(lists.vertices.size(), 4u);
     EXPECT_EQ(lists.indices, std::vector<uint16_t>({2, 1, 0, 1, 2, 3}));
-    const SGlyphVertex& topRight = lists.vertices[3];
+    const SScreenVertex& topRight = lists.vertices[3];
     EXPECT_EQ(std::vector<float>({topRight.x, topRight.y, topRight.u, topRight.v}),
               std::vector<float>({50, 20, 0.25f, 0}));
-    const SGlyphVertex& bottomLeft = lists.vertices[0];
+    const SScreenVertex& bottomLeft = lists.vertices[0];
     EXPECT_EQ(std::vector<float>({bottomLeft.x, bottomLeft.y, bottomLeft.u, bottomLeft.v}),
               std::vector<float>({42, 36, 0, 1}));
 }

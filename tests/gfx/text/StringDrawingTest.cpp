@@ -45,12 +45,12 @@ protected:
         std::memcpy(values.data(), buffer.data() + offset, values.size() * sizeof(T));
         return values;
     }
-    std::vector<SGlyphVertex> LastVertices() const { return LastLocked<SGlyphVertex>("vertex"); }
+    std::vector<SScreenVertex> LastVertices() const { return LastLocked<SScreenVertex>("vertex"); }
 
     // The left edge of every quad drawn last.
     std::vector<float> QuadLefts() const {
         std::vector<float> lefts;
-        const std::vector<SGlyphVertex> vertices = LastVertices();
+        const std::vector<SScreenVertex> vertices = LastVertices();
         for (size_t i = 0; i < vertices.size(); i += GLYPH_QUAD_VERTICES)
             lefts.push_back(vertices[i].x);
         return lefts;
@@ -77,7 +77,7 @@ TEST_F(StringDrawingTest, AStringIsOneDrawOfItsQuadsWithTheFontsPage) {
     EXPECT_TRUE(d3d->Logged("SetTexture 0 texture"));
     // A at 10 + 1; V after A at 18 + 0 - 2.
     EXPECT_EQ(QuadLefts(), std::vector<float>({11, 16}));
-    const std::vector<SGlyphVertex> vertices = LastVertices();
+    const std::vector<SScreenVertex> vertices = LastVertices();
     ASSERT_EQ(vertices.size(), 8u);
     EXPECT_EQ(vertices[1].y, 20.0f);
     EXPECT_EQ(vertices[0].y, 36.0f);
@@ -92,7 +92,7 @@ TEST_F(StringDrawingTest, TheWideFormDrawsTheSameQuads) {
 
 TEST_F(StringDrawingTest, AMissingCharacterDrawsTheDefaultGlyph) {
     ASSERT_TRUE(engine->DrawString("z", 0, 0, WHITE));
-    const std::vector<SGlyphVertex> vertices = LastVertices();
+    const std::vector<SScreenVertex> vertices = LastVertices();
     ASSERT_EQ(vertices.size(), 4u);
     // The default '?': A 1, W 4, texture rectangle 0.5, 0, 0.75, 0.5.
     EXPECT_EQ(std::vector<float>(
@@ -121,7 +121,7 @@ TEST_F(StringDrawingTest, ALongStringDrawsWholeInBatchesOf16384Quads) {
     EXPECT_EQ(DrawnCounts(), (std::vector<std::string>{"65536 32768", "14464 7232"}));
     // The second batch numbers its own vertices from 0; its first quad is
     // character 16384, 8 pixels on from the one before.
-    const std::vector<SGlyphVertex> last = LastVertices();
+    const std::vector<SScreenVertex> last = LastVertices();
     ASSERT_EQ(last.size(), 14464u);
     EXPECT_EQ(last[0].x, 1.0f + 8.0f * 16384);
     EXPECT_EQ(last.back().x, 8.0f * 20000 - 1);

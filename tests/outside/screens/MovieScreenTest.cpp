@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "base/ObjectFactory.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IDataStream.h"
+#include "kavio/IDataTree.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/ISingleton.h"
 #include "kavio/services/Hooks.h"
 #include "tests/game/shell/commands/RecordingMainLoop.h"
 #include "tests/support/NullModules.h"
+#include "tests/support/RegistrySlot.h"
+#include "tests/support/UIFakes.h"
+#include "ui/IUIStatic.h"
 
 namespace {
 
@@ -68,14 +74,57 @@ private:
     }
 };
 
+// The interface module's static as the screen sees it: it notes what it is
+// asked and, visited, asks to be drawn later. The windows alive are
+// counted, not logged, since every screen of the program makes one.
+class CRecordingStatic : public CRecordingUIContainer {
+public:
+    CRecordingStatic() { ++nAlive; }
+    ~CRecordingStatic() override { --nAlive; }
+
+    int SerializeTree(IDataTree* tree) override {
+        int id = -1;
+        tree->DataChunkInt("ElementID", &id);
+        LogCall(FormatString("window.SerializeTree %d", id));
+        return 0;
+    }
+    void Reposition(const CTRect<float>* parent) override {
+        LogCall(
+            FormatString("window.Reposition %g,%g,%g,%g", parent->x1, parent->y1, parent->x2, parent->y2));
+    }
+    void Visit(IUIVisitor* visitor) override {
+        LogCall("window.Visit");
+        visitor->DrawLater(this);
+    }
+    void Draw(IGFX* gfx) override { LogCall(FormatString("window.Draw %d", gfx != nullptr)); }
+
+    static inline int nAlive = 0;
+};
+
 IObjectFactory& PlayerFactory() {
     static CBasicObjectFactory factory = [] {
         CBasicObjectFactory made;
         made.RegisterType<CRecordingPlayer>(CLASS_ID_VIDEO_PLAYER);
+        made.RegisterType<CRecordingStatic>(CLASS_ID_UI_STATIC);
         return made;
     }();
     return factory;
 }
+
+// The main data storage, in memory, for the object's life.
+class CMemoryMainStorage {
+public:
+    void Write(const char* name, const std::string& bytes) {
+        CRefPtr<IDataStream> stream = pStorage->CreateStream(name, STREAM_ACCESS_WRITE);
+        ASSERT_TRUE(stream);
+        stream->Write(bytes.data(), static_cast<int>(bytes.size()));
+    }
+
+private:
+    CRefPtr<IDataStorage> pStorage =
+        GetSLS_Hook()->CreateStorage("", STREAM_ACCESS_READ, STORAGE_TYPE_MEMORY);
+    CRegistrySlot oSlot{SINGLETON_MAIN_STORAGE, pStorage.Get()};
+};
 
 // The movie length of the environment for the object's life.
 class CMovieFramesSetting {
@@ -289,6 +338,48 @@ TEST_F(MovieScreenTest, AFrameNotDrawnOrAMissingMovieIsNotShot) {
         CallLog().clear();
         screen->Step(true);
         EXPECT_EQ(CallLog(), std::vector<std::string>{"Command 0xffffffff (null)"}) << c.name;
+    }
+}
+
+// With the interface module's static in the common factory, the screen
+// reads the sample's window from the main storage, places it over the
+// screen and hands it the visitor each frame after the movie; what the
+// window asks to draw later is drawn right after. The window goes when the
+// screen closes. Without the file, or with one that is not XML, the movie
+// shows alone.
+TEST_F(MovieScreenTest, TheSamplesWindowShowsOverTheMovie) {
+    UseEngine();
+    const std::vector<std::string> OPENING = {"player.Open movies\\intro 1 1",
+                                              "player.SetRect 0,0,640,480 0"};
+    const std::vector<std::string> FRAME = FrameCalls(5);
+    std::vector<std::string> windowOpening = OPENING;
+    windowOpening.insert(windowOpening.end(), {"window.SerializeTree 7", "window.Reposition 0,0,640,480"});
+    std::vector<std::string> windowFrame = FRAME;
+    windowFrame.insert(windowFrame.begin() + 5, {"window.Visit", "window.Draw 1"});
+    const struct {
+        const char* name;
+        const char* file;
+        std::vector<std::string> opening;
+        std::vector<std::string> frame;
+        int windows;
+    } CASES[] = {
+        {"window", "<?xml version=\"1.0\"?><base ElementID=\"7\"/>", windowOpening, windowFrame, 1},
+        {"no file", nullptr, OPENING, FRAME, 0},
+        {"not XML", "<base ElementID=", OPENING, FRAME, 0},
+    };
+    for (const auto& test : CASES) {
+        CMemoryMainStorage storage;
+        if (test.file != nullptr)
+            storage.Write(WINDOW_FILE, test.file);
+        CallLog().clear();
+        CRefPtr<CMovieScreen> screen = new CMovieScreen(mainLoop, "movies\\intro", NO_NEXT_INTERFACE, 2);
+        EXPECT_EQ(CallLog(), test.opening) << test.name;
+        EXPECT_EQ(CRecordingStatic::nAlive, test.windows) << test.name;
+        CallLog().clear();
+        screen->Step(true);
+        EXPECT_EQ(CallLog(), test.frame) << test.name;
+        screen->Close();
+        EXPECT_EQ(CRecordingStatic::nAlive, 0) << test.name;
     }
 }
 

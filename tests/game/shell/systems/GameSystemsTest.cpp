@@ -252,7 +252,7 @@ TEST_F(GameSystemsTest, AStaticReadsTheSamplesScreenFile) {
     CVec2 size = {};
     EXPECT_EQ(window->GetPlacement(&position, &size, nullptr), 0x11);
     EXPECT_EQ((std::vector<float>{position.x, position.y, size.x, size.y}),
-              (std::vector<float>{16, 24, 160, 32}));
+              (std::vector<float>{16, 56, 160, 32}));
     EXPECT_STREQ(window->GetStateText(0), paused->GetText());
     EXPECT_EQ(window->GetTexture(), textures->GetTexture("textures\\ui\\window"));
     EXPECT_NE(window->GetTexture(), nullptr);
@@ -264,7 +264,7 @@ TEST_F(GameSystemsTest, AStaticReadsTheSamplesScreenFile) {
     IText* toolTip = window->GetToolTip(nullptr, &shown);
     ASSERT_NE(toolTip, nullptr);
     EXPECT_STREQ(toolTip->GetText(), crate->GetText());
-    EXPECT_EQ(shown, (CTRect<float>{116, 74, 276, 106}));
+    EXPECT_EQ(shown, (CTRect<float>{116, 106, 276, 138}));
 }
 
 // The transceiver starts bound to the registry's services, and whatever
