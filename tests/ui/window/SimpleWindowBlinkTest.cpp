@@ -1,7 +1,7 @@
 // Blinking after clicks, and its colours over time.
 #include <gtest/gtest.h>
 
-#include "tests/ui/window/InspectedWindow.h"
+#include "tests/ui/window/ExposedWindow.h"
 #include "tests/ui/window/WindowTestSupport.h"
 
 namespace {
@@ -22,7 +22,7 @@ protected:
         return oWindow.nBlinkColor;
     }
 
-    CInspectedWindow oWindow;
+    CExposedWindow oWindow;
     CGlobalVarSlot oBlinkTime{"BlinkTime", "300"};
 };
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/ui/window/InspectedWindow.h"
+#include "tests/ui/window/ExposedWindow.h"
 #include "tests/ui/window/WindowTestSupport.h"
 
 namespace {
@@ -40,7 +40,7 @@ protected:
         return object;
     }
 
-    CInspectedWindow oWindow;
+    CExposedWindow oWindow;
     CRecordingVisitor oVisitor;
 };
 

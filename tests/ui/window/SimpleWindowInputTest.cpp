@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/window/InspectedWindow.h"
+#include "tests/ui/window/ExposedWindow.h"
 #include "tests/ui/window/WindowTestSupport.h"
 #include "ui/bridges/UIBridge.h"
 
 namespace {
 
-class CInspectedBridge : public CTUIBridge<IUIElement, CInspectedWindow> {};
+class CExposedBridge : public CTUIBridge<IUIElement, CExposedWindow> {};
 
 class CSimpleWindowInputTest : public CWindowFixture {
 protected:
     CSimpleWindowInputTest() {
         pParent = new CRecordingUIContainer;
-        pWindow = new CInspectedBridge;
-        CInspectedWindow& window = *pWindow;
+        pWindow = new CExposedBridge;
+        CExposedWindow& window = *pWindow;
         window.SetParent(pParent.Get());
         window.oScreenRect = {0, 0, 8, 8};
         window.nElementID = 5;
@@ -52,7 +52,7 @@ protected:
     }
 
     CRefPtr<CRecordingUIContainer> pParent;
-    CRefPtr<CInspectedBridge> pWindow;
+    CRefPtr<CExposedBridge> pWindow;
 };
 
 TEST_F(CSimpleWindowInputTest, TheRectangleHoldsItsEdges) {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "tests/ui/window/InspectedWindow.h"
+#include "tests/ui/window/ExposedWindow.h"
 #include "tests/ui/window/WindowTestSupport.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST(SimpleWindowPlacementTest, EachNibbleAnchorsItsAxis) {
     for (const SPlacementCase& tested : cases) {
         SCOPED_TRACE(testing::Message() << "flag 0x" << std::hex << tested.flag << std::dec << " in parent ("
                                         << tested.parent.x1 << ", " << tested.parent.y1 << ")");
-        CInspectedWindow window;
+        CExposedWindow window;
         window.nPositionFlag = tested.flag;
         window.oWindowPos = {10, 20};
         window.oWindowSize = {41, 31};
@@ -50,7 +50,7 @@ TEST(SimpleWindowPlacementTest, EachNibbleAnchorsItsAxis) {
 using CSimpleWindowPlacementTest = CWindowFixture;
 
 TEST_F(CSimpleWindowPlacementTest, ANewSizeResetsSingleRectanglesAndTextWidths) {
-    CInspectedWindow window;
+    CExposedWindow window;
     window.vStates.resize(2);
     window.vStates[0].subStates[UI_APPEARANCE_NORMAL].subRects = {{5, 5, 6, 6, 0.1f, 0.2f, 0.3f, 0.4f}};
     window.vStates[0].subStates[UI_APPEARANCE_PUSHED].subRects = {{1, 1, 2, 2, 0, 0, 1, 1},

@@ -6,7 +6,7 @@
 
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
-#include "tests/ui/window/InspectedWindow.h"
+#include "tests/ui/window/ExposedWindow.h"
 #include "tests/ui/window/WindowTestSupport.h"
 
 namespace {
@@ -16,7 +16,7 @@ class CFakeManipulator : public CTRefCount<IManipulator> {};
 class CSimpleWindowSavedTest : public CWindowFixture {
 protected:
     // Every field away from its default, two states with texts and tooltips.
-    void SetFully(CInspectedWindow& window) {
+    void SetFully(CExposedWindow& window) {
         oManagers.pTexts->AddString("ok", L"OK");
         oManagers.pTexts->AddString("tip", L"Tip");
         ReadTree(R"(<base><States><item><AppearanceNormal Color="3"><Texture>ui\window</Texture>
@@ -56,7 +56,7 @@ protected:
         window.nBlinkColorIndex = 3;
     }
 
-    Bytes Saved(CInspectedWindow& window) {
+    Bytes Saved(CExposedWindow& window) {
         return Save(
             [&](IStructureSaver* saver) {
                 saver->StartChunk(1);
@@ -65,7 +65,7 @@ protected:
             },
             pFactory);
     }
-    void Load(CInspectedWindow& window, const Bytes& bytes) {
+    void Load(CExposedWindow& window, const Bytes& bytes) {
         CRefPtr<IStructureSaver> reader = Open(bytes, pFactory);
         ASSERT_TRUE(reader->StartChunk(1));
         window.Serialize(reader);
@@ -74,11 +74,11 @@ protected:
 };
 
 TEST_F(CSimpleWindowSavedTest, AFullySetWindowComesBackWhole) {
-    CInspectedWindow window;
+    CExposedWindow window;
     SetFully(window);
     const Bytes saved = Saved(window);
     oManagers.pFonts->vAsked.clear();
-    CInspectedWindow loaded;
+    CExposedWindow loaded;
     Load(loaded, saved);
     EXPECT_EQ(Saved(loaded), saved) << "every saved field came back as it was";
     EXPECT_TRUE(oManagers.pFonts->vAsked.empty()) << "reading a saved game sets up no fonts";
@@ -99,7 +99,7 @@ TEST_F(CSimpleWindowSavedTest, SavedFieldsKeepTheirChunksAndSizes) {
         Chunk(1, Concat({Chunk(1, FloatBytes({1.5f, 2.5f})), Chunk(4, Int32(77)), Chunk(6, {2}),
                          Chunk(10, {1}), CountedForm(15, 4, {'h', 'i', 'g', 'h'}),
                          Chunk(16, FloatBytes({1, 2, 3, 4})), Chunk(21, {1}), Chunk(34, Int32(5))})));
-    CInspectedWindow window;
+    CExposedWindow window;
     window.bBackground = false;
     Load(window, saved);
     EXPECT_FLOAT_EQ(window.oWindowPos.x, 1.5f);
@@ -118,7 +118,7 @@ TEST_F(CSimpleWindowSavedTest, DamagedChunksLeaveTheirFields) {
     const Bytes saved = SavedStream(
         Chunk(1, Concat({Chunk(3, {1, 2}), Chunk(4, Concat({Int32(5), Int32(6)})), Chunk(6, {0, 0}),
                          Chunk(7, {}), Chunk(8, Int32(3)), Chunk(16, FloatBytes({1, 2, 3}))})));
-    CInspectedWindow window;
+    CExposedWindow window;
     window.vStates.resize(2);
     window.oScreenRect = {9, 9, 9, 9};
     Load(window, saved);
@@ -132,13 +132,13 @@ TEST_F(CSimpleWindowSavedTest, DamagedChunksLeaveTheirFields) {
 
 TEST_F(CSimpleWindowSavedTest, ACopyEqualsItsSourceButForTheManipulator) {
     CRefPtr<CRecordingUIContainer> parent = new CRecordingUIContainer;
-    CInspectedWindow source;
+    CExposedWindow source;
     SetFully(source);
     source.pParent = parent.Get();
     source.pManipulator = new CFakeManipulator;
     const uint32_t parentCount = parent->GetRefCountWord();
 
-    CInspectedWindow target;
+    CExposedWindow target;
     target.vStates.resize(5);
     source.CopyWindow(&target);
     EXPECT_EQ(target.pManipulator.Get(), nullptr);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/window/InspectedWindow.h"
+#include "tests/ui/window/ExposedWindow.h"
 #include "tests/ui/window/WindowTestSupport.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 class CSimpleWindowTextsTest : public CWindowFixture {
 protected:
     // A window of `count` states, each with a fixed-width text object.
-    void GiveTexts(CInspectedWindow& window, size_t count) {
+    void GiveTexts(CExposedWindow& window, size_t count) {
         window.vStates.resize(count);
         for (CWindowState& state : window.vStates) {
             CRefPtr<CFixedWidthGFXText> text = new CFixedWidthGFXText;
@@ -24,7 +24,7 @@ protected:
             state.text = text.Get();
         }
     }
-    static CFixedWidthGFXText* TextObject(CInspectedWindow& window, size_t state) {
+    static CFixedWidthGFXText* TextObject(CExposedWindow& window, size_t state) {
         return static_cast<CFixedWidthGFXText*>(window.vStates[state].text.Get());
     }
 };
@@ -38,7 +38,7 @@ TEST_F(CSimpleWindowTextsTest, FontSizeNamesTheFont) {
                                 SCase{7, ""}, SCase{-1, ""}}) {
         SCOPED_TRACE(tested.fontSize);
         oManagers.pFonts->vAsked.clear();
-        CInspectedWindow window;
+        CExposedWindow window;
         GiveTexts(window, 1);
         window.nFontSize = tested.fontSize;
         window.ApplyFontAndTexts();
@@ -50,7 +50,7 @@ TEST_F(CSimpleWindowTextsTest, FontSizeNamesTheFont) {
 TEST_F(CSimpleWindowTextsTest, EveryStateTakesTheColourFontIndentAndATooltip) {
     IText* windowTip = oManagers.pTexts->AddString("window_tip", L"the window's tip");
     IText* ownTip = oManagers.pTexts->AddString("own_tip", L"a state's own tip");
-    CInspectedWindow window;
+    CExposedWindow window;
     GiveTexts(window, 3);
     window.vStates[2].text.Reset();
     window.vStates[1].ToolTip = "own_tip";
@@ -70,7 +70,7 @@ TEST_F(CSimpleWindowTextsTest, EveryStateTakesTheColourFontIndentAndATooltip) {
     EXPECT_EQ(window.vStates[1].toolTipText.Get(), ownTip);
     EXPECT_EQ(window.vStates[2].toolTipText.Get(), windowTip) << "a state without text still has its tooltip";
 
-    CInspectedWindow untipped;
+    CExposedWindow untipped;
     untipped.ApplyFontAndTexts();
     ASSERT_TRUE(untipped.vStates[0].toolTipText);
     EXPECT_EQ(std::wstring(untipped.vStates[0].toolTipText->GetText()), L"")
@@ -82,7 +82,7 @@ TEST_F(CSimpleWindowTextsTest, EveryStateTakesTheColourFontIndentAndATooltip) {
 }
 
 TEST_F(CSimpleWindowTextsTest, SetTextReachesOneStateOrAllAndLaysOutToTheScreenWidth) {
-    CInspectedWindow window;
+    CExposedWindow window;
     GiveTexts(window, 3);
     window.vStates[2].text.Reset();
     window.oScreenRect = {10, 0, 75.5f, 20};
@@ -100,7 +100,7 @@ TEST_F(CSimpleWindowTextsTest, SetTextReachesOneStateOrAllAndLaysOutToTheScreenW
 }
 
 TEST_F(CSimpleWindowTextsTest, ColoursFollowTheWindowAndEnabling) {
-    CInspectedWindow window;
+    CExposedWindow window;
     GiveTexts(window, 2);
     window.nTextColor = 0xFF0000FF;
     window.SetTextColor(0xFF00FF00);
@@ -119,7 +119,7 @@ TEST_F(CSimpleWindowTextsTest, ColoursFollowTheWindowAndEnabling) {
 }
 
 TEST_F(CSimpleWindowTextsTest, TextExtentsCountLinesOfTheStatesText) {
-    CInspectedWindow window;
+    CExposedWindow window;
     GiveTexts(window, 2);
     window.vStates[1].text.Reset();
     window.oWindowSize = {40.9f, 10};
@@ -140,7 +140,7 @@ TEST_F(CSimpleWindowTextsTest, TextExtentsCountLinesOfTheStatesText) {
 }
 
 TEST_F(CSimpleWindowTextsTest, DamagedSizesGiveWidthsWithinRange) {
-    CInspectedWindow window;
+    CExposedWindow window;
     GiveTexts(window, 1);
     const CVec2 huge = {1e20f, 1};
     window.SetPlacement(nullptr, &huge);
@@ -161,7 +161,7 @@ TEST_F(CSimpleWindowTextsTest, DamagedSizesGiveWidthsWithinRange) {
 
 TEST_F(CSimpleWindowTextsTest, TooltipsShowWhileVisibleAndNotEmpty) {
     oManagers.pTexts->AddString("tip", L"a tip");
-    CInspectedWindow window;
+    CExposedWindow window;
     window.vStates.resize(2);
     window.vStates[1].ToolTip = "tip";
     window.ApplyFontAndTexts();

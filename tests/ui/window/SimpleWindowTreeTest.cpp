@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/support/TreeTestSupport.h"
-#include "tests/ui/window/InspectedWindow.h"
+#include "tests/ui/window/ExposedWindow.h"
 #include "tests/ui/window/WindowTestSupport.h"
 
 namespace {
@@ -13,16 +13,16 @@ constexpr DWORD DISABLED_TEXT = 0xFFA0A0A0;
 
 class CSimpleWindowTreeTest : public CWindowFixture {
 protected:
-    static void Read(CInspectedWindow& window, const std::string& xml) {
+    static void Read(CExposedWindow& window, const std::string& xml) {
         ReadTree(xml, [&](IDataTree* tree) { window.SerializeTree(tree); });
     }
-    static std::string Write(CInspectedWindow& window) {
+    static std::string Write(CExposedWindow& window) {
         return WriteTree([&](IDataTree* tree) { window.SerializeTree(tree); });
     }
 };
 
 TEST_F(CSimpleWindowTreeTest, AWindowWithoutStatesKeepsItsStateAndColoursItsAppearances) {
-    CInspectedWindow window;
+    CExposedWindow window;
     window.vStates[0].subStates[UI_APPEARANCE_HIGHLIGHTED].TextColor = 5;
     Read(window, R"(<base TextColor="255"/>)");
     ASSERT_EQ(window.vStates.size(), 1u);
@@ -34,7 +34,7 @@ TEST_F(CSimpleWindowTreeTest, AWindowWithoutStatesKeepsItsStateAndColoursItsAppe
 }
 
 TEST_F(CSimpleWindowTreeTest, AnEmptyStatesLeavesOneBareState) {
-    CInspectedWindow window;
+    CExposedWindow window;
     window.vStates.resize(3);
     Read(window, R"(<base TextColor="255"><States/></base>)");
     ASSERT_EQ(window.vStates.size(), 1u);
@@ -45,7 +45,7 @@ TEST_F(CSimpleWindowTreeTest, AnEmptyStatesLeavesOneBareState) {
 }
 
 TEST_F(CSimpleWindowTreeTest, WholeWindowRectanglesTakeTheWindowsSize) {
-    CInspectedWindow window;
+    CExposedWindow window;
     Read(window, R"(<base><WindowSize x="40" y="20"/><States><item><AppearanceNormal>
         <Texture>ui\window</Texture><Maps x1="0" y1="0" x2="8" y2="8"/></AppearanceNormal>
         <AppearancePushed><SubRects><item><rect x1="-1" y1="-1" x2="-1" y2="-1"/></item>
@@ -60,17 +60,17 @@ TEST_F(CSimpleWindowTreeTest, WholeWindowRectanglesTakeTheWindowsSize) {
 TEST_F(CSimpleWindowTreeTest, ACurrentStateThatNamesNoStateIsTheFirst) {
     for (const char* xml : {R"(<base CurrentState="2"><States><item/><item/></States></base>)",
                             R"(<base CurrentState="-1"/>)"}) {
-        CInspectedWindow window;
+        CExposedWindow window;
         Read(window, xml);
         EXPECT_EQ(window.nCurrentState, 0) << xml;
     }
-    CInspectedWindow window;
+    CExposedWindow window;
     Read(window, R"(<base CurrentState="1"><States><item/><item/></States></base>)");
     EXPECT_EQ(window.nCurrentState, 1);
 }
 
 TEST_F(CSimpleWindowTreeTest, DisabledWindowsReadDisabledAndWriteSo) {
-    CInspectedWindow window;
+    CExposedWindow window;
     Read(window, R"(<base Disabled="1"/>)");
     EXPECT_FALSE(window.bActiveFlag);
     EXPECT_EQ(window.nAppearance, UI_APPEARANCE_DISABLED);
@@ -82,7 +82,7 @@ TEST_F(CSimpleWindowTreeTest, DisabledWindowsReadDisabledAndWriteSo) {
 TEST_F(CSimpleWindowTreeTest, ReadingSetsUpFontsAndTexts) {
     oManagers.pTexts->AddString("ok", L"OK");
     oManagers.pTexts->AddString("tip", L"Tip");
-    CInspectedWindow window;
+    CExposedWindow window;
     Read(window, R"(<base FontSize="2" TextColor="7"><States><item><TextKey>ok</TextKey></item></States>
         <ToolTip>tip</ToolTip></base>)");
     ASSERT_TRUE(window.vStates[0].text);
@@ -104,7 +104,7 @@ constexpr const char* FULL_WINDOW = R"(<base PositionFlag="34" ElementID="12" Vi
     <TextPos x="4" y="5"/><BoundRect x1="1" y1="2" x2="3" y2="4"/><ToolTip>tip</ToolTip>
     <HighSound>high</HighSound></base>)";
 
-void ExpectFullWindow(const CInspectedWindow& window) {
+void ExpectFullWindow(const CExposedWindow& window) {
     EXPECT_EQ(window.nPositionFlag, 0x22);
     EXPECT_EQ(window.nElementID, 12);
     EXPECT_EQ(window.nVisibleFlag, 17);
@@ -142,15 +142,15 @@ void ExpectFullWindow(const CInspectedWindow& window) {
 
 TEST_F(CSimpleWindowTreeTest, AFullySetWindowReadsAndWritesEveryKey) {
     AddTexture("textures\\ui\\window", "textures\\ui\\window.dds", 128, 64);
-    CInspectedWindow window;
+    CExposedWindow window;
     Read(window, FULL_WINDOW);
     ExpectFullWindow(window);
-    CInspectedWindow reread;
+    CExposedWindow reread;
     Read(reread, Write(window));
     ExpectFullWindow(reread);
     // What was read from a written window writes the same again.
     const std::string written = Write(reread);
-    CInspectedWindow again;
+    CExposedWindow again;
     Read(again, written);
     EXPECT_EQ(Write(again), written);
 }

@@ -3,7 +3,7 @@
 
 #include "ui/window/SimpleWindow.h"
 
-class CInspectedWindow : public CSimpleWindow {
+class CExposedWindow : public CSimpleWindow {
 public:
     using CSimpleWindow::bActiveFlag;
     using CSimpleWindow::bBackground;
