@@ -91,3 +91,11 @@ I* CreateCommonObject(int classID) {
     IObjectFactory* factory = system != nullptr ? system->GetFactory() : nullptr;
     return factory != nullptr ? static_cast<I*>(factory->CreateObject(classID)) : nullptr;
 }
+
+// The class identifier of the object by the common factory; -1 for null, an
+// unknown class or no factory.
+inline int GetCommonClassID(IRefCount* object) {
+    ISaveLoadSystem* system = GetKavioBinding().pSLS;
+    IObjectFactory* factory = system != nullptr ? system->GetFactory() : nullptr;
+    return factory != nullptr && object != nullptr ? factory->GetObjectTypeID(object) : -1;
+}

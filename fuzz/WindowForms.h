@@ -1,43 +1,61 @@
 #pragma once
-// What the window fuzz target and its seed program share: the form an input's
-// first byte chooses, the chunk a saved window lies in, the static that is
-// read, and the managers a window takes its textures, masks and texts from,
-// set up once for the process as the program would have them.
+// What the window fuzz target and its seed program share: the form and the
+// window an input's first byte chooses, the chunk a saved window lies in,
+// the element identifiers the seeds' children carry, and the managers and
+// classes a window takes its textures, masks, texts and children from, set
+// up once for the process as the program would have them.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "base/KavioBinding.h"
+#include "base/ModuleDescriptor.h"
+#include "gfx/IGFX.h"
 #include "kavio/IStructureSaver.h"
+#include "outside/input/IInput.h"
+#include "outside/scene/ICursor.h"
+#include "tests/support/NullModules.h"
+#include "tests/support/RegistrySlot.h"
 #include "tests/support/UIFakes.h"
-#include "ui/bridges/BasicBridges.h"
+#include "ui/IUIElement.h"
 
-// An even first byte: the rest is a screen file's XML text, with the window
-// at the root element; odd: a saved game's bytes.
+DLL_EXPORT SModuleDescriptor* GetModuleDescriptor();
+
+// The first byte's lowest bit chooses the form: clear, the rest is a screen
+// file's XML text, with the window at the root element; set, a saved game's
+// bytes. Its next bit chooses the window: clear, a static; set, a dialog,
+// whose children are made by their class identifiers.
 constexpr uint8_t WINDOW_XML = 0;
 constexpr uint8_t WINDOW_SAVED = 1;
+constexpr uint8_t WINDOW_DIALOG = 2;
 
 constexpr const char* WINDOW_ROOT = "base";
 constexpr ChunkID WINDOW_CHUNK = 1;
 
-// A static as the interface module makes it, that also counts its
-// appearances' rectangles, which no interface tells.
-class CFuzzedStatic : public CUIStaticBridge {
-public:
-    size_t CountSubRects() const {
-        size_t count = 0;
-        for (const CWindowState& state : vStates) {
-            for (const CUIWindowSubState& subState : state.subStates)
-                count += subState.subRects.size();
-        }
-        return count;
-    }
-};
+// Element identifiers of the seeds' children, which the target's commands
+// name; showing a container that holds the last tells the input module.
+constexpr int32_t SEED_CHILD_IDS[] = {21, 22, 23, 24, 31415};
+
+// The fakes' classes and the interface module's own in the common factory,
+// once per process, so that a container makes its children by class
+// identifier and a saved game re-creates them.
+inline IObjectFactory* AddWindowClasses() {
+    IObjectFactory* common = AddUIFakeClasses();
+    static const bool added = [] {
+        GetKavioBinding().pSLS->AddFactory(GetModuleDescriptor()->Factory);
+        return true;
+    }();
+    (void)added;
+    return common;
+}
 
 // A texture of 128 x 64, one of no size and the sample's window texture, a
 // mask, and the strings of key "k" and of the sample screen file's keys,
 // each under the name a screen file gives; the resource's file name is that
-// name with an extension, so that what a window writes reads back.
+// name with an extension, so that what a window writes reads back. The
+// input module, the graphics engine and the cursor are there for what a
+// container tells them.
 struct SWindowManagers {
     SWindowManagers() {
         CFakeTexture* window = managers.pTextures->oNames.Add("ui\\window", "ui\\window.dds");
@@ -54,8 +72,19 @@ struct SWindowManagers {
         managers.pTexts->AddString("crate", L"A wooden crate");
     }
 
-    IObjectFactory* factory = AddUIFakeClasses();
+    // What one run of the target starts from: the real time 0 and no fonts
+    // or sounds noted, which would otherwise grow with every run.
+    void StartRun() {
+        managers.pTimer->nRealTime = 0;
+        managers.pFonts->vAsked.clear();
+        managers.pScene->vSounds.clear();
+    }
+
+    IObjectFactory* factory = AddWindowClasses();
     SUIFakeManagers managers;
+    CRegistrySlot oInputSlot{SINGLETON_INPUT, new CNullInput};
+    CRegistrySlot oGFXSlot{SINGLETON_GFX, new CNullGFX};
+    CRegistrySlot oCursorSlot{SINGLETON_CURSOR, new CNullCursor};
 };
 
 inline SWindowManagers& WindowManagers() {

@@ -3,7 +3,10 @@
 // with every field set, written as a screen file's XML and as a saved game's
 // chunk, a new static saved, and screen files by hand for the state keys that
 // are only read: texel maps without items, tiled areas and a texture of no
-// size.
+// size. For dialogs: a screen file by hand with children nested in a
+// container, of classes that are made and of classes that are not, and that
+// dialog with a copy of the full static added and a hide slide begun, written
+// back as XML and saved with its children as object references.
 
 #include <fstream>
 #include <iterator>
@@ -13,6 +16,7 @@
 #include "fuzz/WindowForms.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
+#include "ui/bridges/BasicBridges.h"
 
 namespace {
 
@@ -45,8 +49,32 @@ constexpr const char* TILES_XML = R"(<base><States><item>
 <ToolTip>tip</ToolTip><TextKey>k</TextKey>
 </item></States></base>)";
 
+// An animated dialog over the whole screen. Its children: a masked static,
+// a container holding a static named by "type" and a modal container (whose
+// modality passes up to the dialog) with a button, a button of two states,
+// and classes a container does not make: an unknown one and another module's.
+constexpr const char* DIALOG_XML = R"(<base ElementID="20" PositionFlag="17" Animation="1" AnimTime="200"
+  MouseWheelMul="2.5"><WindowPos x="0" y="0"/><WindowSize x="800" y="600"/>
+<MinPos x="-100" y="-20"/><MaxPos x="0" y="0"/><Script>ui\dialog</Script>
+<Children>
+<item ClassTypeID="0x10001105" ElementID="21"><WindowPos x="16" y="24"/><WindowSize x="160" y="32"/>
+  <States><item><AppearanceNormal><Texture>ui\window</Texture><Maps x1="0" y1="0" x2="64" y2="32"/>
+    <Mask>ui\mask</Mask></AppearanceNormal><TextKey>k</TextKey></item></States><ToolTip>crate</ToolTip></item>
+<item ClassTypeID="0x10001107" ElementID="22" MouseWheelMul="1"><WindowPos x="300" y="200"/>
+  <WindowSize x="200" y="200"/><Children>
+  <item type="0x10001105" ElementID="23"><WindowPos x="50" y="50"/><WindowSize x="100" y="100"/></item>
+  <item ClassTypeID="0x10001107" ElementID="31415" ModalFlag="1"><WindowPos x="0" y="0"/>
+    <WindowSize x="40" y="20"/><Children><item ClassTypeID="0x10001103" ElementID="25">
+      <WindowSize x="40" y="20"/></item></Children></item>
+  </Children></item>
+<item ClassTypeID="0x10001103" ElementID="24"><WindowPos x="780" y="580"/><WindowSize x="20" y="20"/>
+  <States><item><TextKey>k</TextKey></item><item><TextKey>game_paused</TextKey></item></States></item>
+<item ClassTypeID="12345" ElementID="26"/>
+<item ClassTypeID="0x10030005" ElementID="27"/>
+</Children></base>)";
+
 // A static whose every field differs from a new one's, with two states.
-class CFullySetStatic : public CFuzzedStatic {
+class CFullySetStatic : public CUIStaticBridge {
 public:
     void Fill() {
         oScreenRect = {10, 20, 170, 52};
@@ -111,14 +139,26 @@ private:
     }
 };
 
-std::string WrittenXML(IUIElement* window) {
-    return FuzzInput(WINDOW_XML, WriteTree([&](IDataTree* tree) { window->SerializeTree(tree); }));
+// `kind` is 0 for a static, WINDOW_DIALOG for a dialog.
+std::string WrittenXML(IUIElement* window, uint8_t kind = 0) {
+    return FuzzInput(kind | WINDOW_XML, WriteTree([&](IDataTree* tree) { window->SerializeTree(tree); }));
 }
 
-std::string Saved(IUIElement* window) {
+std::string Saved(IUIElement* window, uint8_t kind = 0) {
     const Bytes bytes =
         Save([&](IStructureSaver* saver) { SerializeWindowChunk(saver, window); }, WindowManagers().factory);
-    return FuzzInput(WINDOW_SAVED, std::string(bytes.begin(), bytes.end()));
+    return FuzzInput(kind | WINDOW_SAVED, std::string(bytes.begin(), bytes.end()));
+}
+
+// The hand-written dialog with a copy of `child` added at the front, in the
+// middle of a hide slide; owned, since its children hold it.
+COwnerPtr<IUIContainer> BuiltDialog(IUIElement* child) {
+    COwnerPtr<IUIContainer> dialog = new CUIDialogBridge;
+    ReadTree(DIALOG_XML, [&](IDataTree* tree) { dialog->SerializeTree(tree); });
+    dialog->AddChild(child->Duplicate());
+    WindowManagers().managers.pTimer->nRealTime = 1000;
+    dialog->ShowWindow(0);
+    return dialog;
 }
 
 // The sample data's screen file, empty when it cannot be read.
@@ -145,5 +185,9 @@ int main(int argc, char** argv) {
     WriteSeed(folder, "empty-saved", Saved(empty));
     WriteSeed(folder, "maps.xml", FuzzInput(WINDOW_XML, MAPS_XML));
     WriteSeed(folder, "tiles.xml", FuzzInput(WINDOW_XML, TILES_XML));
+    WriteSeed(folder, "dialog.xml", FuzzInput(WINDOW_DIALOG | WINDOW_XML, DIALOG_XML));
+    COwnerPtr<IUIContainer> dialog = BuiltDialog(built);
+    WriteSeed(folder, "dialog-built.xml", WrittenXML(dialog, WINDOW_DIALOG));
+    WriteSeed(folder, "dialog-saved", Saved(dialog, WINDOW_DIALOG));
     return 0;
 }

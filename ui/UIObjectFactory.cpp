@@ -10,6 +10,7 @@ public:
     CUIObjectFactory() {
         RegisterType<CUIStaticBridge>(CLASS_ID_UI_STATIC);
         RegisterType<CUIButtonBridge>(CLASS_ID_UI_BUTTON);
+        RegisterType<CUIDialogBridge>(CLASS_ID_UI_DIALOG);
         RegisterType<CMaskManager>(CLASS_ID_MASK_MANAGER);
     }
 };

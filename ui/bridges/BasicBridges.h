@@ -1,11 +1,15 @@
 #pragma once
-// The bridges of the plain controls: the static copies itself, the button
-// does not.
+// The bridges of the basic controls: the static and the dialog copy
+// themselves (the dialog with a copy of each child that copies itself), the
+// button does not.
 
 #include "ui/IUIButton.h"
+#include "ui/IUIDialog.h"
 #include "ui/IUIStatic.h"
 #include "ui/bridges/UIBridge.h"
+#include "ui/bridges/UIContainerBridge.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UIDialog.h"
 #include "ui/controls/UIStatic.h"
 
 class CUIStaticBridge : public CTUIBridge<IUIStatic, CUIStatic> {
@@ -19,3 +23,12 @@ public:
 };
 
 class CUIButtonBridge : public CTUIBridge<IUIButton, CUIButton> {};
+
+class CUIDialogBridge : public CTUIContainerBridge<IUIDialog, CUIDialog> {
+public:
+    IUIElement* Duplicate() override {
+        auto* copy = new CUIDialogBridge;
+        CopyWindow(copy);
+        return copy;
+    }
+};

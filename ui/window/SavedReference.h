@@ -23,9 +23,7 @@ void SerializeSharedReference(IStructureSaver* saver, ChunkID id, CRefPtr<I>& he
         saver->StoreObject(held);
     } else {
         IRefCount* loaded = saver->LoadObject();
-        ISaveLoadSystem* system = GetKavioBinding().pSLS;
-        IObjectFactory* factory = system != nullptr ? system->GetFactory() : nullptr;
-        const int classID = factory != nullptr ? factory->GetObjectTypeID(loaded) : -1;
+        const int classID = GetCommonClassID(loaded);
         const bool known = std::find(classIDs.begin(), classIDs.end(), classID) != classIDs.end();
         held = known ? static_cast<I*>(loaded) : nullptr;
     }

@@ -1,32 +1,9 @@
-// A window in a saved game: one chunk per field. A fixed-size chunk is taken
-// only when it has exactly its field's size, so a damaged save leaves the
-// field as it was rather than half-filled.
-
-#include <cstdint>
-#include <type_traits>
+// A window in a saved game: one chunk per field.
 
 #include "base/SavedStrings.h"
 #include "kavio/IStructureSaver.h"
+#include "ui/window/SavedFields.h"
 #include "ui/window/SimpleWindow.h"
-
-namespace {
-
-template <class T>
-void SerializeField(IStructureSaver* saver, ChunkID id, T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    if (saver->IsReading() && saver->GetChunkLength(id) != static_cast<int>(sizeof(value)))
-        return;
-    saver->DataChunk(id, &value, sizeof(value));
-}
-
-// One byte; any value but 0 is true.
-void SerializeField(IStructureSaver* saver, ChunkID id, bool& value) {
-    uint8_t byte = value ? 1 : 0;
-    SerializeField(saver, id, byte);
-    value = byte != 0;
-}
-
-}  // namespace
 
 int CSimpleWindow::Serialize(IStructureSaver* saver) {
     SerializeField(saver, CHUNK_WINDOW_POS, oWindowPos);

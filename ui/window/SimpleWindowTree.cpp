@@ -11,14 +11,6 @@ namespace {
 
 constexpr DWORD DISABLED_TEXT_COLOR = 0xFFA0A0A0;
 
-void SerializePair(IDataTree* tree, const char* name, CVec2& pair) {
-    if (tree->StartChunk(name) != 1)
-        return;
-    SerializeChunk(tree, "x", pair.x);
-    SerializeChunk(tree, "y", pair.y);
-    tree->FinishChunk();
-}
-
 void SerializeStates(IDataTree* tree, CWindowStates& states) {
     if (!tree->StartContainerChunk("States"))
         return;

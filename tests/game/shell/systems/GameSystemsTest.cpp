@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "kavio/IGlobalVars.h"
 #include "kavio/IOptionSystem.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "outside/input/IInput.h"
 #include "platform/win32/Paths.h"
 #include "sfx/ISFX.h"
 #include "tests/support/DebugOutputCapture.h"
@@ -34,6 +37,7 @@
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
 #include "ui/IUIButton.h"
+#include "ui/IUIDialog.h"
 #include "ui/IUIStatic.h"
 
 namespace {
@@ -174,18 +178,22 @@ TEST_F(GameSystemsTest, TheStartedGraphicsModuleLoadsTheSamplesFontsAndMeshes) {
     }
 }
 
+// A stream of a memory storage of the loaded Kavio, which outlives the
+// storage; null when it cannot be made.
+CRefPtr<IDataStream> KavioMemoryStream() {
+    CRefPtr<IDataStorage> memory = GetKavioBinding().pSLS->CreateStorage(
+        "", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE, STORAGE_TYPE_MEMORY);
+    return memory ? memory->CreateStream("tree.xml", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE) : nullptr;
+}
+
 // The text a writing XML tree of the loaded Kavio makes of what `write`
-// writes, kept in a stream of its memory storage.
+// writes.
 std::string WrittenXML(const std::function<void(IDataTree*)>& write) {
-    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
-    CRefPtr<IDataStorage> memory =
-        sls->CreateStorage("", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE, STORAGE_TYPE_MEMORY);
-    CRefPtr<IDataStream> stream =
-        memory ? memory->CreateStream("written.xml", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE) : nullptr;
+    CRefPtr<IDataStream> stream = KavioMemoryStream();
     if (!stream)
         return {};
     {
-        CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_WRITE, "base");
+        CRefPtr<IDataTree> tree = GetKavioBinding().pSLS->CreateDataTreeXML(stream, DTM_WRITE, "base");
         write(tree);
     }
     std::string text(static_cast<size_t>(stream->GetSize()), '\0');
@@ -216,6 +224,132 @@ TEST_F(GameSystemsTest, TheStartedInterfaceModuleMakesStaticsAndButtons) {
         COwnerPtr<IUIElement>(element.Get()).Reset();
         EXPECT_EQ(element->IsValid(), 0);
     }
+}
+
+// A dialog's screen file: a static (1), a button (31416, two states), a
+// nested dialog (3, named by "type") holding a button (4), then an unmade
+// window class (0x10001110, 5) and a class of the graphics module
+// (0x10030005, 6).
+const char* const DIALOG_SCREEN = R"(<?xml version="1.0"?>
+<base PositionFlag="17" ElementID="100">
+  <WindowPos x="20" y="10"/>
+  <WindowSize x="200" y="100"/>
+  <Children>
+    <item ClassTypeID="268439813" ElementID="1"><WindowSize x="50" y="20"/></item>
+    <item ClassTypeID="268439811" ElementID="31416">
+      <WindowPos x="60" y="40"/>
+      <WindowSize x="80" y="30"/>
+      <States><item/><item/></States>
+    </item>
+    <item type="268439815" ElementID="3">
+      <WindowPos x="0" y="60"/>
+      <WindowSize x="50" y="30"/>
+      <Children><item ClassTypeID="268439811" ElementID="4"><WindowSize x="10" y="10"/></item></Children>
+    </item>
+    <item ClassTypeID="268439824" ElementID="5"/>
+    <item ClassTypeID="268632069" ElementID="6"/>
+  </Children>
+</base>
+)";
+
+// A dialog of the started interface module read from DIALOG_SCREEN by the
+// loaded Kavio's XML tree; null when it cannot be made. Owned, as a screen
+// owns its windows: the children's references on their parent are ordinary
+// ones, so only dropping the owner releases the tree.
+COwnerPtr<IUIDialog> ReadScreenDialog() {
+    COwnerPtr<IUIDialog> dialog = CreateCommonObject<IUIDialog>(CLASS_ID_UI_DIALOG);
+    CRefPtr<IDataStream> file = KavioMemoryStream();
+    if (!dialog || !file)
+        return nullptr;
+    file->Write(DIALOG_SCREEN, static_cast<int>(std::strlen(DIALOG_SCREEN)));
+    file->Seek(0, SEEK_ORIGIN_BASE);
+    CRefPtr<IDataTree> tree = GetKavioBinding().pSLS->CreateDataTreeXML(file, DTM_READ, "base");
+    dialog->SerializeTree(tree);
+    return dialog;
+}
+
+// The class identifiers of the children a written screen file names, in the
+// order of the text.
+std::vector<int> WrittenClasses(const std::string& xml) {
+    static const std::regex CLASS_ID("ClassTypeID=\"(-?[0-9]+)\"");
+    std::vector<int> ids;
+    for (auto match = std::sregex_iterator(xml.begin(), xml.end(), CLASS_ID); match != std::sregex_iterator();
+         ++match)
+        ids.push_back(std::stoi((*match)[1]));
+    return ids;
+}
+
+// A dialog read from a screen file holds the windows its items name, nested
+// ones too, and leaves out what is no window of the module; a click on its
+// button advances the button, whose change the dialog hears and passes to the
+// input module as element 31416's; written back, every child names its class.
+TEST_F(GameSystemsTest, TheStartedInterfaceModuleReadsADialogAndRoutesItsClicks) {
+    const CModuleFolder folder;
+    ASSERT_TRUE(Start(folder));
+    COwnerPtr<IUIDialog> dialog = ReadScreenDialog();
+    ASSERT_TRUE(dialog);
+    for (int id : {1, 31416, 3}) {
+        SCOPED_TRACE(id);
+        IUIElement* child = dialog->GetChild(id);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->GetParent(), dialog.Get());
+    }
+    EXPECT_EQ(dialog->GetChild(5), nullptr);
+    EXPECT_EQ(dialog->GetChild(6), nullptr);
+    IUIElement* nestedButton = dialog->GetChild(4);
+    ASSERT_NE(nestedButton, nullptr);
+    ASSERT_NE(nestedButton->GetParent(), nullptr);
+    EXPECT_EQ(nestedButton->GetParent()->GetElementID(), 3);
+
+    const CTRect<float> parent = {100, 50, 740, 530};
+    dialog->Reposition(&parent);
+    IUIElement* button = dialog->GetChild(31416);
+    CTRect<float> place = {};
+    button->GetPlacement(nullptr, nullptr, &place);
+    ASSERT_EQ(place, (CTRect<float>{180, 100, 260, 130}));
+    auto* input = FindSingleton<IInput>(pRegistry, SINGLETON_INPUT);
+    ASSERT_NE(input, nullptr);
+    // Only what the click makes the dialog post is looked at.
+    SMainLoopCommand command = {};
+    while (input->GetCommand(command)) {
+    }
+    const CVec2 point = {220, 115};
+    EXPECT_TRUE(dialog->OnButtonDown(&point, 1));
+    EXPECT_TRUE(dialog->OnButtonUp(&point, 1));
+    EXPECT_EQ(button->GetCurrentState(), 1);
+    ASSERT_TRUE(input->GetCommand(command));
+    EXPECT_EQ((std::vector<int>{command.id, command.param}), (std::vector<int>{0x40007AB8, 0}));
+    EXPECT_FALSE(input->GetCommand(command));
+
+    // The clicked button came to the front of the list.
+    const std::string xml = WrittenXML([&](IDataTree* tree) { dialog->SerializeTree(tree); });
+    EXPECT_EQ(WrittenClasses(xml), (std::vector<int>{CLASS_ID_UI_BUTTON, CLASS_ID_UI_STATIC,
+                                                     CLASS_ID_UI_DIALOG, CLASS_ID_UI_BUTTON}))
+        << xml;
+}
+
+// A dialog's duplicate holds a duplicate of every child that duplicates
+// itself (buttons do not), each a child of the duplicate.
+TEST_F(GameSystemsTest, ADialogDuplicatesItsChildrenThatCopy) {
+    const CModuleFolder folder;
+    ASSERT_TRUE(Start(folder));
+    COwnerPtr<IUIDialog> dialog = ReadScreenDialog();
+    ASSERT_TRUE(dialog);
+    COwnerPtr<IUIElement> copy = dialog->Duplicate();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(GetKavioBinding().pSLS->GetFactory()->GetObjectTypeID(copy), CLASS_ID_UI_DIALOG);
+    auto* container = dynamic_cast<IUIContainer*>(copy.Get());
+    ASSERT_NE(container, nullptr);
+    for (int id : {1, 3}) {
+        SCOPED_TRACE(id);
+        IUIElement* child = container->GetChild(id);
+        ASSERT_NE(child, nullptr);
+        EXPECT_NE(child, dialog->GetChild(id));
+        EXPECT_EQ(child->GetParent(), container);
+        EXPECT_EQ(dialog->GetChild(id)->GetParent(), dialog.Get());
+    }
+    EXPECT_EQ(container->GetChild(31416), nullptr);
+    EXPECT_EQ(container->GetChild(4), nullptr);
 }
 
 // The sample's screen file, read from the main data storage, gives a static

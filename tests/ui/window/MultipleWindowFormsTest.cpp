@@ -1,0 +1,243 @@
+// A container in a screen file and in a saved game, with its children.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gfx/IGFXTexture.h"
+#include "tests/support/SaverTestSupport.h"
+#include "tests/support/TreeTestSupport.h"
+#include "tests/ui/window/ContainerTestSupport.h"
+#include "ui/window/ElementClasses.h"
+
+namespace {
+
+class MultipleWindowFormsTest : public CWindowFixture {
+protected:
+    MultipleWindowFormsTest() {
+        AddUIModuleClasses();
+        pFactory = GetKavioBinding().pSLS->GetFactory();
+    }
+
+    // A new container owned by the test.
+    CTestContainer* Container() {
+        auto* container = new CTestContainer;
+        vHeld.emplace_back(container);
+        return container;
+    }
+    // The container as the object of chunk 1 of a saved game.
+    Bytes SavedObject(IUIElement* root) {
+        return Save(
+            [&](IStructureSaver* saver) {
+                saver->StartChunk(1);
+                saver->StoreObject(root);
+                saver->FinishChunk();
+            },
+            pFactory);
+    }
+    CRefPtr<IRefCount> LoadedObject(const Bytes& bytes) {
+        CRefPtr<IStructureSaver> reader = Open(bytes, pFactory);
+        if (!reader->StartChunk(1))
+            return nullptr;
+        CRefPtr<IRefCount> loaded = reader->LoadObject();
+        reader->FinishChunk();
+        return loaded;
+    }
+
+    // The window saved and read back as a container, owned by the test;
+    // null when it does not come back as one.
+    CMultipleWindow* Reloaded(IUIElement* root) {
+        CRefPtr<IRefCount> object = LoadedObject(SavedObject(root));
+        IUIElement* loaded = AsUIElement(object);
+        if (loaded != nullptr)
+            vHeld.emplace_back(loaded);
+        return dynamic_cast<CMultipleWindow*>(loaded);
+    }
+
+    std::vector<COwnerPtr<IUIElement>> vHeld;
+};
+
+TEST_F(MultipleWindowFormsTest, ChildrenAreMadeByTheirClassAndOnlyWindowsAreKept) {
+    CTestContainer* dialog = Container();
+    ReadTree(R"(<base ElementID="1" ModalFlag="1" Animation="1" MouseWheelMul="2.5" AnimTime="350">
+        <Children>
+          <item ClassTypeID="268439813" ElementID="2"/>
+          <item type="268439811" ElementID="3"/>
+          <item ClassTypeID="268439815" ElementID="4"><Children><item ClassTypeID="268439813" ElementID="5"/></Children></item>
+          <item ClassTypeID="268439824" ElementID="6"/>
+          <item ClassTypeID="268632069" ElementID="7"/>
+          <item ClassTypeID="268439835" ElementID="8"/>
+          <item ElementID="9"/>
+        </Children>
+        <MinPos x="-200" y="0"/><MaxPos x="0"/><Script>ui\dialog</Script></base>)",
+             [&](IDataTree* tree) { dialog->SerializeTree(tree); });
+
+    EXPECT_EQ(ChildOrder(*dialog), (std::vector<int>{2, 3, 4}))
+        << "the unknown class, the texture, the text scroll's "
+           "entry and the item without a class are left out";
+    for (int i = 0; IUIElement* child = dialog->GetChildByIndex(i); ++i)
+        EXPECT_EQ(child->GetParent(), static_cast<IUIContainer*>(dialog));
+    EXPECT_EQ(GetCommonClassID(dialog->FindChild(3)), CLASS_ID_UI_BUTTON) << "from \"type\"";
+    IUIElement* nested = dialog->FindChild(5);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(nested->GetParent(),
+              static_cast<IUIContainer*>(dynamic_cast<IUIDialog*>(dialog->FindChild(4))));
+    EXPECT_TRUE(dialog->bModalFlag);
+    EXPECT_TRUE(dialog->bAnimation);
+    EXPECT_FLOAT_EQ(dialog->fMouseWheelMul, 2.5f);
+    EXPECT_EQ(dialog->nAnimTime, 350u);
+    EXPECT_FLOAT_EQ(dialog->oMinPos.x, -200);
+    EXPECT_FLOAT_EQ(dialog->oMaxPos.x, 0);
+    EXPECT_EQ(dialog->sScript, "ui\\dialog");
+
+    const std::string written = WriteTree([&](IDataTree* tree) { dialog->SerializeTree(tree); });
+    for (const char* expected : {R"(ClassTypeID="268439813")", R"(ClassTypeID="268439811")",
+                                 R"(ClassTypeID="268439815")", "<Script>ui\\dialog</Script>"})
+        EXPECT_NE(written.find(expected), std::string::npos) << expected << "\n" << written;
+    CTestContainer* again = Container();
+    ReadTree(written, [&](IDataTree* tree) { again->SerializeTree(tree); });
+    EXPECT_EQ(ChildOrder(*again), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(GetCommonClassID(again->FindChild(3)), CLASS_ID_UI_BUTTON);
+    EXPECT_EQ(GetCommonClassID(again->FindChild(5)), CLASS_ID_UI_STATIC);
+}
+
+TEST_F(MultipleWindowFormsTest, AbsentChildrenKeepTheListAndAnEmptyOneClearsIt) {
+    CTestContainer* dialog = Container();
+    dialog->AddChild(new CUIStaticBridge);
+    ReadTree("<base/>", [&](IDataTree* tree) { dialog->SerializeTree(tree); });
+    EXPECT_EQ(ChildOrder(*dialog).size(), 1u);
+    ReadTree("<base><Children/></base>", [&](IDataTree* tree) { dialog->SerializeTree(tree); });
+    EXPECT_TRUE(ChildOrder(*dialog).empty());
+}
+
+TEST_F(MultipleWindowFormsTest, ASavedTreeComesBackWithItsParents) {
+    COwnerPtr<IUIElement> root = CreateCommonObject<IUIElement>(CLASS_ID_UI_DIALOG);
+    auto* dialog = dynamic_cast<CExposedContainer*>(root.Get());
+    ASSERT_EQ(dialog, nullptr) << "the module's dialog is no test container";
+    auto* container = dynamic_cast<IUIContainer*>(root.Get());
+    ASSERT_NE(container, nullptr);
+    root->SetElementID(1);
+    auto* label = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    label->SetElementID(2);
+    auto* inner = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+    inner->SetElementID(3);
+    auto* button = CreateCommonObject<IUIElement>(CLASS_ID_UI_BUTTON);
+    button->SetElementID(4);
+    inner->AddChild(button);
+    container->AddChild(inner);
+    container->AddChild(label);
+    container->SetModal(true);
+
+    const Bytes saved = SavedObject(root);
+    CRefPtr<IRefCount> object = LoadedObject(saved);
+    auto* loaded = AsUIElement(object);
+    ASSERT_NE(loaded, nullptr);
+    COwnerPtr<IUIElement> owner = loaded;
+    auto* loadedContainer = dynamic_cast<IUIContainer*>(loaded);
+    ASSERT_NE(loadedContainer, nullptr);
+    EXPECT_TRUE(loaded->IsModal());
+    IUIElement* loadedLabel = loadedContainer->GetChild(2);
+    IUIElement* loadedInner = loadedContainer->GetChild(3);
+    IUIElement* loadedButton = loadedContainer->GetChild(4);
+    ASSERT_NE(loadedLabel, nullptr);
+    ASSERT_NE(loadedInner, nullptr);
+    ASSERT_NE(loadedButton, nullptr);
+    EXPECT_EQ(GetCommonClassID(loadedButton), CLASS_ID_UI_BUTTON);
+    EXPECT_EQ(loadedLabel->GetParent(), loadedContainer);
+    EXPECT_EQ(loadedButton->GetParent(), dynamic_cast<IUIContainer*>(loadedInner));
+    EXPECT_EQ(SavedObject(loaded), saved) << "everything saved came back";
+}
+
+TEST_F(MultipleWindowFormsTest, TheScriptsNameIsASecondChunkOneAfterTheSettings) {
+    CExposedContainer container;
+    container.sScript = "ui\\menu";
+    container.fMouseWheelMul = 3;
+    container.nAnimTime = 120;
+    const Bytes saved = Save(
+        [&](IStructureSaver* saver) {
+            saver->StartChunk(1);
+            container.Serialize(saver);
+            saver->FinishChunk();
+        },
+        pFactory);
+    CRefPtr<IStructureSaver> reader = Open(saved, pFactory);
+    ASSERT_TRUE(reader->StartChunk(1));
+    EXPECT_EQ(reader->CountChunks(CMultipleWindow::CHUNK_CHILDREN), 2);
+    CExposedContainer loaded;
+    loaded.Serialize(reader);
+    reader->FinishChunk();
+    EXPECT_EQ(loaded.sScript, "ui\\menu");
+    EXPECT_FLOAT_EQ(loaded.fMouseWheelMul, 3);
+    EXPECT_EQ(loaded.nAnimTime, 120u);
+}
+
+// A damaged save may name any object as a child, or make a window its own
+// ancestor; neither is taken.
+TEST_F(MultipleWindowFormsTest, ASavedChildThatIsNoWindowIsLeftOut) {
+    CRefPtr<IRefCount> texture = pFactory->CreateObject(CLASS_ID_TEXTURE);
+    COwnerPtr<IUIElement> label = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    ASSERT_TRUE(texture);
+    ASSERT_TRUE(label);
+    label->SetElementID(2);
+    const Bytes saved = Save(
+        [&](IStructureSaver* saver) {
+            saver->StartChunk(1);
+            saver->StartChunk(CMultipleWindow::CHUNK_CHILDREN);
+            for (IRefCount* child : {texture.Get(), static_cast<IRefCount*>(label.Get())}) {
+                saver->StartChunk(CMultipleWindow::CHUNK_CHILD);
+                saver->StoreObject(child);
+                saver->FinishChunk();
+            }
+            saver->FinishChunk();
+            saver->FinishChunk();
+        },
+        pFactory);
+    CTestContainer* container = Container();
+    CRefPtr<IStructureSaver> reader = Open(saved, pFactory);
+    ASSERT_TRUE(reader->StartChunk(1));
+    container->Serialize(reader);
+    reader->FinishChunk();
+    EXPECT_EQ(ChildOrder(*container), (std::vector<int>{2}));
+}
+
+TEST_F(MultipleWindowFormsTest, ASavedLoopOfWindowsComesBackWithoutTheLoop) {
+    COwnerPtr<IUIContainer> outer = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+    COwnerPtr<IUIContainer> inner = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+    outer->SetElementID(1);
+    inner->SetElementID(2);
+    outer->AddChild(inner);
+    inner->AddChild(outer);
+    inner->AddChild(inner);
+    CMultipleWindow* loaded = Reloaded(outer);
+    // The loop is undone by hand so that the windows can go.
+    outer->RemoveAllChildren();
+    inner->RemoveAllChildren();
+    ASSERT_NE(loaded, nullptr);
+    // The saved game's windows are read in the order they were stored, so
+    // the inner one, read last, drops its links back up.
+    ASSERT_EQ(ChildOrder(*loaded), (std::vector<int>{2}));
+    auto* loadedInner = dynamic_cast<CMultipleWindow*>(loaded->GetChildByIndex(0));
+    ASSERT_NE(loadedInner, nullptr);
+    EXPECT_TRUE(ChildOrder(*loadedInner).empty());
+}
+
+TEST_F(MultipleWindowFormsTest, ASavedWindowInSeveralListsIsKeptInTheFirstOnce) {
+    COwnerPtr<IUIContainer> outer = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+    COwnerPtr<IUIContainer> inner = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+    COwnerPtr<IUIElement> label = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    inner->SetElementID(2);
+    label->SetElementID(3);
+    inner->AddChild(label);
+    inner->AddChild(label);
+    outer->AddChild(label);
+    outer->AddChild(inner);
+
+    CMultipleWindow* loaded = Reloaded(outer);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(ChildOrder(*loaded), (std::vector<int>{2, 3}));
+    auto* loadedInner = dynamic_cast<CMultipleWindow*>(loaded->GetChildByIndex(0));
+    ASSERT_NE(loadedInner, nullptr);
+    EXPECT_TRUE(ChildOrder(*loadedInner).empty()) << "its window already has a parent";
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// A container's children: the list front first, the focus, and what the
+// container does for them as a whole (placing, clipping, drawing, tooltips,
+// picking, copying).
+
+#include "ui/window/MultipleWindow.h"
+
+#include <algorithm>
+
+void CMultipleWindow::SetFocusedChild(IUIElement* child) {
+    if (child == nullptr)
+        return;
+    pFocusedChild = child;
+    if (IUIContainer* parent = GetParent())
+        parent->SetFocusedChild(GetContainer());
+}
+
+void CMultipleWindow::AddChild(IUIElement* child) {
+    if (child == nullptr)
+        return;
+    vChildren.insert(vChildren.begin(), COwnerPtr<IUIElement>(child));
+    child->SetParent(GetContainer());
+}
+
+void CMultipleWindow::RemoveChild(IUIElement* child) {
+    // Taken out of the list first: a child whose last owner goes is emptied
+    // and may call back into this container while it is.
+    std::vector<COwnerPtr<IUIElement>> removed;
+    for (auto each = vChildren.begin(); each != vChildren.end();) {
+        if (each->Get() == child) {
+            removed.push_back(std::move(*each));
+            each = vChildren.erase(each);
+        } else {
+            ++each;
+        }
+    }
+}
+
+void CMultipleWindow::RemoveAllChildren() {
+    std::vector<COwnerPtr<IUIElement>> removed = std::move(vChildren);
+    vChildren.clear();
+}
+
+IUIElement* CMultipleWindow::FindChild(int id) {
+    for (const auto& child : vChildren) {
+        if (child->GetElementID() == id)
+            return child;
+    }
+    for (const auto& child : ChildrenNow()) {
+        if (auto* container = dynamic_cast<IUIContainer*>(child.Get())) {
+            if (IUIElement* found = container->GetChild(id))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+void CMultipleWindow::BringToFront(IUIElement* child) {
+    auto found = std::find(vChildren.begin(), vChildren.end(), child);
+    if (found != vChildren.end())
+        std::rotate(vChildren.begin(), found, found + 1);
+}
+
+void CMultipleWindow::SendToBack(IUIElement* child) {
+    auto found = std::find(vChildren.begin(), vChildren.end(), child);
+    if (found != vChildren.end())
+        std::rotate(found, found + 1, vChildren.end());
+}
+
+bool CMultipleWindow::IsInList(IUIElement* child) const {
+    return std::find(vChildren.begin(), vChildren.end(), child) != vChildren.end();
+}
+
+void CMultipleWindow::SetModalFlag(bool modal) { bModalFlag = modal; }
+
+IUIElement* CMultipleWindow::GetChildByIndex(int index) {
+    return index >= 0 && static_cast<size_t>(index) < vChildren.size() ? vChildren[static_cast<size_t>(index)]
+                                                                       : nullptr;
+}
+
+bool CMultipleWindow::IsInsideChildren(const CVec2* point) {
+    return std::any_of(vChildren.begin(), vChildren.end(),
+                       [point](const COwnerPtr<IUIElement>& child) { return child->IsInside(point); });
+}
+
+void CMultipleWindow::InitScript() {
+    for (const auto& child : ChildrenNow())
+        child->SetParent(GetContainer());
+    for (const auto& child : ChildrenNow()) {
+        auto* container = dynamic_cast<IUIContainer*>(child.Get());
+        if (container == nullptr || !container->IsModal())
+            continue;
+        container->SetModal(false);
+        bModalFlag = true;
+        BringToFront(child);
+        break;
+    }
+}
+
+void CMultipleWindow::CopyWindow(CMultipleWindow* target) {
+    if (target == nullptr || target == this)
+        return;
+    CSimpleWindow::CopyWindow(target);
+    target->RemoveAllChildren();
+    target->pHoverChild = nullptr;
+    target->pPressedChild = nullptr;
+    target->pAltPressedChild = nullptr;
+    target->pFocusedChild = nullptr;
+    target->fMouseWheelMul = fMouseWheelMul;
+    target->sScript = sScript;
+    target->bAnimation = bAnimation;
+    target->bAnimating = bAnimating;
+    target->nShowStart = nShowStart;
+    target->nHideStart = nHideStart;
+    target->nAnimTime = nAnimTime;
+    target->oMinPos = oMinPos;
+    target->oMaxPos = oMaxPos;
+    target->oBasePos = oBasePos;
+    target->nPendingVisible = nPendingVisible;
+    target->bModalFlag = bModalFlag;
+    for (const auto& child : ChildrenNow()) {
+        if (IUIElement* copy = child->Duplicate())
+            target->vChildren.emplace_back(copy);
+    }
+    target->ApplyFontAndTexts();
+    target->InitScript();
+}
+
+void CMultipleWindow::SetBoundRect(const CTRect<float>* rect) {
+    CSimpleWindow::SetBoundRect(rect);
+    for (const auto& child : ChildrenNow())
+        child->SetBoundRect(rect);
+}
+
+void CMultipleWindow::SetFocus(bool focus) {
+    CSimpleWindow::SetFocus(focus);
+    if (!focus && pFocusedChild)
+        CRefPtr<IUIElement>(pFocusedChild)->SetFocus(false);
+}
+
+bool CMultipleWindow::IsModal() { return bModalFlag; }
+
+void CMultipleWindow::Visit(IUIVisitor* visitor) {
+    if (!IsVisible())
+        return;
+    CSimpleWindow::Visit(visitor);
+    const auto children = ChildrenNow();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        (*child)->Visit(visitor);
+}
+
+IText* CMultipleWindow::GetToolTip(const CVec2* point, CTRect<float>* rect) {
+    if (!IsVisible())
+        return nullptr;
+    if (IUIElement* child = ChildUnderPoint(point))
+        return child->GetToolTip(point, rect);
+    return CSimpleWindow::GetToolTip(point, rect);
+}
+
+bool CMultipleWindow::HitTest(const CVec2* point) {
+    return pHoverChild ? CRefPtr<IUIElement>(pHoverChild)->OnMouseOver(point) : CSimpleWindow::HitTest(point);
+}
+
+IUIElement* CMultipleWindow::PickElement(const CVec2* point, int depth) {
+    const bool root = GetParent() == nullptr;
+    if (!root && !(IsVisible() && IsInside(point)))
+        return nullptr;
+    if (root || depth > 0) {
+        for (const auto& child : ChildrenNow()) {
+            if (IUIElement* picked = child->Pick(point, depth - 1))
+                return picked;
+        }
+    }
+    return root ? nullptr : GetElement();
+}
+
+IUIContainer* CMultipleWindow::GetContainer() { return dynamic_cast<IUIContainer*>(this); }
+
+std::vector<CRefPtr<IUIElement>> CMultipleWindow::ChildrenNow() const {
+    return {vChildren.begin(), vChildren.end()};
+}
+
+IUIElement* CMultipleWindow::ChildUnderPoint(const CVec2* point) {
+    for (const auto& child : vChildren) {
+        if (child->IsVisible() && child->IsInside(point))
+            return child;
+    }
+    return nullptr;
+}
+
+IUIElement* CMultipleWindow::ModalChild() {
+    for (const auto& child : vChildren) {
+        if (child->IsModal())
+            return child;
+    }
+    return nullptr;
+}
+
+IUIElement* CMultipleWindow::ModalTarget() {
+    if (!bModalFlag || vChildren.empty())
+        return nullptr;
+    IUIElement* modal = ModalChild();
+    return modal != nullptr ? modal : vChildren.front().Get();
+}
+
+bool CMultipleWindow::HasParent() { return GetParent() != nullptr; }

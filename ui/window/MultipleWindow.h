@@ -1,0 +1,170 @@
+#pragma once
+// A window with children: dialogs, panels, lists, screens and every other
+// control that groups windows derive from it. The children are kept front
+// first: the front child is hit-tested first and drawn last. Pointer input
+// goes to the child under the point (or to the modal child), keys to the
+// focused child, and messages are queued and then executed as commands on a
+// child named by its element identifier, passed up, or offered to the
+// children. An animated container slides between "MinPos" and "MaxPos" when
+// it is shown and hidden.
+//
+// Children are owned (one owning reference each) and hold their parent by an
+// ordinary reference; the hover, pressed, alternate-pressed and focused
+// children are ordinary references, so no cycle keeps a tree alive.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "ui/window/SimpleWindow.h"
+
+class CMultipleWindow : public CSimpleWindow {
+public:
+    // Chunks of the saved form. The script's name is a second CHUNK_SCRIPT
+    // after CHUNK_MOUSE_WHEEL_MUL, found by the saver's forward search.
+    static constexpr uint8_t CHUNK_WINDOW = 0;
+    static constexpr uint8_t CHUNK_CHILDREN = 1;
+    static constexpr uint8_t CHUNK_ANIMATION = 2;
+    static constexpr uint8_t CHUNK_ANIMATING = 3;
+    static constexpr uint8_t CHUNK_SHOW_START = 4;
+    static constexpr uint8_t CHUNK_HIDE_START = 5;
+    static constexpr uint8_t CHUNK_ANIM_TIME = 6;
+    static constexpr uint8_t CHUNK_MIN_POS = 7;
+    static constexpr uint8_t CHUNK_MAX_POS = 8;
+    static constexpr uint8_t CHUNK_BASE_POS = 9;
+    static constexpr uint8_t CHUNK_PENDING_VISIBLE = 10;
+    static constexpr uint8_t CHUNK_MODAL_FLAG = 11;
+    static constexpr uint8_t CHUNK_MOUSE_WHEEL_MUL = 12;
+    static constexpr uint8_t CHUNK_SCRIPT = 1;
+    // Inside CHUNK_CHILDREN, one per child in list order.
+    static constexpr uint8_t CHUNK_CHILD = 1;
+
+    CMultipleWindow() = default;
+    CMultipleWindow& operator=(CMultipleWindow&&) = default;
+
+    // The window's keys, then "Children" (each made by its class
+    // identifier), the modal and slide settings and "Script".
+    int SerializeTree(IDataTree* tree) override;
+    int Serialize(IStructureSaver* saver) override;
+    ~CMultipleWindow() override = default;
+    // A slide's step; otherwise every child's. True while sliding.
+    bool Segment(const unsigned* time) override;
+    void Reposition(const CTRect<float>* parent) override;
+    // Of the first visible child under the point, else the window's own;
+    // null while hidden.
+    IText* GetToolTip(const CVec2* point, CTRect<float>* rect) override;
+    void SetBoundRect(const CTRect<float>* rect) override;
+    // The window, then its children from the back to the front.
+    void Visit(IUIVisitor* visitor) override;
+    bool HitTest(const CVec2* point) override;
+    bool OnMouseMove(const CVec2* point, int buttons) override;
+    bool OnButtonDown(const CVec2* point, int buttons) override;
+    bool OnButtonUp(const CVec2* point, int buttons) override;
+    bool OnAltButtonDown(const CVec2* point, int buttons) override;
+    bool OnAltButtonUp(const CVec2* point, int buttons) override;
+    bool OnMouseWheel(const CVec2* point, int buttons, float delta) override;
+    bool ProcessKey(int character, int key, bool down, int flags) override;
+    bool IsModal() override;
+    void SetFocus(bool focus) override;
+    void ShowWindow(int visibleFlag) override;
+    // Queues the message and handles the queue; 1 when anything handled in
+    // this call counted as handled. A call made while a message is handled
+    // only queues, and answers 0.
+    int ProcessMessage(SUIMessage* message) override;
+    IUIElement* PickElement(const CVec2* point, int depth) override;
+
+    // Null is ignored; otherwise the child is focused here and this
+    // container in its parent.
+    virtual void SetFocusedChild(IUIElement* child);
+    // At the front of the list, with this container as its parent.
+    virtual void AddChild(IUIElement* child);
+    // Every entry of the child.
+    virtual void RemoveChild(IUIElement* child);
+    virtual void RemoveAllChildren();
+    // A direct child with that element identifier before any deeper one.
+    virtual IUIElement* FindChild(int id);
+    // A child not in the list stays out of it.
+    virtual void BringToFront(IUIElement* child);
+    virtual void SendToBack(IUIElement* child);
+
+    void SetModalFlag(bool modal);
+    // The n-th child, front first; null past the end.
+    IUIElement* GetChildByIndex(int index);
+    bool IsInsideChildren(const CVec2* point);
+    // Run after reading a screen file and after copying: the children get
+    // this container as their parent, and the first modal child container
+    // hands its modality to this one and comes to the front.
+    void InitScript();
+    // The window copy, the container's settings and a duplicate of every
+    // child that duplicates itself, in the same order.
+    void CopyWindow(CMultipleWindow* target);
+
+protected:
+    // Where a root container's message that travels up ends. A root that
+    // kept the rule of passing it to its own ProcessMessage would be handed
+    // it again without end, so the container drops it, not handled; the
+    // screen, which takes the messages that reach the top, replaces this.
+    virtual bool PassUpFromRoot(SUIMessage* message);
+    // This window as its bridge's container interface; null outside a bridge.
+    IUIContainer* GetContainer();
+
+    std::vector<COwnerPtr<IUIElement>> vChildren;
+    CRefPtr<IUIElement> pHoverChild;
+    CRefPtr<IUIElement> pPressedChild;
+    CRefPtr<IUIElement> pAltPressedChild;
+    CRefPtr<IUIElement> pFocusedChild;
+    std::deque<SUIMessage> vMessageQueue;
+    bool bHandlingMessages = false;
+    float fMouseWheelMul = 4.375f;
+    std::string sScript;
+    bool bAnimation = false;
+    bool bAnimating = false;
+    unsigned nShowStart = 0;
+    unsigned nHideStart = 0;
+    unsigned nAnimTime = 200;
+    CVec2 oMinPos = {};
+    CVec2 oMaxPos = {};
+    CVec2 oBasePos = {};
+    int nPendingVisible = 0;
+    bool bModalFlag = false;
+
+private:
+    // The children at the time of the call, held for its length, so that a
+    // child that moves, adds or removes siblings while it is called does
+    // not disturb the walk.
+    std::vector<CRefPtr<IUIElement>> ChildrenNow() const;
+    // The first child in list order that is visible and contains the point.
+    IUIElement* ChildUnderPoint(const CVec2* point);
+    // The first child in list order that is modal.
+    IUIElement* ModalChild();
+    // What takes the pointer while the container is modal: the modal child,
+    // else the first; null when not modal or without children.
+    IUIElement* ModalTarget();
+    // What a nested container answers for input it consumed: whether it
+    // has a parent.
+    bool HasParent();
+    // The focused child loses the focus and is let go.
+    void DropFocusedChild();
+    // The shared half of the two button-down routings; the old focused
+    // child loses the focus even when pressed again when `unfocusSame`.
+    bool PressChild(const CVec2* point, CRefPtr<IUIElement>& pressed, bool unfocusSame,
+                    bool (IUIElement::*press)(const CVec2*, int), int buttons);
+    bool ReleasePressedChild(const CVec2* point, CRefPtr<IUIElement>& pressed,
+                             bool (IUIElement::*release)(const CVec2*, int), int buttons);
+    // One message taken off the queue; true when it counts as handled.
+    bool HandleMessage(SUIMessage message);
+    bool ExecuteCommand(const SUIMessage& message, bool& handled);
+    // After the modal flag changes: hover and pressed children let go, the
+    // cursor kept to the whole screen.
+    void ResetPointer();
+    // The rectangle at (x1, y1) with its size kept; the children follow.
+    void MoveTo(float x1, float y1);
+    void ReadChildren(IDataTree* tree);
+    void WriteChildren(IDataTree* tree);
+    void ReadChildren(IStructureSaver* saver);
+    void WriteChildren(IStructureSaver* saver);
+    // Whether a child read from a saved game keeps the windows a tree.
+    bool IsNewChild(IUIElement* child);
+    bool IsInList(IUIElement* child) const;
+};

@@ -1,0 +1,97 @@
+// A container in a saved game: the window's chunks inside chunk 0, the
+// children as object references, the container's settings, and the script's
+// name in a second chunk 1 after the others.
+
+#include <unordered_set>
+
+#include "base/SavedStrings.h"
+#include "kavio/IStructureSaver.h"
+#include "ui/window/ElementClasses.h"
+#include "ui/window/MultipleWindow.h"
+#include "ui/window/SavedFields.h"
+
+namespace {
+
+// Whether `inner` is `outer` or lies somewhere below it.
+bool Encloses(IUIElement* outer, IUIElement* inner, std::unordered_set<IUIElement*>& seen) {
+    if (outer == inner)
+        return true;
+    if (!seen.insert(outer).second)
+        return false;
+    auto* container = dynamic_cast<CMultipleWindow*>(outer);
+    if (container == nullptr)
+        return false;
+    for (int i = 0; IUIElement* child = container->GetChildByIndex(i); ++i) {
+        if (Encloses(child, inner, seen))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int CMultipleWindow::Serialize(IStructureSaver* saver) {
+    const bool reading = saver->IsReading();
+    if (saver->StartChunk(CHUNK_WINDOW)) {
+        CSimpleWindow::Serialize(saver);
+        saver->FinishChunk();
+    }
+    if (saver->StartChunk(CHUNK_CHILDREN)) {
+        if (reading)
+            ReadChildren(saver);
+        else
+            WriteChildren(saver);
+        saver->FinishChunk();
+    }
+    SerializeField(saver, CHUNK_ANIMATION, bAnimation);
+    SerializeField(saver, CHUNK_ANIMATING, bAnimating);
+    SerializeField(saver, CHUNK_SHOW_START, nShowStart);
+    SerializeField(saver, CHUNK_HIDE_START, nHideStart);
+    SerializeField(saver, CHUNK_ANIM_TIME, nAnimTime);
+    SerializeField(saver, CHUNK_MIN_POS, oMinPos);
+    SerializeField(saver, CHUNK_MAX_POS, oMaxPos);
+    SerializeField(saver, CHUNK_BASE_POS, oBasePos);
+    SerializeField(saver, CHUNK_PENDING_VISIBLE, nPendingVisible);
+    SerializeField(saver, CHUNK_MODAL_FLAG, bModalFlag);
+    SerializeField(saver, CHUNK_MOUSE_WHEEL_MUL, fMouseWheelMul);
+    if (reading) {
+        for (const auto& child : ChildrenNow())
+            child->SetParent(GetContainer());
+    }
+    SerializeStringChunk(saver, CHUNK_SCRIPT, sScript);
+    return 0;
+}
+
+void CMultipleWindow::WriteChildren(IStructureSaver* saver) {
+    for (const auto& child : vChildren) {
+        saver->StartChunk(CHUNK_CHILD);
+        saver->StoreObject(child);
+        saver->FinishChunk();
+    }
+}
+
+void CMultipleWindow::ReadChildren(IStructureSaver* saver) {
+    RemoveAllChildren();
+    const int count = saver->CountChunks(CHUNK_CHILD);
+    for (int i = 0; i < count; ++i) {
+        saver->SetChunkCounter(i + 1);
+        if (!saver->StartChunk(CHUNK_CHILD))
+            continue;
+        IUIElement* child = AsUIElement(saver->LoadObject());
+        saver->FinishChunk();
+        if (child != nullptr && IsNewChild(child))
+            vChildren.emplace_back(child);
+    }
+}
+
+bool CMultipleWindow::IsNewChild(IUIElement* child) {
+    // A saved game holds a tree: a window in one list once, under one
+    // parent. A damaged one could share a window between lists, which
+    // makes every walk down the tree grow with each level, or make a
+    // window its own ancestor, which makes it endless; whichever window
+    // of such a loop is read last leaves the loop's link out.
+    if (child->GetParent() != nullptr || IsInList(child))
+        return false;
+    std::unordered_set<IUIElement*> seen;
+    return !Encloses(child, GetElement(), seen);
+}

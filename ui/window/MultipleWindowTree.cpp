@@ -1,0 +1,68 @@
+// A container in a screen file: the window's keys, then its children as the
+// items of "Children", each naming its class by "ClassTypeID" (or "type")
+// and holding the child's own keys, then the container's settings.
+
+#include "base/KavioBinding.h"
+#include "kavio/IDataTree.h"
+#include "kavio/serial/ValueForms.h"
+#include "ui/window/ElementClasses.h"
+#include "ui/window/MultipleWindow.h"
+#include "ui/window/RectForms.h"
+
+namespace {
+
+constexpr int NO_CLASS = -1;
+
+}  // namespace
+
+int CMultipleWindow::SerializeTree(IDataTree* tree) {
+    CSimpleWindow::SerializeTree(tree);
+    if (tree->StartContainerChunk("Children")) {
+        if (tree->IsReading())
+            ReadChildren(tree);
+        else
+            WriteChildren(tree);
+        tree->FinishContainerChunk();
+    }
+    SerializeChunk(tree, "ModalFlag", bModalFlag);
+    SerializeChunk(tree, "Animation", bAnimation);
+    SerializePair(tree, "MinPos", oMinPos);
+    SerializePair(tree, "MaxPos", oMaxPos);
+    SerializeChunk(tree, "MouseWheelMul", fMouseWheelMul);
+    auto animTime = static_cast<int>(nAnimTime);
+    SerializeChunk(tree, "AnimTime", animTime);
+    nAnimTime = static_cast<unsigned>(animTime);
+    SerializeChunk(tree, "Script", sScript);
+    if (tree->IsReading())
+        InitScript();
+    return 0;
+}
+
+void CMultipleWindow::ReadChildren(IDataTree* tree) {
+    RemoveAllChildren();
+    const int count = tree->CountContainerElements("Children");
+    for (int i = 0; i < count; ++i) {
+        if (!tree->StartContainerElement(i))
+            continue;
+        int classID = NO_CLASS;
+        tree->DataChunkInt("ClassTypeID", &classID);
+        if (classID == NO_CLASS)
+            tree->DataChunkInt("type", &classID);
+        // A class that cannot be made as a window is left out.
+        IUIElement* child = CreateUIElement(classID);
+        if (child == nullptr)
+            continue;
+        vChildren.emplace_back(child);
+        child->SerializeTree(tree);
+    }
+}
+
+void CMultipleWindow::WriteChildren(IDataTree* tree) {
+    for (size_t i = 0; i < vChildren.size(); ++i) {
+        if (!tree->StartContainerElement(static_cast<int>(i)))
+            continue;
+        int classID = GetCommonClassID(vChildren[i]);
+        tree->DataChunkInt("ClassTypeID", &classID);
+        vChildren[i]->SerializeTree(tree);
+    }
+}
