@@ -144,6 +144,7 @@ void CloseScriptState(lua_State* state) {
 }
 
 int lua_dobuffer(lua_State* state, const char* buffer, size_t size, const char* name) {
+    const int height = lua_gettop(state);
     int status = LUA_ERRSYNTAX;
     if (IsPrecompiled(buffer, size)) {
         lua_pushliteral(state, "precompiled chunk refused: scripts load as text only");
@@ -155,6 +156,8 @@ int lua_dobuffer(lua_State* state, const char* buffer, size_t size, const char* 
     }
     if (status != 0)
         ReportFailure(state, status);
+    else
+        lua_settop(state, height);
     return status;
 }
 

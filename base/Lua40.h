@@ -21,6 +21,10 @@
 // made from inside a running script (a C function that runs a chunk on its
 // own state) shares the budget of the call it is part of. Calls made straight
 // with the 5.1 interface (lua_call, lua_pcall) run without these budgets.
+//
+// As in 5.1, the host and each C function may push LUA_MINSTACK (20) values;
+// one that pushes more makes room first with lua_checkstack, or pushes its
+// numbers with PushScriptNumbers (base/ScriptArguments.h).
 
 #include <cstddef>
 
@@ -59,11 +63,12 @@ lua_State* lua_open(int stackSize);
 // it; a state made otherwise is only closed.
 void CloseScriptState(lua_State* state);
 
-// Loads the buffer as a text chunk named `name` and runs it. Returns 0 and
-// leaves the chunk's results on the stack, or returns the 5.1 error code
-// (LUA_ERRSYNTAX for a precompiled chunk) after calling the global
-// "_ERRORMESSAGE" once with the message, when it is a function; the stack is
-// then as it was.
+// Loads the buffer as a text chunk named `name` and runs it. Returns 0, or
+// the 5.1 error code (LUA_ERRSYNTAX for a precompiled chunk) after calling
+// the global "_ERRORMESSAGE" once with the message, when it is a function.
+// The stack is as it was either way: what the chunk returns is dropped, so
+// that a state run chunk after chunk never grows. A caller that wants a
+// function's results calls it with CallScriptFunction.
 int lua_dobuffer(lua_State* state, const char* buffer, size_t size, const char* name);
 
 // lua_dobuffer over a zero-terminated text, which also names the chunk.

@@ -12,6 +12,9 @@
 #include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
 #include "gfx/IGFX.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IDataStream.h"
+#include "kavio/ISaveLoadSystem.h"
 #include "kavio/IStructureSaver.h"
 #include "outside/input/IInput.h"
 #include "outside/scene/ICursor.h"
@@ -50,6 +53,31 @@ inline IObjectFactory* AddWindowClasses() {
     return common;
 }
 
+constexpr const char* WINDOW_SCRIPT_FILE = "ui\\dialog.lua";
+constexpr const char* WINDOW_SCRIPT = R"(
+kept = 0
+function LuaInit(id) kept = kept + 1 end
+function LuaProcessMessage(code, first, second)
+    if code == 536936448 then
+        AddMessage(65568, first, 1)
+        AddMessage(SetProcessedFlag(code), first, second)
+        return 1
+    end
+    return 0
+end
+function LuaSave() SaveLuaValue(1, kept) SaveLuaValue(2, IsActiveBit(kept, 0)) end
+function LuaLoad(...) kept = arg.n end
+)";
+
+// A storage in memory holding one file.
+inline CRefPtr<IDataStorage> MemoryStorageWith(const char* name, const std::string& text) {
+    CRefPtr<IDataStorage> storage = GetKavioBinding().pSLS->CreateStorage(
+        "", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE, STORAGE_TYPE_MEMORY);
+    CRefPtr<IDataStream> stream = storage->CreateStream(name, STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
+    stream->Write(text.data(), static_cast<int>(text.size()));
+    return storage;
+}
+
 // A texture of 128 x 64, one of no size and the sample's window texture, a
 // mask, and the strings of key "k" and of the sample screen file's keys,
 // each under the name a screen file gives; the resource's file name is that
@@ -82,6 +110,10 @@ struct SWindowManagers {
 
     IObjectFactory* factory = AddWindowClasses();
     SUIFakeManagers managers;
+    // The seeds' dialogs name the script "ui\dialog", which keeps values in
+    // saved games.
+    CRefPtr<IDataStorage> pStorage = MemoryStorageWith(WINDOW_SCRIPT_FILE, WINDOW_SCRIPT);
+    CRegistrySlot oStorageSlot{SINGLETON_MAIN_STORAGE, pStorage.Get()};
     CRegistrySlot oInputSlot{SINGLETON_INPUT, new CNullInput};
     CRegistrySlot oGFXSlot{SINGLETON_GFX, new CNullGFX};
     CRegistrySlot oCursorSlot{SINGLETON_CURSOR, new CNullCursor};

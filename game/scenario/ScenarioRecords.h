@@ -6,11 +6,8 @@
 // flags kept as a byte, and lists read from the XML files of the main data
 // storage.
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,16 +36,6 @@ inline int WrappingAdd(int value, int delta) {
 }
 inline int WrappingSubtract(int value, int delta) {
     return static_cast<int>(static_cast<uint32_t>(value) - static_cast<uint32_t>(delta));
-}
-
-// Numbers from scripts and data truncated toward zero and held to the int
-// range; not a number reads as 0.
-inline int TruncateToInt(double value) {
-    if (std::isnan(value))
-        return 0;
-    constexpr double LOWEST = std::numeric_limits<int>::min();
-    constexpr double HIGHEST = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(std::trunc(value), LOWEST, HIGHEST));
 }
 
 // The answer for a text that no record holds; lives as long as the program.

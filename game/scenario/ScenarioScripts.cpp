@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
-#include "base/GlobalVar.h"
 #include "base/KavioBinding.h"
 #include "base/LuaScript.h"
+#include "base/ScriptArguments.h"
 #include "base/StringFormat.h"
 #include "base/Strings.h"
 #include "game/scenario/IScenarioStatistics.h"
-#include "game/scenario/IUserProfile.h"
 #include "game/scenario/PlayerScenarioInfo.h"
 #include "game/scenario/ScenarioRecords.h"
 #include "game/scenario/ScenarioTracker2.h"
+#include "game/scenario/SharedScriptFunctions.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
-#include "kavio/IGlobalVars.h"
 #include "kavio/IRandomGen.h"
 #include "kavio/ISingleton.h"
 
@@ -27,6 +27,10 @@ namespace {
 constexpr const char* CHUNK_NAME = "Script";
 constexpr const char* SCRIPT_EXTENSION = ".lua";
 constexpr const char* SKILLS_SCRIPT = "scenarios\\scripts\\player_skills_recalc.lua";
+constexpr const char* SKILLS_FUNCTION = "RecalcSkills";
+// The statistics values that the skill script is given after the skills,
+// first of the mission, then of the campaign.
+constexpr int SKILL_STATISTICS[] = {1, 5, 3, 13, 7, 6, 8, 9, 18, 19, 17, 21};
 // Zero bytes kept after a script's text in its buffer.
 constexpr size_t SCRIPT_PADDING = 10;
 
@@ -43,47 +47,12 @@ constexpr int STATISTICS_MISSION = 2;
 // The mission value that counts the new slots a mission's end gave.
 constexpr int VALUE_NEW_SLOTS = 16;
 
-// ---- Arguments and globals
-
-// A text argument; a missing one or one that is no text reads as empty.
-// A slot counted back from the top that lies below the function's own
-// arguments belongs to the calling script: it reads as missing.
-bool IsArgument(lua_State* state, int index) { return index > 0 || -index <= lua_gettop(state); }
-
-std::string TextAt(lua_State* state, int index) {
-    if (!IsArgument(state, index))
-        return std::string();
-    size_t length = 0;
-    const char* text = lua_tolstring(state, index, &length);
-    return text != nullptr ? std::string(text, length) : std::string();
-}
+// ---- Arguments
 
 std::string LowerTextAt(lua_State* state, int index) {
-    std::string text = TextAt(state, index);
+    std::string text = ScriptTextAt(state, index);
     ToLower(text);
     return text;
-}
-
-int IntAt(lua_State* state, int index) {
-    return IsArgument(state, index) ? TruncateToInt(lua_tonumber(state, index)) : 0;
-}
-
-IGlobalVars* Vars() { return FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS); }
-
-const char* VarText(const std::string& key) {
-    IGlobalVars* vars = Vars();
-    return vars != nullptr ? vars->GetVar(key.c_str()) : nullptr;
-}
-
-// Scripts come with downloaded campaigns and saved games: they never name
-// the files the program writes for the player.
-void SetVarText(const std::string& key, const char* value) {
-    if (IsPlayerFileVar(key)) {
-        DebugTrace("Script: the variable \"%s\" cannot be set by a script\n", key.c_str());
-        return;
-    }
-    if (IGlobalVars* vars = Vars())
-        vars->SetVar(key.c_str(), value);
 }
 
 IPlayerScenarioInfo* UserPlayer() {
@@ -91,119 +60,77 @@ IPlayerScenarioInfo* UserPlayer() {
     return tracker != nullptr ? tracker->GetUserPlayer() : nullptr;
 }
 
-int PushNumber(lua_State* state, double value) {
-    lua_pushnumber(state, value);
-    return 1;
-}
-
 // ---- The script functions
 
 int ScriptErrorMessage(lua_State* state) {
-    const std::string message = FormatString("Script error: %s", TextAt(state, -1).c_str());
+    const std::string message = FormatString("Script error: %s", ScriptTextAt(state, -1).c_str());
     if (auto* console = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER))
         console->Write(SCRIPT_ERROR_CHANNEL, message.c_str(), SCRIPT_ERROR_COLOR, true);
     DebugTrace("%s\n", message.c_str());
     return 0;
 }
 
-int OutputStringValue(lua_State* state) {
-    DebugTrace("****Debug LUA script: %s %s\n", TextAt(state, -2).c_str(),
-               FormatString("%d", IntAt(state, -1)));
-    return 0;
-}
-
 int FinishCampaign(lua_State* /*state*/) {
-    SetVarText("FinishingCampaign", "1");
+    SetScriptGlobalVar("FinishingCampaign", "1");
     return 0;
 }
 
 int AddNewSlot(lua_State* state) {
-    GetPendingScriptActions().newSlots.push_back(TextAt(state, 1));
+    GetPendingScriptActions().newSlots.push_back(ScriptTextAt(state, 1));
     return 0;
 }
 
 int ChangeDefault(lua_State* /*state*/) { return 0; }
 
 int ChangeCurrent(lua_State* state) {
-    GetPendingScriptActions().currentChanges.push_back({TextAt(state, 1), TextAt(state, 2)});
+    GetPendingScriptActions().currentChanges.push_back({ScriptTextAt(state, 1), ScriptTextAt(state, 2)});
     return 0;
 }
 
 int AddUpgrade(lua_State* state) {
-    GetPendingScriptActions().upgrades.push_back({TextAt(state, 1), 0});
+    GetPendingScriptActions().upgrades.push_back({ScriptTextAt(state, 1), 0});
     return 0;
 }
 
 int AddBaseUpgrade(lua_State* state) {
-    GetPendingScriptActions().depotUpgradesToAdd.push_back(TextAt(state, 1));
+    GetPendingScriptActions().depotUpgradesToAdd.push_back(ScriptTextAt(state, 1));
     return 0;
 }
 
 int RemoveBaseUpgrade(lua_State* state) {
-    GetPendingScriptActions().depotUpgradesToRemove.push_back(TextAt(state, 1));
+    GetPendingScriptActions().depotUpgradesToRemove.push_back(ScriptTextAt(state, 1));
     return 0;
 }
 
 int AddMedal(lua_State* state) {
-    GetPendingScriptActions().medals.push_back({LowerTextAt(state, 1), IntAt(state, 2)});
+    GetPendingScriptActions().medals.push_back({LowerTextAt(state, 1), ScriptIntAt(state, 2)});
     return 0;
 }
 
 int EnableChapter(lua_State* state) {
     const std::string name = LowerTextAt(state, 1);
-    SetVarText(FormatString("Chapter.%s.Status", name.c_str()), "1");
-    SetVarText("Chapter.New.Available", name.c_str());
+    SetScriptGlobalVar(FormatString("Chapter.%s.Status", name.c_str()), "1");
+    SetScriptGlobalVar("Chapter.New.Available", name.c_str());
     return 0;
 }
 
 int EnableMission(lua_State* state) {
-    SetVarText("Mission." + LowerTextAt(state, 1) + ".Enabled", "1");
+    SetScriptGlobalVar("Mission." + LowerTextAt(state, 1) + ".Enabled", "1");
     return 0;
-}
-
-int SetIGlobalVar(lua_State* state) {
-    SetVarText(TextAt(state, 1), FormatString("%d", IntAt(state, 2)));
-    return 0;
-}
-
-int SetFGlobalVar(lua_State* state) {
-    // The fraction is dropped before the value is written.
-    SetVarText(TextAt(state, 1), FormatString("%g", static_cast<double>(IntAt(state, 2))));
-    return 0;
-}
-
-int SetSGlobalVar(lua_State* state) {
-    SetVarText(TextAt(state, 1), TextAt(state, 2).c_str());
-    return 0;
-}
-
-int GetIGlobalVar(lua_State* state) {
-    const char* value = VarText(TextAt(state, 1));
-    return PushNumber(state, value != nullptr ? ParseInt(value) : IntAt(state, 2));
-}
-
-int GetFGlobalVar(lua_State* state) {
-    const char* value = VarText(TextAt(state, 1));
-    return PushNumber(state, value != nullptr ? ParseFloat(value) : IntAt(state, 2));
-}
-
-int GetSGlobalVar(lua_State* state) {
-    const char* value = VarText(TextAt(state, 1));
-    const std::string text = value != nullptr ? std::string(value) : TextAt(state, 2);
-    lua_pushlstring(state, text.data(), text.size());
-    return 1;
 }
 
 int RandomFloat(lua_State* state) {
     auto* random = FindSingleton<IRandomGen>(SINGLETON_RANDOM_GEN);
-    return PushNumber(state, random != nullptr ? random->Get() / RANDOM_RANGE : 0.0);
+    return PushScriptNumber(state, random != nullptr ? random->Get() / RANDOM_RANGE : 0.0);
 }
 
-int Sqrt(lua_State* state) { return PushNumber(state, std::sqrt(static_cast<double>(IntAt(state, 1)))); }
+int Sqrt(lua_State* state) {
+    return PushScriptNumber(state, std::sqrt(static_cast<double>(ScriptIntAt(state, 1))));
+}
 
 int GetStatisticsValue(lua_State* state) {
-    const int index = IntAt(state, 1);
-    const int kind = IntAt(state, 2);
+    const int index = ScriptIntAt(state, 1);
+    const int kind = ScriptIntAt(state, 2);
     IPlayerScenarioInfo* player = UserPlayer();
     IScenarioStatistics* statistics = nullptr;
     if (player != nullptr && kind == STATISTICS_CAMPAIGN)
@@ -212,12 +139,12 @@ int GetStatisticsValue(lua_State* state) {
         statistics = player->GetChapterStatistics();
     else if (player != nullptr && kind == STATISTICS_MISSION)
         statistics = player->GetMissionStatistics();
-    return PushNumber(state, statistics != nullptr ? statistics->GetValue(index) : 0);
+    return PushScriptNumber(state, statistics != nullptr ? statistics->GetValue(index) : 0);
 }
 
 int HasMedal(lua_State* state) {
     IPlayerScenarioInfo* player = UserPlayer();
-    return PushNumber(state, player != nullptr && player->HasMedal(LowerTextAt(state, 1)) ? 1 : 0);
+    return PushScriptNumber(state, player != nullptr && player->HasMedal(LowerTextAt(state, 1)) ? 1 : 0);
 }
 
 int CountWonMissions(IChapterStatistics* chapter) {
@@ -231,7 +158,7 @@ int CountWonMissions(IChapterStatistics* chapter) {
 }
 
 int GetNumMissions(lua_State* state) {
-    const bool chapterOnly = IntAt(state, 2) != 0;
+    const bool chapterOnly = ScriptIntAt(state, 2) != 0;
     IPlayerScenarioInfo* player = UserPlayer();
     int won = 0;
     if (player != nullptr && chapterOnly) {
@@ -241,27 +168,14 @@ int GetNumMissions(lua_State* state) {
         for (int i = 0; campaign != nullptr && i < campaign->GetNumChildren(); ++i)
             won += CountWonMissions(campaign->GetChild(i));
     }
-    return PushNumber(state, won);
+    return PushScriptNumber(state, won);
 }
 
 int IsBitSet(lua_State* state) {
-    const auto value = static_cast<uint32_t>(IntAt(state, 1));
+    const auto value = static_cast<uint32_t>(ScriptIntAt(state, 1));
     // Only the bit number's low five bits count, so bit 35 is bit 3.
-    const uint32_t bit = static_cast<uint32_t>(IntAt(state, 2)) & 31u;
-    return PushNumber(state, static_cast<int32_t>(value & (1u << bit)));
-}
-
-int SetUserProfileVar(lua_State* state) {
-    if (auto* profile = FindSingleton<IUserProfile>(SINGLETON_USER_PROFILE))
-        profile->SetVar(TextAt(state, -2).c_str(), IntAt(state, -1));
-    return 0;
-}
-
-int GetUserProfileVar(lua_State* state) {
-    auto* profile = FindSingleton<IUserProfile>(SINGLETON_USER_PROFILE);
-    const int defaultValue = IntAt(state, -1);
-    return PushNumber(
-        state, profile != nullptr ? profile->GetVar(TextAt(state, -2).c_str(), defaultValue) : defaultValue);
+    const uint32_t bit = static_cast<uint32_t>(ScriptIntAt(state, 2)) & 31u;
+    return PushScriptNumber(state, static_cast<int32_t>(value & (1u << bit)));
 }
 
 // ---- Running a script
@@ -400,7 +314,7 @@ void CScenarioTracker2::ApplyScriptActions(bool fromMission) {
 }
 
 bool RecalcPlayerSkills(IPlayerScenarioInfo* player) {
-    const char* tutorial = VarText("TutorialMode");
+    const char* tutorial = GetScriptGlobalVar("TutorialMode");
     if (tutorial != nullptr && ParseInt(tutorial) != 0)
         return true;
     std::vector<char> text;
@@ -414,17 +328,19 @@ bool RecalcPlayerSkills(IPlayerScenarioInfo* player) {
 
     IScenarioStatistics* mission = player->GetMissionStatistics();
     IScenarioStatistics* campaign = player->GetCampaignStatistics();
-    auto m = [mission](int index) { return mission != nullptr ? mission->GetValue(index) : 0; };
-    auto c = [campaign](int index) { return campaign != nullptr ? campaign->GetValue(index) : 0; };
-    auto skill = [player](int index) { return static_cast<double>(player->GetSkill(index).value); };
-    const std::string call = FormatString(
-        "return RecalcSkills( %f, %f, %f, %f, %f, %f,     %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d,    "
-        "  "
-        "%d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d )",
-        skill(0), skill(1), skill(2), skill(3), skill(4), skill(5), m(1), m(5), m(3), m(13), m(7), m(6), m(8),
-        m(9), m(18), m(19), m(17), m(21), c(1), c(5), c(3), c(13), c(7), c(6), c(8), c(9), c(18), c(19),
-        c(17), c(21));
-    lua_dostring(state, call.c_str());
+    std::vector<double> arguments;
+    // The skills go as the call's text always gave them: with six decimals.
+    for (int i = 0; i < NUM_PLAYER_SKILLS; ++i)
+        arguments.push_back(std::strtod(FormatString("%f", player->GetSkill(i).value), nullptr));
+    for (IScenarioStatistics* statistics : {mission, campaign})
+        for (const int index : SKILL_STATISTICS)
+            arguments.push_back(statistics != nullptr ? statistics->GetValue(index) : 0);
+    const int argumentCount = static_cast<int>(arguments.size());
+    lua_getglobal(state, SKILLS_FUNCTION);
+    if (PushScriptNumbers(state, arguments.data(), argumentCount))
+        CallScriptFunction(state, argumentCount, LUA_MULTRET);
+    else
+        lua_settop(state, height);
 
     // Only what RecalcSkills returned, and no more values than there are
     // skills.

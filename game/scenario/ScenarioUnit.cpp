@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/KavioBinding.h"
+#include "base/ScriptArguments.h"
 #include "game/database/IObjectsDB.h"
 #include "game/database/stats/UnitBaseRPGStats.h"
 #include "game/database/units/AIExpLevel.h"

@@ -14,4 +14,5 @@ public:
 class CLinkService : public CTRefCount<ILinkService> {
 public:
     void Init() override {}
+    bool ProcessLink(int /*first*/, int /*second*/) override { return false; }
 };

@@ -125,17 +125,24 @@ TEST(LuaScriptTest, ALaterEntryOfTheSameNameReplacesTheEarlierOne) {
     EXPECT_EQ(lua_tonumber(script.GetState(), -1), 3);
 }
 
-TEST(LuaScriptTest, TextChunksRunAndLeaveTheirResults) {
+// A state that runs chunk after chunk (a window's script on every message)
+// must not grow by what they return.
+TEST(LuaScriptTest, TextChunksRunAndLeaveTheStackAsItWas) {
+    std::string manyResults = "return 0";
+    for (int i = 1; i < 50; ++i)
+        manyResults += ", " + std::to_string(i);
+    const std::string chunks[] = {"Count = 40\nreturn Count + 2, 'done'", manyResults, "Count = Count / 16"};
     CLuaScript script(0);
     lua_State* state = script.GetState();
-    const std::string buffer = "Count = 40\nreturn Count + 2, 'done'";
-    ASSERT_EQ(lua_dobuffer(state, buffer.data(), buffer.size(), "buffer"), 0);
-    ASSERT_EQ(lua_gettop(state), 2);
-    EXPECT_EQ(lua_tonumber(state, 1), 42);
-    EXPECT_STREQ(lua_tostring(state, 2), "done");
-    lua_settop(state, 0);
-    ASSERT_EQ(lua_dostring(state, "Count = Count / 16"), 0);
-    EXPECT_EQ(lua_gettop(state), 0);
+    lua_pushliteral(state, "host's own");
+    lua_pushnumber(state, 7);
+    for (const std::string& chunk : chunks) {
+        SCOPED_TRACE(chunk);
+        ASSERT_EQ(lua_dobuffer(state, chunk.data(), chunk.size(), "buffer"), 0);
+        ASSERT_EQ(lua_gettop(state), 2);
+        EXPECT_STREQ(lua_tostring(state, 1), "host's own");
+        EXPECT_EQ(lua_tonumber(state, 2), 7);
+    }
     lua_getglobal(state, "Count");
     EXPECT_EQ(lua_tonumber(state, -1), 2.5);  // numbers are doubles
 }
@@ -230,8 +237,9 @@ TEST(LuaScriptTest, ScriptsSeeNoStandardLibrary) {
                                  "_G",   "getfenv", "setmetatable", "module"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        const std::string chunk = std::string("return ") + name + " == nil";
+        const std::string chunk = std::string("Absent = ") + name + " == nil";
         ASSERT_EQ(lua_dostring(state, chunk.c_str()), 0);
+        lua_getglobal(state, "Absent");
         EXPECT_TRUE(lua_toboolean(state, -1));
         lua_pop(state, 1);
     }
@@ -306,14 +314,14 @@ TEST(LuaScriptTest, ALongButLegitimateCallFinishesWithAWholeBudgetEachTime) {
     const int nearlyAll = SCRIPT_INSTRUCTION_BUDGET / 4 * 3;
     const SCase cases[] = {
         {"three million rounds of a loop",
-         "local sum = 0 for i = 1, 3000000 do sum = sum + i % 7 end return sum", 8999997},
+         "local sum = 0 for i = 1, 3000000 do sum = sum + i % 7 end Result = sum", 8999997},
         {"a table of five thousand named records",
          "local units = {}\n"
          "for i = 1, 5000 do units['unit' .. i] = {rank = i % 10, name = 'unit' .. i} end\n"
          "local ranks = 0 for i = 1, 5000 do ranks = ranks + units['unit' .. i].rank end\n"
-         "return ranks",
+         "Result = ranks",
          22500},
-        {"most of one budget", "for i = 1, " + std::to_string(nearlyAll) + " do end return 1", 1},
+        {"most of one budget", "for i = 1, " + std::to_string(nearlyAll) + " do end Result = 1", 1},
     };
     CLuaScript script(0);
     lua_State* state = script.GetState();
@@ -324,8 +332,11 @@ TEST(LuaScriptTest, ALongButLegitimateCallFinishesWithAWholeBudgetEachTime) {
             for (const bool asCall : {false, true}) {
                 SCOPED_TRACE(std::string(round) + ": " + c.what + (asCall ? " as a call" : " as a chunk"));
                 CDebugOutputCapture capture;
+                lua_pushnil(state);
+                lua_setglobal(state, "Result");
                 ASSERT_EQ(RunAsChunkOrCall(state, c.body, asCall), 0) << capture.Text();
-                ASSERT_EQ(lua_gettop(state), 1);
+                ASSERT_EQ(lua_gettop(state), 0);
+                lua_getglobal(state, "Result");
                 EXPECT_EQ(lua_tonumber(state, 1), c.result);
                 lua_settop(state, 0);
                 EXPECT_EQ(capture.Text(), "");

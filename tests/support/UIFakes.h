@@ -330,12 +330,14 @@ public:
     std::vector<SSound> vSounds;
 };
 
-// A game timer whose real time the test sets.
+// A game timer whose real time and pause reason the test sets.
 class CFakeGameTimer : public CNullGameTimer {
 public:
     Milliseconds GetRealTime() override { return nRealTime; }
+    int GetPauseReason() override { return nPauseReason; }
 
     Milliseconds nRealTime = 0;
+    int nPauseReason = 0;
 };
 
 // The fakes' classes in the common factory of the test program, once per

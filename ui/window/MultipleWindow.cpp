@@ -94,6 +94,8 @@ void CMultipleWindow::InitScript() {
         BringToFront(child);
         break;
     }
+    if (LoadScript())
+        CallScriptInit();
 }
 
 void CMultipleWindow::CopyWindow(CMultipleWindow* target) {

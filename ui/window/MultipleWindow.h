@@ -14,9 +14,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/LuaScript.h"
 #include "ui/window/SimpleWindow.h"
 
 class CMultipleWindow : public CSimpleWindow {
@@ -37,6 +39,8 @@ public:
     static constexpr uint8_t CHUNK_MODAL_FLAG = 11;
     static constexpr uint8_t CHUNK_MOUSE_WHEEL_MUL = 12;
     static constexpr uint8_t CHUNK_SCRIPT = 1;
+    // The values the script keeps, written only when it has "LuaSave".
+    static constexpr uint8_t CHUNK_SCRIPT_VALUES = 20;
     // Inside CHUNK_CHILDREN, one per child in list order.
     static constexpr uint8_t CHUNK_CHILD = 1;
 
@@ -93,8 +97,9 @@ public:
     IUIElement* GetChildByIndex(int index);
     bool IsInsideChildren(const CVec2* point);
     // Run after reading a screen file and after copying: the children get
-    // this container as their parent, and the first modal child container
-    // hands its modality to this one and comes to the front.
+    // this container as their parent, the first modal child container
+    // hands its modality to this one and comes to the front, and the script
+    // is loaded anew and told the element identifier.
     void InitScript();
     // The window copy, the container's settings and a duplicate of every
     // child that duplicates itself, in the same order.
@@ -118,6 +123,10 @@ protected:
     bool bHandlingMessages = false;
     float fMouseWheelMul = 4.375f;
     std::string sScript;
+    // Whether the last load ran the script without error.
+    bool bScriptLoaded = false;
+    // Every container has a state of its own: scripts share no globals.
+    std::unique_ptr<CLuaScript> pScript = std::make_unique<CLuaScript>(0);
     bool bAnimation = false;
     bool bAnimating = false;
     unsigned nShowStart = 0;
@@ -160,6 +169,17 @@ private:
     void ResetPointer();
     // The rectangle at (x1, y1) with its size kept; the children follow.
     void MoveTo(float x1, float y1);
+    // A new state with the script functions and the script's file run in
+    // it; true when the file exists, whether or not it ran.
+    bool LoadScript();
+    // "LuaInit" with the element identifier, when the script has it.
+    void CallScriptInit();
+    // "LuaProcessMessage"; when it answers non-zero, the messages it queued
+    // join this container's queue and the answer is true.
+    bool OfferToScript(const SUIMessage& message);
+    void WriteScriptValues(IStructureSaver* saver);
+    // Loads the script again, hands it the saved values, then "LuaInit".
+    void ReadScriptValues(IStructureSaver* saver);
     void ReadChildren(IDataTree* tree);
     void WriteChildren(IDataTree* tree);
     void ReadChildren(IStructureSaver* saver);

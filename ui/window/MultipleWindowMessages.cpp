@@ -82,6 +82,8 @@ bool CMultipleWindow::HandleMessage(SUIMessage message) {
     bool handled = false;
     if (ExecuteCommand(message, handled))
         return handled;
+    if (OfferToScript(message))
+        return true;
     if ((message.code & MESSAGE_TO_PARENT) != 0) {
         if (IUIContainer* parent = GetParent())
             CRefPtr<IUIContainer>(parent)->ProcessMessage(&message);

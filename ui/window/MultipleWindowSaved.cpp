@@ -1,6 +1,6 @@
 // A container in a saved game: the window's chunks inside chunk 0, the
-// children as object references, the container's settings, and the script's
-// name in a second chunk 1 after the others.
+// children as object references, the container's settings, the script's
+// name in a second chunk 1 after the others, and what the script keeps.
 
 #include <unordered_set>
 
@@ -59,6 +59,10 @@ int CMultipleWindow::Serialize(IStructureSaver* saver) {
             child->SetParent(GetContainer());
     }
     SerializeStringChunk(saver, CHUNK_SCRIPT, sScript);
+    if (reading)
+        ReadScriptValues(saver);
+    else
+        WriteScriptValues(saver);
     return 0;
 }
 

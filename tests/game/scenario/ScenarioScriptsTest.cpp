@@ -72,16 +72,21 @@ protected:
         ASSERT_EQ(lua_dostring(state, code.c_str()), 0) << code;
         lua_settop(state, 0);
     }
-    double Number(const std::string& expression) {
+    // Pushes the value of `expression`, which a chunk keeps in a global.
+    lua_State* Evaluate(const std::string& expression) {
         lua_State* state = oScript.GetState();
-        EXPECT_EQ(lua_dostring(state, ("return " + expression).c_str()), 0) << expression;
+        EXPECT_EQ(lua_dostring(state, ("Result = " + expression).c_str()), 0) << expression;
+        lua_getglobal(state, "Result");
+        return state;
+    }
+    double Number(const std::string& expression) {
+        lua_State* state = Evaluate(expression);
         const double value = lua_tonumber(state, -1);
         lua_settop(state, 0);
         return value;
     }
     std::string Text(const std::string& expression) {
-        lua_State* state = oScript.GetState();
-        EXPECT_EQ(lua_dostring(state, ("return " + expression).c_str()), 0) << expression;
+        lua_State* state = Evaluate(expression);
         const char* text = lua_tostring(state, -1);
         const std::string value = text != nullptr ? text : "<nil>";
         lua_settop(state, 0);
@@ -436,9 +441,14 @@ TEST_F(ScenarioScriptsTest, TheSkillScriptAnswersForItsFile) {
     EXPECT_TRUE(RecalcPlayerSkills(player));
     EXPECT_FLOAT_EQ(player->GetSkill(0).value, 0.8f);
 
+    // A script that does not compile, and one without the function: each
+    // gives one error line and no skill.
     Vars()->SetVar("TutorialMode", "0");
-    oStorage.Write(SKILLS_SCRIPT, "function RecalcSkills( return 0.9 end");
-    EXPECT_TRUE(RecalcPlayerSkills(player));
-    EXPECT_FLOAT_EQ(player->GetSkill(0).value, 0.8f);
-    EXPECT_EQ(FeedbackLines().size(), 1u);
+    const char* failing[] = {"function RecalcSkills( return 0.9 end", "return 0.9"};
+    for (const char* text : failing) {
+        oStorage.Write(SKILLS_SCRIPT, text);
+        EXPECT_TRUE(RecalcPlayerSkills(player)) << text;
+        EXPECT_FLOAT_EQ(player->GetSkill(0).value, 0.8f) << text;
+        EXPECT_EQ(FeedbackLines().size(), 1u) << text;
+    }
 }
