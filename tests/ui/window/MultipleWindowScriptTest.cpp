@@ -122,6 +122,7 @@ TEST_F(MultipleWindowScriptTest, TheScriptFunctionsAnswerAsTheGameStands) {
             AddMessage(SetProcessedFlag(code), InitCommonScript(), IsGameButtonProcessing())
             AddMessage(SetProcessedFlag(2), IsActiveBit(5, 2), IsActiveBit(5, 33))
             AddMessage(SetProcessedFlag(3), ProcessMessageWithLink(first, second), 0)
+            OutputValue("buttons", InitCommonScript())
             return 1
         end)");
     Load(*pContainer, "ui\\ask");
@@ -139,6 +140,7 @@ TEST_F(MultipleWindowScriptTest, TheScriptFunctionsAnswerAsTheGameStands) {
             buttons = std::make_unique<CGlobalVarSlot>("NumberOfButtons", test.buttons);
         oManagers.pTimer->nPauseReason = test.pauseReason;
         pLinks->bAnswer = test.processing == 1;
+        CDebugOutputCapture output;
         EXPECT_EQ(Send(0x500, 6, 7), 1);
         ASSERT_EQ(pParent->vMessages.size(), 3u);
         EXPECT_EQ(pParent->vMessages[0].code, 0x500 | PROCESSED);
@@ -148,6 +150,8 @@ TEST_F(MultipleWindowScriptTest, TheScriptFunctionsAnswerAsTheGameStands) {
         EXPECT_EQ(pParent->vMessages[1].param2, 0) << "bit 33 is bit 1";
         EXPECT_EQ(pParent->vMessages[2].param1, test.processing);
         EXPECT_EQ(pLinks->vPairs.back(), std::make_pair(6, 7));
+        EXPECT_EQ(output.Text(),
+                  "****Debug LUA script: buttons " + std::to_string(test.expectedButtons) + "\n");
     }
 }
 
@@ -188,10 +192,16 @@ TEST_F(MultipleWindowScriptTest, AScriptThatFailsToRunIsNotLoadedYetItsInitRuns)
     EXPECT_EQ(Send(9), 0) << "not loaded: the messages pass the script by";
     EXPECT_EQ(ChildCodes(), (std::vector<int32_t>{9}));
 
-    pLinks->vPairs.clear();
-    Load(*pContainer, "ui\\missing");
-    EXPECT_TRUE(pLinks->vPairs.empty());
-    EXPECT_EQ(Send(9), 0);
+    for (const char* script : {"ui\\missing", "ui\\unparsable"}) {
+        SCOPED_TRACE(script);
+        AddScript("ui\\unparsable.lua", "function LuaProcessMessage(code) return 1 end end");
+        pLinks->vPairs.clear();
+        pChild->vMessages.clear();
+        Load(*pContainer, script);
+        EXPECT_TRUE(pLinks->vPairs.empty());
+        EXPECT_EQ(Send(9), 0);
+        EXPECT_EQ(ChildCodes(), (std::vector<int32_t>{9}));
+    }
 }
 
 TEST_F(MultipleWindowScriptTest, TheProfileFunctionsReachThePlayersProfile) {
@@ -266,6 +276,21 @@ TEST_F(MultipleWindowScriptTest, KeptValuesComeBackToLuaLoadBeforeLuaInit) {
         EXPECT_EQ(loaded->sScript, test.script);
         EXPECT_EQ(pLinks->vPairs, test.heard);
     }
+}
+
+TEST_F(MultipleWindowScriptTest, MoreSavedValuesThanTheStackTakesSkipLuaLoadWithADebuggerLine) {
+    AddScript("ui\\many.lua", R"(
+        function LuaSave() for i = 1, 5000 do SaveLuaValue(i, i) end end
+        function LuaLoad(...) ProcessMessageWithLink(-2, arg.n) end
+        function LuaInit(id) ProcessMessageWithLink(-1, id) end)");
+    Load(*pContainer, "ui\\many");
+    const Bytes saved = Saved(*pContainer);
+    pLinks->vPairs.clear();
+    CDebugOutputCapture output;
+    COwnerPtr<CTestContainer> loaded = new CTestContainer;
+    LoadSaved(*loaded, saved);
+    EXPECT_EQ(pLinks->vPairs, (std::vector<std::pair<int, int>>{{-1, 42}}));
+    EXPECT_NE(output.Text().find("cannot take its 5000 saved values"), std::string::npos) << output.Text();
 }
 
 TEST_F(MultipleWindowScriptTest, ASavedCountBeyondItsRecordsGivesOnlyTheRecordsPresent) {
