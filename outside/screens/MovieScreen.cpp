@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
@@ -17,7 +18,7 @@
 #include "outside/screens/CampaignStep.h"
 #include "platform/com/ComError.h"
 #include "sfx/ISFX.h"
-#include "ui/IUIStatic.h"
+#include "ui/IUIDialog.h"
 
 namespace {
 
@@ -74,7 +75,9 @@ void CMovieScreen::OpenPlayer() {
 void CMovieScreen::OpenWindow() {
     if (!pGFX)
         return;
-    CRefPtr<IUIElement> window = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    // Owned from the start: a dialog whose reading fails half-way already has
+    // children that hold it.
+    COwnerPtr<IUIElement> window = CreateCommonObject<IUIElement>(CLASS_ID_UI_DIALOG);
     auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
     CRefPtr<IDataStream> stream =
         window && storage != nullptr ? storage->OpenStream(WINDOW_FILE, STREAM_ACCESS_READ) : nullptr;
@@ -94,7 +97,7 @@ void CMovieScreen::OpenWindow() {
     const CTRect<float> placement = {static_cast<float>(screen.left), static_cast<float>(screen.top),
                                      static_cast<float>(screen.right), static_cast<float>(screen.bottom)};
     window->Reposition(&placement);
-    pWindow = window;
+    pWindow = std::move(window);
     oVisitor.emplace(pGFX);
 }
 

@@ -15,11 +15,11 @@
 // screen steps again.
 //
 // When the interface module is loaded, the screen also shows the sample's
-// window, a static (CLASS_ID_UI_STATIC) read from WINDOW_FILE in the main
-// data storage and placed in the screen rectangle: each frame hands it the
-// drawing visitor after the movie frame and before the caption, then draws
-// what it asked to draw later. Without the module or a readable file the
-// movie shows alone. Close lets the window go.
+// dialog (CLASS_ID_UI_DIALOG) read from WINDOW_FILE in the main data storage,
+// with its children and its script, and placed in the screen rectangle: each
+// frame hands it the drawing visitor after the movie frame and before the
+// caption, then draws what it asked to draw later. Without the module or a
+// readable file the movie shows alone. Close lets the dialog go.
 //
 // The step after the last frame hands over to the interface named after the
 // movie. The stand-in has none of those screens: on any interface it asks
@@ -43,7 +43,7 @@ class IMainLoop;
 
 constexpr int MOVIE_FRAMES = 25;
 constexpr char MOVIE_FRAMES_VARIABLE[] = "OSTENVAL_MOVIE_FRAMES";
-constexpr char WINDOW_FILE[] = "ui\\sample_static.xml";
+constexpr char WINDOW_FILE[] = "ui\\sample_dialog.xml";
 
 class CMovieScreen : public CTRefCount<IInterface> {
 public:
@@ -80,8 +80,9 @@ private:
     // Null when there is no player or the movie did not open.
     CRefPtr<IVideoPlayer> pPlayer;
     int nMovieFrames = 0;
-    // Null when there is no window; the visitor is there with it.
-    CRefPtr<IUIElement> pWindow;
+    // Null when there is no window; the visitor is there with it. Owned: the
+    // children's references on their parent would keep it alive otherwise.
+    COwnerPtr<IUIElement> pWindow;
     std::optional<CUIDrawingVisitor> oVisitor;
 };
 

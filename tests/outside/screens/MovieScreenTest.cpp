@@ -19,7 +19,7 @@
 #include "tests/support/NullModules.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/UIFakes.h"
-#include "ui/IUIStatic.h"
+#include "ui/IUIDialog.h"
 
 namespace {
 
@@ -74,15 +74,18 @@ private:
     }
 };
 
-// The interface module's static as the screen sees it: it notes what it is
-// asked and, visited, asks to be drawn later. The windows alive are
+// The interface module's dialog as the screen sees it: it notes what it is
+// asked and, visited, asks to be drawn later. As a real container's children
+// do, it holds an ordinary reference on itself once it starts reading, which
+// only the loss of its owning references clears. The windows alive are
 // counted, not logged, since every screen of the program makes one.
-class CRecordingStatic : public CRecordingUIContainer {
+class CRecordingDialog : public CRecordingUIContainer {
 public:
-    CRecordingStatic() { ++nAlive; }
-    ~CRecordingStatic() override { --nAlive; }
+    CRecordingDialog() { ++nAlive; }
+    ~CRecordingDialog() override { --nAlive; }
 
     int SerializeTree(IDataTree* tree) override {
+        pHeldByChild = this;
         int id = -1;
         tree->DataChunkInt("ElementID", &id);
         LogCall(FormatString("window.SerializeTree %d", id));
@@ -99,13 +102,19 @@ public:
     void Draw(IGFX* gfx) override { LogCall(FormatString("window.Draw %d", gfx != nullptr)); }
 
     static inline int nAlive = 0;
+
+protected:
+    void ClearContents() override { pHeldByChild = nullptr; }
+
+private:
+    CRefPtr<IUIElement> pHeldByChild;
 };
 
 IObjectFactory& PlayerFactory() {
     static CBasicObjectFactory factory = [] {
         CBasicObjectFactory made;
         made.RegisterType<CRecordingPlayer>(CLASS_ID_VIDEO_PLAYER);
-        made.RegisterType<CRecordingStatic>(CLASS_ID_UI_STATIC);
+        made.RegisterType<CRecordingDialog>(CLASS_ID_UI_DIALOG);
         return made;
     }();
     return factory;
@@ -341,19 +350,20 @@ TEST_F(MovieScreenTest, AFrameNotDrawnOrAMissingMovieIsNotShot) {
     }
 }
 
-// With the interface module's static in the common factory, the screen
-// reads the sample's window from the main storage, places it over the
+// With the interface module's dialog in the common factory, the screen
+// reads the sample's dialog from the main storage, places it over the
 // screen and hands it the visitor each frame after the movie; what the
-// window asks to draw later is drawn right after. The window goes when the
-// screen closes. Without the file, or with one that is not XML, the movie
-// shows alone.
-TEST_F(MovieScreenTest, TheSamplesWindowShowsOverTheMovie) {
+// dialog asks to draw later is drawn right after. The screen owns the
+// dialog: it goes when the screen closes, or when its file is not XML,
+// though it holds itself. Without the file, or with one that is not XML,
+// the movie shows alone.
+TEST_F(MovieScreenTest, TheSamplesDialogShowsOverTheMovie) {
     UseEngine();
     const std::vector<std::string> OPENING = {"player.Open movies\\intro 1 1",
                                               "player.SetRect 0,0,640,480 0"};
     const std::vector<std::string> FRAME = FrameCalls(5);
     std::vector<std::string> windowOpening = OPENING;
-    windowOpening.insert(windowOpening.end(), {"window.SerializeTree 7", "window.Reposition 0,0,640,480"});
+    windowOpening.insert(windowOpening.end(), {"window.SerializeTree 1", "window.Reposition 0,0,640,480"});
     std::vector<std::string> windowFrame = FRAME;
     windowFrame.insert(windowFrame.begin() + 5, {"window.Visit", "window.Draw 1"});
     const struct {
@@ -363,7 +373,7 @@ TEST_F(MovieScreenTest, TheSamplesWindowShowsOverTheMovie) {
         std::vector<std::string> frame;
         int windows;
     } CASES[] = {
-        {"window", "<?xml version=\"1.0\"?><base ElementID=\"7\"/>", windowOpening, windowFrame, 1},
+        {"dialog", "<?xml version=\"1.0\"?><base ElementID=\"1\"/>", windowOpening, windowFrame, 1},
         {"no file", nullptr, OPENING, FRAME, 0},
         {"not XML", "<base ElementID=", OPENING, FRAME, 0},
     };
@@ -374,12 +384,12 @@ TEST_F(MovieScreenTest, TheSamplesWindowShowsOverTheMovie) {
         CallLog().clear();
         CRefPtr<CMovieScreen> screen = new CMovieScreen(mainLoop, "movies\\intro", NO_NEXT_INTERFACE, 2);
         EXPECT_EQ(CallLog(), test.opening) << test.name;
-        EXPECT_EQ(CRecordingStatic::nAlive, test.windows) << test.name;
+        EXPECT_EQ(CRecordingDialog::nAlive, test.windows) << test.name;
         CallLog().clear();
         screen->Step(true);
         EXPECT_EQ(CallLog(), test.frame) << test.name;
         screen->Close();
-        EXPECT_EQ(CRecordingStatic::nAlive, 0) << test.name;
+        EXPECT_EQ(CRecordingDialog::nAlive, 0) << test.name;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "base/share/ISharedManager.h"
 #include "game/multiplayer/history/CommandsHistory.h"
 #include "game/multiplayer/transceivers/SinglePlayerTransceiver.h"
+#include "game/scenario/IUserProfile.h"
 #include "game/shell/IMainLoop.h"
 #include "game/shell/IText.h"
 #include "game/shell/ITextManager.h"
@@ -70,6 +71,16 @@ public:
     }
 };
 
+// The sample's archive, copied into `copy`, mounted as the program mounts
+// its main data storage; null when it cannot be.
+CRefPtr<IDataStorage> MountSampleArchive(const CTempFolder& copy) {
+    std::filesystem::create_directories(copy.Path() / "data");
+    std::filesystem::copy_file(std::filesystem::path(SAMPLE_DATA_FOLDER) / "data" / "sample.pak",
+                               copy.Path() / "data" / "sample.pak");
+    return GetKavioBinding().pSLS->CreateStorage(copy.Windows("data\\*.pak").c_str(), STREAM_ACCESS_READ,
+                                                 STORAGE_TYPE_MOD);
+}
+
 // Kavio's own services survive the registry being cleared at shut-down, and
 // come back for the next test.
 class GameSystemsTest : public ::testing::Test {
@@ -95,6 +106,17 @@ protected:
         const bool started = InitGameSystems(nullptr, nullptr, nullptr, 1);
         sOutput = quiet.Text();
         return started;
+    }
+
+    // Starts the modules on the sample's archive, copied into `copy` and
+    // mounted as the main data storage before start-up, which loads the text
+    // tables from it; null when it cannot be mounted or the start fails.
+    CRefPtr<IDataStorage> StartOnTheSample(const CTempFolder& copy, const CModuleFolder& folder) {
+        CRefPtr<IDataStorage> storage = MountSampleArchive(copy);
+        if (!storage)
+            return nullptr;
+        pRegistry->Register(SINGLETON_MAIN_STORAGE, storage);
+        return Start(folder) ? storage : nullptr;
     }
 
     // The published objects among PUBLISHED, in order.
@@ -138,16 +160,6 @@ TEST_F(GameSystemsTest, EveryModulePublishesItsObjects) {
     }
     EXPECT_EQ(GetNumModules(), 0);
     EXPECT_EQ(pRegistry->Get(SINGLETON_GFX), nullptr);
-}
-
-// The sample's archive, copied into `copy`, mounted as the program mounts
-// its main data storage; null when it cannot be.
-CRefPtr<IDataStorage> MountSampleArchive(const CTempFolder& copy) {
-    std::filesystem::create_directories(copy.Path() / "data");
-    std::filesystem::copy_file(std::filesystem::path(SAMPLE_DATA_FOLDER) / "data" / "sample.pak",
-                               copy.Path() / "data" / "sample.pak");
-    return GetKavioBinding().pSLS->CreateStorage(copy.Windows("data\\*.pak").c_str(), STREAM_ACCESS_READ,
-                                                 STORAGE_TYPE_MOD);
 }
 
 // The started modules make the sample's fonts and meshes from their files:
@@ -352,16 +364,25 @@ TEST_F(GameSystemsTest, ADialogDuplicatesItsChildrenThatCopy) {
     EXPECT_EQ(container->GetChild(4), nullptr);
 }
 
+// The window read from the screen file `name` of the storage.
+::testing::AssertionResult ReadScreenFile(IDataStorage* storage, const char* name, IUIElement* window) {
+    CRefPtr<IDataStream> file = storage->OpenStream(name, STREAM_ACCESS_READ);
+    if (!file)
+        return ::testing::AssertionFailure() << name << " is missing";
+    CRefPtr<IDataTree> tree = GetKavioBinding().pSLS->CreateDataTreeXML(file, DTM_READ, "base");
+    const int answer = window->SerializeTree(tree);
+    if (answer != 0)
+        return ::testing::AssertionFailure() << name << " read with " << answer;
+    return ::testing::AssertionSuccess();
+}
+
 // The sample's screen file, read from the main data storage, gives a static
 // its place, and its texture, text and tooltip from the started managers.
 TEST_F(GameSystemsTest, AStaticReadsTheSamplesScreenFile) {
-    CTempFolder copy;
-    CRefPtr<IDataStorage> storage = MountSampleArchive(copy);
-    ASSERT_TRUE(storage);
-    // Mounted before start-up, which loads the text tables from it.
-    pRegistry->Register(SINGLETON_MAIN_STORAGE, storage);
+    const CTempFolder copy;
     const CModuleFolder folder;
-    ASSERT_TRUE(Start(folder));
+    CRefPtr<IDataStorage> storage = StartOnTheSample(copy, folder);
+    ASSERT_TRUE(storage);
     auto* texts = FindSingleton<ITextManager>(pRegistry, SINGLETON_TEXT_MANAGER);
     auto* textures = FindSingleton<ITextureManager>(pRegistry, SINGLETON_TEXTURE_MANAGER);
     ASSERT_NE(texts, nullptr);
@@ -375,12 +396,7 @@ TEST_F(GameSystemsTest, AStaticReadsTheSamplesScreenFile) {
 
     CRefPtr<IUIElement> window = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
     ASSERT_TRUE(window);
-    {
-        CRefPtr<IDataStream> file = storage->OpenStream("ui\\sample_static.xml", STREAM_ACCESS_READ);
-        ASSERT_TRUE(file);
-        CRefPtr<IDataTree> tree = GetKavioBinding().pSLS->CreateDataTreeXML(file, DTM_READ, "base");
-        EXPECT_EQ(window->SerializeTree(tree), 0);
-    }
+    ASSERT_TRUE(ReadScreenFile(storage, "ui\\sample_static.xml", window));
     EXPECT_EQ(window->GetElementID(), 7);
     CVec2 position = {};
     CVec2 size = {};
@@ -399,6 +415,46 @@ TEST_F(GameSystemsTest, AStaticReadsTheSamplesScreenFile) {
     ASSERT_NE(toolTip, nullptr);
     EXPECT_STREQ(toolTip->GetText(), crate->GetText());
     EXPECT_EQ(shown, (CTRect<float>{116, 106, 276, 138}));
+}
+
+// The sample's dialog, read from the main data storage by the started
+// interface module, holds the static where the static alone would be and
+// runs its script: told the dialog's element identifier, the script notes it
+// in the player's profile, and it answers the dialog's own message that the
+// game goes on (1000) by having the dialog hide its "Paused" static (7).
+TEST_F(GameSystemsTest, TheSamplesDialogRunsItsScript) {
+    const CTempFolder copy;
+    const CModuleFolder folder;
+    CRefPtr<IDataStorage> storage = StartOnTheSample(copy, folder);
+    ASSERT_TRUE(storage);
+    auto* profile = FindSingleton<IUserProfile>(pRegistry, SINGLETON_USER_PROFILE);
+    ASSERT_NE(profile, nullptr);
+    profile->SetVar("SampleDialogShown", 0);
+
+    COwnerPtr<IUIDialog> dialog = CreateCommonObject<IUIDialog>(CLASS_ID_UI_DIALOG);
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(ReadScreenFile(storage, "ui\\sample_dialog.xml", dialog));
+    EXPECT_EQ(dialog->GetElementID(), 1);
+    EXPECT_EQ(profile->GetVar("SampleDialogShown", -1), dialog->GetElementID());
+    IUIElement* paused = dialog->GetChild(7);
+    ASSERT_NE(paused, nullptr);
+    EXPECT_EQ(GetKavioBinding().pSLS->GetFactory()->GetObjectTypeID(paused), CLASS_ID_UI_STATIC);
+    ASSERT_TRUE(paused->IsVisible());
+    // Placed over the screen, the static takes the place it has alone.
+    const CTRect<float> screen = {0, 0, 640, 480};
+    dialog->Reposition(&screen);
+    CTRect<float> place = {};
+    paused->GetPlacement(nullptr, nullptr, &place);
+    EXPECT_EQ(place, (CTRect<float>{16, 56, 176, 88}));
+
+    // A message the script does not answer goes on to the static, which
+    // does not take it.
+    SUIMessage other = {1001, 0, 0};
+    EXPECT_EQ(dialog->ProcessMessage(&other), 0);
+    EXPECT_TRUE(paused->IsVisible());
+    SUIMessage resumed = {1000, 0, 0};
+    EXPECT_EQ(dialog->ProcessMessage(&resumed), 1);
+    EXPECT_FALSE(paused->IsVisible());
 }
 
 // The transceiver starts bound to the registry's services, and whatever
