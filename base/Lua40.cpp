@@ -143,20 +143,26 @@ void CloseScriptState(lua_State* state) {
     delete memory;
 }
 
-int lua_dobuffer(lua_State* state, const char* buffer, size_t size, const char* name) {
-    const int height = lua_gettop(state);
+int LoadScriptText(lua_State* state, const char* buffer, size_t size, const char* name) {
     int status = LUA_ERRSYNTAX;
     if (IsPrecompiled(buffer, size)) {
         lua_pushliteral(state, "precompiled chunk refused: scripts load as text only");
     } else {
+        // The parser's memory counts against the budget as the chunk's own does.
         CScriptCallBudget budget(state);
         status = luaL_loadbuffer(state, buffer, size, name);
-        if (status == 0)
-            status = lua_pcall(state, 0, LUA_MULTRET, 0);
     }
     if (status != 0)
         ReportFailure(state, status);
-    else
+    return status;
+}
+
+int lua_dobuffer(lua_State* state, const char* buffer, size_t size, const char* name) {
+    const int height = lua_gettop(state);
+    int status = LoadScriptText(state, buffer, size, name);
+    if (status == 0)
+        status = CallScriptFunction(state, 0, LUA_MULTRET);
+    if (status == 0)
         lua_settop(state, height);
     return status;
 }

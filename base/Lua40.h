@@ -63,6 +63,13 @@ lua_State* lua_open(int stackSize);
 // it; a state made otherwise is only closed.
 void CloseScriptState(lua_State* state);
 
+// Loads the buffer as a text chunk named `name` and pushes it as a function,
+// without running it. Returns 0, or the 5.1 error code (LUA_ERRSYNTAX for a
+// precompiled chunk) after handing the message to "_ERRORMESSAGE" as
+// lua_dobuffer does, with nothing pushed. For a caller that keeps what the
+// chunk returns: it runs the function with CallScriptFunction.
+int LoadScriptText(lua_State* state, const char* buffer, size_t size, const char* name);
+
 // Loads the buffer as a text chunk named `name` and runs it. Returns 0, or
 // the 5.1 error code (LUA_ERRSYNTAX for a precompiled chunk) after calling
 // the global "_ERRORMESSAGE" once with the message, when it is a function.

@@ -2,6 +2,7 @@
 #include "base/ModuleDescriptor.h"
 #include "ui/MaskManager.h"
 #include "ui/bridges/BasicBridges.h"
+#include "ui/bridges/ConsoleBridge.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ public:
     CUIObjectFactory() {
         RegisterType<CUIStaticBridge>(CLASS_ID_UI_STATIC);
         RegisterType<CUIButtonBridge>(CLASS_ID_UI_BUTTON);
+        RegisterType<CUIConsoleBridge>(CLASS_ID_UI_CONSOLE);
         RegisterType<CUIDialogBridge>(CLASS_ID_UI_DIALOG);
         RegisterType<CMaskManager>(CLASS_ID_MASK_MANAGER);
     }

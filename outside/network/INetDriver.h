@@ -105,6 +105,11 @@ public:
     virtual void RouteCodes(int queue, const std::vector<uint8_t>& codes) = 0;
     // ReceiveMain on receive queue `queue`.
     virtual bool Receive(int* kind, int* peer, char* address, IDataStream* stream, int queue) = 0;
+    // The developer console's network commands: hold the game's traffic,
+    // let it go again, and delay it artificially by `lag` milliseconds.
+    virtual void Pause() = 0;
+    virtual void Unpause() = 0;
+    virtual void SetLag(int lag) = 0;
 
 protected:
     ~INetDriver() = default;

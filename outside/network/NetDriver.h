@@ -36,9 +36,18 @@ public:
     bool ReceiveMain(int* kind, int* peer, char* address, IDataStream* stream) override;
     void RouteCodes(int queue, const std::vector<uint8_t>& codes) override;
     bool Receive(int* kind, int* peer, char* address, IDataStream* stream, int queue) override;
+    // Only noted: nothing in the process waits on a packet's timing.
+    void Pause() override { ++nPauses; }
+    void Unpause() override { ++nUnpauses; }
+    void SetLag(int lag) override { nLag = lag; }
 
     // As if the peer had not been heard for so many seconds.
     void SetPeerLag(int peer, float seconds) { mPeerLags[peer] = seconds; }
+    // The console's requests so far: pauses, resumptions, and the last lag
+    // (-1 before any).
+    int GetPauseCount() const { return nPauses; }
+    int GetUnpauseCount() const { return nUnpauses; }
+    int GetLag() const { return nLag; }
 
 protected:
     void ClearContents() override { Shutdown(); }
@@ -88,6 +97,9 @@ private:
     std::map<int, std::deque<SEvent>> mQueues;
     std::map<uint8_t, int> mRoutes;
     std::vector<SFoundServer> vFoundServers;
+    int nPauses = 0;
+    int nUnpauses = 0;
+    int nLag = -1;
 };
 
 // The drivers that announce a game through the online service and that

@@ -93,6 +93,9 @@ public:
     virtual void SendToBack(IUIElement* child);
 
     void SetModalFlag(bool modal);
+    // Appends the message to the queue without handling it: the next
+    // ProcessMessage call takes it.
+    void QueueMessage(const SUIMessage& message);
     // The n-th child, front first; null past the end.
     IUIElement* GetChildByIndex(int index);
     bool IsInsideChildren(const CVec2* point);

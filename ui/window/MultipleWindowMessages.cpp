@@ -98,6 +98,8 @@ bool CMultipleWindow::HandleMessage(SUIMessage message) {
     return false;
 }
 
+void CMultipleWindow::QueueMessage(const SUIMessage& message) { vMessageQueue.push_back(message); }
+
 bool CMultipleWindow::PassUpFromRoot(SUIMessage* /*message*/) { return false; }
 
 bool CMultipleWindow::ExecuteCommand(const SUIMessage& message, bool& handled) {

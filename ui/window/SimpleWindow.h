@@ -197,12 +197,13 @@ protected:
     unsigned nBlinkDuration = 0;
     int nBlinkColorIndex = 0;
 
-private:
-    // The appearance on show; null without states.
-    CUIWindowSubState* CurrentLook();
     // {code, ElementID, param} to the parent's ProcessMessage; dropped
     // without a parent.
     void Notify(int32_t code, int32_t param);
+
+private:
+    // The appearance on show; null without states.
+    CUIWindowSubState* CurrentLook();
     void ReadStates(IStructureSaver* saver);
     void WriteStates(IStructureSaver* saver);
     void DefaultTextColors();

@@ -1,0 +1,62 @@
+#pragma once
+// A console whose fields a test may read and set, held as the program holds
+// it (through its bridge), with a console buffer and a game timer of the
+// test's own in the registry.
+
+#include <string>
+#include <vector>
+
+#include "kavio/services/ConsoleBuffer.h"
+#include "tests/support/RegistrySlot.h"
+#include "tests/ui/window/WindowTestSupport.h"
+#include "ui/IUIConsole.h"
+#include "ui/bridges/UIBridge.h"
+#include "ui/console/UIConsole.h"
+
+class CExposedConsole : public CUIConsole {
+public:
+    using CUIConsole::bAnimating;
+    using CUIConsole::bBoundFlag;
+    using CUIConsole::bShowCursor;
+    using CUIConsole::mKnownNames;
+    using CUIConsole::nBeginCommand;
+    using CUIConsole::nBeginString;
+    using CUIConsole::nCursorPosition;
+    using CUIConsole::nElementID;
+    using CUIConsole::nHideStart;
+    using CUIConsole::nLastAnim;
+    using CUIConsole::nShowStart;
+    using CUIConsole::nTextColor;
+    using CUIConsole::nVisibleFlag;
+    using CUIConsole::oBoundRect;
+    using CUIConsole::oScreenRect;
+    using CUIConsole::oTextPos;
+    using CUIConsole::pScript;
+    using CUIConsole::RunCommand;
+    using CUIConsole::sCommandLine;
+    using CUIConsole::vCommandHandlers;
+    using CUIConsole::vConsoleCommands;
+    using CUIConsole::vConsoleStrings;
+};
+
+class CTestConsoleBridge : public CTUIBridge<IUIConsole, CExposedConsole> {
+public:
+    bool IsSliding() override { return IsAnimating(); }
+    void AddListener(IRefCount* listener) override { AddCommandHandler(listener); }
+};
+
+class CConsoleFixture : public CWindowFixture {
+protected:
+    // The lines waiting on a channel, taken off it, as narrow text.
+    std::vector<std::string> Taken(int channel) {
+        std::vector<std::string> lines;
+        uint32_t color = 0;
+        while (const char* line = pBuffer->Read(channel, &color))
+            lines.emplace_back(line);
+        return lines;
+    }
+
+    CRefPtr<CConsoleBuffer> pBuffer = new CConsoleBuffer;
+    CRegistrySlot oBufferSlot{SINGLETON_CONSOLE_BUFFER, pBuffer.Get()};
+    COwnerPtr<CTestConsoleBridge> pConsole = new CTestConsoleBridge;
+};

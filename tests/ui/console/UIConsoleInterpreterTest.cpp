@@ -1,0 +1,296 @@
+// The console's interpreter: what each kind of command line writes and to
+// which channel, the command handlers, the network commands, "Exec", and the
+// commands the console's step takes from the command channel.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "base/WideText.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IGlobalVars.h"
+#include "kavio/ISaveLoadSystem.h"
+#include "outside/network/NetDriver.h"
+#include "tests/support/DebugOutputCapture.h"
+#include "tests/support/NullModules.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/console/ConsoleTestSupport.h"
+
+namespace {
+
+constexpr DWORD WHITE = 0xFFFFFFFF;
+constexpr DWORD RED = 0xFFFF0000;
+constexpr DWORD GREEN = 0xFF00FF00;
+constexpr DWORD BLUE = 0xFF0000FF;
+constexpr int CHAT_CHANNEL = 4;
+constexpr int NO_LAG = -1;
+
+// A line on a channel of the console buffer; the history's lines carry
+// channel 2, where the console takes them from.
+struct SLine {
+    int channel;
+    std::string text;
+    DWORD color;
+    bool operator==(const SLine&) const = default;
+};
+
+void PrintTo(const SLine& line, std::ostream* out) {
+    *out << "{" << line.channel << ", \"" << line.text << "\", " << std::hex << line.color << std::dec << "}";
+}
+
+class CNetTransceiver : public CNullTransceiver {
+public:
+    INetDriver* GetNetDriver() override { return pDriver.Get(); }
+
+    CRefPtr<CNetDriver> pDriver;
+};
+
+class CRecordingHandler : public CTRefCount<IConsoleCommandHandler> {
+public:
+    int HandleCommand(const char* command) override {
+        vCommands.emplace_back(command);
+        return nAnswer;
+    }
+
+    std::vector<std::string> vCommands;
+    int nAnswer = 0;
+};
+
+class UIConsoleInterpreterTest : public CConsoleFixture {
+protected:
+    UIConsoleInterpreterTest() {
+        oFolder.Write("outside.cfg", "#outside\n");
+        oFolder.Write("data/commands.cfg", "#first\r\nGetIGlobalVar('report')\n\nlast");
+    }
+
+    // Every line waiting on channels 0 to 3, taken off them.
+    std::vector<SLine> Written() {
+        std::vector<SLine> lines;
+        for (int channel = 0; channel <= CUIConsole::CHANNEL_COMMANDS; ++channel) {
+            uint32_t color = 0;
+            while (const char* text = pBuffer->Read(channel, &color))
+                lines.push_back({channel, text, color});
+        }
+        return lines;
+    }
+    std::vector<SLine> History() const {
+        std::vector<SLine> lines;
+        for (const CUIConsole::SColorString& line : pConsole->vConsoleStrings) {
+            std::string text;
+            ToMBCS(text, line.String);
+            lines.push_back({CUIConsole::CHANNEL_FEEDBACK, text, line.Color});
+        }
+        return lines;
+    }
+    // As Enter queues a command line.
+    void Queue(const wchar_t* command) {
+        pBuffer->WriteW(CUIConsole::CHANNEL_COMMANDS, command, WHITE, false);
+    }
+    void Step() {
+        const auto now = static_cast<unsigned>(oManagers.pTimer->nRealTime);
+        pConsole->Segment(&now);
+    }
+    // Calls the script's "Exec" with the name, or with no argument for null;
+    // the error it raised, empty when it returned.
+    std::string CallExec(const char* name) {
+        lua_State* state = pConsole->pScript->GetState();
+        lua_getglobal(state, "Exec");
+        if (name != nullptr)
+            lua_pushstring(state, name);
+        std::string error;
+        if (lua_pcall(state, name != nullptr ? 1 : 0, 0, 0) != 0)
+            error = lua_tostring(state, -1);
+        lua_settop(state, 0);
+        return error;
+    }
+
+    CGlobalVarSlot oReport{"report", "7"};
+    CRefPtr<CNetTransceiver> pTransceiver = new CNetTransceiver;
+    CRegistrySlot oTransceiverSlot{SINGLETON_TRANSCEIVER, pTransceiver.Get()};
+    CTempFolder oFolder;
+    CRefPtr<IDataStorage> pStorage = GetKavioBinding().pSLS->CreateStorage(
+        (oFolder.Windows("data") + "\\").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
+    CRegistrySlot oStorageSlot{SINGLETON_MAIN_STORAGE, pStorage.Get()};
+    // Failed scripts report here.
+    CDebugOutputCapture oDebugOutput;
+};
+
+TEST_F(UIConsoleInterpreterTest, EachKindOfCommandWritesItsLines) {
+    struct SCase {
+        const wchar_t* command;
+        std::vector<SLine> lines;
+        int pauses = 0;
+        int unpauses = 0;
+        int lag = NO_LAG;
+    };
+    const SCase cases[] = {
+        {L"@x", {{1, "x", WHITE}}},
+        {L"#x", {{0, "x", WHITE}}},
+        {L" \t\r\n@ say #y", {{1, " say #y", WHITE}}},
+        {L"", {}},
+        {L" \t\r\n", {}},
+        {L"PauseNet()", {}, 1, 0},
+        {L"UnpauseNet()", {}, 0, 1},
+        {L"SetLag( 150 )", {}, 0, 0, 150},
+        {L"SetLag(x)", {}, 0, 0, 0},
+        {L"SetLag(99999999999)", {}, 0, 0, INT_MAX},
+        {L"SetLag", {{2, "Unknown command: SetLag", RED}}},
+        {L"PauseNet ()", {{2, "Unknown command: PauseNet ()", RED}}},
+        {L"print('x')", {{2, "Unknown command: print('x')", RED}}},
+        {L"(GetIGlobalVar('report'))", {{2, "Unknown command: (GetIGlobalVar('report'))", RED}}},
+        {L"  GetIGlobalVar ('report')", {{2, "7", GREEN}}},
+        {L"GetIGlobalVar('none') + 2.9", {{2, "2", GREEN}}},
+        {L"GetIGlobalVar('none') - 2.9", {{2, "-2", GREEN}}},
+        {L"GetSGlobalVar('none', 'abc'), nil, 5", {{2, "abc, , 5", GREEN}}},
+        {L"GetSGlobalVar('none', ' 7.5 ')", {{2, "7", GREEN}}},
+        {L"GetIGlobalVar('none') == 0, {}, GetIGlobalVar", {{2, "true, , ", GREEN}}},
+        {L"GetIGlobalVar('none') ~= 0", {{2, "false", GREEN}}},
+        {L"SetIGlobalVar('report', 7)", {}},
+        {L"GetIGlobalVar(", {}},
+        {L"GetIGlobalVar('none') + {}", {}},
+        {L"Exec('missing.cfg')", {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << testing::PrintToString(std::wstring(c.command)));
+        pTransceiver->pDriver = new CNetDriver;
+        pConsole->RunCommand(c.command);
+        EXPECT_EQ(Written(), c.lines);
+        EXPECT_EQ(pTransceiver->pDriver->GetPauseCount(), c.pauses);
+        EXPECT_EQ(pTransceiver->pDriver->GetUnpauseCount(), c.unpauses);
+        EXPECT_EQ(pTransceiver->pDriver->GetLag(), c.lag);
+        EXPECT_EQ(lua_gettop(pConsole->pScript->GetState()), 0) << "the script's stack is restored";
+    }
+    EXPECT_NE(oDebugOutput.Text().find("Error opening file: missing.cfg"), std::string::npos)
+        << "failed scripts are reported to the debugger output";
+}
+
+TEST_F(UIConsoleInterpreterTest, WithoutANetDriverTheNetworkCommandsDoNothing) {
+    for (const bool withTransceiver : {true, false}) {
+        SCOPED_TRACE(withTransceiver ? "a transceiver without a driver" : "no transceiver");
+        CRegistrySlot transceiver(SINGLETON_TRANSCEIVER, withTransceiver ? pTransceiver.Get() : nullptr);
+        for (const wchar_t* command : {L"PauseNet()", L"UnpauseNet()", L"SetLag(150)"}) {
+            pConsole->RunCommand(command);
+            EXPECT_EQ(Written(), std::vector<SLine>{});
+        }
+    }
+}
+
+TEST_F(UIConsoleInterpreterTest, HandlersAreOfferedTheCommandInOrderUntilOneAnswers1) {
+    CRefPtr<CRecordingHandler> first = new CRecordingHandler;
+    CRefPtr<CRecordingHandler> second = new CRecordingHandler;
+    CRefPtr<CRecordingHandler> third = new CRecordingHandler;
+    pConsole->AddCommandHandler(first);
+    // Not a handler: the console holds it but never offers it anything.
+    pConsole->AddCommandHandler(new CTRefCount<IRefCount>);
+    pConsole->AddCommandHandler(second);
+    pConsole->AddCommandHandler(third);
+    third->nAnswer = 1;
+    struct SCase {
+        const wchar_t* command;
+        int secondAnswer;
+        std::vector<std::string> offered;  // what each of the three handlers saw
+        std::vector<SLine> lines;
+    };
+    const SCase cases[] = {
+        {L" \tNope()", 1, {"Nope()", "Nope()", ""}, {}},
+        {L"GetIGlobalVar('report')",
+         2,
+         {"GetIGlobalVar('report')", "GetIGlobalVar('report')", "GetIGlobalVar('report')"},
+         {}},
+        {L"@x", 1, {"", "", ""}, {{1, "x", WHITE}}},
+        {L"PauseNet()", 1, {"", "", ""}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "command " << testing::PrintToString(std::wstring(c.command)));
+        second->nAnswer = c.secondAnswer;
+        pConsole->RunCommand(c.command);
+        std::vector<std::string> offered;
+        for (CRecordingHandler* handler : {first.Get(), second.Get(), third.Get()}) {
+            offered.push_back(handler->vCommands.empty() ? "" : handler->vCommands.back());
+            EXPECT_LE(handler->vCommands.size(), 1u);
+            handler->vCommands.clear();
+        }
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(Written(), c.lines);
+    }
+    // When every handler passes the command on, the script gets it.
+    second->nAnswer = 0;
+    third->nAnswer = 0;
+    pConsole->RunCommand(L"Nope()");
+    EXPECT_EQ(Written(), (std::vector<SLine>{{2, "Unknown command: Nope()", RED}}));
+    EXPECT_EQ(third->vCommands, std::vector<std::string>{"Nope()"});
+}
+
+TEST_F(UIConsoleInterpreterTest, CallAssertLeavesTheConsolesStepWithTheInteger1) {
+    Queue(L"  CallAssert()");
+    try {
+        Step();
+        ADD_FAILURE() << "nothing was thrown";
+    } catch (int error) {
+        EXPECT_EQ(error, 1);
+    }
+}
+
+TEST_F(UIConsoleInterpreterTest, ExecQueuesTheFilesLinesAsCommands) {
+    EXPECT_EQ(CallExec("commands.cfg"), "");
+    EXPECT_EQ(Written(), (std::vector<SLine>{
+                             {3, "#first", BLUE},
+                             {3, "GetIGlobalVar('report')", BLUE},
+                             {3, "", BLUE},
+                             {3, "last", BLUE},
+                         }));
+}
+
+TEST_F(UIConsoleInterpreterTest, ExecOfAFileThatDoesNotOpenRaisesAnError) {
+    const std::string absolute = oFolder.Windows("outside.cfg");
+    const char* names[] = {"missing.cfg", "..\\outside.cfg", absolute.c_str(), "", nullptr};
+    for (const char* name : names) {
+        SCOPED_TRACE(name != nullptr ? name : "no argument");
+        EXPECT_EQ(CallExec(name), std::string("Error opening file: ") + (name != nullptr ? name : ""));
+        EXPECT_EQ(Written(), std::vector<SLine>{});
+    }
+}
+
+TEST_F(UIConsoleInterpreterTest, TheStepRunsQueuedCommandsInOrderEachFollowedByItsOutput) {
+    Queue(L"GetIGlobalVar('report')");
+    Queue(L"Nope()");
+    Queue(L"Exec('commands.cfg')");
+    Queue(L"GetSGlobalVar('none', 'queued before the file')");
+    Step();
+    EXPECT_EQ(History(), (std::vector<SLine>{
+                             {2, "GetIGlobalVar('report')", WHITE},
+                             {2, "7", GREEN},
+                             {2, "Nope()", WHITE},
+                             {2, "Unknown command: Nope()", RED},
+                             {2, "Exec('commands.cfg')", WHITE},
+                             {2, "GetSGlobalVar('none', 'queued before the file')", WHITE},
+                             {2, "queued before the file", GREEN},
+                             {2, "#first", BLUE},
+                             {2, "GetIGlobalVar('report')", BLUE},
+                             {2, "7", GREEN},
+                             {2, "", BLUE},
+                             {2, "last", BLUE},
+                             {2, "Unknown command: last", RED},
+                         }));
+    EXPECT_EQ(pConsole->vConsoleCommands.size(), 8u);
+    EXPECT_EQ(Written(), (std::vector<SLine>{{0, "first", WHITE}}));
+}
+
+TEST_F(UIConsoleInterpreterTest, ChatIsShownAndNeverRun) {
+    ASSERT_TRUE(pBuffer->Configure("dublicate;4;2"));
+    constexpr DWORD CHAT_COLOR = 0xFFFFFF00;
+    for (const wchar_t* chat : {L"SetIGlobalVar('console.chat', 1)", L"Nope()"})
+        pBuffer->WriteW(CHAT_CHANNEL, chat, CHAT_COLOR, false);
+    Step();
+    EXPECT_EQ(History(), (std::vector<SLine>{
+                             {2, "SetIGlobalVar('console.chat', 1)", CHAT_COLOR},
+                             {2, "Nope()", CHAT_COLOR},
+                         }));
+    EXPECT_TRUE(pConsole->vConsoleCommands.empty());
+    EXPECT_EQ(FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)->GetVar("console.chat"), nullptr);
+    EXPECT_EQ(Taken(CHAT_CHANNEL).size(), 2u) << "the chat channel is someone else's to read";
+}
+
+}  // namespace

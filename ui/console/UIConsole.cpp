@@ -1,0 +1,161 @@
+// The console's life: construction, the frame's work on the console
+// buffer's channels, and the slide in and out.
+
+#include "ui/console/UIConsole.h"
+
+#include "base/KavioBinding.h"
+#include "game/shell/IGameTimer.h"
+#include "kavio/IConsoleBuffer.h"
+#include "outside/input/IInput.h"
+#include "ui/console/ConsoleScriptFunctions.h"
+#include "ui/window/MultipleWindow.h"
+
+namespace {
+
+// To the parent when the console opens and closes its line.
+constexpr int32_t UI_NOTIFY_CONSOLE_OPENED = 0x200100;
+constexpr int32_t UI_NOTIFY_CONSOLE_CLOSED = 0x200101;
+// The command to the parent that parks the console once it slid out.
+constexpr int32_t COMMAND_SHOW = 0x10010;
+
+unsigned RealTime() {
+    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
+    return timer != nullptr ? static_cast<unsigned>(timer->GetRealTime()) : 0;
+}
+
+// Where a slide that turns round starts: its own start moved so that it
+// begins from where the other slide has got to.
+unsigned TurnedStart(unsigned now, unsigned otherStart) {
+    return now - otherStart >= CUIConsole::SLIDE_TIME ? now : 2 * now - CUIConsole::SLIDE_TIME - otherStart;
+}
+
+}  // namespace
+
+CUIConsole::CUIConsole() : pScript(std::make_unique<CLuaScript>(0)) {
+    nVisibleFlag = VISIBLE_HIDDEN;
+    for (const luaL_Reg* function = ConsoleScriptFunctions(); function->name != nullptr; ++function)
+        mKnownNames.insert(function->name);
+    pScript->RegisterFunctions(ConsoleScriptFunctions());
+}
+
+void CUIConsole::InitCommandScript() {
+    pScript->Init();
+    pScript->RegisterFunctions(ConsoleScriptFunctions());
+}
+
+bool CUIConsole::IsAnimating() { return bAnimating; }
+
+void CUIConsole::AddCommandHandler(IRefCount* handler) {
+    if (handler != nullptr)
+        vCommandHandlers.emplace_back(handler);
+}
+
+bool CUIConsole::IsVisible() {
+    if (bAnimating && nHideStart != 0)
+        return false;
+    return CSimpleWindow::IsVisible();
+}
+
+void CUIConsole::Reposition(const CTRect<float>* parent) {
+    if (parent == nullptr)
+        return;
+    oScreenRect.x1 = parent->x1;
+    oScreenRect.x2 = parent->x2;
+    FitSubRectsToWindow();
+}
+
+void CUIConsole::AddConsoleString(const std::wstring& text, DWORD color) {
+    vConsoleStrings.push_back({text, color});
+    if (vConsoleStrings.size() <= MAX_CONSOLE_STRINGS)
+        return;
+    const size_t dropped = vConsoleStrings.size() - MAX_CONSOLE_STRINGS;
+    vConsoleStrings.erase(vConsoleStrings.begin(), vConsoleStrings.begin() + static_cast<ptrdiff_t>(dropped));
+    // The view keeps to lines that are still there.
+    const int newest = static_cast<int>(vConsoleStrings.size()) - 1;
+    if (nBeginString > newest)
+        nBeginString = newest;
+}
+
+void CUIConsole::TakeFeedback(IConsoleBuffer* buffer) {
+    DWORD color = 0;
+    while (const wchar_t* line = buffer->ReadW(CHANNEL_FEEDBACK, &color))
+        AddConsoleString(line, color);
+}
+
+bool CUIConsole::Segment(const unsigned* time) {
+    if (time == nullptr)
+        return false;
+    const unsigned now = *time;
+    if (now - nLastAnim > CURSOR_BLINK) {
+        nLastAnim = now;
+        bShowCursor = !bShowCursor;
+    }
+    if (auto* buffer = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER)) {
+        TakeFeedback(buffer);
+        DWORD color = 0;
+        while (const wchar_t* line = buffer->ReadW(CHANNEL_COMMANDS, &color)) {
+            // The buffer's text lasts only until its next read.
+            const std::wstring command = line;
+            vConsoleCommands.push_back(command);
+            AddConsoleString(command, color);
+            RunCommand(command);
+            TakeFeedback(buffer);
+        }
+    }
+    return bAnimating && Slide(now);
+}
+
+bool CUIConsole::Slide(unsigned now) {
+    const unsigned sinceShow = now - nShowStart;
+    const unsigned sinceHide = now - nHideStart;
+    if (sinceShow < SLIDE_TIME) {
+        const auto shown = static_cast<int>(sinceShow * SLIDE_HEIGHT / SLIDE_TIME);
+        MoveTop(static_cast<float>(shown - SLIDE_HEIGHT));
+    } else if (nHideStart == 0) {
+        bAnimating = false;
+        MoveTop(0);
+    } else if (sinceHide < SLIDE_TIME) {
+        const auto bottom = static_cast<int>(SLIDE_HEIGHT - sinceHide * SLIDE_HEIGHT / SLIDE_TIME);
+        MoveTop(static_cast<float>(bottom - SLIDE_HEIGHT));
+    } else if (nShowStart != 0) {
+        return false;
+    } else {
+        bAnimating = false;
+        MoveTop(-SLIDE_HEIGHT);
+        CSimpleWindow::ShowWindow(VISIBLE_HIDDEN);
+        // Queued, not handled now: the parent parks the console at its next message.
+        if (auto* parent = dynamic_cast<CMultipleWindow*>(GetParent()))
+            parent->QueueMessage({COMMAND_SHOW, nElementID, VISIBLE_PARKED});
+        if (auto* input = FindSingleton<IInput>(SINGLETON_INPUT))
+            input->PostMessage(0, 0);
+    }
+    return true;
+}
+
+void CUIConsole::MoveTop(float top) {
+    oScreenRect.y1 = top;
+    oScreenRect.y2 = top + SLIDE_HEIGHT;
+    FitSubRectsToWindow();
+}
+
+void CUIConsole::ShowWindow(int visibleFlag) {
+    const unsigned now = RealTime();
+    if (visibleFlag != VISIBLE_HIDDEN && visibleFlag != VISIBLE_PARKED) {
+        nShowStart = TurnedStart(now, nHideStart);
+        nHideStart = 0;
+        bAnimating = true;
+        Notify(UI_NOTIFY_CONSOLE_OPENED, 0);
+        SetFocus(true);
+        CSimpleWindow::ShowWindow(visibleFlag);
+        return;
+    }
+    SetFocus(false);
+    if (!IsVisible()) {
+        CSimpleWindow::ShowWindow(visibleFlag);
+        return;
+    }
+    nHideStart = TurnedStart(now, nShowStart);
+    nShowStart = 0;
+    bAnimating = true;
+    Notify(UI_NOTIFY_CONSOLE_CLOSED, 0);
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The developer console. It owns no text: it shows what arrives on the
+// console buffer's feedback channel (2), runs what arrives on the command
+// channel (3), which is where Enter writes the typed line, and writes its
+// answers back to the feedback channel. It slides SLIDE_HEIGHT pixels down
+// from the top edge when shown, draws itself late with the graphics engine,
+// and keeps the commands it ran for recall.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/LuaScript.h"
+#include "ui/window/SimpleWindow.h"
+
+class IConsoleBuffer;
+
+class CUIConsole : public CSimpleWindow {
+public:
+    // One line of the history.
+    struct SColorString {
+        std::wstring String;
+        DWORD Color = 0;
+
+        int SerializeTree(IDataTree* tree);
+        int Serialize(IStructureSaver* saver);
+    };
+
+    // Chunks of the saved form, inside the console's chunk.
+    static constexpr uint8_t CHUNK_WINDOW = 1;
+    static constexpr uint8_t CHUNK_CONSOLE_STRINGS = 2;
+    static constexpr uint8_t CHUNK_CONSOLE_COMMANDS = 3;
+    static constexpr uint8_t CHUNK_CURSOR_POSITION = 4;
+    static constexpr uint8_t CHUNK_BEGIN_STRING = 5;
+    static constexpr uint8_t CHUNK_BEGIN_COMMAND = 6;
+    static constexpr uint8_t CHUNK_COMMAND_HANDLERS = 7;
+    static constexpr uint8_t CHUNK_SHOW_START = 8;
+    static constexpr uint8_t CHUNK_HIDE_START = 9;
+    static constexpr uint8_t CHUNK_COMMAND_LINE = 10;
+    static constexpr uint8_t CHUNK_SHOW_CURSOR = 11;
+    static constexpr uint8_t CHUNK_LAST_ANIM = 12;
+    // Inside a line's chunk.
+    static constexpr uint8_t CHUNK_STRING = 1;
+    static constexpr uint8_t CHUNK_COLOR = 2;
+
+    // Console buffer channels.
+    static constexpr int CHANNEL_WORLD_COMMANDS = 0;
+    static constexpr int CHANNEL_SCRIPT_COMMANDS = 1;
+    static constexpr int CHANNEL_FEEDBACK = 2;
+    static constexpr int CHANNEL_COMMANDS = 3;
+
+    static constexpr int SLIDE_HEIGHT = 240;
+    static constexpr unsigned SLIDE_TIME = 200;
+    static constexpr unsigned CURSOR_BLINK = 400;
+    static constexpr int LINE_PITCH = 20;
+    static constexpr int PAGE_STEP = 7;
+    // The history keeps at most this many of the newest lines: chat from
+    // other players reaches it too.
+    static constexpr size_t MAX_CONSOLE_STRINGS = 65536;
+
+    // Hidden, with empty histories and the command script's functions.
+    CUIConsole();
+    CUIConsole& operator=(CUIConsole&&) = default;
+
+    int SerializeTree(IDataTree* tree) override;
+    int Serialize(IStructureSaver* saver) override;
+    ~CUIConsole() override = default;
+    // The frame's work: the cursor's blink, the feedback lines, the queued
+    // commands one by one with their output, the slide. True while the
+    // slide moved the console.
+    bool Segment(const unsigned* time) override;
+    // Spans the parent's width; the slide keeps the top and bottom.
+    void Reposition(const CTRect<float>* parent) override;
+    // Draws the command line, the history and the cursor, late.
+    void Draw(IGFX* gfx) override;
+    // The window, then a request to be drawn late.
+    void Visit(IUIVisitor* visitor) override;
+    // Edits and runs the command line; takes every press while visible.
+    bool ProcessKey(int character, int key, bool down, int flags) override;
+    // False while sliding out.
+    bool IsVisible() override;
+    // Slides in, or out with the window hidden at the end of the slide.
+    void ShowWindow(int visibleFlag) override;
+
+    virtual bool IsAnimating();
+    virtual void AddCommandHandler(IRefCount* handler);
+
+protected:
+    // A new state with the seven command functions.
+    void InitCommandScript();
+    // Runs one command line taken from the command channel.
+    void RunCommand(const std::wstring& command);
+    // Appends the line, dropping the oldest past MAX_CONSOLE_STRINGS.
+    void AddConsoleString(const std::wstring& text, DWORD color);
+
+    std::vector<SColorString> vConsoleStrings;
+    std::vector<std::wstring> vConsoleCommands;
+    unsigned nShowStart = 0;
+    unsigned nHideStart = 0;
+    bool bAnimating = false;
+    int nCursorPosition = 0;
+    int nBeginString = 0;
+    int nBeginCommand = -1;
+    DWORD nCommandColor = 0xFFFFFFFF;
+    bool bShowCursor = true;
+    unsigned nLastAnim = 0;
+    std::wstring sCommandLine;
+    std::vector<CRefPtr<IRefCount>> vCommandHandlers;
+    std::unique_ptr<CLuaScript> pScript;
+    std::set<std::string> mKnownNames;
+
+private:
+    // Every line waiting on the feedback channel, into the history.
+    void TakeFeedback(IConsoleBuffer* buffer);
+    // The slide's step at `now`; true when it moved the console.
+    bool Slide(unsigned now);
+    // The console's top edge at `top`, its height kept at SLIDE_HEIGHT.
+    void MoveTop(float top);
+    // The interpreter's parts; each answers true when it took the command.
+    bool RunChannelCommand(const std::string& command);
+    bool RunNetworkCommand(const std::string& command);
+    bool OfferToHandlers(const std::string& command);
+    void RunScriptCall(const std::string& command);
+};
