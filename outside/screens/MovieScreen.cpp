@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 
 #include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
 #include "base/StringFormat.h"
+#include "game/shell/IGameTimer.h"
 #include "game/shell/IMainLoop.h"
+#include "kavio/IConsoleBuffer.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/IDataTree.h"
@@ -18,6 +19,7 @@
 #include "outside/screens/CampaignStep.h"
 #include "platform/com/ComError.h"
 #include "sfx/ISFX.h"
+#include "ui/IUIConsole.h"
 #include "ui/IUIDialog.h"
 
 namespace {
@@ -44,12 +46,19 @@ constexpr D3DCOLOR CAPTION_COLOR = 0xffffffff;
 constexpr int TEXT_RENDER_STATE_PRESET = 3;
 constexpr D3DCOLOR BACKGROUND = 0xFF000000;
 
+// The console slides in as a window shown in the ordinary way.
+constexpr int CONSOLE_SHOWN = 1;
+// The console buffer's channel of commands, and the colour the console
+// gives a typed one.
+constexpr int CONSOLE_COMMANDS_CHANNEL = 3;
+constexpr uint32_t CONSOLE_COMMAND_COLOR = 0xFFFFFFFF;
+
 }  // namespace
 
 CMovieScreen::CMovieScreen(IMainLoop* mainLoop, const std::string& movie, int nextInterface, int frames)
     : pMainLoop(mainLoop), sMovie(movie), nNextInterface(nextInterface), nFrames(frames) {
     OpenPlayer();
-    OpenWindow();
+    OpenWindows();
 }
 
 void CMovieScreen::OpenPlayer() {
@@ -72,33 +81,48 @@ void CMovieScreen::OpenPlayer() {
     pPlayer->SetRect(screen, PLAYER_RECT_MODE);
 }
 
-void CMovieScreen::OpenWindow() {
+void CMovieScreen::OpenWindows() {
     if (!pGFX)
         return;
+    pWindow = ReadWindow(CLASS_ID_UI_DIALOG, WINDOW_FILE);
+    OpenConsole();
+    if (pWindow || pConsole)
+        oVisitor.emplace(pGFX);
+}
+
+COwnerPtr<IUIElement> CMovieScreen::ReadWindow(int classID, const char* file) {
     // Owned from the start: a dialog whose reading fails half-way already has
     // children that hold it.
-    COwnerPtr<IUIElement> window = CreateCommonObject<IUIElement>(CLASS_ID_UI_DIALOG);
+    COwnerPtr<IUIElement> window = CreateCommonObject<IUIElement>(classID);
     auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
     CRefPtr<IDataStream> stream =
-        window && storage != nullptr ? storage->OpenStream(WINDOW_FILE, STREAM_ACCESS_READ) : nullptr;
+        window && storage != nullptr ? storage->OpenStream(file, STREAM_ACCESS_READ) : nullptr;
     if (!stream)
-        return;
+        return nullptr;
     CRefPtr<IDataTree> tree = GetKavioBinding().pSLS->CreateDataTreeXML(stream, DTM_READ, "base");
     if (!tree)
-        return;
+        return nullptr;
     // A tree over a document that did not parse throws at its first chunk.
     try {
         window->SerializeTree(tree);
     } catch (const _com_error&) {
-        return;
+        return nullptr;
     }
     RECT screen = {};
     pGFX->GetScreenRect(&screen);
     const CTRect<float> placement = {static_cast<float>(screen.left), static_cast<float>(screen.top),
                                      static_cast<float>(screen.right), static_cast<float>(screen.bottom)};
     window->Reposition(&placement);
-    pWindow = std::move(window);
-    oVisitor.emplace(pGFX);
+    return window;
+}
+
+void CMovieScreen::OpenConsole() {
+    pConsole = ReadWindow(CLASS_ID_UI_CONSOLE, CONSOLE_FILE);
+    if (!pConsole)
+        return;
+    pConsole->ShowWindow(CONSOLE_SHOWN);
+    if (auto* buffer = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER))
+        buffer->WriteW(CONSOLE_COMMANDS_CHANNEL, CONSOLE_COMMAND, CONSOLE_COMMAND_COLOR, false);
 }
 
 void CMovieScreen::Step(bool /*active*/) {
@@ -110,6 +134,7 @@ void CMovieScreen::Step(bool /*active*/) {
         return;
     }
     ++nFramesShown;
+    UpdateConsole();
     const bool drawn = DrawFrame();
     bScreenshotDue = nFramesShown == nFrames && drawn && pPlayer;
 }
@@ -127,7 +152,7 @@ bool CMovieScreen::DrawFrame() {
     pGFX->Begin2D();
     if (pPlayer)
         pPlayer->Draw(pGFX);
-    DrawWindow();
+    DrawWindows();
     DrawCaption();
     pGFX->End2D();
     pGFX->EndScene();
@@ -135,10 +160,21 @@ bool CMovieScreen::DrawFrame() {
     return true;
 }
 
-void CMovieScreen::DrawWindow() {
-    if (!pWindow)
+void CMovieScreen::UpdateConsole() {
+    if (!pConsole)
         return;
-    pWindow->Visit(&*oVisitor);
+    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
+    const auto now = static_cast<unsigned>(timer != nullptr ? timer->GetRealTime() : 0);
+    pConsole->Update(&now);
+}
+
+void CMovieScreen::DrawWindows() {
+    if (!oVisitor)
+        return;
+    if (pWindow)
+        pWindow->Visit(&*oVisitor);
+    if (pConsole)
+        pConsole->Visit(&*oVisitor);
     oVisitor->DrawLateElements();
 }
 
@@ -167,6 +203,7 @@ void CMovieScreen::Close() {
     pPlayer = nullptr;
     oVisitor.reset();
     pWindow = nullptr;
+    pConsole = nullptr;
 }
 
 // The screenshot is passed on when the main loop asks at the end of a

@@ -18,8 +18,13 @@
 // dialog (CLASS_ID_UI_DIALOG) read from WINDOW_FILE in the main data storage,
 // with its children and its script, and placed in the screen rectangle: each
 // frame hands it the drawing visitor after the movie frame and before the
-// caption, then draws what it asked to draw later. Without the module or a
-// readable file the movie shows alone. Close lets the dialog go.
+// caption, then draws what it asked to draw later. It shows the module's
+// console too (CLASS_ID_UI_CONSOLE), read from CONSOLE_FILE and sliding in
+// from the first frame, with CONSOLE_COMMAND queued on the console buffer's
+// command channel: each frame the console runs what is queued at the real
+// time, and is visited after the dialog, so its answer shows in the frames.
+// Without the module or a readable file the movie shows alone. Close lets
+// the windows go.
 //
 // The step after the last frame hands over to the interface named after the
 // movie. The stand-in has none of those screens: on any interface it asks
@@ -44,6 +49,9 @@ class IMainLoop;
 constexpr int MOVIE_FRAMES = 25;
 constexpr char MOVIE_FRAMES_VARIABLE[] = "OSTENVAL_MOVIE_FRAMES";
 constexpr char WINDOW_FILE[] = "ui\\sample_dialog.xml";
+constexpr char CONSOLE_FILE[] = "ui\\sample_console.xml";
+// The width of the screen the program set, asked as a player would.
+constexpr wchar_t CONSOLE_COMMAND[] = L"GetIGlobalVar('GFX.Mode.Current.SizeX')";
 
 class CMovieScreen : public CTRefCount<IInterface> {
 public:
@@ -62,8 +70,13 @@ public:
 
 private:
     void OpenPlayer();
-    void OpenWindow();
-    void DrawWindow();
+    void OpenWindows();
+    // The window of the class read from the file and placed over the
+    // screen; null when there is none.
+    COwnerPtr<IUIElement> ReadWindow(int classID, const char* file);
+    void OpenConsole();
+    void UpdateConsole();
+    void DrawWindows();
     // False when nothing could be drawn.
     bool DrawFrame();
     void DrawCaption();
@@ -80,9 +93,11 @@ private:
     // Null when there is no player or the movie did not open.
     CRefPtr<IVideoPlayer> pPlayer;
     int nMovieFrames = 0;
-    // Null when there is no window; the visitor is there with it. Owned: the
-    // children's references on their parent would keep it alive otherwise.
+    // The dialog and the console, each null when it is missing; the visitor
+    // is there with either. Owned: the children's references on their parent
+    // would keep a dialog alive otherwise.
     COwnerPtr<IUIElement> pWindow;
+    COwnerPtr<IUIElement> pConsole;
     std::optional<CUIDrawingVisitor> oVisitor;
 };
 

@@ -46,6 +46,7 @@
 #include "outside/network/INetDriver.h"
 #include "outside/scene/ICursor.h"
 #include "platform/com/ComError.h"
+#include "platform/crash/CrashHandler.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Threads.h"
 #include "sfx/ISFX.h"
@@ -325,6 +326,15 @@ void RunMainLoop(const SStartupInfo& info, ISingleton* registry) {
     LoadSaveConfig(false);
 }
 
+// A main loop left by an exception was not taken down: the crash-time
+// commands still hold it, and would save a game whose modules are about to
+// go, and the registry keeps it. Both let it go now, so that it closes its
+// screens while their modules are loaded.
+void ReleaseFailedMainLoop(ISingleton* registry) {
+    CrashHandlerEndRun();
+    registry->Remove(SINGLETON_MAIN_LOOP);
+}
+
 void ShutDown() {
     if (auto* history = FindSingleton<ICommandsHistory>(SINGLETON_COMMANDS_HISTORY))
         history->Save("");
@@ -434,6 +444,8 @@ int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR commandLin
         runSummary.mainLoopFailed = true;
         DebugTrace("Game: the main loop ended by an exception\n");
     }
+    if (runSummary.mainLoopFailed)
+        ReleaseFailedMainLoop(registry);
     ShutDown();
     return 0;
 }

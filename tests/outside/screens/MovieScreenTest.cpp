@@ -14,11 +14,13 @@
 #include "kavio/IDataTree.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/ISingleton.h"
+#include "kavio/services/ConsoleBuffer.h"
 #include "kavio/services/Hooks.h"
 #include "tests/game/shell/commands/RecordingMainLoop.h"
 #include "tests/support/NullModules.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/UIFakes.h"
+#include "ui/IUIConsole.h"
 #include "ui/IUIDialog.h"
 
 namespace {
@@ -74,32 +76,37 @@ private:
     }
 };
 
-// The interface module's dialog as the screen sees it: it notes what it is
-// asked and, visited, asks to be drawn later. As a real container's children
-// do, it holds an ordinary reference on itself once it starts reading, which
-// only the loss of its owning references clears. The windows alive are
-// counted, not logged, since every screen of the program makes one.
-class CRecordingDialog : public CRecordingUIContainer {
+// The interface module's windows as the screen sees them: each notes what it
+// is asked, under its name, and, visited, asks to be drawn later. As a real
+// container's children do, a window holds an ordinary reference on itself
+// once it starts reading, which only the loss of its owning references
+// clears. The windows alive are counted, not logged, since every screen of
+// the program makes them.
+class CRecordingWindow : public CRecordingUIContainer {
 public:
-    CRecordingDialog() { ++nAlive; }
-    ~CRecordingDialog() override { --nAlive; }
+    explicit CRecordingWindow(const char* name) : sName(name) { ++nAlive; }
+    ~CRecordingWindow() override { --nAlive; }
 
     int SerializeTree(IDataTree* tree) override {
         pHeldByChild = this;
         int id = -1;
         tree->DataChunkInt("ElementID", &id);
-        LogCall(FormatString("window.SerializeTree %d", id));
+        Log(FormatString("SerializeTree %d", id));
         return 0;
     }
     void Reposition(const CTRect<float>* parent) override {
-        LogCall(
-            FormatString("window.Reposition %g,%g,%g,%g", parent->x1, parent->y1, parent->x2, parent->y2));
+        Log(FormatString("Reposition %g,%g,%g,%g", parent->x1, parent->y1, parent->x2, parent->y2));
     }
+    bool Update(const unsigned* time) override {
+        Log(FormatString("Update %u", *time));
+        return false;
+    }
+    void ShowWindow(int flag) override { Log(FormatString("ShowWindow %d", flag)); }
     void Visit(IUIVisitor* visitor) override {
-        LogCall("window.Visit");
+        Log("Visit");
         visitor->DrawLater(this);
     }
-    void Draw(IGFX* gfx) override { LogCall(FormatString("window.Draw %d", gfx != nullptr)); }
+    void Draw(IGFX* gfx) override { Log(FormatString("Draw %d", gfx != nullptr)); }
 
     static inline int nAlive = 0;
 
@@ -107,7 +114,20 @@ protected:
     void ClearContents() override { pHeldByChild = nullptr; }
 
 private:
+    void Log(const std::string& call) const { LogCall(sName + "." + call); }
+
+    std::string sName;
     CRefPtr<IUIElement> pHeldByChild;
+};
+
+class CRecordingDialog : public CRecordingWindow {
+public:
+    CRecordingDialog() : CRecordingWindow("window") {}
+};
+
+class CRecordingConsole : public CRecordingWindow {
+public:
+    CRecordingConsole() : CRecordingWindow("console") {}
 };
 
 IObjectFactory& PlayerFactory() {
@@ -115,6 +135,7 @@ IObjectFactory& PlayerFactory() {
         CBasicObjectFactory made;
         made.RegisterType<CRecordingPlayer>(CLASS_ID_VIDEO_PLAYER);
         made.RegisterType<CRecordingDialog>(CLASS_ID_UI_DIALOG);
+        made.RegisterType<CRecordingConsole>(CLASS_ID_UI_CONSOLE);
         return made;
     }();
     return factory;
@@ -350,46 +371,86 @@ TEST_F(MovieScreenTest, AFrameNotDrawnOrAMissingMovieIsNotShot) {
     }
 }
 
-// With the interface module's dialog in the common factory, the screen
-// reads the sample's dialog from the main storage, places it over the
-// screen and hands it the visitor each frame after the movie; what the
-// dialog asks to draw later is drawn right after. The screen owns the
-// dialog: it goes when the screen closes, or when its file is not XML,
-// though it holds itself. Without the file, or with one that is not XML,
-// the movie shows alone.
-TEST_F(MovieScreenTest, TheSamplesDialogShowsOverTheMovie) {
+// With the interface module's windows in the common factory, the screen
+// reads the sample's dialog and console from the main storage and places
+// them over the screen. The console is shown at once and the screen's
+// command queued on the command channel; each frame the console is updated
+// at the real time before the drawing, and the windows are handed the
+// visitor after the movie, the console after the dialog; what they ask to
+// draw later is drawn right after. The screen owns the windows: they go
+// when the screen closes, or when their file is not XML, though they hold
+// themselves. Without the files, or with ones that are not XML, the movie
+// shows alone and nothing is queued.
+TEST_F(MovieScreenTest, TheSamplesWindowsShowOverTheMovie) {
     UseEngine();
-    const std::vector<std::string> OPENING = {"player.Open movies\\intro 1 1",
-                                              "player.SetRect 0,0,640,480 0"};
-    const std::vector<std::string> FRAME = FrameCalls(5);
-    std::vector<std::string> windowOpening = OPENING;
-    windowOpening.insert(windowOpening.end(), {"window.SerializeTree 1", "window.Reposition 0,0,640,480"});
-    std::vector<std::string> windowFrame = FRAME;
-    windowFrame.insert(windowFrame.begin() + 5, {"window.Visit", "window.Draw 1"});
+    constexpr const char* DIALOG = "<?xml version=\"1.0\"?><base ElementID=\"1\"/>";
+    constexpr const char* CONSOLE = "<?xml version=\"1.0\"?><base ElementID=\"2\"/>";
+    constexpr const char* NOT_XML = "<base ElementID=";
     const struct {
         const char* name;
-        const char* file;
-        std::vector<std::string> opening;
-        std::vector<std::string> frame;
-        int windows;
+        const char* dialog;
+        const char* console;
+        bool dialogShown;
+        bool consoleShown;
     } CASES[] = {
-        {"dialog", "<?xml version=\"1.0\"?><base ElementID=\"1\"/>", windowOpening, windowFrame, 1},
-        {"no file", nullptr, OPENING, FRAME, 0},
-        {"not XML", "<base ElementID=", OPENING, FRAME, 0},
+        {"dialog", DIALOG, nullptr, true, false},    {"dialog and console", DIALOG, CONSOLE, true, true},
+        {"console", nullptr, CONSOLE, false, true},  {"no file", nullptr, nullptr, false, false},
+        {"not XML", NOT_XML, NOT_XML, false, false},
     };
+    constexpr int COMMANDS_CHANNEL = 3;
+    constexpr unsigned START = 1234;
+    constexpr unsigned FRAME_TIME = 40;
+    const CRefPtr<CFakeGameTimer> timer = new CFakeGameTimer;
+    const CRegistrySlot timerSlot(SINGLETON_GAME_TIMER, timer.Get());
+    const CRefPtr<CConsoleBuffer> buffer = new CConsoleBuffer;
+    const CRegistrySlot bufferSlot(SINGLETON_CONSOLE_BUFFER, buffer.Get());
     for (const auto& test : CASES) {
         CMemoryMainStorage storage;
-        if (test.file != nullptr)
-            storage.Write(WINDOW_FILE, test.file);
+        if (test.dialog != nullptr)
+            storage.Write(WINDOW_FILE, test.dialog);
+        if (test.console != nullptr)
+            storage.Write(CONSOLE_FILE, test.console);
+        std::vector<std::string> opening = {"player.Open movies\\intro 1 1", "player.SetRect 0,0,640,480 0"};
+        if (test.dialogShown)
+            opening.insert(opening.end(), {"window.SerializeTree 1", "window.Reposition 0,0,640,480"});
+        if (test.consoleShown) {
+            opening.insert(opening.end(), {"console.SerializeTree 2", "console.Reposition 0,0,640,480",
+                                           "console.ShowWindow 1"});
+        }
         CallLog().clear();
         CRefPtr<CMovieScreen> screen = new CMovieScreen(mainLoop, "movies\\intro", NO_NEXT_INTERFACE, 2);
-        EXPECT_EQ(CallLog(), test.opening) << test.name;
-        EXPECT_EQ(CRecordingDialog::nAlive, test.windows) << test.name;
-        CallLog().clear();
-        screen->Step(true);
-        EXPECT_EQ(CallLog(), test.frame) << test.name;
+        EXPECT_EQ(CallLog(), opening) << test.name;
+        EXPECT_EQ(CRecordingWindow::nAlive, test.dialogShown + test.consoleShown) << test.name;
+        uint32_t color = 0;
+        const wchar_t* queued = buffer->ReadW(COMMANDS_CHANNEL, &color);
+        if (test.consoleShown) {
+            EXPECT_STREQ(queued, CONSOLE_COMMAND) << test.name;
+            EXPECT_EQ(color, 0xFFFFFFFFu) << test.name;
+            queued = buffer->ReadW(COMMANDS_CHANNEL, &color);
+        }
+        EXPECT_EQ(queued, nullptr) << test.name;
+
+        for (const int movieFrame : {5, 10}) {
+            timer->nRealTime = START + FRAME_TIME * static_cast<unsigned>(movieFrame);
+            std::vector<std::string> frame = FrameCalls(movieFrame);
+            std::vector<std::string> windows;
+            if (test.dialogShown)
+                windows.emplace_back("window.Visit");
+            if (test.consoleShown)
+                windows.emplace_back("console.Visit");
+            if (test.dialogShown)
+                windows.emplace_back("window.Draw 1");
+            if (test.consoleShown) {
+                windows.emplace_back("console.Draw 1");
+                frame.insert(frame.begin(), FormatString("console.Update %u", timer->nRealTime));
+            }
+            frame.insert(frame.end() - 3, windows.begin(), windows.end());
+            CallLog().clear();
+            screen->Step(true);
+            EXPECT_EQ(CallLog(), frame) << test.name << " frame " << movieFrame;
+        }
         screen->Close();
-        EXPECT_EQ(CRecordingDialog::nAlive, 0) << test.name;
+        EXPECT_EQ(CRecordingWindow::nAlive, 0) << test.name;
     }
 }
 

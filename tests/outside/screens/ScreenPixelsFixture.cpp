@@ -1,5 +1,10 @@
 #include "tests/outside/screens/ScreenPixelsFixture.h"
 
+#include "base/KavioBinding.h"
+#include "base/ObjectFactory.h"
+#include "gfx/text/GFXText.h"
+#include "tests/support/UIFakes.h"
+
 namespace {
 
 constexpr D3DCOLOR BLACK = 0xFF000000;
@@ -13,6 +18,17 @@ constexpr int CULL_CLOCKWISE = 2;
 void CScreenPixelsFixture::SetUp() {
     CSampleDeviceFixture::SetUp();
     ASSERT_TRUE(StartDevice(WIDTH, HEIGHT));
+}
+
+void CScreenPixelsFixture::AddTextClasses() {
+    static const bool added = [] {
+        static CBasicObjectFactory classes;
+        classes.RegisterType<CGFXText>(CLASS_ID_GFX_TEXT);
+        classes.RegisterType<CFakeText>(CLASS_ID_TEXT_STRING);
+        GetKavioBinding().pSLS->AddFactory(&classes);
+        return true;
+    }();
+    (void)added;
 }
 
 CRefPtr<CTestImage> CScreenPixelsFixture::Screen(const std::function<void(CUIDrawingVisitor&)>& draw) {

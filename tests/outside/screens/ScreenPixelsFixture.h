@@ -18,6 +18,10 @@ protected:
 
     void SetUp() override;
 
+    // The graphics module's formatted text and plain strings, which the
+    // windows' states make through the common factory; once per process.
+    static void AddTextClasses();
+
     // The picture that `draw` leaves, given the visitor.
     CRefPtr<CTestImage> Screen(const std::function<void(CUIDrawingVisitor&)>& draw);
 

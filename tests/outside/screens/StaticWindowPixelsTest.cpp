@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "base/KavioBinding.h"
-#include "gfx/text/GFXText.h"
 #include "tests/outside/screens/ScreenPixelsFixture.h"
 #include "tests/support/TreeTestSupport.h"
 #include "tests/support/UIFakes.h"
@@ -38,19 +36,6 @@ constexpr CTRect<float> BOUND = {10, 46, 100, 90};
 constexpr CTRect<float> SHOWN = {20, 46, 100, 90};
 // Per channel, between two draws of the same texels.
 constexpr int TOLERANCE = 2;
-
-// The formatted text of the graphics module and plain strings, which the
-// window's states make through the common factory.
-void AddTextClasses() {
-    static const bool added = [] {
-        static CBasicObjectFactory classes;
-        classes.RegisterType<CGFXText>(CLASS_ID_GFX_TEXT);
-        classes.RegisterType<CFakeText>(CLASS_ID_TEXT_STRING);
-        GetKavioBinding().pSLS->AddFactory(&classes);
-        return true;
-    }();
-    (void)added;
-}
 
 bool Inside(const CTRect<float>& rect, int x, int y) {
     return static_cast<float>(x) >= rect.x1 && static_cast<float>(x) < rect.x2 &&

@@ -477,6 +477,28 @@ TEST(GameRunTest, AReplayNamedByTheSwitchesAloneLiesInTheProgramsFolder) {
     EXPECT_NE(played.written.find("Game: exit code 0x0\n"), std::string::npos) << played.written;
 }
 
+// The console's "CallAssert()", queued by the data's start-up command file,
+// throws out of the intro's first frame and out of the main loop: the top
+// level catches it, saves the commands history where "-sh" says, shuts down
+// in order and ends the run with status 0.
+TEST(GameRunTest, AnErrorOutOfTheMainLoopSavesTheHistoryAndEndsTheRunWell) {
+    const CGameFixture fixture;
+    std::ofstream(fixture.Sample() / "data" / "autoexec.cfg") << "CallAssert()\n";
+    const SChildEnd end = fixture.Run({"-datadir" + fixture.Sample().string(), "-sh"});
+    const std::string& output = end.written;
+    ASSERT_FALSE(end.timedOut) << output;
+    ASSERT_TRUE(end.exited) << output;
+    EXPECT_EQ(end.exitCode, 0) << output;
+    std::smatch frames;
+    ASSERT_TRUE(
+        std::regex_search(output, frames, std::regex("Game: (\\d+) frames run, then the main loop failed\n")))
+        << output;
+    EXPECT_LT(std::stoi(frames[1]), MOVIE_FRAMES) << output;
+    EXPECT_NE(ReadFile(fixture.Install() / "history.xml").find("<History"), std::string::npos);
+    EXPECT_NE(output.find("Game: exit code 0x0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Unloading module \"Kavio\""), std::string::npos) << output;
+}
+
 // A failed start ends at once with 0xDEAD, before the main loop: the
 // forbidden data folder (named in any case) and game systems that do not
 // start say why in a box (a line on stderr), a data folder without object
