@@ -1,9 +1,10 @@
 #pragma once
 // What the window fuzz target and its seed program share: the form and the
-// window an input's first byte chooses, the chunk a saved window lies in,
-// the element identifiers the seeds' children carry, and the managers and
-// classes a window takes its textures, masks, texts and children from, set
-// up once for the process as the program would have them.
+// window an input's first byte chooses, the chunks a saved window and a
+// colour text entry lie in, the element identifiers the seeds' children
+// carry, and the managers and classes a window takes its textures, masks,
+// texts and children from, set up once for the process as the program would
+// have them.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,19 +23,26 @@
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/UIFakes.h"
 #include "ui/IUIElement.h"
+#include "ui/scroll/ColorTextEntry.h"
 
 DLL_EXPORT SModuleDescriptor* GetModuleDescriptor();
 
 // The first byte's lowest bit chooses the form: clear, the rest is a screen
 // file's XML text, with the window at the root element; set, a saved game's
 // bytes. Its next bit chooses the window: clear, a static; set, a dialog,
-// whose children are made by their class identifiers.
+// whose children are made by their class identifiers. Its third bit, set,
+// chooses a colour text scroll instead, whatever the second. Its fourth bit,
+// set with a saved game's bytes, adds a colour text entry that the main data
+// names by reference, so that the object table's entries are read and used.
 constexpr uint8_t WINDOW_XML = 0;
 constexpr uint8_t WINDOW_SAVED = 1;
 constexpr uint8_t WINDOW_DIALOG = 2;
+constexpr uint8_t WINDOW_SCROLL = 4;
+constexpr uint8_t WINDOW_ENTRY = 8;
 
 constexpr const char* WINDOW_ROOT = "base";
 constexpr ChunkID WINDOW_CHUNK = 1;
+constexpr ChunkID ENTRY_CHUNK = 2;
 
 // Element identifiers of the seeds' children, which the target's commands
 // name; showing a container that holds the last tells the input module.
@@ -124,10 +132,25 @@ inline SWindowManagers& WindowManagers() {
     return managers;
 }
 
-inline void SerializeWindowChunk(IStructureSaver* saver, IUIElement* window) {
+inline void SerializeWindowChunk(IStructureSaver* saver, IRefCount* object) {
     if (!saver->StartChunk(WINDOW_CHUNK))
         return;
-    window->Serialize(saver);
+    object->Serialize(saver);
+    saver->FinishChunk();
+}
+
+// A saved input after its form's byte: the window, then, when `withEntry`,
+// the reference to the entry. Reading leaves `entry` null unless the
+// reference names an entry.
+inline void SerializeSavedInput(IStructureSaver* saver, IUIElement* window, CRefPtr<CColorTextEntry>& entry,
+                                bool withEntry) {
+    SerializeWindowChunk(saver, window);
+    if (!withEntry || !saver->StartChunk(ENTRY_CHUNK))
+        return;
+    if (saver->IsReading())
+        entry = dynamic_cast<CColorTextEntry*>(saver->LoadObject());
+    else
+        saver->StoreObject(entry);
     saver->FinishChunk();
 }
 

@@ -1,15 +1,19 @@
-// Reads arbitrary bytes as a window, a static or a dialog with children, as
-// a screen file's XML or as a saved game's chunk (the first byte chooses),
-// then uses what was read through the window's interface, plays input and
-// messages on it, copies it, and writes it back in both forms, so that wild
-// values show under the sanitizers.
+// Reads arbitrary bytes as a window, a static, a dialog with children or a
+// colour text scroll, as a screen file's XML or as a saved game's chunk (the
+// first byte chooses), then uses what was read through the window's
+// interface, plays input and messages on it, logs entries in a scroll,
+// copies it, and writes it back in both forms, so that wild values show
+// under the sanitizers. A saved input may name a colour text entry too,
+// whose strings are then used and which is written back.
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
-#include <vector>
+#include <string>
 
+#include "fuzz/KeptObjects.h"
 #include "fuzz/WindowForms.h"
 #include "kavio/xml/DataTreeXML.h"
 #include "outside/screens/IUIVisitor.h"
@@ -17,7 +21,7 @@
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
 #include "ui/bridges/BasicBridges.h"
-#include "ui/window/ElementClasses.h"
+#include "ui/bridges/ColorTextScrollBridge.h"
 #include "ui/window/MultipleWindow.h"
 
 namespace {
@@ -84,41 +88,12 @@ void ReadXML(const uint8_t* text, size_t size, IUIElement* window) {
     }
 }
 
-// The objects a saved game's reader made, kept to the end of the run. A
-// damaged save can hold a container that no other window lists; as any
-// container nobody owns, it and its children keep each other alive. Owning
-// each window once at the end empties the ones nobody owns, which lets them go.
-class CKeptObjects : public IObjectFactory {
-public:
-    explicit CKeptObjects(IObjectFactory* common) : pCommon(common) {}
-    CKeptObjects(const CKeptObjects&) = delete;
-    CKeptObjects& operator=(const CKeptObjects&) = delete;
-    ~CKeptObjects() {
-        for (const CRefPtr<IRefCount>& object : vMade) {
-            if (IUIElement* window = AsUIElement(object))
-                COwnerPtr<IUIElement>(window).Reset();
-        }
-    }
-
-    IRefCount* CreateObject(int typeID) override {
-        IRefCount* object = pCommon->CreateObject(typeID);
-        if (object != nullptr)
-            vMade.emplace_back(object);
-        return object;
-    }
-    void RegisterType(int typeID, ObjectCreator creator) override { pCommon->RegisterType(typeID, creator); }
-    void RegisterFactory(IObjectFactory* factory) override { pCommon->RegisterFactory(factory); }
-    int GetNumTypes() override { return pCommon->GetNumTypes(); }
-    void GetTypes(SObjectTypeEntry* entries, int capacity) override { pCommon->GetTypes(entries, capacity); }
-    int GetObjectTypeID(IRefCount* object) override { return pCommon->GetObjectTypeID(object); }
-
-private:
-    IObjectFactory* pCommon;
-    std::vector<CRefPtr<IRefCount>> vMade;
-};
-
-void ReadSaved(const uint8_t* bytes, size_t size, IUIElement* window, CKeptObjects& kept) {
-    SerializeWindowChunk(Open(Bytes(bytes, bytes + size), &kept).Get(), window);
+// The entry that the input names when `withEntry`; null otherwise.
+CRefPtr<CColorTextEntry> ReadSaved(const uint8_t* bytes, size_t size, IUIElement* window, bool withEntry,
+                                   CKeptObjects& kept) {
+    CRefPtr<CColorTextEntry> entry;
+    SerializeSavedInput(Open(Bytes(bytes, bytes + size), &kept).Get(), window, entry, withEntry);
+    return entry;
 }
 
 // Reads every value a window hands over for drawing.
@@ -260,7 +235,77 @@ void Use(IUIElement* window) {
     window->SetStateText(-1, L"x");
 }
 
+// Entries with and without either text, in the seeds' colour pairs and in
+// pairs the scroll lacks, on either side.
+struct SColorText {
+    const wchar_t* header;
+    const wchar_t* body;
+    int colours;
+};
+constexpr SColorText COLOR_TEXTS[] = {{L"Anna:", L"Hello there", 0},
+                                      {nullptr, L"A body alone", 1},
+                                      {L"A header alone", nullptr, 2},
+                                      {nullptr, nullptr, 0},
+                                      {L"", L"", 1},
+                                      {L"Far:", L"a pair past the last", 1000},
+                                      {L"Before:", L"a pair before the first", -1},
+                                      {L"Lowest:", L"", INT_MIN},
+                                      {L"Highest:", nullptr, INT_MAX}};
+// The states a scroll's text is set for; whichever it is, the whole log goes.
+constexpr int LOG_STATES[] = {-1, 0};
+
+// Many lines at any width: words, line breaks and a word longer than a line.
+const std::wstring& LongText() {
+    static const std::wstring text = [] {
+        std::wstring words;
+        for (int line = 0; line < 64; ++line)
+            words += L"a line of chat that wraps\n";
+        return words + std::wstring(2048, L'w');
+    }();
+    return text;
+}
+
+void Log(IUIColorTextScroll* scroll) {
+    for (const SColorText& text : COLOR_TEXTS)
+        scroll->AddColorText(text.header, text.body, text.colours);
+    scroll->AddColorText(LongText().c_str(), LongText().c_str(), 0);
+    scroll->AddColorText(nullptr, LongText().c_str(), 1);
+}
+
+// Replaces the log through the state text, places the window anew, which
+// shows the top of the log, and logs and draws again.
+void Relog(IUIColorTextScroll* scroll) {
+    CTouchingVisitor visitor;
+    for (int state : LOG_STATES) {
+        scroll->SetStateText(state, L"Log cleared");
+        scroll->Visit(&visitor);
+    }
+    scroll->SetStateText(0, LongText().c_str());
+    scroll->Reposition(&PARENT_RECT);
+    for (unsigned time : BLINK_TIMES)
+        scroll->Update(&time);
+    scroll->Visit(&visitor);
+    Log(scroll);
+    scroll->Visit(&visitor);
+    scroll->Reposition(&PARENT_RECT);
+    scroll->Visit(&visitor);
+}
+
+// Reads the entry's strings, shows its header as the window's text and, in
+// a scroll, logs each of its bodies under it, with its top as the colour
+// index, so that the input chooses that too.
+void UseEntry(CColorTextEntry* entry, IUIElement* window, IUIColorTextScroll* scroll) {
+    volatile size_t sum = std::wcslen(entry->header.c_str());
+    for (const std::wstring& body : entry->bodies)
+        sum = sum + std::wcslen(body.c_str());
+    window->SetStateText(0, entry->header.c_str());
+    for (size_t i = 0; scroll != nullptr && i < entry->bodies.size(); ++i)
+        scroll->AddColorText(entry->header.c_str(), entry->bodies[i].c_str(), entry->top);
+}
+
 IUIElement* NewWindow(uint8_t form) {
+    if ((form & WINDOW_SCROLL) != 0)
+        return new CUIColorTextScrollBridge;
     if ((form & WINDOW_DIALOG) != 0)
         return new CUIDialogBridge;
     return new CUIStaticBridge;
@@ -275,22 +320,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WindowManagers().StartRun();
     // Owned, as a screen owns its windows: a container's children hold it by
     // ordinary references, which alone would keep the tree alive.
-    COwnerPtr<IUIElement> window = NewWindow(data[0]);
+    const uint8_t form = data[0];
+    COwnerPtr<IUIElement> window = NewWindow(form);
+    auto* scroll = dynamic_cast<IUIColorTextScroll*>(window.Get());
     CKeptObjects kept(factory);
-    if ((data[0] & WINDOW_SAVED) == 0) {
+    CRefPtr<CColorTextEntry> entry;
+    if ((form & WINDOW_SAVED) == 0) {
         ReadXML(data + 1, size - 1, window);
     } else {
-        ReadSaved(data + 1, size - 1, window, kept);
+        entry = ReadSaved(data + 1, size - 1, window, (form & WINDOW_ENTRY) != 0, kept);
         // Every rectangle of a saved static came from 32 bytes of the input.
-        if ((data[0] & WINDOW_DIALOG) == 0 &&
+        if ((form & (WINDOW_DIALOG | WINDOW_SCROLL)) == 0 &&
             CSubRectCount::Of(dynamic_cast<CSimpleWindow*>(window.Get())) * sizeof(SUISubRect) > size)
             __builtin_trap();
     }
     Use(window);
+    if (entry)
+        UseEntry(entry, window, scroll);
+    if (scroll != nullptr)
+        Log(scroll);
     Play(window);
+    if (scroll != nullptr)
+        Relog(scroll);
     COwnerPtr<IUIElement>(window->Duplicate()).Reset();
     if (FitsWriting(window))
         WriteTree([&](IDataTree* tree) { window->SerializeTree(tree); });
-    Save([&](IStructureSaver* saver) { SerializeWindowChunk(saver, window); }, factory);
+    Save([&](IStructureSaver* saver) { SerializeSavedInput(saver, window, entry, entry != nullptr); },
+         factory);
     return 0;
 }

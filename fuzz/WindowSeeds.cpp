@@ -6,7 +6,10 @@
 // size. For dialogs: a screen file by hand with children nested in a
 // container, of classes that are made and of classes that are not, and that
 // dialog with a copy of the full static added and a hide slide begun, written
-// back as XML and saved with its children as object references.
+// back as XML and saved with its children as object references. For colour
+// text scrolls: a screen file by hand with colour pairs, margins and a
+// scroll-bar child, written back as XML, saved after logging a few entries,
+// and saved again with an entry of its own named in the object table.
 
 #include <fstream>
 #include <iterator>
@@ -17,6 +20,7 @@
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
 #include "ui/bridges/BasicBridges.h"
+#include "ui/bridges/ColorTextScrollBridge.h"
 
 namespace {
 
@@ -72,6 +76,17 @@ constexpr const char* DIALOG_XML = R"(<base ElementID="20" PositionFlag="17" Ani
 <item ClassTypeID="12345" ElementID="26"/>
 <item ClassTypeID="0x10030005" ElementID="27"/>
 </Children></base>)";
+
+// A log beside its scroll bar, a static of element identifier 1, with three
+// colour pairs, the last with its body colour missing.
+constexpr const char* SCROLL_XML = R"(<base ElementID="40" ScrollBarWidth="12" LeftSpace="6" RightSpace="2"
+  TopSpace="3" BottomSpace="5" SBVisible="1"><WindowPos x="100" y="100"/><WindowSize x="300" y="120"/>
+<States><item><TextKey>k</TextKey></item></States>
+<Children><item ClassTypeID="0x10001105" ElementID="1"><WindowPos x="0" y="0"/><WindowSize x="12" y="120"/>
+  <States><item><AppearanceNormal><Texture>ui\window</Texture><Maps x1="0" y1="0" x2="12" y2="64"/>
+  </AppearanceNormal></item></States></item></Children>
+<Colors><item first="-1" second="-16711936"/><item first="-65536" second="-256"/><item first="255"/></Colors>
+</base>)";
 
 // A static whose every field differs from a new one's, with two states.
 class CFullySetStatic : public CUIStaticBridge {
@@ -139,14 +154,19 @@ private:
     }
 };
 
-// `kind` is 0 for a static, WINDOW_DIALOG for a dialog.
+// `kind` is 0 for a static, WINDOW_DIALOG for a dialog, WINDOW_SCROLL for a
+// colour text scroll.
 std::string WrittenXML(IUIElement* window, uint8_t kind = 0) {
     return FuzzInput(kind | WINDOW_XML, WriteTree([&](IDataTree* tree) { window->SerializeTree(tree); }));
 }
 
-std::string Saved(IUIElement* window, uint8_t kind = 0) {
+// With an entry, the input names it after the window.
+std::string Saved(IUIElement* window, uint8_t kind = 0, CRefPtr<CColorTextEntry> entry = nullptr) {
     const Bytes bytes =
-        Save([&](IStructureSaver* saver) { SerializeWindowChunk(saver, window); }, WindowManagers().factory);
+        Save([&](IStructureSaver* saver) { SerializeSavedInput(saver, window, entry, entry != nullptr); },
+             WindowManagers().factory);
+    if (entry)
+        kind |= WINDOW_ENTRY;
     return FuzzInput(kind | WINDOW_SAVED, std::string(bytes.begin(), bytes.end()));
 }
 
@@ -159,6 +179,33 @@ COwnerPtr<IUIContainer> BuiltDialog(IUIElement* child) {
     WindowManagers().managers.pTimer->nRealTime = 1000;
     dialog->ShowWindow(0);
     return dialog;
+}
+
+// The hand-written log with a chat's worth of entries; owned, since its
+// children hold it.
+COwnerPtr<IUIColorTextScroll> BuiltScroll() {
+    COwnerPtr<IUIColorTextScroll> scroll = new CUIColorTextScrollBridge;
+    ReadTree(SCROLL_XML, [&](IDataTree* tree) { scroll->SerializeTree(tree); });
+    const CTRect<float> screen = {0, 0, 800, 600};
+    scroll->Reposition(&screen);
+    scroll->AddColorText(L"Anna:", L"Shall we meet at the bridge?", 0);
+    scroll->AddColorText(nullptr, L"Server: the game is saved.", 1);
+    scroll->AddColorText(L"Boris:", nullptr, 2);
+    return scroll;
+}
+
+// An entry with a header, its indent and two bodies, which only a saved game
+// gives (the log makes one body an entry).
+CRefPtr<CColorTextEntry> BuiltEntry() {
+    CRefPtr<CColorTextEntry> entry = new CColorTextEntry;
+    entry->height = 32;
+    entry->top = 1;
+    entry->headerColor = 0xFFFF0000;
+    entry->bodyColor = 0xFFFFFF00;
+    entry->header = L"Anna:";
+    entry->indent = 60;
+    entry->bodies = {L"Shall we meet", L"at the bridge?"};
+    return entry;
 }
 
 // The sample data's screen file, empty when it cannot be read.
@@ -189,5 +236,10 @@ int main(int argc, char** argv) {
     COwnerPtr<IUIContainer> dialog = BuiltDialog(built);
     WriteSeed(folder, "dialog-built.xml", WrittenXML(dialog, WINDOW_DIALOG));
     WriteSeed(folder, "dialog-saved", Saved(dialog, WINDOW_DIALOG));
+    WriteSeed(folder, "scroll.xml", FuzzInput(WINDOW_SCROLL | WINDOW_XML, SCROLL_XML));
+    COwnerPtr<IUIColorTextScroll> scroll = BuiltScroll();
+    WriteSeed(folder, "scroll-built.xml", WrittenXML(scroll, WINDOW_SCROLL));
+    WriteSeed(folder, "scroll-saved", Saved(scroll, WINDOW_SCROLL));
+    WriteSeed(folder, "scroll-entry-saved", Saved(scroll, WINDOW_SCROLL, BuiltEntry()));
     return 0;
 }

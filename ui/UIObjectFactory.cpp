@@ -2,18 +2,38 @@
 #include "base/ModuleDescriptor.h"
 #include "ui/MaskManager.h"
 #include "ui/bridges/BasicBridges.h"
+#include "ui/bridges/ColorTextScrollBridge.h"
 #include "ui/bridges/ConsoleBridge.h"
 
 namespace {
 
+template <class T>
+IRefCount* Create() {
+    return static_cast<IRefCount*>(new T);
+}
+
+struct SUIClass {
+    int classID;
+    ObjectCreator creator;
+};
+
+// Every class another file may ask for, in the order of registration: each
+// creator runs once as the module loads, before any singleton exists.
+constexpr SUIClass UI_CLASSES[] = {
+    {CLASS_ID_UI_STATIC, Create<CUIStaticBridge>},
+    {CLASS_ID_UI_BUTTON, Create<CUIButtonBridge>},
+    {CLASS_ID_UI_CONSOLE, Create<CUIConsoleBridge>},
+    {CLASS_ID_UI_DIALOG, Create<CUIDialogBridge>},
+    {CLASS_ID_MASK_MANAGER, Create<CMaskManager>},
+    {CLASS_ID_UI_COLOR_TEXT_SCROLL, Create<CUIColorTextScrollBridge>},
+    {CLASS_ID_COLOR_TEXT_ENTRY, Create<CColorTextEntry>},
+};
+
 class CUIObjectFactory : public CBasicObjectFactory {
 public:
     CUIObjectFactory() {
-        RegisterType<CUIStaticBridge>(CLASS_ID_UI_STATIC);
-        RegisterType<CUIButtonBridge>(CLASS_ID_UI_BUTTON);
-        RegisterType<CUIConsoleBridge>(CLASS_ID_UI_CONSOLE);
-        RegisterType<CUIDialogBridge>(CLASS_ID_UI_DIALOG);
-        RegisterType<CMaskManager>(CLASS_ID_MASK_MANAGER);
+        for (const SUIClass& each : UI_CLASSES)
+            RegisterType(each.classID, each.creator);
     }
 };
 

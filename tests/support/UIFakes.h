@@ -191,8 +191,8 @@ private:
 };
 
 // A formatted text whose characters are all CHARACTER_WIDTH wide and whose
-// lines are LINE_HEIGHT high; it lays out one line per LINE_LENGTH
-// characters.
+// lines are as high as its font's line spacing, or LINE_HEIGHT for a font
+// without one; it lays out one line per width / CHARACTER_WIDTH characters.
 class CFixedWidthGFXText : public CTRefCount<IGFXText> {
 public:
     static constexpr int CHARACTER_WIDTH = 8;
@@ -211,7 +211,12 @@ public:
         const int perLine = nWidth > CHARACTER_WIDTH ? nWidth / CHARACTER_WIDTH : 1;
         return (length + perLine - 1) / perLine;
     }
-    int GetLineHeight() override { return pFont ? LINE_HEIGHT : -1; }
+    int GetLineHeight() override {
+        if (!pFont)
+            return -1;
+        const int spacing = pFont->GetLineSpacing();
+        return spacing > 0 ? spacing : LINE_HEIGHT;
+    }
     float GetTextWidth(int count) override {
         const int length = pText ? pText->GetLength() : 0;
         return static_cast<float>(CHARACTER_WIDTH * (count < 0 || count > length ? length : count));

@@ -6,12 +6,13 @@
 
 #include "base/KavioBinding.h"
 #include "ui/IUIElement.h"
+#include "ui/scroll/ColorTextEntry.h"
 
 constexpr int CLASS_ID_UI_ELEMENT_FIRST = 0x10001102;
 constexpr int CLASS_ID_UI_ELEMENT_LAST = 0x1000111C;
-// In that run, but one entry of the colour text scroll, not a window.
-constexpr int CLASS_ID_COLOR_TEXT_ENTRY = 0x1000111B;
 
+// CLASS_ID_COLOR_TEXT_ENTRY is in that run, but one entry of the colour text
+// scroll, not a window.
 inline bool IsUIElementClass(int classID) {
     return classID >= CLASS_ID_UI_ELEMENT_FIRST && classID <= CLASS_ID_UI_ELEMENT_LAST &&
            classID != CLASS_ID_COLOR_TEXT_ENTRY;

@@ -145,6 +145,10 @@ void CMultipleWindow::Visit(IUIVisitor* visitor) {
     if (!IsVisible())
         return;
     CSimpleWindow::Visit(visitor);
+    VisitChildren(visitor);
+}
+
+void CMultipleWindow::VisitChildren(IUIVisitor* visitor) {
     const auto children = ChildrenNow();
     for (auto child = children.rbegin(); child != children.rend(); ++child)
         (*child)->Visit(visitor);

@@ -116,6 +116,9 @@ protected:
     virtual bool PassUpFromRoot(SUIMessage* message);
     // This window as its bridge's container interface; null outside a bridge.
     IUIContainer* GetContainer();
+    // The children from the back of the list to the front, so that the
+    // front child is drawn last.
+    void VisitChildren(IUIVisitor* visitor);
 
     std::vector<COwnerPtr<IUIElement>> vChildren;
     CRefPtr<IUIElement> pHoverChild;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/KavioBinding.h"
@@ -22,6 +23,7 @@
 #include "gfx/IFontManager.h"
 #include "gfx/IGFX.h"
 #include "gfx/IGFXFont.h"
+#include "gfx/IGFXText.h"
 #include "gfx/IMeshManager.h"
 #include "gfx/ITextureManager.h"
 #include "kavio/IDataStorage.h"
@@ -31,6 +33,7 @@
 #include "kavio/IOptionSystem.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "outside/input/IInput.h"
+#include "outside/screens/IUIVisitor.h"
 #include "platform/win32/Paths.h"
 #include "sfx/ISFX.h"
 #include "tests/support/DebugOutputCapture.h"
@@ -38,6 +41,7 @@
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
 #include "ui/IUIButton.h"
+#include "ui/IUIColorTextScroll.h"
 #include "ui/IUIDialog.h"
 #include "ui/IUIStatic.h"
 
@@ -455,6 +459,55 @@ TEST_F(GameSystemsTest, TheSamplesDialogRunsItsScript) {
     SUIMessage resumed = {1000, 0, 0};
     EXPECT_EQ(dialog->ProcessMessage(&resumed), 1);
     EXPECT_FALSE(paused->IsVisible());
+}
+
+// Keeps the texts a window hands over, with their vertical offsets.
+class CTextRecorder : public IUIVisitor {
+public:
+    void DrawRects(IGFXTexture*, int, const SDrawRect*, int) override {}
+    void DrawText(IGFXText* text, const CTRect<float>*, int offset, DWORD, int) override {
+        vTexts.push_back({text, offset});
+    }
+    void DrawLater(IUIElement*) override {}
+
+    std::vector<std::pair<IGFXText*, int>> vTexts;
+};
+
+// A colour text scroll of the started interface module lays its entries out
+// with the graphics module's formatted text in the sample's medium font: a
+// long body wraps into as many lines as the layout gives, and the next entry
+// starts that many line heights below it.
+TEST_F(GameSystemsTest, AColourTextScrollWrapsItsBodyInTheSamplesFont) {
+    const CTempFolder copy;
+    const CModuleFolder folder;
+    ASSERT_TRUE(StartOnTheSample(copy, folder));
+    COwnerPtr<IUIColorTextScroll> scroll =
+        CreateCommonObject<IUIColorTextScroll>(CLASS_ID_UI_COLOR_TEXT_SCROLL);
+    ASSERT_TRUE(scroll);
+    // Tall enough for both entries, so that the view stays at the top.
+    const CVec2 size = {200, 1000};
+    const CTRect<float> screen = {0, 0, 640, 1000};
+    scroll->SetPlacement(nullptr, &size);
+    scroll->Reposition(&screen);
+    scroll->AddColorText(nullptr, L"The quick brown fox jumps over the lazy dog again and again and again",
+                         0);
+    scroll->AddColorText(L"Next", nullptr, 0);
+
+    CTextRecorder visitor;
+    scroll->Visit(&visitor);
+    ASSERT_EQ(visitor.vTexts.size(), 2u);
+    IGFXText* body = visitor.vTexts[0].first;
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(GetKavioBinding().pSLS->GetFactory()->GetObjectTypeID(body), CLASS_ID_GFX_TEXT);
+    IGFXFont* medium =
+        FindSingleton<IFontManager>(pRegistry, SINGLETON_FONT_MANAGER)->GetFont("fonts\\medium");
+    ASSERT_NE(medium, nullptr);
+    const int lines = body->GetLineCount();
+    EXPECT_GT(lines, 1);
+    EXPECT_EQ(body->GetLineHeight(), medium->GetLineSpacing());
+    EXPECT_GT(body->GetLineHeight(), 0);
+    EXPECT_EQ(visitor.vTexts[0].second, 0);
+    EXPECT_EQ(visitor.vTexts[1].second, lines * body->GetLineHeight());
 }
 
 // The transceiver starts bound to the registry's services, and whatever
