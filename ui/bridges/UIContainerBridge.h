@@ -12,9 +12,9 @@ public:
     void AddChild(IUIElement* child) override { W::AddChild(child); }
     void RemoveChild(IUIElement* child) override { W::RemoveChild(child); }
     void RemoveAllChildren() override { W::RemoveAllChildren(); }
-    IUIElement* GetChild(int id) override { return W::FindChild(id); }
+    IUIElement* GetChild(int id) override { return W::GetChild(id); }
     void BringToFront(IUIElement* child) override { W::BringToFront(child); }
     void SendToBack(IUIElement* child) override { W::SendToBack(child); }
-    void SetModal(bool modal) override { W::SetModalFlag(modal); }
+    void SetModal(bool modal) override { W::SetModal(modal); }
     void SetFocusedChild(IUIElement* child) override { W::SetFocusedChild(child); }
 };

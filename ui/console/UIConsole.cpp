@@ -82,7 +82,7 @@ void CUIConsole::TakeFeedback(IConsoleBuffer* buffer) {
         AddConsoleString(line, color);
 }
 
-bool CUIConsole::Segment(const unsigned* time) {
+bool CUIConsole::Update(const unsigned* time) {
     if (time == nullptr)
         return false;
     const unsigned now = *time;

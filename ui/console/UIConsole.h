@@ -70,7 +70,7 @@ public:
     // The frame's work: the cursor's blink, the feedback lines, the queued
     // commands one by one with their output, the slide. True while the
     // slide moved the console.
-    bool Segment(const unsigned* time) override;
+    bool Update(const unsigned* time) override;
     // Spans the parent's width; the slide keeps the top and bottom.
     void Reposition(const CTRect<float>* parent) override;
     // Draws the command line, the history and the cursor, late.
@@ -78,7 +78,7 @@ public:
     // The window, then a request to be drawn late.
     void Visit(IUIVisitor* visitor) override;
     // Edits and runs the command line; takes every press while visible.
-    bool ProcessKey(int character, int key, bool down, int flags) override;
+    bool OnKey(int character, int key, bool down, int flags) override;
     // False while sliding out.
     bool IsVisible() override;
     // Slides in, or out with the window hidden at the end of the slide.

@@ -62,7 +62,7 @@ int WordRight(const std::wstring& line, int cursor) {
 
 }  // namespace
 
-bool CUIConsole::ProcessKey(int character, int key, bool down, int flags) {
+bool CUIConsole::OnKey(int character, int key, bool down, int flags) {
     if (!IsVisible() || !down)
         return false;
     const auto end = static_cast<int>(sCommandLine.size());

@@ -74,7 +74,7 @@ void CUIColorTextScroll::AddEntry(const wchar_t* header, const wchar_t* body, in
     SetScrollRange(hidden, hidden);
 }
 
-void CUIColorTextScroll::SetText(int /*state*/, const wchar_t* text) {
+void CUIColorTextScroll::SetStateText(int /*state*/, const wchar_t* text) {
     vEntries.clear();
     nRunningHeight = 0;
     AddEntry(text, nullptr, 0);

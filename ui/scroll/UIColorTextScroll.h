@@ -39,7 +39,7 @@ public:
     // Lays the window out and shows the top of the log.
     void Reposition(const CTRect<float>* parent) override;
     // The whole log becomes one header entry in the first colour pair.
-    void SetText(int state, const wchar_t* text) override;
+    void SetStateText(int state, const wchar_t* text) override;
     // The text box, then each entry's header and body.
     void Visit(IUIVisitor* visitor) override;
 

@@ -24,7 +24,7 @@ int CUIScrollTextBox::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "BottomSpace", nBottomSpace);
     SerializeChunk(tree, "SBVisible", bSBVisible);
     if (tree->IsReading())
-        pScrollBar = FindChild(SCROLL_BAR_ID);
+        pScrollBar = GetChild(SCROLL_BAR_ID);
     return 0;
 }
 

@@ -40,7 +40,7 @@ void CMultipleWindow::RemoveAllChildren() {
     vChildren.clear();
 }
 
-IUIElement* CMultipleWindow::FindChild(int id) {
+IUIElement* CMultipleWindow::GetChild(int id) {
     for (const auto& child : vChildren) {
         if (child->GetElementID() == id)
             return child;
@@ -70,7 +70,7 @@ bool CMultipleWindow::IsInList(IUIElement* child) const {
     return std::find(vChildren.begin(), vChildren.end(), child) != vChildren.end();
 }
 
-void CMultipleWindow::SetModalFlag(bool modal) { bModalFlag = modal; }
+void CMultipleWindow::SetModal(bool modal) { bModalFlag = modal; }
 
 IUIElement* CMultipleWindow::GetChildByIndex(int index) {
     return index >= 0 && static_cast<size_t>(index) < vChildren.size() ? vChildren[static_cast<size_t>(index)]
@@ -162,11 +162,12 @@ IText* CMultipleWindow::GetToolTip(const CVec2* point, CTRect<float>* rect) {
     return CSimpleWindow::GetToolTip(point, rect);
 }
 
-bool CMultipleWindow::HitTest(const CVec2* point) {
-    return pHoverChild ? CRefPtr<IUIElement>(pHoverChild)->OnMouseOver(point) : CSimpleWindow::HitTest(point);
+bool CMultipleWindow::OnMouseOver(const CVec2* point) {
+    return pHoverChild ? CRefPtr<IUIElement>(pHoverChild)->OnMouseOver(point)
+                       : CSimpleWindow::OnMouseOver(point);
 }
 
-IUIElement* CMultipleWindow::PickElement(const CVec2* point, int depth) {
+IUIElement* CMultipleWindow::Pick(const CVec2* point, int depth) {
     const bool root = GetParent() == nullptr;
     if (!root && !(IsVisible() && IsInside(point)))
         return nullptr;

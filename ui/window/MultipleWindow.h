@@ -53,7 +53,7 @@ public:
     int Serialize(IStructureSaver* saver) override;
     ~CMultipleWindow() override = default;
     // A slide's step; otherwise every child's. True while sliding.
-    bool Segment(const unsigned* time) override;
+    bool Update(const unsigned* time) override;
     void Reposition(const CTRect<float>* parent) override;
     // Of the first visible child under the point, else the window's own;
     // null while hidden.
@@ -61,14 +61,14 @@ public:
     void SetBoundRect(const CTRect<float>* rect) override;
     // The window, then its children from the back to the front.
     void Visit(IUIVisitor* visitor) override;
-    bool HitTest(const CVec2* point) override;
+    bool OnMouseOver(const CVec2* point) override;
     bool OnMouseMove(const CVec2* point, int buttons) override;
     bool OnButtonDown(const CVec2* point, int buttons) override;
     bool OnButtonUp(const CVec2* point, int buttons) override;
-    bool OnAltButtonDown(const CVec2* point, int buttons) override;
-    bool OnAltButtonUp(const CVec2* point, int buttons) override;
+    bool OnRightButtonDown(const CVec2* point, int buttons) override;
+    bool OnRightButtonUp(const CVec2* point, int buttons) override;
     bool OnMouseWheel(const CVec2* point, int buttons, float delta) override;
-    bool ProcessKey(int character, int key, bool down, int flags) override;
+    bool OnKey(int character, int key, bool down, int flags) override;
     bool IsModal() override;
     void SetFocus(bool focus) override;
     void ShowWindow(int visibleFlag) override;
@@ -76,7 +76,7 @@ public:
     // this call counted as handled. A call made while a message is handled
     // only queues, and answers 0.
     int ProcessMessage(SUIMessage* message) override;
-    IUIElement* PickElement(const CVec2* point, int depth) override;
+    IUIElement* Pick(const CVec2* point, int depth) override;
 
     // Null is ignored; otherwise the child is focused here and this
     // container in its parent.
@@ -87,12 +87,12 @@ public:
     virtual void RemoveChild(IUIElement* child);
     virtual void RemoveAllChildren();
     // A direct child with that element identifier before any deeper one.
-    virtual IUIElement* FindChild(int id);
+    virtual IUIElement* GetChild(int id);
     // A child not in the list stays out of it.
     virtual void BringToFront(IUIElement* child);
     virtual void SendToBack(IUIElement* child);
 
-    void SetModalFlag(bool modal);
+    void SetModal(bool modal);
     // Appends the message to the queue without handling it: the next
     // ProcessMessage call takes it.
     void QueueMessage(const SUIMessage& message);

@@ -60,13 +60,13 @@ bool CMultipleWindow::OnButtonUp(const CVec2* point, int buttons) {
     return ReleasePressedChild(point, pPressedChild, &IUIElement::OnButtonUp, buttons);
 }
 
-bool CMultipleWindow::OnAltButtonDown(const CVec2* point, int buttons) {
+bool CMultipleWindow::OnRightButtonDown(const CVec2* point, int buttons) {
     if (const CRefPtr<IUIElement> target = ModalTarget())
         return target->OnRightButtonDown(point, buttons);
     return PressChild(point, pAltPressedChild, false, &IUIElement::OnRightButtonDown, buttons);
 }
 
-bool CMultipleWindow::OnAltButtonUp(const CVec2* point, int buttons) {
+bool CMultipleWindow::OnRightButtonUp(const CVec2* point, int buttons) {
     if (const CRefPtr<IUIElement> target = ModalTarget())
         return target->OnRightButtonUp(point, buttons);
     return ReleasePressedChild(point, pAltPressedChild, &IUIElement::OnRightButtonUp, buttons);
@@ -81,7 +81,7 @@ bool CMultipleWindow::OnMouseWheel(const CVec2* point, int buttons, float delta)
     return target ? target->OnMouseWheel(point, buttons, delta) : HasParent();
 }
 
-bool CMultipleWindow::ProcessKey(int character, int key, bool down, int flags) {
+bool CMultipleWindow::OnKey(int character, int key, bool down, int flags) {
     // The modal child was brought to the front when the container became modal.
     if (bModalFlag && !vChildren.empty())
         return CRefPtr<IUIElement>(vChildren.front())->OnKey(character, key, down, flags);

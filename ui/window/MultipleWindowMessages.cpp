@@ -126,7 +126,7 @@ bool CMultipleWindow::ExecuteCommand(const SUIMessage& message, bool& handled) {
         default:
             return false;
     }
-    const CRefPtr<IUIElement> child = FindChild(message.param1);
+    const CRefPtr<IUIElement> child = GetChild(message.param1);
     if (!child) {
         // Only the showing commands count when nobody was there to show.
         handled = message.code != COMMAND_SHOW && message.code != COMMAND_HIDE &&

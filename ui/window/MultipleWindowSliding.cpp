@@ -37,7 +37,7 @@ float Covered(unsigned elapsed, int distance, unsigned length) {
 }  // namespace
 
 void CMultipleWindow::ShowWindow(int visibleFlag) {
-    if (visibleFlag != VISIBLE_HIDDEN && FindChild(SHOWN_NOTICE_ELEMENT) != nullptr) {
+    if (visibleFlag != VISIBLE_HIDDEN && GetChild(SHOWN_NOTICE_ELEMENT) != nullptr) {
         if (auto* input = FindSingleton<IInput>(SINGLETON_INPUT))
             input->PostMessage(SHOWN_NOTICE, 0);
     }
@@ -65,7 +65,7 @@ void CMultipleWindow::ShowWindow(int visibleFlag) {
     }
 }
 
-bool CMultipleWindow::Segment(const unsigned* time) {
+bool CMultipleWindow::Update(const unsigned* time) {
     if (!bAnimation || time == nullptr) {
         for (const auto& child : ChildrenNow())
             child->Update(time);

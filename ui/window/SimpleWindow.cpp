@@ -57,7 +57,7 @@ void CSimpleWindow::SetTexture(IGFXTexture* texture) {
 
 IGFXTexture* CSimpleWindow::GetTexture() { return vStates.front().subStates[UI_APPEARANCE_NORMAL].texture; }
 
-void CSimpleWindow::SetTextureRect(const CTRect<float>* coords) {
+void CSimpleWindow::SetTextureCoords(const CTRect<float>* coords) {
     if (coords == nullptr)
         return;
     for (CUIWindowSubState& subState : vStates.front().subStates) {
@@ -102,22 +102,22 @@ void CSimpleWindow::SetBoundRect(const CTRect<float>* rect) {
 
 void CSimpleWindow::Draw(IGFX* /*gfx*/) {}
 
-bool CSimpleWindow::HitTest(const CVec2* point) { return bActiveFlag && IsInside(point); }
+bool CSimpleWindow::OnMouseOver(const CVec2* point) { return bActiveFlag && IsInside(point); }
 
-bool CSimpleWindow::OnAltButtonDown(const CVec2* point, int /*buttons*/) {
+bool CSimpleWindow::OnRightButtonDown(const CVec2* point, int /*buttons*/) {
     if (!bActiveFlag || !IsInside(point))
         return false;
     Notify(UI_NOTIFY_RIGHT_PRESSED, nCurrentState);
     return true;
 }
 
-bool CSimpleWindow::OnAltButtonUp(const CVec2* point, int /*buttons*/) {
+bool CSimpleWindow::OnRightButtonUp(const CVec2* point, int /*buttons*/) {
     return bActiveFlag && IsInside(point);
 }
 
 bool CSimpleWindow::OnMouseWheel(const CVec2* /*point*/, int /*buttons*/, float /*delta*/) { return false; }
 
-bool CSimpleWindow::ProcessKey(int /*character*/, int /*key*/, bool /*down*/, int /*flags*/) { return false; }
+bool CSimpleWindow::OnKey(int /*character*/, int /*key*/, bool /*down*/, int /*flags*/) { return false; }
 
 bool CSimpleWindow::IsModal() { return false; }
 
@@ -144,7 +144,7 @@ void CSimpleWindow::SetFocus(bool focus) {
         pParent->SetFocusedChild(GetElement());
 }
 
-bool CSimpleWindow::IsEnabled() { return bActiveFlag; }
+bool CSimpleWindow::IsActive() { return bActiveFlag; }
 
 int CSimpleWindow::GetCurrentState() { return nCurrentState; }
 
@@ -158,7 +158,7 @@ int CSimpleWindow::ProcessMessage(SUIMessage* message) {
     return pParent->ProcessMessage(message);
 }
 
-IUIElement* CSimpleWindow::PickElement(const CVec2* point, int /*depth*/) {
+IUIElement* CSimpleWindow::Pick(const CVec2* point, int /*depth*/) {
     return IsVisible() && IsInside(point) ? GetElement() : nullptr;
 }
 

@@ -74,22 +74,22 @@ public:
     virtual int Serialize(IStructureSaver* saver);
     virtual ~CSimpleWindow() = default;
     // The per-frame step at `time` milliseconds; true while a slide moves the window.
-    virtual bool Segment(const unsigned* time);
+    virtual bool Update(const unsigned* time);
     // The screen rectangle anew inside the parent's, by the anchoring.
     virtual void Reposition(const CTRect<float>* parent);
     // The text of that state, or of every state for -1, laid out to the
     // screen rectangle's width.
-    virtual void SetText(int state, const wchar_t* text);
+    virtual void SetStateText(int state, const wchar_t* text);
     // Empty for a state without text.
-    virtual const wchar_t* GetText(int state);
+    virtual const wchar_t* GetStateText(int state);
     virtual void SetTextColor(DWORD colour);
     // The current state's tooltip while visible and not empty; null otherwise.
     virtual IText* GetToolTip(const CVec2* point, CTRect<float>* rect);
-    virtual void SetToolTipText(int state, const wchar_t* text);
+    virtual void SetStateToolTip(int state, const wchar_t* text);
     // The first state's four appearances.
     virtual void SetTexture(IGFXTexture* texture);
     virtual IGFXTexture* GetTexture();
-    virtual void SetTextureRect(const CTRect<float>* coords);
+    virtual void SetTextureCoords(const CTRect<float>* coords);
     // Either pointer may be null; the screen rectangle waits for Reposition.
     virtual void SetPlacement(const CVec2* position, const CVec2* size);
     virtual void SetElementID(int id);
@@ -98,15 +98,15 @@ public:
     virtual void Draw(IGFX* gfx);
     virtual void Visit(IUIVisitor* visitor);
     // Enabled and inside.
-    virtual bool HitTest(const CVec2* point);
+    virtual bool OnMouseOver(const CVec2* point);
     virtual bool OnMouseMove(const CVec2* point, int buttons);
     virtual bool OnButtonDown(const CVec2* point, int buttons);
     virtual bool OnButtonUp(const CVec2* point, int buttons);
-    virtual bool OnAltButtonDown(const CVec2* point, int buttons);
-    virtual bool OnAltButtonUp(const CVec2* point, int buttons);
+    virtual bool OnRightButtonDown(const CVec2* point, int buttons);
+    virtual bool OnRightButtonUp(const CVec2* point, int buttons);
     virtual bool OnMouseWheel(const CVec2* point, int buttons, float delta);
     virtual bool IsInside(const CVec2* point);
-    virtual bool ProcessKey(int character, int key, bool down, int flags);
+    virtual bool OnKey(int character, int key, bool down, int flags);
     virtual bool IsModal();
     virtual int GetElementID();
     // Each pointer may be null; answers the position flags.
@@ -116,8 +116,8 @@ public:
     virtual void SetParent(IUIContainer* parent);
     virtual IUIContainer* GetParent();
     virtual void SetFocus(bool focus);
-    virtual void Enable(bool enable);
-    virtual bool IsEnabled();
+    virtual void SetActive(bool enable);
+    virtual bool IsActive();
     virtual void SetState(int state, bool notify);
     virtual int GetCurrentState();
     virtual bool IsVisible();
@@ -126,10 +126,10 @@ public:
     // Passes a message flagged UI_MESSAGE_PASS_UP to the parent and answers
     // its result; 0 for any other message or without a parent.
     virtual int ProcessMessage(SUIMessage* message);
-    virtual IUIElement* PickElement(const CVec2* point, int depth);
+    virtual IUIElement* Pick(const CVec2* point, int depth);
     virtual IManipulator* GetManipulator();
     // Both 0 for a state without text; each pointer may be null.
-    virtual void GetTextExtent(int state, int* width, int* height);
+    virtual void GetTextSize(int state, int* width, int* height);
 
     // Fonts by "FontSize", text colours and indents, and every state's tooltip.
     void ApplyFontAndTexts();

@@ -27,7 +27,7 @@ void CSimpleWindow::StartBlink(unsigned duration, int colorIndex) {
     bBlinking = true;
 }
 
-bool CSimpleWindow::Segment(const unsigned* time) {
+bool CSimpleWindow::Update(const unsigned* time) {
     if (!bBlinking || time == nullptr)
         return false;
     const unsigned elapsed = *time - nBlinkStart;

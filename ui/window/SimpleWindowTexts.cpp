@@ -65,7 +65,7 @@ void CSimpleWindow::PrepareTextObjects() {
     }
 }
 
-void CSimpleWindow::SetText(int state, const wchar_t* text) {
+void CSimpleWindow::SetStateText(int state, const wchar_t* text) {
     const int width = SaturatedInt(static_cast<double>(oScreenRect.x2) - oScreenRect.x1);
     ForStates(state, [&](CWindowState& each) {
         IText* shown = each.text ? each.text->GetText() : nullptr;
@@ -77,7 +77,7 @@ void CSimpleWindow::SetText(int state, const wchar_t* text) {
     });
 }
 
-const wchar_t* CSimpleWindow::GetText(int state) {
+const wchar_t* CSimpleWindow::GetStateText(int state) {
     CWindowState* found = FindState(state);
     IText* text = found != nullptr && found->text ? found->text->GetText() : nullptr;
     return text != nullptr ? text->GetText() : L"";
@@ -100,20 +100,20 @@ IText* CSimpleWindow::GetToolTip(const CVec2* /*point*/, CTRect<float>* rect) {
     return toolTip;
 }
 
-void CSimpleWindow::SetToolTipText(int state, const wchar_t* text) {
+void CSimpleWindow::SetStateToolTip(int state, const wchar_t* text) {
     CWindowState* found = FindState(state);
     if (found != nullptr && found->toolTipText)
         found->toolTipText->SetText(text);
 }
 
-void CSimpleWindow::Enable(bool enable) {
+void CSimpleWindow::SetActive(bool enable) {
     bActiveFlag = enable;
     nAppearance = enable ? UI_APPEARANCE_NORMAL : UI_APPEARANCE_DISABLED;
     if (enable)
         SetTextColor(nTextColor);
 }
 
-void CSimpleWindow::GetTextExtent(int state, int* width, int* height) {
+void CSimpleWindow::GetTextSize(int state, int* width, int* height) {
     CWindowState* found = FindState(state);
     IGFXText* text = found != nullptr ? found->text.Get() : nullptr;
     if (width != nullptr)

@@ -63,7 +63,7 @@ int CSimpleWindow::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "Disabled", disabled);
     if (reading) {
         if (disabled)
-            Enable(false);
+            SetActive(false);
         ApplyFontAndTexts();
     }
     WholeWindowSubRects();

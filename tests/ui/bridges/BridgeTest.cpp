@@ -20,25 +20,25 @@ public:
     CCountedWindow& operator=(CCountedWindow&&) = default;
     ~CCountedWindow() override { --nAlive; }
 
-    bool Segment(const unsigned*) override { return Ran("Segment"); }
-    bool HitTest(const CVec2*) override { return Ran("HitTest"); }
-    void SetTextureRect(const CTRect<float>*) override { Ran("SetTextureRect"); }
-    bool OnAltButtonDown(const CVec2*, int) override { return Ran("OnAltButtonDown"); }
-    bool OnAltButtonUp(const CVec2*, int) override { return Ran("OnAltButtonUp"); }
-    bool ProcessKey(int, int, bool, int) override { return Ran("ProcessKey"); }
-    void SetText(int, const wchar_t*) override { Ran("SetText"); }
-    const wchar_t* GetText(int) override {
-        Ran("GetText");
+    bool Update(const unsigned*) override { return Ran("Update"); }
+    bool OnMouseOver(const CVec2*) override { return Ran("OnMouseOver"); }
+    void SetTextureCoords(const CTRect<float>*) override { Ran("SetTextureCoords"); }
+    bool OnRightButtonDown(const CVec2*, int) override { return Ran("OnRightButtonDown"); }
+    bool OnRightButtonUp(const CVec2*, int) override { return Ran("OnRightButtonUp"); }
+    bool OnKey(int, int, bool, int) override { return Ran("OnKey"); }
+    void SetStateText(int, const wchar_t*) override { Ran("SetStateText"); }
+    const wchar_t* GetStateText(int) override {
+        Ran("GetStateText");
         return L"";
     }
-    void SetToolTipText(int, const wchar_t*) override { Ran("SetToolTipText"); }
-    void Enable(bool) override { Ran("Enable"); }
-    bool IsEnabled() override { return Ran("IsEnabled"); }
-    IUIElement* PickElement(const CVec2*, int) override {
-        Ran("PickElement");
+    void SetStateToolTip(int, const wchar_t*) override { Ran("SetStateToolTip"); }
+    void SetActive(bool) override { Ran("SetActive"); }
+    bool IsActive() override { return Ran("IsActive"); }
+    IUIElement* Pick(const CVec2*, int) override {
+        Ran("Pick");
         return nullptr;
     }
-    void GetTextExtent(int, int*, int*) override { Ran("GetTextExtent"); }
+    void GetTextSize(int, int*, int*) override { Ran("GetTextSize"); }
 
     static inline int nAlive = 0;
     static inline std::vector<std::string> vRan;
@@ -102,7 +102,7 @@ TEST_F(BridgeTest, OrdinaryReferencesAloneNeverReset) {
     EXPECT_EQ(CCountedWindow::nAlive, 0);
 }
 
-TEST_F(BridgeTest, RenamedSlotsRunTheirWindowOperations) {
+TEST_F(BridgeTest, EverySlotRunsTheWindowOperationOfItsName) {
     CRefPtr<CCountedBridge> bridge = new CCountedBridge;
     IUIElement* element = bridge.Get();
     const unsigned time = 0;
@@ -123,9 +123,9 @@ TEST_F(BridgeTest, RenamedSlotsRunTheirWindowOperations) {
     element->Pick(&point, 0);
     element->GetTextSize(0, &number, &number);
     EXPECT_EQ(CCountedWindow::vRan,
-              (std::vector<std::string>{"Segment", "SetTextureRect", "HitTest", "OnAltButtonDown",
-                                        "OnAltButtonUp", "ProcessKey", "SetText", "GetText", "SetToolTipText",
-                                        "Enable", "IsEnabled", "PickElement", "GetTextExtent"}));
+              (std::vector<std::string>{"Update", "SetTextureCoords", "OnMouseOver", "OnRightButtonDown",
+                                        "OnRightButtonUp", "OnKey", "SetStateText", "GetStateText",
+                                        "SetStateToolTip", "SetActive", "IsActive", "Pick", "GetTextSize"}));
 }
 
 TEST_F(BridgeTest, AWindowReachesItsOwnInterfaceOnlyInsideABridge) {

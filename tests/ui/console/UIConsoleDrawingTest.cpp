@@ -163,7 +163,7 @@ TEST_F(UIConsoleDrawingTest, TheCursorStandsAfterTheMeasuredCharactersWithinTheB
         pConsole->bBoundFlag = test.bounded;
         pConsole->oBoundRect = test.bound;
         const std::vector<SDrawRect> cursors = Cursors();
-        EXPECT_EQ(std::wstring(pConsole->GetText(0)), L"") << "the text object is left empty";
+        EXPECT_EQ(std::wstring(pConsole->GetStateText(0)), L"") << "the text object is left empty";
         if (!test.drawn) {
             EXPECT_TRUE(cursors.empty());
             continue;

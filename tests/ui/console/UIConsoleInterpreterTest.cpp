@@ -90,7 +90,7 @@ protected:
     }
     void Step() {
         const auto now = static_cast<unsigned>(oManagers.pTimer->nRealTime);
-        pConsole->Segment(&now);
+        pConsole->Update(&now);
     }
     // Calls the script's "Exec" with the name, or with no argument for null;
     // the error it raised, empty when it returned.

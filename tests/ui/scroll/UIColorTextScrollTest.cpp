@@ -246,7 +246,7 @@ TEST_F(UIColorTextScrollTest, TheTextRectangleLeavesOutTheMarginsAndAVisibleScro
                      R"("><WindowSize x="118" y="50"/>)" + tested.children + "</base>",
                  [&](IDataTree* tree) { pScroll->SerializeTree(tree); });
         pScroll->Reposition(&SCREEN);
-        if (IUIElement* bar = pScroll->FindChild(CUIScrollTextBox::SCROLL_BAR_ID)) {
+        if (IUIElement* bar = pScroll->GetChild(CUIScrollTextBox::SCROLL_BAR_ID)) {
             CVec2 size = {};
             bar->GetPlacement(nullptr, &size, nullptr);
             EXPECT_EQ(std::vector<float>({size.x, size.y}), std::vector<float>({12, 50}))

@@ -81,11 +81,11 @@ public:
     }
     bool OnButtonDown(const CVec2*, int) override { return Note("OnButtonDown"); }
     bool OnButtonUp(const CVec2*, int) override { return Note("OnButtonUp"); }
-    bool OnAltButtonDown(const CVec2*, int) override { return Note("OnAltButtonDown"); }
-    bool OnAltButtonUp(const CVec2*, int) override { return Note("OnAltButtonUp"); }
+    bool OnRightButtonDown(const CVec2*, int) override { return Note("OnRightButtonDown"); }
+    bool OnRightButtonUp(const CVec2*, int) override { return Note("OnRightButtonUp"); }
     bool OnMouseWheel(const CVec2*, int, float) override { return Note("OnMouseWheel"); }
-    bool ProcessKey(int, int, bool, int) override { return Note("ProcessKey"); }
-    bool HitTest(const CVec2*) override { return Note("HitTest"); }
+    bool OnKey(int, int, bool, int) override { return Note("OnKey"); }
+    bool OnMouseOver(const CVec2*) override { return Note("OnMouseOver"); }
     void SetFocus(bool focus) override {
         Note(focus ? "SetFocus(true)" : "SetFocus(false)");
         CSimpleWindow::SetFocus(focus);
@@ -97,8 +97,8 @@ public:
     }
     bool IsModal() override { return bModal; }
     void Visit(IUIVisitor*) override { Note("Visit"); }
-    bool Segment(const unsigned*) override {
-        Note("Segment");
+    bool Update(const unsigned*) override {
+        Note("Update");
         return false;
     }
     void SetBoundRect(const CTRect<float>*) override { Note("SetBoundRect"); }

@@ -220,17 +220,17 @@ TEST_F(MultipleWindowChildrenTest, ACopyHoldsACopyOfEveryChildThatCopiesItself) 
     EXPECT_FLOAT_EQ(target.oMinPos.x, -50);
     EXPECT_EQ(target.sScript, "dialog");
     EXPECT_FLOAT_EQ(target.fMouseWheelMul, 2);
-    IUIElement* copiedLabel = target.FindChild(2);
+    IUIElement* copiedLabel = target.GetChild(2);
     ASSERT_NE(copiedLabel, nullptr);
     EXPECT_NE(copiedLabel, static_cast<IUIElement*>(label));
     CVec2 copiedPosition = {};
     copiedLabel->GetPlacement(&copiedPosition, nullptr, nullptr);
     EXPECT_FLOAT_EQ(copiedPosition.y, 4);
     EXPECT_EQ(copiedLabel->GetParent(), static_cast<IUIContainer*>(&target));
-    IUIElement* copiedInnerLabel = target.FindChild(5);
+    IUIElement* copiedInnerLabel = target.GetChild(5);
     ASSERT_NE(copiedInnerLabel, nullptr);
     EXPECT_NE(copiedInnerLabel, static_cast<IUIElement*>(innerLabel));
-    EXPECT_EQ(copiedInnerLabel->GetParent(), static_cast<IUIContainer*>(target.FindChild(4)));
+    EXPECT_EQ(copiedInnerLabel->GetParent(), static_cast<IUIContainer*>(target.GetChild(4)));
 
     COwnerPtr<IUIElement> duplicate = static_cast<IUIElement*>(inner)->Duplicate();
     ASSERT_TRUE(duplicate);

@@ -77,11 +77,10 @@ TEST_F(MultipleWindowFormsTest, ChildrenAreMadeByTheirClassAndOnlyWindowsAreKept
            "entry and the item without a class are left out";
     for (int i = 0; IUIElement* child = dialog->GetChildByIndex(i); ++i)
         EXPECT_EQ(child->GetParent(), static_cast<IUIContainer*>(dialog));
-    EXPECT_EQ(GetCommonClassID(dialog->FindChild(3)), CLASS_ID_UI_BUTTON) << "from \"type\"";
-    IUIElement* nested = dialog->FindChild(5);
+    EXPECT_EQ(GetCommonClassID(dialog->GetChild(3)), CLASS_ID_UI_BUTTON) << "from \"type\"";
+    IUIElement* nested = dialog->GetChild(5);
     ASSERT_NE(nested, nullptr);
-    EXPECT_EQ(nested->GetParent(),
-              static_cast<IUIContainer*>(dynamic_cast<IUIDialog*>(dialog->FindChild(4))));
+    EXPECT_EQ(nested->GetParent(), static_cast<IUIContainer*>(dynamic_cast<IUIDialog*>(dialog->GetChild(4))));
     EXPECT_TRUE(dialog->bModalFlag);
     EXPECT_TRUE(dialog->bAnimation);
     EXPECT_FLOAT_EQ(dialog->fMouseWheelMul, 2.5f);
@@ -97,8 +96,8 @@ TEST_F(MultipleWindowFormsTest, ChildrenAreMadeByTheirClassAndOnlyWindowsAreKept
     CTestContainer* again = Container();
     ReadTree(written, [&](IDataTree* tree) { again->SerializeTree(tree); });
     EXPECT_EQ(ChildOrder(*again), (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(GetCommonClassID(again->FindChild(3)), CLASS_ID_UI_BUTTON);
-    EXPECT_EQ(GetCommonClassID(again->FindChild(5)), CLASS_ID_UI_STATIC);
+    EXPECT_EQ(GetCommonClassID(again->GetChild(3)), CLASS_ID_UI_BUTTON);
+    EXPECT_EQ(GetCommonClassID(again->GetChild(5)), CLASS_ID_UI_STATIC);
 }
 
 TEST_F(MultipleWindowFormsTest, AbsentChildrenKeepTheListAndAnEmptyOneClearsIt) {

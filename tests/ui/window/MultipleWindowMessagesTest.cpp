@@ -53,9 +53,9 @@ public:
         Note("ShowWindow(" + std::to_string(flag) + ")");
         CExposedWindow::ShowWindow(flag);
     }
-    void Enable(bool enable) override {
-        Note(enable ? "Enable(true)" : "Enable(false)");
-        CExposedWindow::Enable(enable);
+    void SetActive(bool enable) override {
+        Note(enable ? "SetActive(true)" : "SetActive(false)");
+        CExposedWindow::SetActive(enable);
     }
     int ProcessMessage(SUIMessage* message) override {
         Note("ProcessMessage");
@@ -133,9 +133,9 @@ TEST_F(CMultipleWindowMessagesTest, CommandsActOnTheNamedChildWhereverItIs) {
     const SCommand commands[] = {
         {0x10000, 2, "SetState(2, notify)", true}, {0x10001, 9, "SetState(2, notify)", true},
         {0x10002, 2, "SetState(2, quiet)", true},  {0x10010, 17, "ShowWindow(17)", false},
-        {0x10020, 0, "Enable(false)", true},       {0x10050, BLINK, "StartBlink(1234, 3)", true},
+        {0x10020, 0, "SetActive(false)", true},    {0x10050, BLINK, "StartBlink(1234, 3)", true},
         {0x10060, 5, "ShowWindow(0)", false},      {0x10070, 5, "ShowWindow(1)", false},
-        {0x10100, 0, "Enable(true)", true},        {0x10110, 1, "Enable(false)", true},
+        {0x10100, 0, "SetActive(true)", true},     {0x10110, 1, "SetActive(false)", true},
     };
     enum EWhere { DIRECT, GRANDCHILD, NOWHERE };
     const char* const PLACES[] = {"a child", "a grandchild", "nowhere"};

@@ -155,7 +155,7 @@ TEST_F(MultipleWindowSlidingTest, WithoutAnimationTheWindowShowsAtOnceAndItsChil
     EXPECT_FALSE(pContainer->bAnimating);
     const unsigned later = 2000;
     EXPECT_FALSE(pContainer->Update(&later));
-    EXPECT_EQ(ChildCalls(), (std::vector<std::string>{"7.Segment"}));
+    EXPECT_EQ(ChildCalls(), (std::vector<std::string>{"7.Update"}));
     pContainer->ShowWindow(0);
     EXPECT_EQ(pContainer->nVisibleFlag, 0);
 }

@@ -18,7 +18,7 @@ protected:
         oWindow.OnButtonUp(&point, 1);
     }
     DWORD ColourAt(unsigned time) {
-        oWindow.Segment(&time);
+        oWindow.Update(&time);
         return oWindow.nBlinkColor;
     }
 

@@ -162,7 +162,7 @@ TEST_F(CSimpleWindowInputTest, TheMouseMovesLooksSoundsMessagesAndStates) {
         oManagers.pScene->vSounds.clear();
         pParent->vMessages.clear();
         pWindow->nCurrentState = 0;
-        pWindow->Enable(tested.enabled);
+        pWindow->SetActive(tested.enabled);
         for (size_t i = 0; i < tested.steps.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(RunStep(pWindow.Get(), tested.steps[i]), tested.steps[i].result);
@@ -210,7 +210,7 @@ TEST_F(CSimpleWindowInputTest, OneStateAgainPlaysItsClickAndNotifies) {
     pWindow->SetParent(nullptr);
     pWindow->SetState(0, true);
     EXPECT_EQ(Messages().size(), 2u) << "without a parent nothing is sent";
-    pWindow->Enable(false);
+    pWindow->SetActive(false);
     pWindow->SetState(0, true);
     EXPECT_EQ(Sounds().size(), 3u) << "a disabled window changes state silently";
 }

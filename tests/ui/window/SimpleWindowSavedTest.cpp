@@ -89,7 +89,7 @@ TEST_F(CSimpleWindowSavedTest, AFullySetWindowComesBackWhole) {
     EXPECT_EQ(loaded.sHighSound, "high");
     ASSERT_EQ(loaded.vStates.size(), 2u);
     EXPECT_EQ(loaded.vStates[1].ClickSound, "click");
-    EXPECT_EQ(std::wstring(loaded.GetText(0)), L"OK") << "the text objects come back from the save";
+    EXPECT_EQ(std::wstring(loaded.GetStateText(0)), L"OK") << "the text objects come back from the save";
     ASSERT_TRUE(loaded.vStates[0].toolTipText);
     EXPECT_EQ(std::wstring(loaded.vStates[0].toolTipText->GetText()), L"Tip");
 }
@@ -152,7 +152,7 @@ TEST_F(CSimpleWindowSavedTest, ACopyEqualsItsSourceButForTheManipulator) {
               WriteTree([&](IDataTree* tree) { source.SerializeTree(tree); }));
     EXPECT_NE(target.vStates[0].text.Get(), source.vStates[0].text.Get())
         << "states copy with texts of their own";
-    EXPECT_EQ(std::wstring(target.GetText(0)), L"OK");
+    EXPECT_EQ(std::wstring(target.GetStateText(0)), L"OK");
     auto* text = static_cast<CFixedWidthGFXText*>(target.vStates[0].text.Get());
     EXPECT_EQ(text->pFont.Get(), oManagers.pFonts->mFonts["fonts\\large"].Get())
         << "fonts set up on the copy";

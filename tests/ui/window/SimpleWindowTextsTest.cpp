@@ -86,17 +86,17 @@ TEST_F(CSimpleWindowTextsTest, SetTextReachesOneStateOrAllAndLaysOutToTheScreenW
     GiveTexts(window, 3);
     window.vStates[2].text.Reset();
     window.oScreenRect = {10, 0, 75.5f, 20};
-    window.SetText(-1, L"every");
-    EXPECT_EQ(std::wstring(window.GetText(0)), L"every");
-    EXPECT_EQ(std::wstring(window.GetText(1)), L"every");
-    EXPECT_EQ(std::wstring(window.GetText(2)), L"") << "a state without text gives the empty text";
+    window.SetStateText(-1, L"every");
+    EXPECT_EQ(std::wstring(window.GetStateText(0)), L"every");
+    EXPECT_EQ(std::wstring(window.GetStateText(1)), L"every");
+    EXPECT_EQ(std::wstring(window.GetStateText(2)), L"") << "a state without text gives the empty text";
     EXPECT_EQ(TextObject(window, 1)->nWidth, 65);
-    window.SetText(1, L"one");
-    EXPECT_EQ(std::wstring(window.GetText(0)), L"every");
-    EXPECT_EQ(std::wstring(window.GetText(1)), L"one");
-    window.SetText(7, L"none");
-    EXPECT_EQ(std::wstring(window.GetText(7)), L"");
-    EXPECT_EQ(std::wstring(window.GetText(-1)), L"");
+    window.SetStateText(1, L"one");
+    EXPECT_EQ(std::wstring(window.GetStateText(0)), L"every");
+    EXPECT_EQ(std::wstring(window.GetStateText(1)), L"one");
+    window.SetStateText(7, L"none");
+    EXPECT_EQ(std::wstring(window.GetStateText(7)), L"");
+    EXPECT_EQ(std::wstring(window.GetStateText(-1)), L"");
 }
 
 TEST_F(CSimpleWindowTextsTest, ColoursFollowTheWindowAndEnabling) {
@@ -107,12 +107,12 @@ TEST_F(CSimpleWindowTextsTest, ColoursFollowTheWindowAndEnabling) {
     EXPECT_EQ(TextObject(window, 0)->nColor, 0xFF00FF00u);
     EXPECT_EQ(TextObject(window, 1)->nColor, 0xFF00FF00u);
 
-    window.Enable(false);
-    EXPECT_FALSE(window.IsEnabled());
+    window.SetActive(false);
+    EXPECT_FALSE(window.IsActive());
     EXPECT_EQ(window.nAppearance, UI_APPEARANCE_DISABLED);
     EXPECT_EQ(TextObject(window, 0)->nColor, 0xFF00FF00u) << "disabling leaves the colour";
-    window.Enable(true);
-    EXPECT_TRUE(window.IsEnabled());
+    window.SetActive(true);
+    EXPECT_TRUE(window.IsActive());
     EXPECT_EQ(window.nAppearance, UI_APPEARANCE_NORMAL);
     EXPECT_EQ(TextObject(window, 0)->nColor, 0xFF0000FFu) << "enabling brings back the window's colour";
     EXPECT_EQ(TextObject(window, 1)->nColor, 0xFF0000FFu);
@@ -124,19 +124,19 @@ TEST_F(CSimpleWindowTextsTest, TextExtentsCountLinesOfTheStatesText) {
     window.vStates[1].text.Reset();
     window.oWindowSize = {40.9f, 10};
     TextObject(window, 0)->pFont = new CNullGFXFont;
-    window.SetText(0, L"twelve chars");
+    window.SetStateText(0, L"twelve chars");
     TextObject(window, 0)->SetWidth(40);
     int width = -1;
     int height = -1;
-    window.GetTextExtent(0, &width, &height);
+    window.GetTextSize(0, &width, &height);
     EXPECT_EQ(width, 40);
     EXPECT_EQ(height, 3 * CFixedWidthGFXText::LINE_HEIGHT);
-    window.GetTextExtent(1, &width, &height);
+    window.GetTextSize(1, &width, &height);
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
-    window.GetTextExtent(5, &width, &height);
+    window.GetTextSize(5, &width, &height);
     EXPECT_EQ(width, 0);
-    window.GetTextExtent(0, nullptr, nullptr);
+    window.GetTextSize(0, nullptr, nullptr);
 }
 
 TEST_F(CSimpleWindowTextsTest, DamagedSizesGiveWidthsWithinRange) {
@@ -146,13 +146,13 @@ TEST_F(CSimpleWindowTextsTest, DamagedSizesGiveWidthsWithinRange) {
     window.SetPlacement(nullptr, &huge);
     EXPECT_EQ(TextObject(window, 0)->nWidth, INT_MAX);
     int width = 0;
-    window.GetTextExtent(0, &width, nullptr);
+    window.GetTextSize(0, &width, nullptr);
     EXPECT_EQ(width, INT_MAX);
     window.oScreenRect = {-INFINITY, 0, INFINITY, 1};
-    window.SetText(0, L"wide");
+    window.SetStateText(0, L"wide");
     EXPECT_EQ(TextObject(window, 0)->nWidth, INT_MAX);
     window.oScreenRect = {NAN, 0, 1, 1};
-    window.SetText(0, L"unknown");
+    window.SetStateText(0, L"unknown");
     EXPECT_EQ(TextObject(window, 0)->nWidth, 0);
     window.oWindowSize = {-1e30f, 1};
     window.PrepareTextObjects();
@@ -180,9 +180,9 @@ TEST_F(CSimpleWindowTextsTest, TooltipsShowWhileVisibleAndNotEmpty) {
         EXPECT_EQ(window.GetToolTip(&point, nullptr), nullptr) << hidden;
     }
     window.nVisibleFlag = 1;
-    window.SetToolTipText(1, L"changed");
+    window.SetStateToolTip(1, L"changed");
     EXPECT_EQ(std::wstring(tip->GetText()), L"changed");
-    window.SetToolTipText(9, L"nowhere");
+    window.SetStateToolTip(9, L"nowhere");
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(CSimpleWindowTreeTest, DisabledWindowsReadDisabledAndWriteSo) {
     EXPECT_FALSE(window.bActiveFlag);
     EXPECT_EQ(window.nAppearance, UI_APPEARANCE_DISABLED);
     EXPECT_NE(Write(window).find(R"(Disabled="1")"), std::string::npos);
-    window.Enable(true);
+    window.SetActive(true);
     EXPECT_NE(Write(window).find(R"(Disabled="0")"), std::string::npos);
 }
 
@@ -87,7 +87,7 @@ TEST_F(CSimpleWindowTreeTest, ReadingSetsUpFontsAndTexts) {
         <ToolTip>tip</ToolTip></base>)");
     ASSERT_TRUE(window.vStates[0].text);
     auto* text = static_cast<CFixedWidthGFXText*>(window.vStates[0].text.Get());
-    EXPECT_EQ(std::wstring(window.GetText(0)), L"OK");
+    EXPECT_EQ(std::wstring(window.GetStateText(0)), L"OK");
     EXPECT_EQ(text->pFont.Get(), oManagers.pFonts->mFonts["fonts\\large"].Get());
     EXPECT_EQ(text->nColor, 7u);
     ASSERT_TRUE(window.vStates[0].toolTipText);
