@@ -8,6 +8,7 @@
 
 #include "tests/support/TreeTestSupport.h"
 #include "tests/support/UIFakes.h"
+#include "tests/ui/window/WindowTestSupport.h"
 #include "ui/bridges/BasicBridges.h"
 
 namespace {
@@ -185,6 +186,29 @@ TEST_F(BridgeTest, TheStaticHasNoBackgroundAndCopiesItselfTheButtonDoesNot) {
     label->Release(REF_OWNING, REF_MASK_OWNING);
     EXPECT_EQ(label->IsValid(), 0);
     EXPECT_NE(Written(label).find(R"(Background="0")"), std::string::npos);
+}
+
+class BridgeDrawingTest : public CWindowFixture {};
+
+// The two plain controls read from one screen-file node without
+// "Background": only the button hands its state's rectangles over.
+TEST_F(BridgeDrawingTest, OnlyTheButtonDrawsItsBackgroundByDefault) {
+    const std::string node = R"(<base><WindowSize x="40" y="20"/><States><item><AppearanceNormal>
+        <Texture>ui\window</Texture><Maps x1="0" y1="0" x2="8" y2="8"/></AppearanceNormal></item></States></base>)";
+    CRefPtr<IUIElement> label = new CUIStaticBridge;
+    CRefPtr<IUIElement> button = new CUIButtonBridge;
+    const CTRect<float> screen = {0, 0, 800, 600};
+    const struct {
+        IUIElement* element;
+        size_t rectangles;
+    } CASES[] = {{label.Get(), 0}, {button.Get(), 1}};
+    for (const auto& test : CASES) {
+        ReadTree(node, [&](IDataTree* tree) { test.element->SerializeTree(tree); });
+        test.element->Reposition(&screen);
+        CRecordingVisitor visitor;
+        test.element->Visit(&visitor);
+        EXPECT_EQ(visitor.vRects.size(), test.rectangles);
+    }
 }
 
 }  // namespace
