@@ -50,7 +50,8 @@ std::vector<SSavedLuaValue> ReadSavedValues(IStructureSaver* saver) {
     saver->DataChunk(CHUNK_COUNTED_BYTES, bytes.data(), length);
     std::vector<SSavedLuaValue> values(
         std::min(static_cast<size_t>(count), bytes.size() / sizeof(SSavedLuaValue)));
-    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(SSavedLuaValue));
+    if (!values.empty())
+        std::memcpy(values.data(), bytes.data(), values.size() * sizeof(SSavedLuaValue));
     return values;
 }
 

@@ -297,16 +297,23 @@ TEST_F(MultipleWindowScriptTest, ASavedCountBeyondItsRecordsGivesOnlyTheRecordsP
     AddScript("ui\\counting.lua", R"(
         function LuaLoad(...) ProcessMessageWithLink(-2, arg.n) end)");
     const std::string name = "ui\\counting";
-    const Bytes records = Concat({Int32(1), Int32(10), Int32(2), Int32(20)});
-    const Bytes saved = SavedStream(
-        Chunk(1, Concat({Chunk(CMultipleWindow::CHUNK_CHILDREN, {}),
-                         Chunk(CMultipleWindow::CHUNK_MOUSE_WHEEL_MUL, FloatBytes({4.375f})),
-                         CountedForm(CMultipleWindow::CHUNK_SCRIPT, static_cast<int32_t>(name.size()),
-                                     Bytes(name.begin(), name.end())),
-                         Chunk(CMultipleWindow::CHUNK_SCRIPT_VALUES,
-                               Concat({Chunk(1, Int32(1000)), Chunk(2, records)}))})));
-    LoadSaved(*pContainer, saved);
-    EXPECT_EQ(pLinks->vPairs, (std::vector<std::pair<int, int>>{{-2, 4}}));
+    const struct {
+        Bytes records;
+        int arguments;
+    } CASES[] = {{Concat({Int32(1), Int32(10), Int32(2), Int32(20)}), 4}, {Int32(1), 0}};
+    for (const auto& test : CASES) {
+        SCOPED_TRACE(test.arguments);
+        pLinks->vPairs.clear();
+        const Bytes saved = SavedStream(
+            Chunk(1, Concat({Chunk(CMultipleWindow::CHUNK_CHILDREN, {}),
+                             Chunk(CMultipleWindow::CHUNK_MOUSE_WHEEL_MUL, FloatBytes({4.375f})),
+                             CountedForm(CMultipleWindow::CHUNK_SCRIPT, static_cast<int32_t>(name.size()),
+                                         Bytes(name.begin(), name.end())),
+                             Chunk(CMultipleWindow::CHUNK_SCRIPT_VALUES,
+                                   Concat({Chunk(1, Int32(1000)), Chunk(2, test.records)}))})));
+        LoadSaved(*pContainer, saved);
+        EXPECT_EQ(pLinks->vPairs, (std::vector<std::pair<int, int>>{{-2, test.arguments}}));
+    }
 }
 
 }  // namespace
