@@ -12,6 +12,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Registry.h"
 #include "tests/game/shell/modules/LoaderTestIDs.h"
+#include "tests/game/shell/modules/ModuleFolder.h"
 #include "tests/support/DebugOutputCapture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
@@ -19,16 +20,6 @@
 namespace {
 
 using GetCheckCountFunction = int (*)();
-
-// A folder of modules made for one test: each file is a copy of a module
-// the build put beside the test program, under the name the test gives it.
-// The loader never sees the build's own folder, whose *.dll are the program's.
-class CModuleFolder : public CTempFolder {
-public:
-    void Add(const std::string& builtName, const std::string& name) const {
-        std::filesystem::copy_file(std::filesystem::path(GetProgramFolder()) / builtName, Path() / name);
-    }
-};
 
 // Loaded modules, whatever a failed assertion left, go with the test.
 class ModuleLoaderTest : public ::testing::Test {
