@@ -1,9 +1,10 @@
 #include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
-#include "ui/MaskManager.h"
 #include "ui/bridges/BasicBridges.h"
 #include "ui/bridges/ColorTextScrollBridge.h"
 #include "ui/bridges/ConsoleBridge.h"
+#include "ui/masks/MaskManager.h"
+#include "ui/masks/UIMask.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr SUIClass UI_CLASSES[] = {
     {CLASS_ID_UI_CONSOLE, Create<CUIConsoleBridge>},
     {CLASS_ID_UI_DIALOG, Create<CUIDialogBridge>},
     {CLASS_ID_MASK_MANAGER, Create<CMaskManager>},
+    {CLASS_ID_UI_MASK, Create<CUIMask>},
     {CLASS_ID_UI_COLOR_TEXT_SCROLL, Create<CUIColorTextScrollBridge>},
     {CLASS_ID_COLOR_TEXT_ENTRY, Create<CColorTextEntry>},
 };

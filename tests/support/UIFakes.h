@@ -347,14 +347,22 @@ public:
 
 // The fakes' classes in the common factory of the test program, once per
 // process, under their real identifiers.
-inline IObjectFactory* AddUIFakeClasses() {
-    static const bool added = [] {
-        static CBasicObjectFactory classes;
+inline IObjectFactory* UIFakeClasses() {
+    static CBasicObjectFactory classes;
+    static const bool registered = [] {
         classes.RegisterType<CFakeTexture>(CLASS_ID_TEXTURE);
         classes.RegisterType<CFakeMask>(CLASS_ID_UI_MASK);
         classes.RegisterType<CFakeText>(CLASS_ID_TEXT_STRING);
         classes.RegisterType<CFixedWidthGFXText>(CLASS_ID_GFX_TEXT);
-        GetKavioBinding().pSLS->AddFactory(&classes);
+        return true;
+    }();
+    (void)registered;
+    return &classes;
+}
+
+inline IObjectFactory* AddUIFakeClasses() {
+    static const bool added = [] {
+        GetKavioBinding().pSLS->AddFactory(UIFakeClasses());
         return true;
     }();
     (void)added;

@@ -52,18 +52,18 @@ bool CSimpleWindow::IsInside(const CVec2* point) {
         return true;
     const std::optional<STexelSize> size = TexelSize(look->texture);
     const SMaskPixels* mask = look->mask->GetMaskData();
-    if (!size || mask == nullptr)
+    // A mask emptied while the window held it shapes nothing: the
+    // rectangle decides.
+    if (!size || mask == nullptr || mask->bytes == nullptr || mask->width <= 0 || mask->height <= 0)
         return true;
     const SUISubRect& mapped = look->subRects.front();
     const int column = MaskTexel(point->x, oScreenRect.x1, oScreenRect.x2, mapped.u1, mapped.u2, size->width);
     const int row = MaskTexel(point->y, oScreenRect.y1, oScreenRect.y2, mapped.v1, mapped.v2, size->height);
-    // The mask should have the texture's size; a smaller one holds no more
-    // than its own bytes.
-    const int64_t index = static_cast<int64_t>(row) * size->width + column;
-    const int64_t bytes = mask->bytes != nullptr && mask->width > 0 && mask->height > 0
-                              ? static_cast<int64_t>(mask->width) * mask->height
-                              : 0;
-    return index < bytes && mask->bytes[index] != 0;
+    // The mask should have the texture's size; a texel beyond a smaller
+    // mask is outside it.
+    if (column >= mask->width || row >= mask->height)
+        return false;
+    return mask->bytes[static_cast<int64_t>(row) * mask->width + column] != 0;
 }
 
 bool CSimpleWindow::OnMouseMove(const CVec2* point, int buttons) {

@@ -16,10 +16,13 @@
 
 DLL_EXPORT SModuleDescriptor* GetModuleDescriptor();
 
-// The module's classes in the common factory, once per process.
+// The module's classes in the common factory, once per process. The fakes
+// come back over the module's own mask, so that the windows' tests keep
+// their fake resources whichever fixture ran first.
 inline void AddUIModuleClasses() {
     static const bool added = [] {
         GetKavioBinding().pSLS->AddFactory(GetModuleDescriptor()->Factory);
+        GetKavioBinding().pSLS->AddFactory(UIFakeClasses());
         return true;
     }();
     (void)added;

@@ -75,12 +75,17 @@ TEST_F(CSimpleWindowInputTest, MasksShapeTheHitTest) {
         EXPECT_EQ(pWindow->IsInside(&tested.point), tested.inside)
             << tested.point.x << ", " << tested.point.y;
     }
-    // A mask smaller than its texture holds no more than its own bytes.
+    // A mask smaller than its texture: a texel beyond it is outside.
     GiveMask({1, 1, 1, 1}, 2, 2);
-    const CVec2 firstRow = {6, 0};
+    const CVec2 inMask = {2, 2};
+    const CVec2 beyondColumns = {6, 0};
     const CVec2 lastRow = {0, 8};
-    EXPECT_TRUE(pWindow->IsInside(&firstRow));
+    EXPECT_TRUE(pWindow->IsInside(&inMask));
+    EXPECT_FALSE(pWindow->IsInside(&beyondColumns));
     EXPECT_FALSE(pWindow->IsInside(&lastRow));
+    // A mask emptied while the window holds it shapes nothing.
+    GiveMask({}, 0, 0);
+    EXPECT_TRUE(pWindow->IsInside(&lastRow));
     // Another appearance without a mask takes the rectangle.
     pWindow->nAppearance = UI_APPEARANCE_PUSHED;
     EXPECT_TRUE(pWindow->IsInside(&lastRow));
