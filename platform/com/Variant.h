@@ -3,8 +3,9 @@
 // carries, copying and clearing with string and interface ownership, the
 // conversions between numbers and text that the data and the settings
 // perform, and the COM support library's owning _variant_t; drops arrays,
-// by-reference values, dates, currency, decimals and the locale (text is
-// written and read as in the C locale).
+// dates, currency, decimals and the locale (text is written and read as in
+// the C locale). A by-reference value is a bare pointer that copying copies
+// and clearing forgets.
 
 #include "platform/com/BSTR.h"
 #include "platform/com/Unknown.h"
@@ -26,6 +27,7 @@ enum VARENUM : VARTYPE {
     VT_UNKNOWN = 13,
     VT_UI1 = 17,
     VT_UI8 = 21,
+    VT_BYREF = 0x4000,
 };
 
 constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005);
@@ -44,6 +46,7 @@ struct VARIANT {
         IUnknown* punkVal;
         BYTE bVal;
         ULONGLONG ullVal;
+        void* byref;
     };
 };
 

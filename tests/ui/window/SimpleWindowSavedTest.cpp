@@ -11,8 +11,6 @@
 
 namespace {
 
-class CFakeManipulator : public CTRefCount<IManipulator> {};
-
 class CSimpleWindowSavedTest : public CWindowFixture {
 protected:
     // Every field away from its default, two states with texts and tooltips.

@@ -16,8 +16,6 @@ namespace {
 
 constexpr float W = WHOLE_WINDOW;
 
-class CFakeManipulator : public CTRefCount<IManipulator> {};
-
 using CWindowStateTest = CWindowFixture;
 
 CUIWindowSubState ReadSubState(const std::string& xml) {

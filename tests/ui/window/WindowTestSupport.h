@@ -11,7 +11,14 @@
 #include "kavio/IGlobalVars.h"
 #include "outside/screens/IUIVisitor.h"
 #include "tests/support/UIFakes.h"
+#include "ui/manipulators/Manipulator.h"
 #include "ui/window/UISubRect.h"
+
+// A manipulator that a window or a state may hold; copies never take it.
+class CFakeManipulator : public CManipulator {
+public:
+    CFakeManipulator() : CManipulator("FakeWindow") {}
+};
 
 class CWindowFixture : public ::testing::Test {
 protected:

@@ -1,0 +1,6 @@
+#include "ui/manipulators/PropertyRegistry.h"
+
+CPropertyRegistry& GetPropertyRegistry() {
+    static CPropertyRegistry registry;
+    return registry;
+}
