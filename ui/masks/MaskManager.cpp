@@ -16,7 +16,7 @@ bool CMaskManager::Init() {
 }
 
 int CMaskManager::Clear(int mode, int /*frame*/, int /*bytes*/) {
-    return mode == SHARED_CLEAR_UNREFERENCED ? oMasks.ClearUnreferenced() : oMasks.ClearAll();
+    return mode != SHARED_CLEAR_ALL ? oMasks.ClearUnreferenced() : oMasks.ClearAll();
 }
 
 IUIMask* CMaskManager::GetMask(const char* name) { return name != nullptr ? oMasks.Get(name) : nullptr; }

@@ -22,9 +22,8 @@ public:
     bool Init() override;
     void SetSerialMode(int mode) override { oMasks.SetSerialMode(mode); }
     void SetReloadMode(int mode) override { oMasks.SetReloadMode(mode); }
-    // SHARED_CLEAR_UNREFERENCED drops the masks that no window holds; any
-    // other mode drops every mask, emptying those still held. Returns how
-    // many went.
+    // SHARED_CLEAR_ALL drops every mask, emptying those still held; any
+    // other mode only the masks that no window holds. Returns how many went.
     int Clear(int mode, int frame, int bytes) override;
     IUIMask* GetMask(const char* name) override;
     const char* GetMaskName(IUIMask* mask) override;
