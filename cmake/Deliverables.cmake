@@ -52,20 +52,35 @@ endfunction()
 
 # add_test_program(<target> [GL] <sources...> LIBS <libraries...>)
 # One GoogleTest program per tested folder, placed beside the deliverables.
-# Every discovered test has a time limit, so that a hang fails the run
-# instead of stalling it. GL: the tests draw with OpenGL, headless through
-# SDL's offscreen driver, with llvmpipe rasterising on the calling thread:
+# Each test suite is one CTest test (cmake/TestSuites.cmake lists them after
+# every link) with a time limit, so that a hang fails the run instead of
+# stalling it. GL: the tests draw with OpenGL, headless through SDL's
+# offscreen driver, with llvmpipe rasterising on the calling thread:
 # LeakSanitizer's check at exit can crash while it stops rasteriser threads.
-set(TEST_TIMEOUT_SECONDS 120)
+set(TEST_TIMEOUT_SECONDS 300)
 
 function(add_test_program target)
     cmake_parse_arguments(ARG "GL" "" "LIBS" ${ARGN})
     add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-    set(properties TIMEOUT ${TEST_TIMEOUT_SECONDS})
+    set(environment "")
     if(ARG_GL)
-        # Two properties of one value each: a list would not survive test discovery.
-        list(APPEND properties ENVIRONMENT SDL_VIDEODRIVER=offscreen ENVIRONMENT_MODIFICATION LP_NUM_THREADS=set:0)
+        set(environment "SDL_VIDEODRIVER=offscreen,LP_NUM_THREADS=0")
     endif()
-    gtest_discover_tests(${target} WORKING_DIRECTORY ${BIN_DIR} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+    set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D NAME=${target}
+                -D WORKING_DIRECTORY=${BIN_DIR} -D TIMEOUT=${TEST_TIMEOUT_SECONDS}
+                -DENVIRONMENT=${environment} -D OUTPUT=${suites}
+                -P ${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake
+        VERBATIM)
+    # Until the program is built, its one test says so.
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+    file(WRITE ${include_file}
+         "if(EXISTS [==[${suites}]==])\n"
+         "  include([==[${suites}]==])\n"
+         "else()\n"
+         "  add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
