@@ -34,6 +34,9 @@ HRESULT ToText(const VARIANT& src, BSTR& text) {
         case VT_I4:
             text = NumberText(src.lVal);
             break;
+        case VT_INT:
+            text = NumberText(src.intVal);
+            break;
         case VT_BOOL:
             text = NumberText(src.boolVal);
             break;
@@ -96,6 +99,9 @@ HRESULT ToNumber(const VARIANT& src, double& number) {
             return S_OK;
         case VT_I4:
             number = src.lVal;
+            return S_OK;
+        case VT_INT:
+            number = src.intVal;
             return S_OK;
         case VT_BOOL:
             number = src.boolVal;
@@ -277,6 +283,8 @@ bool _variant_t::operator==(const VARIANT& other) const {
             return iVal == other.iVal;
         case VT_I4:
             return lVal == other.lVal;
+        case VT_INT:
+            return intVal == other.intVal;
         case VT_R4:
             return fltVal == other.fltVal;
         case VT_R8:

@@ -27,6 +27,7 @@ enum VARENUM : VARTYPE {
     VT_UNKNOWN = 13,
     VT_UI1 = 17,
     VT_UI8 = 21,
+    VT_INT = 22,
     VT_BYREF = 0x4000,
 };
 
@@ -39,6 +40,7 @@ struct VARIANT {
     union {
         int16_t iVal;
         LONG lVal;
+        INT intVal;
         float fltVal;
         double dblVal;
         BSTR bstrVal;

@@ -18,9 +18,10 @@ enum EPropertyKind {
 };
 
 struct SBaseProperty : public CTRefCount<IRefCount> {
-    // Without a setter: false.
+    // False without a setter or when the setter refuses the value.
     virtual bool Set(CManipulator* manipulator, const VARIANT* value) = 0;
-    // Without a getter: false. `index` is -1 but for an array's element; a
+    // False without a getter or when the getter has no value to give.
+    // `index` is -1 but for an array's element; a
     // nested or array property gives its manipulator as a VT_BYREF pointer
     // without a reference, null for an element out of range.
     virtual bool Get(CManipulator* manipulator, VARIANT* value, int index) = 0;
@@ -31,11 +32,12 @@ struct SBaseProperty : public CTRefCount<IRefCount> {
     int displayKind = 0;
 };
 
-// The property of manipulator class T: either function may be absent.
+// The property of manipulator class T: either function may be absent. Each
+// answers whether it read or wrote the value.
 template <class T>
 struct SProperty : public SBaseProperty {
-    using Setter = void (*)(T* manipulator, const VARIANT* value);
-    using Getter = void (*)(T* manipulator, VARIANT* value, int index);
+    using Setter = bool (*)(T* manipulator, const VARIANT* value);
+    using Getter = bool (*)(T* manipulator, VARIANT* value, int index);
 
     SProperty(int propertyKind, Setter setValue, Getter getValue, int display = 0)
         : setter(setValue), getter(getValue) {
@@ -47,15 +49,13 @@ struct SProperty : public SBaseProperty {
         auto* target = dynamic_cast<T*>(manipulator);
         if (setter == nullptr || target == nullptr)
             return false;
-        setter(target, value);
-        return true;
+        return setter(target, value);
     }
     bool Get(CManipulator* manipulator, VARIANT* value, int index) override {
         auto* target = dynamic_cast<T*>(manipulator);
         if (getter == nullptr || target == nullptr)
             return false;
-        getter(target, value, index);
-        return true;
+        return getter(target, value, index);
     }
 
     Setter setter;

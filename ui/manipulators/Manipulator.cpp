@@ -9,6 +9,11 @@
 CManipulator::CManipulator(std::string className)
     : pRegistry(&GetPropertyRegistry()), sClassName(std::move(className)) {}
 
+void CManipulator::ClearContents() {
+    oDescription = {};
+    sDescriptionName.clear();
+}
+
 IManipulatorIterator* CManipulator::CreateIterator() { return new CManipulatorIterator(this); }
 
 bool CManipulator::IsClassUnregistered() const { return !pRegistry->contains(sClassName); }

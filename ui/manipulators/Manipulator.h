@@ -33,6 +33,10 @@ public:
     // reference held by the result; null when there is none.
     CRefPtr<IManipulator> GetNested(SBaseProperty* property, int index);
 
+protected:
+    // An emptied manipulator forgets the description it gave.
+    void ClearContents() override;
+
 private:
     // The property a path names, the rest of the path for a nested one and
     // the element number for an array; null when the path names none.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gfx/IGFXTexture.h"
+#include "ui/manipulators/UIWindowManipulator.h"
 #include "ui/window/SaturatedInt.h"
 
 namespace {
@@ -162,7 +163,11 @@ IUIElement* CSimpleWindow::Pick(const CVec2* point, int /*depth*/) {
     return IsVisible() && IsInside(point) ? GetElement() : nullptr;
 }
 
-IManipulator* CSimpleWindow::GetManipulator() { return nullptr; }
+IManipulator* CSimpleWindow::GetManipulator() {
+    if (!pManipulator)
+        pManipulator = new CUIWindowManipulator(this);
+    return pManipulator;
+}
 
 void CSimpleWindow::Notify(int32_t code, int32_t param) {
     if (!pParent)

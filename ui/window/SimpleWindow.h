@@ -24,6 +24,9 @@ class IText;
 class IUIVisitor;
 
 class CSimpleWindow {
+    // The editor's properties are the window's own fields.
+    friend class CUIWindowManipulator;
+
 public:
     // Chunks of the saved form; 13, 17 and 19 are unused, 20 is the container's.
     static constexpr uint8_t CHUNK_WINDOW_POS = 1;

@@ -13,6 +13,7 @@
 #include "kavio/serial/ValueForms.h"
 #include "ui/IMaskManager.h"
 #include "ui/IUIMask.h"
+#include "ui/manipulators/UIWindowSubStateManipulator.h"
 #include "ui/window/RectForms.h"
 #include "ui/window/SavedReference.h"
 #include "ui/window/TexelMaps.h"
@@ -139,6 +140,12 @@ void CUIWindowSubState::SerializeSubRects(IStructureSaver* saver) {
                              static_cast<int>(subRects.size() * sizeof(SUISubRect)));
     }
     saver->FinishChunk();
+}
+
+IManipulator* CUIWindowSubState::GetManipulator() {
+    if (!manipulator)
+        manipulator = new CUIWindowSubStateManipulator(this);
+    return manipulator;
 }
 
 void CUIWindowSubState::CopyLook(const CUIWindowSubState& source) {

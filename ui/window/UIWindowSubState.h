@@ -34,7 +34,10 @@ public:
     // What a window copy takes: everything but the manipulator.
     void CopyLook(const CUIWindowSubState& source);
 
-    // The editor's property object, made on its first request.
+    // The editor's property object, made on the first call and held for the
+    // appearance's life.
+    IManipulator* GetManipulator();
+
     COwnerPtr<IManipulator> manipulator;
     std::vector<SUISubRect> subRects;
     CRefPtr<IGFXTexture> texture;

@@ -8,6 +8,7 @@
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
 #include "kavio/serial/ValueForms.h"
+#include "ui/manipulators/WindowStateManipulator.h"
 #include "ui/window/SavedReference.h"
 
 namespace {
@@ -64,6 +65,12 @@ void CWindowState::BuildText() {
     text = CreateCommonObject<IGFXText>(CLASS_ID_GFX_TEXT);
     if (text)
         text->SetText(TextOfKey(TextKey));
+}
+
+IManipulator* CWindowState::GetManipulator() {
+    if (!manipulator)
+        manipulator = new CWindowStateManipulator(this);
+    return manipulator;
 }
 
 void CWindowState::CopyFromOtherWindow(const CWindowState& source) {

@@ -51,7 +51,10 @@ public:
     // inside a window's sequence copies the whole state.)
     void CopyFromOtherWindow(const CWindowState& source);
 
-    // The editor's property object, made on its first request.
+    // The editor's property object, made on the first call and held for the
+    // state's life.
+    IManipulator* GetManipulator();
+
     COwnerPtr<IManipulator> manipulator;
     std::string PushSound;
     std::string ClickSound;

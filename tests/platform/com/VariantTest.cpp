@@ -7,6 +7,13 @@
 
 namespace {
 
+_variant_t IntValue(INT value) {
+    _variant_t variant;
+    variant.vt = VT_INT;
+    variant.intVal = value;
+    return variant;
+}
+
 TEST(VariantTest, CopyDuplicatesStringsAndClearFreesThem) {
     _variant_t source = L"text";
     VARIANT copy;
@@ -80,6 +87,9 @@ TEST(VariantTest, ChangeTypeConvertsBetweenNumbersAndText) {
         {0.1, VT_R4, S_OK, 0.1f},
         {1e300, VT_R4, DISP_E_OVERFLOW, {}},
         {short{5}, VT_I4, S_OK, 5},
+        {IntValue(-9), VT_I4, S_OK, -9},
+        {IntValue(2147483647), VT_BSTR, S_OK, L"2147483647"},
+        {IntValue(70000), VT_I2, DISP_E_OVERFLOW, {}},
         // A type to itself is a copy; other targets are not carried.
         {L"same", VT_BSTR, S_OK, L"same"},
         {2.5, VT_R8, S_OK, 2.5},
@@ -119,6 +129,8 @@ TEST(VariantTest, EqualityComparesTypeAndValue) {
     EXPECT_TRUE(_variant_t(Null()) == Null());
     EXPECT_FALSE(_variant_t() == Null());
     EXPECT_FALSE(_variant_t(5) == _variant_t(short{5}));
+    EXPECT_FALSE(_variant_t(5) == IntValue(5));
+    EXPECT_TRUE(IntValue(5) == IntValue(5));
     EXPECT_FALSE(_variant_t(5.0f) == _variant_t(5.0));
     EXPECT_TRUE(_variant_t(0.1f) == _variant_t(0.1f));
     EXPECT_TRUE(_variant_t(L"ab") == _variant_t(L"ab"));

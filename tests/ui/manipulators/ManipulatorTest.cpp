@@ -42,16 +42,18 @@ struct SToyRoot {
 };
 
 template <class T, auto Field>
-void SetField(T* manipulator, const VARIANT* value) {
+bool SetField(T* manipulator, const VARIANT* value) {
     _variant_t number(*value);
     number.ChangeType(VT_I4);
     manipulator->pTarget->*Field = number.lVal;
+    return true;
 }
 
 template <class T, auto Field>
-void GetField(T* manipulator, VARIANT* value, int /*index*/) {
+bool GetField(T* manipulator, VARIANT* value, int /*index*/) {
     value->vt = VT_I4;
     value->lVal = manipulator->pTarget->*Field;
+    return true;
 }
 
 // Registers a value property over a field of T's target; the registry holds it.
@@ -113,12 +115,14 @@ public:
                     new SProperty<CRootManipulator>(PROPERTY_ARRAY, nullptr, &GetItem, 2));
     }
 
-    static void GetSub(CRootManipulator* root, VARIANT* value, int /*index*/) {
+    static bool GetSub(CRootManipulator* root, VARIANT* value, int /*index*/) {
         PutNested(value, root->pSub);
+        return true;
     }
-    static void GetItem(CRootManipulator* root, VARIANT* value, int index) {
+    static bool GetItem(CRootManipulator* root, VARIANT* value, int index) {
         const bool inside = index >= 0 && index < static_cast<int>(root->vItems.size());
         PutNested(value, inside ? root->vItems[index].Get() : nullptr);
+        return true;
     }
 
     SToyRoot* pTarget;
@@ -139,8 +143,9 @@ public:
     }
 
     // A nested object without properties; an array without a first element.
-    static void GetGap(CGapManipulator* gap, VARIANT* value, int index) {
+    static bool GetGap(CGapManipulator* gap, VARIANT* value, int index) {
         PutNested(value, index == -1 ? gap->pEmpty.Get() : nullptr);
+        return true;
     }
 
     CRefPtr<CManipulator> pEmpty;

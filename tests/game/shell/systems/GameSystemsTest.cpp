@@ -40,6 +40,7 @@
 #include "tests/support/NullModules.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
+#include "ui/IManipulatorIterator.h"
 #include "ui/IUIButton.h"
 #include "ui/IUIColorTextScroll.h"
 #include "ui/IUIDialog.h"
@@ -419,6 +420,94 @@ TEST_F(GameSystemsTest, AStaticReadsTheSamplesScreenFile) {
     ASSERT_NE(toolTip, nullptr);
     EXPECT_STREQ(toolTip->GetText(), crate->GetText());
     EXPECT_EQ(shown, (CTRect<float>{116, 106, 276, 138}));
+}
+
+// An editor walks the properties of the sample's static through the started
+// interface module, reads each that has a value, hands it back as the editor
+// would (file names under its data folder) and changes a few.
+TEST_F(GameSystemsTest, AnEditorReadsAndSetsEveryPropertyOfTheSamplesStatic) {
+    const CTempFolder copy;
+    const CModuleFolder folder;
+    CRefPtr<IDataStorage> storage = StartOnTheSample(copy, folder);
+    ASSERT_TRUE(storage);
+    CRefPtr<IUIElement> window = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(ReadScreenFile(storage, "ui\\sample_static.xml", window));
+    IManipulator* editor = window->GetManipulator();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(window->GetManipulator(), editor);
+
+    const std::wstring prefix = L"c:\\q4\\data\\";
+    std::vector<std::string> names;
+    std::vector<std::string> unanswered;
+    CRefPtr<IManipulatorIterator> walk = editor->CreateIterator();
+    for (; !walk->IsEnd(); walk->Next()) {
+        const SPropertyDesc* property = walk->GetCurrent();
+        ASSERT_NE(property, nullptr);
+        const std::string name = property->name;
+        names.push_back(name);
+        _variant_t value;
+        if (!editor->GetValue(name.c_str(), &value)) {
+            unanswered.push_back(name);
+            continue;
+        }
+        _variant_t given = value;
+        if (property->displayKind == 2) {
+            ASSERT_EQ(value.vt, VT_BSTR) << name;
+            given = (prefix + value.bstrVal).c_str();
+        }
+        if (name.ends_with("Texture") && SysStringLen(value.bstrVal) == 0)
+            continue;  // an appearance without texture cannot be given none
+        EXPECT_TRUE(editor->SetValue(name.c_str(), &given)) << name;
+        _variant_t again;
+        EXPECT_TRUE(editor->GetValue(name.c_str(), &again)) << name;
+        EXPECT_TRUE(again == value) << name;
+    }
+    std::vector<std::string> expected = {"Pos.X", "Pos.Y", "Size.X", "Size.Y", "Window ID", "Visible status"};
+    for (const char* look :
+         {"States[0].SubStates[0].", "States[0].SubStates[1].", "States[0].SubStates[2]."}) {
+        for (const char* property : {"Pos.X", "Pos.Y", "Size.X", "Size.Y", "Texture"})
+            expected.push_back(std::string(look) + property);
+    }
+    for (const char* property :
+         {"States[0].Push sound", "States[0].Click sound", "States[0].Text", "High sound"})
+        expected.emplace_back(property);
+    EXPECT_EQ(names, expected);
+    // The file gives the highlighted and pushed appearances no rectangle.
+    std::vector<std::string> placed;
+    for (const std::string& name : expected) {
+        if (name.starts_with("States[0].SubStates[1].P") || name.starts_with("States[0].SubStates[1].S") ||
+            name.starts_with("States[0].SubStates[2].P") || name.starts_with("States[0].SubStates[2].S"))
+            placed.push_back(name);
+    }
+    EXPECT_EQ(unanswered, placed);
+
+    auto* textures = FindSingleton<ITextureManager>(pRegistry, SINGLETON_TEXTURE_MANAGER);
+    ASSERT_NE(textures, nullptr);
+    _variant_t texture;
+    ASSERT_TRUE(editor->GetValue("States[0].SubStates[0].Texture", &texture));
+    EXPECT_TRUE(texture == _variant_t(L"textures\\ui\\window"));
+    const _variant_t onHighlight = (prefix + L"textures\\ui\\window").c_str();
+    ASSERT_TRUE(editor->SetValue("States[0].SubStates[1].Texture", &onHighlight));
+    _variant_t named;
+    ASSERT_TRUE(editor->GetValue("States[0].SubStates[1].Texture", &named));
+    EXPECT_TRUE(named == texture);
+
+    const _variant_t place = [] {
+        _variant_t number;
+        number.vt = VT_INT;
+        number.intVal = 40;
+        return number;
+    }();
+    ASSERT_TRUE(editor->SetValue("Pos.X", &place));
+    ASSERT_TRUE(editor->SetValue("Size.Y", &place));
+    CVec2 position = {};
+    CVec2 size = {};
+    window->GetPlacement(&position, &size, nullptr);
+    EXPECT_EQ((std::vector<float>{position.x, size.y}), (std::vector<float>{40, 40}));
+    const _variant_t text = L"Paused!";
+    ASSERT_TRUE(editor->SetValue("States[0].Text", &text));
+    EXPECT_STREQ(window->GetStateText(0), L"Paused!");
 }
 
 // The sample's dialog, read from the main data storage by the started
