@@ -31,14 +31,17 @@ check: deps
 # The program draws through SDL: off screen unless another video driver is
 # named (make run SDL_VIDEODRIVER=x11 shows a window). The intro ends with a
 # screenshot in the program's folder, the game folder, whose path is shown.
+# Sound goes to OpenAL Soft's null output unless another is named
+# (make run ALSOFT_DRIVERS=pulse plays it).
 SDL_VIDEODRIVER ?= offscreen
+ALSOFT_DRIVERS ?= null
 RUN_STAMP := $(RELEASE_DIR)/run.stamp
 
 run: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	@touch $(RUN_STAMP)
-	SDL_VIDEODRIVER=$(SDL_VIDEODRIVER) $(RELEASE_DIR)/bin/game -datadir$(CURDIR)/data/sample
+	SDL_VIDEODRIVER=$(SDL_VIDEODRIVER) ALSOFT_DRIVERS=$(ALSOFT_DRIVERS) $(RELEASE_DIR)/bin/game -datadir$(CURDIR)/data/sample
 	@shot=$$(find $(RELEASE_DIR)/bin/screenshots -name 'shot*.tga' -newer $(RUN_STAMP) 2>/dev/null \
 		| sort | tail -n 1); \
 	if [ -n "$$shot" ]; then echo "Screenshot of the intro's last frame: $(CURDIR)/$$shot"; \

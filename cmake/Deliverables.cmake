@@ -50,26 +50,29 @@ function(add_test_module target name library)
     add_module(${target} ${name}.testdll ${library})
 endfunction()
 
-# add_test_program(<target> [GL] <sources...> LIBS <libraries...>)
+# add_test_program(<target> [GL] <sources...> LIBS <libraries...> [LABELS <labels...>])
 # One GoogleTest program per tested folder, placed beside the deliverables.
 # Each test suite is one CTest test (cmake/TestSuites.cmake lists them after
 # every link) with a time limit, so that a hang fails the run instead of
 # stalling it. GL: the tests draw with OpenGL, headless through SDL's
 # offscreen driver, with llvmpipe rasterising on the calling thread:
 # LeakSanitizer's check at exit can crash while it stops rasteriser threads.
+# Sound plays through OpenAL Soft's null output. Every suite carries the
+# program's name as a label, and the LABELS given.
 set(TEST_TIMEOUT_SECONDS 300)
 
 function(add_test_program target)
-    cmake_parse_arguments(ARG "GL" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GL" "" "LIBS;LABELS" ${ARGN})
     add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-    set(environment "")
+    set(environment "ALSOFT_DRIVERS=null")
     if(ARG_GL)
-        set(environment "SDL_VIDEODRIVER=offscreen,LP_NUM_THREADS=0")
+        string(APPEND environment ",SDL_VIDEODRIVER=offscreen,LP_NUM_THREADS=0")
     endif()
+    string(REPLACE ";" "," labels "${target};${ARG_LABELS}")
     set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
     add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D NAME=${target}
+        COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D LABELS=${labels}
                 -D WORKING_DIRECTORY=${BIN_DIR} -D TIMEOUT=${TEST_TIMEOUT_SECONDS}
                 -DENVIRONMENT=${environment} -D OUTPUT=${suites}
                 -P ${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake

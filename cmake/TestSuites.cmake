@@ -3,7 +3,7 @@
 # process of its own. A process per suite rather than per test: starting a
 # sanitized program costs more than most tests take.
 #
-# cmake -D PROGRAM=<path> -D NAME=<target> -D WORKING_DIRECTORY=<dir>
+# cmake -D PROGRAM=<path> -D LABELS=<a,...> -D WORKING_DIRECTORY=<dir>
 #       -D TIMEOUT=<seconds> -D ENVIRONMENT=<a=b,...> -D OUTPUT=<file>
 #       -P TestSuites.cmake
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
@@ -15,8 +15,9 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} could not list its tests (${result}):\n${listing}")
 endif()
 
-# The environment comes in with commas, which a build command keeps whole.
+# The lists come in with commas, which a build command keeps whole.
 string(REPLACE "," ";" ENVIRONMENT "${ENVIRONMENT}")
+string(REPLACE "," ";" LABELS "${LABELS}")
 set(script "")
 string(REPLACE "\n" ";" lines "${listing}")
 foreach(line IN LISTS lines)
@@ -26,11 +27,9 @@ foreach(line IN LISTS lines)
         set(suite "${CMAKE_MATCH_1}")
         string(APPEND script
                "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-               "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${NAME}]==]"
+               "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${LABELS}]==]"
                " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] TIMEOUT ${TIMEOUT}")
-        if(ENVIRONMENT)
-            string(APPEND script " ENVIRONMENT [==[${ENVIRONMENT}]==]")
-        endif()
+        string(APPEND script " ENVIRONMENT [==[${ENVIRONMENT}]==]")
         string(APPEND script ")\n")
     endif()
 endforeach()

@@ -1,0 +1,221 @@
+#include <AL/alext.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/fmod/SoundSystem.h"
+
+namespace {
+
+// Samples are short effects; longer sound is streamed. Larger decoded data
+// is refused.
+constexpr int64_t MAX_SAMPLE_BYTES = int64_t{64} << 20;
+constexpr int MAX_FREQUENCY = 384000;
+constexpr sf_count_t DECODE_CHUNK_FRAMES = 65536;
+
+// libsndfile reads the caller's bytes in place.
+struct SMemoryFile {
+    const unsigned char* data;
+    sf_count_t size;
+    sf_count_t position;
+};
+
+sf_count_t MemoryLength(void* file) { return static_cast<SMemoryFile*>(file)->size; }
+
+sf_count_t MemorySeek(sf_count_t offset, int whence, void* user) {
+    auto* file = static_cast<SMemoryFile*>(user);
+    sf_count_t base = 0;
+    if (whence == SEEK_CUR)
+        base = file->position;
+    else if (whence == SEEK_END)
+        base = file->size;
+    else if (whence != SEEK_SET)
+        return -1;
+    if ((offset < 0 && -offset > base) || (offset > 0 && offset > file->size - base))
+        return -1;
+    file->position = base + offset;
+    return file->position;
+}
+
+sf_count_t MemoryRead(void* destination, sf_count_t count, void* user) {
+    auto* file = static_cast<SMemoryFile*>(user);
+    const sf_count_t read = std::clamp<sf_count_t>(count, 0, file->size - file->position);
+    std::memcpy(destination, file->data + file->position, static_cast<size_t>(read));
+    file->position += read;
+    return read;
+}
+
+sf_count_t MemoryWrite(const void* /*source*/, sf_count_t /*count*/, void* /*user*/) { return 0; }
+
+sf_count_t MemoryTell(void* file) { return static_cast<SMemoryFile*>(file)->position; }
+
+struct SCloseFile {
+    void operator()(SNDFILE* file) const { sf_close(file); }
+};
+
+// The frames of the bytes, or null when libsndfile cannot read them or they
+// are too long, too wide or of no sensible rate.
+std::unique_ptr<FSOUND_SAMPLE> Decode(const char* data, int length) {
+    SF_VIRTUAL_IO io = {&MemoryLength, &MemorySeek, &MemoryRead, &MemoryWrite, &MemoryTell};
+    SMemoryFile memory = {reinterpret_cast<const unsigned char*>(data), length, 0};
+    SF_INFO info = {};
+    const std::unique_ptr<SNDFILE, SCloseFile> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
+    if (!file || info.channels < 1 || info.channels > 2 || info.samplerate < 1 ||
+        info.samplerate > MAX_FREQUENCY)
+        return nullptr;
+    const sf_count_t maxFrames = MAX_SAMPLE_BYTES / (2 * info.channels);
+    if (info.frames <= 0 || info.frames > maxFrames)
+        return nullptr;
+    auto sample = std::make_unique<FSOUND_SAMPLE>();
+    sample->channels = info.channels;
+    sample->frequency = info.samplerate;
+    // Chunk by chunk: a header may promise frames the data does not hold.
+    const auto width = static_cast<size_t>(info.channels);
+    sf_count_t frames = 0;
+    for (;;) {
+        const sf_count_t wanted = std::min<sf_count_t>(DECODE_CHUNK_FRAMES, info.frames - frames);
+        if (wanted <= 0)
+            break;
+        sample->pcm.resize(static_cast<size_t>(frames + wanted) * width);
+        const sf_count_t read =
+            sf_readf_short(file.get(), sample->pcm.data() + frames * info.channels, wanted);
+        frames += std::max<sf_count_t>(read, 0);
+        if (read < wanted)
+            break;
+    }
+    if (frames <= 0)
+        return nullptr;
+    sample->pcm.resize(static_cast<size_t>(frames) * width);
+    sample->pcm.shrink_to_fit();
+    sample->frames = static_cast<unsigned int>(frames);
+    return sample;
+}
+
+// Loop points reach the buffer only while no channel holds it.
+void ApplyLoopPoints(FSOUND_SAMPLE& sample) {
+    if (sample.buffer == 0)
+        return;
+    const ALint points[] = {sample.loopStart, sample.loopEnd};
+    alGetError();
+    alBufferiv(sample.buffer, AL_LOOP_POINTS_SOFT, points);
+    sample.loopPointsPending = alGetError() != AL_NO_ERROR;
+}
+
+FSOUND_SAMPLE* Known(FSOUND_SAMPLE* sample) {
+    return sample != nullptr && Sound().samples.contains(sample) ? sample : nullptr;
+}
+
+}  // namespace
+
+ALuint CSoundSystem::SampleBuffer(FSOUND_SAMPLE* sample) {
+    if (sample->buffer == 0) {
+        alGetError();
+        alGenBuffers(1, &sample->buffer);
+        const ALenum format = sample->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(sample->buffer, format, sample->pcm.data(),
+                     static_cast<ALsizei>(sample->pcm.size() * sizeof(int16_t)), sample->frequency);
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteBuffers(1, &sample->buffer);
+            sample->buffer = 0;
+            return 0;
+        }
+        sample->loopPointsPending = sample->loopEnd > sample->loopStart;
+    }
+    if (sample->loopPointsPending && !IsSampleInUse(sample))
+        ApplyLoopPoints(*sample);
+    return sample->buffer;
+}
+
+FSOUND_SAMPLE* FSOUND_Sample_Load(int /*index*/, const char* data, unsigned int mode, int length) {
+    if ((mode & FSOUND_LOADMEMORY) == 0 || data == nullptr || length <= 0) {
+        Fail(FMOD_ERR_INVALID_PARAM);
+        return nullptr;
+    }
+    std::unique_ptr<FSOUND_SAMPLE> sample = Decode(data, length);
+    CSoundSystem& sound = Sound();
+    const std::lock_guard guard(sound.lock);
+    if (!sample) {
+        Fail(FMOD_ERR_FILE_FORMAT);
+        return nullptr;
+    }
+    if ((mode & FSOUND_LOOP_NORMAL) != 0)
+        sample->loopMode = FSOUND_LOOP_NORMAL;
+    sound.samples.insert(sample.get());
+    return sample.release();
+}
+
+void FSOUND_Sample_Free(FSOUND_SAMPLE* sample) {
+    CSoundSystem& sound = Sound();
+    const std::lock_guard guard(sound.lock);
+    if (Known(sample) == nullptr)
+        return;
+    for (SChannel& channel : sound.channels) {
+        if (channel.sample == sample)
+            sound.ReleaseChannel(channel);
+    }
+    if (sample->buffer != 0)
+        alDeleteBuffers(1, &sample->buffer);
+    sound.samples.erase(sample);
+    delete sample;
+}
+
+signed char FSOUND_Sample_SetLoopMode(FSOUND_SAMPLE* sample, unsigned int loopMode) {
+    const std::lock_guard guard(Sound().lock);
+    if (Known(sample) == nullptr || (loopMode != FSOUND_LOOP_OFF && loopMode != FSOUND_LOOP_NORMAL))
+        return Fail(FMOD_ERR_INVALID_PARAM);
+    sample->loopMode = loopMode;
+    return true;
+}
+
+signed char FSOUND_Sample_SetLoopPoints(FSOUND_SAMPLE* sample, int start, int end) {
+    CSoundSystem& sound = Sound();
+    const std::lock_guard guard(sound.lock);
+    if (Known(sample) == nullptr || start < 0 || end < start ||
+        static_cast<unsigned int>(end) >= sample->frames)
+        return Fail(FMOD_ERR_INVALID_PARAM);
+    sample->loopStart = start;
+    sample->loopEnd = end + 1;
+    sample->loopPointsPending = true;
+    if (!sound.IsSampleInUse(sample))
+        ApplyLoopPoints(*sample);
+    return true;
+}
+
+unsigned int FSOUND_Sample_GetLength(FSOUND_SAMPLE* sample) {
+    const std::lock_guard guard(Sound().lock);
+    return Known(sample) != nullptr ? sample->frames : 0;
+}
+
+signed char FSOUND_Sample_GetDefaults(FSOUND_SAMPLE* sample, int* frequency, int* volume, int* pan,
+                                      int* priority) {
+    const std::lock_guard guard(Sound().lock);
+    if (Known(sample) == nullptr)
+        return Fail(FMOD_ERR_INVALID_PARAM);
+    if (frequency != nullptr)
+        *frequency = sample->frequency;
+    if (volume != nullptr)
+        *volume = 255;
+    if (pan != nullptr)
+        *pan = 128;
+    if (priority != nullptr)
+        *priority = 128;
+    return true;
+}
+
+signed char FSOUND_Sample_SetMinMaxDistance(FSOUND_SAMPLE* sample, float minimum, float maximum) {
+    CSoundSystem& sound = Sound();
+    const std::lock_guard guard(sound.lock);
+    if (Known(sample) == nullptr || !(minimum > 0.0f) || !(maximum >= minimum))
+        return Fail(FMOD_ERR_INVALID_PARAM);
+    sample->minDistance = minimum;
+    sample->maxDistance = maximum;
+    for (SChannel& channel : sound.channels) {
+        if (channel.positional && channel.sample == sample) {
+            alSourcef(channel.source, AL_REFERENCE_DISTANCE, minimum);
+            alSourcef(channel.source, AL_MAX_DISTANCE, maximum);
+        }
+    }
+    return true;
+}

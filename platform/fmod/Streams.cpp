@@ -1,0 +1,144 @@
+#include <memory>
+
+#include "platform/fmod/SoundSystem.h"
+#include "platform/fmod/Stream.h"
+#include "platform/win32/Paths.h"
+
+namespace {
+
+FSOUND_STREAM* Known(FSOUND_STREAM* stream) {
+    CSoundSystem& sound = Sound();
+    return stream != nullptr && sound.streams.contains(stream) && !stream->closePending ? stream : nullptr;
+}
+
+}  // namespace
+
+bool QueueNextChunk(FSOUND_STREAM& stream, ALuint source, ALuint buffer) {
+    if (stream.endOfFile)
+        return false;
+    const size_t width = static_cast<size_t>(stream.info.channels);
+    stream.scratch.resize(FSOUND_STREAM::BUFFER_FRAMES * width);
+    const sf_count_t frames =
+        sf_readf_short(stream.file, stream.scratch.data(), FSOUND_STREAM::BUFFER_FRAMES);
+    if (frames < FSOUND_STREAM::BUFFER_FRAMES)
+        stream.endOfFile = true;
+    if (frames <= 0)
+        return false;
+    const ALenum format = stream.info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, stream.scratch.data(),
+                 static_cast<ALsizei>(frames * stream.info.channels * 2), stream.info.samplerate);
+    alSourceQueueBuffers(source, 1, &buffer);
+    return true;
+}
+
+void CSoundSystem::HaltStream(FSOUND_STREAM* stream) {
+    if (stream->channel < 0)
+        return;
+    SChannel& channel = channels[static_cast<size_t>(stream->channel)];
+    alSourceStop(channel.source);
+    alSourcei(channel.source, AL_BUFFER, 0);
+    alDeleteBuffers(FSOUND_STREAM::BUFFER_COUNT, stream->buffers.data());
+    stream->buffers = {};
+    channel.reserved = false;
+    channel.paused = false;
+    channel.stream = nullptr;
+    stream->channel = -1;
+}
+
+void CSoundSystem::FreeStream(FSOUND_STREAM* stream) {
+    HaltStream(stream);
+    streams.erase(stream);
+    sf_close(stream->file);
+    delete stream;
+}
+
+// Only one or two channels of a rate OpenAL takes.
+FSOUND_STREAM* FSOUND_Stream_OpenFile(const char* fileName, unsigned int /*mode*/, int /*length*/) {
+    if (fileName == nullptr) {
+        Fail(FMOD_ERR_INVALID_PARAM);
+        return nullptr;
+    }
+    auto stream = std::make_unique<FSOUND_STREAM>();
+    stream->file = sf_open(ToNativePath(fileName).c_str(), SFM_READ, &stream->info);
+    CSoundSystem& sound = Sound();
+    const std::lock_guard guard(sound.lock);
+    if (stream->file == nullptr) {
+        Fail(FMOD_ERR_FILE_NOTFOUND);
+        return nullptr;
+    }
+    const SF_INFO& info = stream->info;
+    if (info.channels < 1 || info.channels > 2 || info.samplerate < 1 || info.samplerate > 384000) {
+        sf_close(stream->file);
+        Fail(FMOD_ERR_FILE_FORMAT);
+        return nullptr;
+    }
+    sound.streams.insert(stream.get());
+    return stream.release();
+}
+
+int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
+    CSoundSystem& sound = Sound();
+    const std::lock_guard guard(sound.lock);
+    if (!sound.IsOpen() || Known(stream) == nullptr) {
+        Fail(FMOD_ERR_INVALID_PARAM);
+        return -1;
+    }
+    sound.HaltStream(stream);
+    int number = -1;
+    if (channel == FSOUND_FREE) {
+        number = sound.TakeFreeChannel();
+    } else if (SChannel* chosen = sound.FindChannel(channel)) {
+        sound.ReleaseChannel(*chosen);
+        chosen->reserved = true;
+        number = channel;
+    }
+    if (number < 0) {
+        Fail(FMOD_ERR_CHANNEL_ALLOC);
+        return -1;
+    }
+    SChannel& taken = sound.channels[static_cast<size_t>(number)];
+    sound.ResetSource(taken);
+    taken.reserved = true;
+    taken.stream = stream;
+    stream->channel = number;
+    stream->endOfFile = false;
+    stream->framesDone = 0;
+    sf_seek(stream->file, 0, SEEK_SET);
+    alGenBuffers(FSOUND_STREAM::BUFFER_COUNT, stream->buffers.data());
+    for (ALuint buffer : stream->buffers) {
+        if (!QueueNextChunk(*stream, taken.source, buffer))
+            break;
+    }
+    alSourcePlay(taken.source);
+    return number;
+}
+
+signed char FSOUND_Stream_SetEndCallback(FSOUND_STREAM* stream, FSOUND_STREAMCALLBACK callback,
+                                         void* userData) {
+    const std::lock_guard guard(Sound().lock);
+    if (Known(stream) == nullptr)
+        return Fail(FMOD_ERR_INVALID_PARAM);
+    stream->endCallback = callback;
+    stream->endUserData = userData;
+    return true;
+}
+
+signed char FSOUND_Stream_SetSynchCallback(FSOUND_STREAM* stream, FSOUND_STREAMCALLBACK callback,
+                                           void* /*userData*/) {
+    const std::lock_guard guard(Sound().lock);
+    return Known(stream) != nullptr && callback == nullptr ? true : Fail(FMOD_ERR_INVALID_PARAM);
+}
+
+signed char FSOUND_Stream_Close(FSOUND_STREAM* stream) {
+    CSoundSystem& sound = Sound();
+    const std::lock_guard guard(sound.lock);
+    if (Known(stream) == nullptr)
+        return Fail(FMOD_ERR_INVALID_PARAM);
+    if (stream->inCallback) {
+        sound.HaltStream(stream);
+        stream->closePending = true;
+    } else {
+        sound.FreeStream(stream);
+    }
+    return true;
+}

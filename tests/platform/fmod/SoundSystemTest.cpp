@@ -1,0 +1,110 @@
+// The system around the channels: its device or none, its drivers, and
+// samples that load only from memory that decodes, counted in frames.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/fmod/fmod.h"
+#include "tests/platform/fmod/SoundTestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int CHANNELS = 4;
+constexpr int TONE_FRAMES = TONE_RATE / 10;
+
+class SoundSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(FSOUND_Init(44100, CHANNELS, 0)); }
+    void TearDown() override { FSOUND_Close(); }
+};
+
+TEST_F(SoundSystemTest, DriversAndVersion) {
+    EXPECT_GE(FSOUND_GetVersion(), 3.5f);
+    EXPECT_EQ(FSOUND_GetOutputHandle(), nullptr);
+    const int drivers = FSOUND_GetNumDrivers();
+    EXPECT_GE(drivers, 1);
+    for (int driver = 0; driver < drivers; ++driver) {
+        EXPECT_NE(FSOUND_GetDriverName(driver), nullptr) << driver;
+        unsigned int caps = 2;
+        EXPECT_TRUE(FSOUND_GetDriverCaps(driver, &caps)) << driver;
+        EXPECT_EQ(caps & 2u, 0u) << driver;
+    }
+    EXPECT_EQ(FSOUND_GetDriverName(-1), nullptr);
+    EXPECT_EQ(FSOUND_GetDriverName(drivers), nullptr);
+    // A driver outside the list opens the default device.
+    FSOUND_Close();
+    FSOUND_SetDriver(drivers);
+    EXPECT_TRUE(FSOUND_Init(44100, CHANNELS, 0));
+    FSOUND_Close();
+    FSOUND_SetDriver(0);
+    ASSERT_TRUE(FSOUND_Init(44100, CHANNELS, 0));
+}
+
+TEST_F(SoundSystemTest, NoSoundOutputPlaysSoundsForTheirLength) {
+    FSOUND_Close();
+    ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND));
+    ASSERT_TRUE(FSOUND_Init(44100, 1, 0));
+    EXPECT_EQ(FSOUND_GetOutputHandle(), nullptr);
+    const CSample tone = LoadSample(ToneWave(TONE_FRAMES));
+    ASSERT_NE(tone.get(), nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const int channel = FSOUND_PlaySoundEx(FSOUND_FREE, tone.get(), nullptr, false);
+    EXPECT_EQ(channel, 0);
+    EXPECT_TRUE(FSOUND_IsPlaying(channel));
+    EXPECT_TRUE(WaitUntil([&] { return !FSOUND_IsPlaying(channel); }, 3000ms)) << "the sound never ended";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms) << "the sound ended before its length";
+    // The one channel is free again.
+    EXPECT_EQ(FSOUND_PlaySoundEx(FSOUND_FREE, tone.get(), nullptr, false), 0);
+    FSOUND_Close();
+    // Back to a device, for the tests after this one.
+    ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_DSOUND));
+    ASSERT_TRUE(FSOUND_Init(44100, CHANNELS, 0));
+}
+
+TEST_F(SoundSystemTest, SamplesLoadOnlyFromMemoryThatDecodes) {
+    const std::string wave = ToneWave(TONE_FRAMES);
+    const struct {
+        const char* what;
+        std::string bytes;
+        int length;  // -1: the bytes' own
+        unsigned int mode;
+        unsigned int frames;  // 0: gives null
+        int frequency;
+    } CASES[] = {
+        {"mono WAV", wave, -1, FSOUND_LOADMEMORY, TONE_FRAMES, TONE_RATE},
+        {"stereo WAV", ToneWave(TONE_FRAMES, 2), -1, FSOUND_LOADMEMORY, TONE_FRAMES, TONE_RATE},
+        {"22050 Hz WAV", ToneWave(1000, 1, 22050), -1, FSOUND_LOADMEMORY, 1000, 22050},
+        {"8-bit WAV", EncodeTone(SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, TONE_RATE, 777), -1, FSOUND_LOADMEMORY,
+         777, TONE_RATE},
+        {"OGG", EncodeTone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, TONE_RATE, TONE_FRAMES), -1,
+         FSOUND_LOADMEMORY | FSOUND_LOOP_OFF, TONE_FRAMES, TONE_RATE},
+        {"length 0", wave, 0, FSOUND_LOADMEMORY, 0, 0},
+        {"negative length", wave, -5, FSOUND_LOADMEMORY, 0, 0},
+        {"header only", wave, 44, FSOUND_LOADMEMORY, 0, 0},
+        {"cut header", wave, 20, FSOUND_LOADMEMORY, 0, 0},
+        {"garbage", std::string(4096, '\x5a'), -1, FSOUND_LOADMEMORY, 0, 0},
+        {"not from memory", wave, -1, FSOUND_LOOP_OFF, 0, 0},
+    };
+    for (const auto& test : CASES) {
+        ASSERT_FALSE(test.bytes.empty()) << test.what;
+        const int length = test.length == -1 ? static_cast<int>(test.bytes.size()) : test.length;
+        FSOUND_SAMPLE* sample = FSOUND_Sample_Load(FSOUND_UNMANAGED, test.bytes.data(), test.mode, length);
+        if (test.frames == 0) {
+            EXPECT_EQ(sample, nullptr) << test.what;
+            EXPECT_NE(FSOUND_GetError(), FMOD_ERR_NONE) << test.what;
+            continue;
+        }
+        ASSERT_NE(sample, nullptr) << test.what;
+        EXPECT_EQ(FSOUND_Sample_GetLength(sample), test.frames) << test.what;
+        int frequency = 0;
+        EXPECT_TRUE(FSOUND_Sample_GetDefaults(sample, &frequency, nullptr, nullptr, nullptr)) << test.what;
+        EXPECT_EQ(frequency, test.frequency) << test.what;
+        FSOUND_Sample_Free(sample);
+    }
+}
+
+}  // namespace
