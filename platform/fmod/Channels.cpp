@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/fmod/SoundSystem.h"
 #include "platform/fmod/Stream.h"
@@ -60,6 +61,8 @@ void CSoundSystem::ResetSource(SChannel& channel) {
     channel.startOffset = 0;
     alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(channel.source, AL_ROLLOFF_FACTOR, 0.0f);
+    alSourcef(channel.source, AL_REFERENCE_DISTANCE, 1.0f);
+    alSourcef(channel.source, AL_MAX_DISTANCE, std::numeric_limits<float>::max());
     ApplyPan(channel);
 }
 

@@ -123,8 +123,13 @@ ALuint CSoundSystem::SampleBuffer(FSOUND_SAMPLE* sample) {
         }
         sample->loopPointsPending = sample->loopEnd > sample->loopStart;
     }
-    if (sample->loopPointsPending && !IsSampleInUse(sample))
-        ApplyLoopPoints(*sample);
+    if (sample->loopPointsPending) {
+        // Channels whose sound ended no longer hold the buffer.
+        for (SChannel& channel : channels)
+            RefreshChannel(channel);
+        if (!IsSampleInUse(sample))
+            ApplyLoopPoints(*sample);
+    }
     return sample->buffer;
 }
 

@@ -2,6 +2,7 @@
 
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -12,9 +13,14 @@ namespace {
 
 // The interface's version this layer answers to.
 constexpr float VERSION = 3.74f;
+// More channels than any mix needs; a larger count is refused.
+constexpr int MAX_CHANNELS = 4096;
 
 // Drivers the device list names, in its order.
 std::vector<std::string> DeviceNames() {
+    // OpenAL Soft rebuilds the list's text on every query.
+    static std::mutex listLock;
+    const std::lock_guard guard(listLock);
     const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
     const ALCchar* list = alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
     std::vector<std::string> names;
@@ -63,13 +69,16 @@ bool OpenDevice(CSoundSystem& sound, int mixRate, int channels) {
     return sound.context != nullptr && alcMakeContextCurrent(sound.context) == ALC_TRUE;
 }
 
-// Takes the device down; the lock is not held, so no thread waits for it.
-void CloseDevice(CSoundSystem& sound) {
-    sound.StopClock();
-    if (sound.context != nullptr) {
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(sound.context);
+// What a failed start leaves: sources made so far, a context, a device.
+void CloseWhatOpened(CSoundSystem& sound) {
+    for (SChannel& channel : sound.channels) {
+        if (channel.source != 0)
+            alDeleteSources(1, &channel.source);
     }
+    sound.channels.clear();
+    alcMakeContextCurrent(nullptr);
+    if (sound.context != nullptr)
+        alcDestroyContext(sound.context);
     if (sound.device != nullptr)
         alcCloseDevice(sound.device);
     sound.context = nullptr;
@@ -79,8 +88,36 @@ void CloseDevice(CSoundSystem& sound) {
 }  // namespace
 
 CSoundSystem::~CSoundSystem() {
-    StopStreamThread();
     StopClock();
+    {
+        const std::lock_guard guard(lock);
+        bStopStreams = true;
+    }
+    oWake.notify_all();
+    if (oStreamThread.joinable())
+        oStreamThread.join();
+}
+
+void CSoundSystem::CloseDevice() {
+    if (!IsOpen())
+        return;
+    for (FSOUND_STREAM* stream : streams)
+        HaltStream(stream);
+    for (SChannel& channel : channels) {
+        ReleaseChannel(channel);
+        alDeleteSources(1, &channel.source);
+    }
+    channels.clear();
+    for (FSOUND_SAMPLE* sample : samples) {
+        if (sample->buffer != 0)
+            alDeleteBuffers(1, &sample->buffer);
+        sample->buffer = 0;
+    }
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+    context = nullptr;
+    device = nullptr;
 }
 
 CSoundSystem& Sound() {
@@ -134,8 +171,8 @@ signed char FSOUND_SetHWND(void* /*window*/) { return true; }
 signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int /*flags*/) {
     FSOUND_Close();
     CSoundSystem& sound = Sound();
-    std::unique_lock guard(sound.lock);
-    if (maxChannels <= 0)
+    const std::lock_guard guard(sound.lock);
+    if (maxChannels <= 0 || maxChannels > MAX_CHANNELS)
         return Fail(FMOD_ERR_INVALID_PARAM);
     bool opened = OpenDevice(sound, mixRate, maxChannels);
     if (opened) {
@@ -154,13 +191,7 @@ signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int /*flags*/) {
         }
     }
     if (!opened) {
-        for (SChannel& channel : sound.channels) {
-            if (channel.source != 0)
-                alDeleteSources(1, &channel.source);
-        }
-        sound.channels.clear();
-        guard.unlock();
-        CloseDevice(sound);
+        CloseWhatOpened(sound);
         return Fail(FMOD_ERR_INIT);
     }
     if (sound.outputType == FSOUND_OUTPUT_NOSOUND)
@@ -171,25 +202,9 @@ signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int /*flags*/) {
 
 void FSOUND_Close() {
     CSoundSystem& sound = Sound();
-    sound.StopStreamThread();
-    {
-        const std::lock_guard guard(sound.lock);
-        if (!sound.IsOpen())
-            return;
-        for (FSOUND_STREAM* stream : sound.streams)
-            sound.HaltStream(stream);
-        for (SChannel& channel : sound.channels) {
-            sound.ReleaseChannel(channel);
-            alDeleteSources(1, &channel.source);
-        }
-        sound.channels.clear();
-        for (FSOUND_SAMPLE* sample : sound.samples) {
-            if (sample->buffer != 0)
-                alDeleteBuffers(1, &sample->buffer);
-            sample->buffer = 0;
-        }
-    }
-    CloseDevice(sound);
+    sound.StopClock();
+    const std::lock_guard guard(sound.lock);
+    sound.CloseDevice();
 }
 
 int FSOUND_GetError() {
@@ -208,27 +223,29 @@ void CSoundSystem::StartClock(int mixRate) {
 void CSoundSystem::StopClock() {
     {
         const std::lock_guard guard(lock);
-        bStopThreads = true;
+        bStopClock = true;
     }
     oWake.notify_all();
     if (oClock.joinable())
         oClock.join();
     const std::lock_guard guard(lock);
-    bStopThreads = false;
+    bStopClock = false;
 }
 
 // Mixes 10 ms at a time, in step with the wall clock, so that sounds last
-// as long as they would be heard.
+// as long as they would be heard. Time the thread did not get is not made
+// up: sounds then last longer, never shorter.
 void CSoundSystem::ClockLoop(int mixRate) {
+    constexpr auto PERIOD = std::chrono::milliseconds(10);
     const int frames = mixRate / 100;
     std::vector<int16_t> discarded(static_cast<size_t>(frames) * 2);
+    std::unique_lock guard(lock);
     const LoopbackRender render = RenderFunction(device);
     auto next = std::chrono::steady_clock::now();
-    std::unique_lock guard(lock);
-    while (!bStopThreads) {
-        next += std::chrono::milliseconds(10);
-        oWake.wait_until(guard, next, [this] { return bStopThreads; });
-        if (bStopThreads || !clockRunning || render == nullptr)
+    while (!bStopClock) {
+        next = std::max(next + PERIOD, std::chrono::steady_clock::now());
+        oWake.wait_until(guard, next, [this] { return bStopClock; });
+        if (bStopClock || !clockRunning || render == nullptr)
             continue;
         render(device, discarded.data(), frames);
     }

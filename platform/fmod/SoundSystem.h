@@ -2,7 +2,9 @@
 // The layer's state, shared by its calls and its threads. One lock guards
 // all of it; every FSOUND_ call takes it for its length, and the stream
 // thread takes it for everything but the end callbacks. Functions here
-// expect the lock held.
+// expect the lock held, but for the threads' start and stop. The stream
+// thread, once started, lasts as long as the process, so that no call (an
+// end callback's included) ever waits for a callback to end.
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -55,6 +57,9 @@ public:
     // A program that ends without FSOUND_Close still ends its threads.
     ~CSoundSystem();
 
+    // Stops every channel and stream and closes the device.
+    void CloseDevice();
+
     std::mutex lock;
 
     int outputType = FSOUND_OUTPUT_DSOUND;
@@ -89,14 +94,14 @@ public:
     // Whether a channel plays the sample.
     bool IsSampleInUse(const FSOUND_SAMPLE* sample) const;
 
-    // The stream thread's side.
+    // The stream thread's side; started by the first FSOUND_Init.
     void StartStreamThread();
-    void StopStreamThread();
     // Stops the stream and gives back its channel and buffers.
     void HaltStream(FSOUND_STREAM* stream);
     void FreeStream(FSOUND_STREAM* stream);
 
     // The no-sound output's clock, which mixes into a discarded buffer.
+    // Stopped without the lock held, since the clock takes it.
     void StartClock(int mixRate);
     void StopClock();
     std::atomic<bool> clockRunning{true};
@@ -108,7 +113,8 @@ private:
     std::thread oStreamThread;
     std::thread oClock;
     std::condition_variable oWake;
-    bool bStopThreads = false;
+    bool bStopStreams = false;
+    bool bStopClock = false;
 };
 
 CSoundSystem& Sound();

@@ -38,28 +38,17 @@ bool Service(CSoundSystem& sound, FSOUND_STREAM& stream) {
 }  // namespace
 
 void CSoundSystem::StartStreamThread() {
-    oStreamThread = std::thread([this] { StreamThreadLoop(); });
-}
-
-void CSoundSystem::StopStreamThread() {
-    {
-        const std::lock_guard guard(lock);
-        bStopThreads = true;
-    }
-    oWake.notify_all();
-    if (oStreamThread.joinable())
-        oStreamThread.join();
-    const std::lock_guard guard(lock);
-    bStopThreads = false;
+    if (!oStreamThread.joinable())
+        oStreamThread = std::thread([this] { StreamThreadLoop(); });
 }
 
 // The end callbacks run with the lock free, so that they may call the layer;
 // a stream closed meanwhile is freed once its callback returns.
 void CSoundSystem::StreamThreadLoop() {
     std::unique_lock guard(lock);
-    while (!bStopThreads) {
-        oWake.wait_for(guard, SERVICE_PERIOD, [this] { return bStopThreads; });
-        if (bStopThreads)
+    while (!bStopStreams) {
+        oWake.wait_for(guard, SERVICE_PERIOD, [this] { return bStopStreams; });
+        if (bStopStreams)
             break;
         struct SEnded {
             FSOUND_STREAM* stream;

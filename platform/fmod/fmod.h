@@ -34,8 +34,8 @@
 // (MP3, OGG, WAV) on the layer's stream thread, which also runs the end
 // callbacks with no lock of the layer held. A callback may play its own
 // stream again, stop channels, close its own stream and open others. Closing
-// a stream never waits for a callback under way: a stream closed during its
-// callback is freed once the callback returns.
+// a stream, or the system, never waits for a callback under way: a stream
+// closed during its callback is freed once the callback returns.
 
 #include <cstdint>
 
@@ -117,7 +117,8 @@ signed char FSOUND_3D_SetAttributes(int channel, const float* position, const fl
 FSOUND_SAMPLE* FSOUND_Sample_Load(int index, const char* data, unsigned int mode, int length);
 void FSOUND_Sample_Free(FSOUND_SAMPLE* sample);
 signed char FSOUND_Sample_SetLoopMode(FSOUND_SAMPLE* sample, unsigned int loopMode);
-// Frames, the end included; used by the channels the sample starts on later.
+// Frames, the end included; used by the channels the sample starts on once
+// no channel plays it (OpenAL keeps a playing buffer's loop as it is).
 signed char FSOUND_Sample_SetLoopPoints(FSOUND_SAMPLE* sample, int start, int end);
 unsigned int FSOUND_Sample_GetLength(FSOUND_SAMPLE* sample);
 // Each pointer may be null; a null sample leaves them untouched.

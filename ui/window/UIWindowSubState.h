@@ -13,6 +13,7 @@
 #include "platform/win32/Types.h"
 #include "ui/IManipulator.h"
 #include "ui/IUIMask.h"
+#include "ui/manipulators/OwnManipulator.h"
 #include "ui/window/UISubRect.h"
 
 class IDataTree;
@@ -38,7 +39,7 @@ public:
     // appearance's life.
     IManipulator* GetManipulator();
 
-    COwnerPtr<IManipulator> manipulator;
+    COwnManipulator manipulator;
     std::vector<SUISubRect> subRects;
     CRefPtr<IGFXTexture> texture;
     CRefPtr<IUIMask> mask;

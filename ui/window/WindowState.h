@@ -14,6 +14,7 @@
 #include "game/shell/IText.h"
 #include "gfx/IGFXText.h"
 #include "ui/IManipulator.h"
+#include "ui/manipulators/OwnManipulator.h"
 #include "ui/window/UIWindowSubState.h"
 
 class IDataTree;
@@ -48,14 +49,14 @@ public:
     void BuildText();
     // Copying into another window's state: the strings and every
     // appearance's look, no manipulator; then the text is built. (A copy
-    // inside a window's sequence copies the whole state.)
+    // inside a window's sequence copies the whole state but its manipulators.)
     void CopyFromOtherWindow(const CWindowState& source);
 
     // The editor's property object, made on the first call and held for the
     // state's life.
     IManipulator* GetManipulator();
 
-    COwnerPtr<IManipulator> manipulator;
+    COwnManipulator manipulator;
     std::string PushSound;
     std::string ClickSound;
     std::array<CUIWindowSubState, UI_APPEARANCE_COUNT> subStates;

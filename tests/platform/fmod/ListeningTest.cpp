@@ -158,7 +158,7 @@ void PlaySegments() {
             << "a sound that does not loop never ends";
         EXPECT_EQ(FSOUND_GetChannelsPlaying(), 0);
         // A silence that the cutting finds between two tones.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     FSOUND_Close();
 }

@@ -187,6 +187,29 @@ TEST_F(StreamsTest, CallbackMayPlayItsOwnStreamAgain) {
     EXPECT_TRUE(FSOUND_Stream_Close(stream));
 }
 
+TEST_F(StreamsTest, CallbackMayCloseTheSystem) {
+    FSOUND_STREAM* stream = OpenOggTone();
+    ASSERT_NE(stream, nullptr);
+    SEnds ends;
+    ASSERT_TRUE(FSOUND_Stream_SetEndCallback(
+        stream,
+        [](FSOUND_STREAM* ended, void*, int, void* user) -> signed char {
+            FSOUND_Close();
+            static_cast<SEnds*>(user)->Note(ended);
+            return true;
+        },
+        &ends));
+    const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
+    ASSERT_GE(channel, 0);
+    ASSERT_TRUE(ends.WaitForCount(1)) << "the callback never came back from closing the system";
+    EXPECT_FALSE(FSOUND_IsPlaying(channel));
+    // The stream stays until it is closed, and plays again after a new start.
+    ASSERT_TRUE(FSOUND_Init(44100, 8, 0));
+    EXPECT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
+    EXPECT_TRUE(ends.WaitForCount(2));
+    EXPECT_TRUE(FSOUND_Stream_Close(stream));
+}
+
 // The callback waits for a lock the closing thread holds, as the game's own
 // callbacks do; a close that waited for the callback would never return. The
 // callback gives up after a while so that such a fault fails instead of hanging.

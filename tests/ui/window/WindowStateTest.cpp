@@ -393,14 +393,22 @@ TEST_F(CWindowStateTest, CopyingIntoAnotherWindowTakesTheLookButNoManipulator) {
     EXPECT_EQ(std::wstring(TextOf(target)), L"copied");
     EXPECT_EQ(target.toolTipText.Get(), nullptr) << "the window sets its tooltips up afterwards";
 
-    // Inside a window's sequence the whole state goes along, manipulators
-    // included, each with an owning reference of its own.
+    // A whole copy takes everything but the manipulators, which target their
+    // own records; moving and assigning leave every record its own.
     IManipulator* manipulator = source.manipulator;
     const uint32_t owned = static_cast<CFakeManipulator*>(manipulator)->GetRefCountWord();
     const CWindowState copy = source;
-    EXPECT_EQ(copy.manipulator.Get(), manipulator);
-    EXPECT_EQ(copy.subStates[1].manipulator.Get(), source.subStates[1].manipulator.Get());
-    EXPECT_EQ(static_cast<CFakeManipulator*>(manipulator)->GetRefCountWord(), owned + REF_OWNING);
+    EXPECT_EQ(copy.manipulator.Get(), nullptr);
+    EXPECT_EQ(copy.subStates[1].manipulator.Get(), nullptr);
+    EXPECT_EQ(static_cast<CFakeManipulator*>(manipulator)->GetRefCountWord(), owned);
+    CWindowState assigned;
+    IManipulator* own = assigned.GetManipulator();
+    assigned = source;
+    EXPECT_EQ(assigned.manipulator.Get(), own);
+    EXPECT_EQ(assigned.PushSound, "push");
+    const CWindowState moved = std::move(assigned);
+    EXPECT_EQ(moved.manipulator.Get(), nullptr);
+    EXPECT_EQ(assigned.manipulator.Get(), own);
     EXPECT_EQ(copy.text.Get(), source.text.Get());
     EXPECT_EQ(copy.toolTipText.Get(), source.toolTipText.Get());
 }
