@@ -19,7 +19,7 @@ class ISFX : public IRefCount {
 public:
     virtual bool IsStarted() = 0;
     // Output type 0 none, 1 wave-out, 2 DirectSound, 3 A3D. A sound device
-    // that fails to open leaves the engine silent but still answers true.
+    // that fails to open leaves the engine silent and not started: false.
     virtual bool Start(HWND window, int driver, int outputType, int mixRate, int channels) = 0;
     virtual void Stop() = 0;
     virtual void EnableSFX(bool on) = 0;

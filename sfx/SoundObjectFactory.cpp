@@ -1,14 +1,14 @@
 #include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
-#include "sfx/SFX.h"
 #include "sfx/SoundManager.h"
+#include "sfx/engine/SoundEngine.h"
 
 namespace {
 
 class CSoundObjectFactory : public CBasicObjectFactory {
 public:
     CSoundObjectFactory() {
-        RegisterType<CSFX>(CLASS_ID_SFX);
+        RegisterType<CSoundEngine>(CLASS_ID_SFX);
         RegisterType<CSoundManager>(CLASS_ID_SOUND_MANAGER);
     }
 };

@@ -3,6 +3,7 @@
 // the sounds placed in it.
 
 #include "base/Vectors.h"
+#include "outside/scene/IDebugInfo.h"
 #include "outside/scene/ISceneObject.h"
 
 constexpr int SINGLETON_SCENE = 0x10060001;
@@ -18,4 +19,6 @@ public:
     virtual void SetParticlesDensity(float density) = 0;
     // The screen's size or mode changed.
     virtual void OnScreenChanged() = 0;
+    // Lives as long as the scene.
+    virtual IDebugInfo* GetDebugInfo() = 0;
 };

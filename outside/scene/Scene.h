@@ -22,6 +22,15 @@ public:
     void OnInterfacesCleared() override {}
     void SetParticlesDensity(float /*density*/) override {}
     void OnScreenChanged() override {}
+    IDebugInfo* GetDebugInfo() override { return &oDebugInfo; }
+
+private:
+    class CDebugInfo : public IDebugInfo {
+    public:
+        void SetValue(const char* /*name*/, const char* /*text*/) override {}
+    };
+
+    CDebugInfo oDebugInfo;
 };
 
 class CCursor : public CTRefCount<ICursor> {

@@ -1,6 +1,7 @@
 #include "platform/fmod/SoundSystem.h"
 
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,8 +39,17 @@ LoopbackRender RenderFunction(ALCdevice* device) {
     return reinterpret_cast<LoopbackRender>(alcGetProcAddress(device, "alcRenderSamplesSOFT"));
 }
 
+// OpenAL Soft keeps thread-local state whose clean-up runs in its own code
+// when a thread ends; a program that unloads the sound module must not
+// unload the library under threads that used it.
+void KeepOpenALLoaded() {
+    static void* const library = dlopen("libopenal.so.1", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    (void)library;
+}
+
 // Opens the device the output and driver choose and a context on it.
 bool OpenDevice(CSoundSystem& sound, int mixRate, int channels) {
+    KeepOpenALLoaded();
     const ALCint frequency = mixRate > 0 ? mixRate : 44100;
     if (sound.outputType == FSOUND_OUTPUT_NOSOUND) {
         if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE)
@@ -90,7 +100,10 @@ void CloseWhatOpened(CSoundSystem& sound) {
 CSoundSystem::~CSoundSystem() {
     StopClock();
     {
+        // The device's own mixing thread must not outlive the library that
+        // runs it, which may be unloaded with us.
         const std::lock_guard guard(lock);
+        CloseDevice();
         bStopStreams = true;
     }
     oWake.notify_all();
@@ -144,8 +157,10 @@ signed char FSOUND_SetOutput(int outputType) {
 int FSOUND_GetNumDrivers() { return static_cast<int>(DeviceNames().size()); }
 
 const char* FSOUND_GetDriverName(int driver) {
-    // The names outlive the call, as a driver name does.
-    static thread_local std::vector<std::string> names;
+    // The names outlive the call, as a driver name does, until the next one.
+    static std::mutex namesLock;
+    static std::vector<std::string> names;
+    const std::lock_guard guard(namesLock);
     names = DeviceNames();
     return driver >= 0 && static_cast<size_t>(driver) < names.size()
                ? names[static_cast<size_t>(driver)].c_str()

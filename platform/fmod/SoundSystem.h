@@ -54,7 +54,8 @@ struct SChannel {
 
 class CSoundSystem {
 public:
-    // A program that ends without FSOUND_Close still ends its threads.
+    // A program that ends without FSOUND_Close, or unloads the layer, still
+    // ends its threads and closes the device.
     ~CSoundSystem();
 
     // Stops every channel and stream and closes the device.

@@ -183,6 +183,7 @@ public:
     void OnInterfacesCleared() override {}
     void SetParticlesDensity(float) override {}
     void OnScreenChanged() override {}
+    IDebugInfo* GetDebugInfo() override { return nullptr; }
 };
 
 class CNullSceneResources : public CTRefCount<ISceneResources> {

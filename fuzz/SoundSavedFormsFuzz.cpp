@@ -1,0 +1,33 @@
+// Reads arbitrary bytes as the saved form of one class of the sound module,
+// the class chosen by the first byte among all that the module's factory
+// registers, and writes the object back through the real saver, so that wild
+// values show under the sanitizers. The sound layer is the recording double:
+// a class that reaches for the library on load gets answers without a device.
+// Objects the saver makes from the stream's object table are sounds too,
+// which hold nothing that holds them back: the saver's references are the
+// last, and no keeper is needed.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/SoundSavedForms.h"
+#include "tests/support/DebugOutputCapture.h"
+#include "tests/support/RecordingSoundLibrary.h"
+#include "tests/support/SaverTestSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0 || size > 0x7FFFFFFF)
+        return 0;
+    // The reader's line for every object table would drown the fuzzer's own.
+    static const CDebugOutputCapture quiet([](const char*) {});
+    // The double keeps every call; a long run must not pile them up.
+    SoundLibraryCalls().Reset();
+    IObjectFactory* factory = SoundClasses();
+    CRefPtr<IRefCount> object = factory->CreateObject(ChosenSoundClass(data[0]));
+    // Every class of the module's table is in the common factory.
+    if (!object)
+        __builtin_trap();
+    SerializeSoundChunk(Open(Bytes(data + 1, data + size), factory).Get(), object);
+    Save([&](IStructureSaver* saver) { SerializeSoundChunk(saver, object); }, factory);
+    return 0;
+}

@@ -1,0 +1,75 @@
+// Writes the starting corpus of the sound saved-forms fuzz target into the
+// folder given as the only argument: every class of the sound module saved
+// as a new object, and an engine that was started, stepped and set away from
+// its defaults, so that every chunk it saves holds a value of its own. The
+// objects are made by identifier and set up through their interfaces, as
+// the program would.
+
+#include <cstdint>
+#include <string>
+
+#include "base/StringFormat.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/SoundSavedForms.h"
+#include "game/shell/IGameTimer.h"
+#include "kavio/IGlobalVars.h"
+#include "sfx/ISFX.h"
+#include "sfx/engine/SoundEngine.h"
+#include "tests/support/DebugOutputCapture.h"
+#include "tests/support/NullModules.h"
+#include "tests/support/RecordingSoundLibrary.h"
+#include "tests/support/RegistrySlot.h"
+#include "tests/support/SaverTestSupport.h"
+
+namespace {
+
+class CSeedTimer : public CNullGameTimer {
+public:
+    Milliseconds GetRealTime() override { return 123456; }
+};
+
+std::string SavedInput(int classID, IRefCount* object) {
+    const Bytes bytes =
+        Save([&](IStructureSaver* saver) { SerializeSoundChunk(saver, object); }, SoundClasses());
+    return SoundInput(classID, std::string(bytes.begin(), bytes.end()));
+}
+
+// Started (its output active, the listener distance read), stepped at a real
+// time, its melody quieter and everything paused.
+CRefPtr<ISFX> SetEngine() {
+    CRefPtr<ISFX> engine = CreateCommonObject<ISFX>(CLASS_ID_SFX);
+    if (!engine)
+        return nullptr;
+    FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)->SetVar("Sound.Listener.Distance", "20");
+    if (!engine->Start(nullptr, 0, 2, 44100, 32))
+        return nullptr;
+    const CRegistrySlot timer(SINGLETON_GAME_TIMER, new CSeedTimer);
+    engine->Update();
+    engine->SetStreamVolume(0.25f);
+    engine->PauseAll(true);
+    engine->PauseStream(true);
+    return engine;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = SeedFolder(argc, argv);
+    if (folder.empty())
+        return 2;
+    // The engine names its output when it starts; the build's log needs none.
+    const CDebugOutputCapture quiet([](const char*) {});
+    SoundLibraryCalls().Reset();
+    for (int classID : SoundClassIDs()) {
+        CRefPtr<IRefCount> object = SoundClasses()->CreateObject(classID);
+        if (!object)
+            return 1;
+        WriteSeed(folder, FormatString("%08x-new", classID), SavedInput(classID, object));
+    }
+    CRefPtr<ISFX> engine = SetEngine();
+    if (!engine)
+        return 1;
+    WriteSeed(folder, "engine-set", SavedInput(CLASS_ID_SFX, engine));
+    engine->Stop();
+    return 0;
+}

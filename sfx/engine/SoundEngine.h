@@ -1,0 +1,121 @@
+#pragma once
+// The sound engine: sound effects on free channels of the sound library and
+// one streamed melody at a time, with the master volumes and switches the
+// player's options set. It keeps which sound plays on which channel, from
+// both sides, so that a sound can be updated, stopped or asked about later
+// and finished channels are swept away. The constructor does no sound work:
+// the factory makes and drops one engine when it registers the class.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/RefCount.h"
+#include "platform/fmod/fmod.h"
+#include "sfx/ISFX.h"
+#include "sfx/ISound.h"
+#include "sfx/engine/StreamFadeOff.h"
+
+class IStructureSaver;
+
+constexpr int CLASS_ID_SFX = 0x10090001;
+
+class CSoundEngine : public CTRefCount<ISFX> {
+public:
+    // The melody now playing or queued; an empty name is none.
+    struct SMelodyInfo {
+        virtual ~SMelodyInfo() = default;
+        virtual int Serialize(IStructureSaver* saver);
+
+        std::string name;
+        bool looped = false;
+    };
+
+    // A sound device's entry as the library lists it.
+    struct SDriver {
+        std::string name;
+        bool flags[4] = {};
+    };
+
+    ~CSoundEngine() override;
+
+    int GetNativeHandle(int kind) override;
+    int Serialize(IStructureSaver* saver) override;
+    bool IsStarted() override { return bStarted; }
+    bool Start(HWND window, int driver, int outputType, int mixRate, int channels) override;
+    void Stop() override;
+    void EnableSFX(bool on) override;
+    void EnableStreams(bool on) override;
+    bool IsSFXEnabled() override { return bSFXEnabled && bOutputActive; }
+    bool IsStreamsEnabled() override { return bStreamsEnabled && bOutputActive; }
+    void SetDistanceFactor(float factor) override;
+    void SetRolloffFactor(float factor) override;
+    void SetSFXMasterVolume(float volume) override;
+    int GetSFXMasterVolume() override { return nSFXMasterVolume; }
+    void SetStreamMasterVolume(float volume) override;
+    void PlayStream(const char* melody, bool looped, int fadeMs) override;
+    void StopStream(int fadeMs) override;
+    bool IsStreamPlaying() override { return bStreamPlaying; }
+    void SetStreamVolume(float volume) override;
+    float GetStreamVolume() override { return fStreamVolume; }
+    int PlaySound(ISound* sound, bool looped, unsigned int startPosition) override;
+    void UpdateSound(ISound* sound) override;
+    void StopSoundByKey(ISound* sound) override;
+    int StopChannel(int channel) override;
+    void Update() override;
+    bool PauseAll(bool pause) override;
+    bool PauseStream(bool pause) override;
+    bool IsPaused() override { return bAllPaused; }
+    bool IsPlaying(ISound* sound) override;
+    unsigned int GetPosition(ISound* sound) override;
+    void SetPosition(ISound* sound, unsigned int position) override;
+
+    int GetStreamMasterVolume() { return nStreamMasterVolume; }
+
+    // The play visitor's side: starts the sound's sample on a free channel,
+    // placed at `position` when there is one, and books it.
+    int StartSound(ISound* sound, const CVec3* position);
+
+    // What the tests look at.
+    const std::vector<SDriver>& GetDrivers() const { return vDrivers; }
+    float GetListenerDistance() const { return fListenerDistance; }
+    size_t CountSoundChannels() const { return mSoundChannels.size(); }
+    size_t CountChannelSounds() const { return mChannelSounds.size(); }
+
+protected:
+    void ClearContents() override;
+
+private:
+    // Music: the stream, the queue and the fade-out.
+    void CloseStream();
+    void PlayQueuedMelody();
+    // Stops every channel of the channel table and empties both tables.
+    void StopAllSounds();
+    void ForgetChannel(int channel);
+    void ReadSettings();
+
+    std::vector<SDriver> vDrivers;
+    uint32_t nLastRealTime = UINT32_MAX;
+    SMelodyInfo oCurrentMelody;
+    SMelodyInfo oQueuedMelody;
+    FSOUND_STREAM* pStream = nullptr;
+    int nStreamChannel = -1;
+    uint32_t nStreamEndTime = UINT32_MAX;
+    std::unordered_map<ISound*, int> mSoundChannels;
+    std::unordered_map<int, CRefPtr<ISound>> mChannelSounds;
+    float fListenerDistance = 0;
+    std::array<uint8_t, 12> vReserved = {};
+    bool bStarted = false;
+    bool bSFXEnabled = true;
+    bool bStreamsEnabled = true;
+    bool bOutputActive = false;
+    bool bAllPaused = false;
+    bool bStreamPaused = false;
+    uint8_t nSFXMasterVolume = 255;
+    uint8_t nStreamMasterVolume = 255;
+    float fStreamVolume = 1.0f;
+    bool bStreamPlaying = false;
+    CStreamFadeOff oFadeOff;
+};

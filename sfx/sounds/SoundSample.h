@@ -1,0 +1,38 @@
+#pragma once
+// One sound file, loaded once into a sample of the sound library and shared
+// by name through the sound manager. Loading is lazy: the sample is made the
+// first time a sound of it plays or is asked about.
+
+#include <string>
+
+#include "base/RefCount.h"
+#include "base/share/ISharedResource.h"
+#include "platform/fmod/fmod.h"
+
+class CSoundSample : public CTRefCount<ISharedResource> {
+public:
+    ~CSoundSample() override;
+
+    void SwapData(ISharedResource* other) override;
+    uint32_t GetRefCount() override { return GetRefCountWord(); }
+    const char* GetSharedResourceName() override { return sName.c_str(); }
+    void SetSharedResourceName(const char* name) override { sName = name != nullptr ? name : ""; }
+    // Deferred (non-zero): nothing. Otherwise reads "<name><SharedResource.Sound.Ext>"
+    // from the main data storage into a sample, unless one is there.
+    bool Load(int deferred) override;
+    void Unload() override {}
+
+    // Applies the loop mode to the loaded sample; kept for later loads.
+    void SetLooped(bool looped);
+    FSOUND_SAMPLE* GetFMODSample() const { return pSample; }
+
+protected:
+    void ClearContents() override;
+
+private:
+    std::string sName;
+    FSOUND_SAMPLE* pSample = nullptr;
+    unsigned int nLoadMode = 0;
+    bool bLooped = false;
+    float fMinDistance = 45.0f;
+};

@@ -1,0 +1,218 @@
+// The sound engine over the real sound layer, mixing to OpenAL Soft's null
+// output in real time: a sound that ends by itself must leave the engine's
+// tables as its channel goes back to the layer, or the game would think it
+// plays forever and the engine would hold it to the end of the mission.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "base/KavioBinding.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IDataStream.h"
+#include "kavio/IGlobalVars.h"
+#include "sfx/engine/SFXVisitor.h"
+#include "sfx/engine/SoundEngine.h"
+#include "sfx/sounds/BaseSound.h"
+#include "tests/support/NullModules.h"
+#include "tests/support/RegistrySlot.h"
+
+namespace {
+
+constexpr int RATE = 44100;
+constexpr auto UPDATE_PERIOD = std::chrono::milliseconds(10);
+// Far beyond the short sound's 0.1 s, however slowly a sanitized build mixes.
+constexpr auto END_LIMIT = std::chrono::seconds(3);
+
+void PutLittleEndian(std::string& bytes, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i)
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A 16-bit mono WAV of a quiet square wave.
+std::string WaveFile(int frames) {
+    const uint32_t dataBytes = static_cast<uint32_t>(frames) * 2;
+    std::string bytes = "RIFF";
+    PutLittleEndian(bytes, 36 + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    PutLittleEndian(bytes, 16, 4);
+    PutLittleEndian(bytes, 1, 2);  // PCM
+    PutLittleEndian(bytes, 1, 2);  // mono
+    PutLittleEndian(bytes, RATE, 4);
+    PutLittleEndian(bytes, RATE * 2, 4);
+    PutLittleEndian(bytes, 2, 2);
+    PutLittleEndian(bytes, 16, 2);
+    bytes += "data";
+    PutLittleEndian(bytes, dataBytes, 4);
+    for (int i = 0; i < frames; ++i)
+        PutLittleEndian(bytes, static_cast<uint16_t>((i / 50) % 2 == 0 ? 4000 : -4000), 2);
+    return bytes;
+}
+
+class CTestTimer : public CNullGameTimer {
+public:
+    Milliseconds GetRealTime() override { return nRealTime; }
+
+    Milliseconds nRealTime = 0;
+};
+
+// A 2D sound at full volume, centred.
+class CTest2DSound : public CBaseSound {
+public:
+    explicit CTest2DSound(const char* sampleName) {
+        CSoundSample* sample = new CSoundSample;
+        sample->SetSharedResourceName(sampleName);
+        SetSample(sample);
+    }
+
+    int Accept(ISFXVisitor* visitor) override { return visitor->Visit2D(this); }
+    void SetPosition(const CVec3*) override {}
+    void GetPosition(CVec3* position) override { *position = {}; }
+    void SetMinDistance(float) override {}
+    void SetLoop(bool, int, int) override {}
+    void SetVolume(float volume) override { fVolume = volume; }
+    float GetVolume() override { return fVolume; }
+    void SetPan(float pan) override { fPan = pan; }
+    float GetPan() override { return fPan; }
+    unsigned int GetLength() override { return 0; }
+    int GetFrequency() override { return RATE; }
+
+private:
+    float fVolume = 1.0f;
+    float fPan = 0.0f;
+};
+
+// A global variable set for the object's life, then put back as it was.
+class CGlobalVarSlot {
+public:
+    CGlobalVarSlot(const char* name, const char* value)
+        : pVars(FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)), sName(name) {
+        const char* previous = pVars->GetVar(name);
+        bHadValue = previous != nullptr;
+        if (bHadValue)
+            sPrevious = previous;
+        pVars->SetVar(name, value);
+    }
+    ~CGlobalVarSlot() {
+        if (bHadValue)
+            pVars->SetVar(sName.c_str(), sPrevious.c_str());
+        else
+            pVars->RemoveVar(sName.c_str());
+    }
+    CGlobalVarSlot(const CGlobalVarSlot&) = delete;
+    CGlobalVarSlot& operator=(const CGlobalVarSlot&) = delete;
+
+private:
+    IGlobalVars* pVars;
+    std::string sName;
+    std::string sPrevious;
+    bool bHadValue = false;
+};
+
+class SoundEngineLayerTest : public ::testing::Test {
+protected:
+    SoundEngineLayerTest() {
+        AddFile("sounds\\short.wav", WaveFile(RATE / 10));
+        AddFile("sounds\\long.wav", WaveFile(RATE * 2));
+    }
+    ~SoundEngineLayerTest() override { pEngine->Stop(); }
+
+    void AddFile(const char* name, const std::string& bytes) {
+        CRefPtr<IDataStream> file = pStorage->CreateStream(name, STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->Write(bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+    }
+
+    // Steps the engine as the game loop does until the sound leaves it or
+    // the limit passes.
+    void UpdateWhilePlaying(ISound* sound) {
+        const auto limit = std::chrono::steady_clock::now() + END_LIMIT;
+        while (pEngine->IsPlaying(sound) && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(UPDATE_PERIOD);
+            pTimer->nRealTime += static_cast<Milliseconds>(UPDATE_PERIOD.count());
+            pEngine->Update();
+        }
+    }
+
+    // Plays the short sound, with a longer one all along on another channel
+    // when `beside`, until the short one ends, then plays it again.
+    void PlayShortSoundToItsEnd(bool beside) {
+        ASSERT_TRUE(pEngine->Start(nullptr, 0, 2, RATE, 32));
+        CRefPtr<CTest2DSound> sound = new CTest2DSound("sounds\\short");
+        CRefPtr<CTest2DSound> longer = new CTest2DSound("sounds\\long");
+
+        const int channel = pEngine->PlaySound(sound, false, 0);
+        ASSERT_GE(channel, 0);
+        EXPECT_TRUE(pEngine->IsPlaying(sound));
+        EXPECT_TRUE(FSOUND_IsPlaying(channel));
+        if (beside) {
+            const int other = pEngine->PlaySound(longer, false, 0);
+            ASSERT_GE(other, 0);
+            ASSERT_NE(other, channel);
+        }
+
+        UpdateWhilePlaying(sound);
+        ASSERT_FALSE(pEngine->IsPlaying(sound))
+            << "still booked on channel " << channel << " after " << END_LIMIT.count()
+            << " s; the layer says it plays: " << static_cast<int>(FSOUND_IsPlaying(channel));
+        EXPECT_EQ(pEngine->CountSoundChannels(), beside ? 1u : 0u);
+        EXPECT_EQ(pEngine->CountChannelSounds(), beside ? 1u : 0u);
+        EXPECT_EQ(pEngine->IsPlaying(longer), beside);
+
+        // The freed channel is the lowest the layer has free again.
+        EXPECT_EQ(pEngine->PlaySound(sound, false, 0), channel);
+        EXPECT_TRUE(pEngine->IsPlaying(sound));
+    }
+
+    CRefPtr<IDataStorage> pStorage = GetKavioBinding().pSLS->CreateStorage(
+        "", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE, STORAGE_TYPE_MEMORY);
+    CRegistrySlot oStorageSlot{SINGLETON_MAIN_STORAGE, pStorage.Get()};
+    CRefPtr<CTestTimer> pTimer = new CTestTimer;
+    CRegistrySlot oTimerSlot{SINGLETON_GAME_TIMER, pTimer.Get()};
+    CGlobalVarSlot oExtension{"SharedResource.Sound.Ext", ".wav"};
+    CRefPtr<CSoundEngine> pEngine = new CSoundEngine;
+};
+
+TEST_F(SoundEngineLayerTest, ASoundThatEndsLeavesTheEngineAndFreesItsChannel) {
+    struct SCase {
+        const char* name;
+        bool beside;
+    };
+    const SCase cases[] = {
+        {"alone", false},
+        {"beside a longer sound", true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayShortSoundToItsEnd(c.beside);
+        pEngine->Stop();
+    }
+}
+
+// However long the engine keeps an ended sound, the channel belongs to the
+// sound the layer gave it to next.
+TEST_F(SoundEngineLayerTest, StoppingAnEndedSoundSparesTheSoundOnItsChannel) {
+    ASSERT_TRUE(pEngine->Start(nullptr, 0, 2, RATE, 32));
+    CRefPtr<CTest2DSound> ended = new CTest2DSound("sounds\\short");
+    CRefPtr<CTest2DSound> next = new CTest2DSound("sounds\\long");
+    const int channel = pEngine->PlaySound(ended, false, 0);
+    ASSERT_GE(channel, 0);
+    const auto limit = std::chrono::steady_clock::now() + END_LIMIT;
+    while (FSOUND_IsPlaying(channel) && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(UPDATE_PERIOD);
+        pTimer->nRealTime += static_cast<Milliseconds>(UPDATE_PERIOD.count());
+        pEngine->Update();
+    }
+    ASSERT_FALSE(FSOUND_IsPlaying(channel)) << "the layer never ended the short sound";
+
+    ASSERT_EQ(pEngine->PlaySound(next, false, 0), channel);
+    pEngine->StopSoundByKey(ended);
+    EXPECT_TRUE(FSOUND_IsPlaying(channel));
+    EXPECT_TRUE(pEngine->IsPlaying(next));
+    EXPECT_FALSE(pEngine->IsPlaying(ended));
+}
+
+}  // namespace
