@@ -72,7 +72,8 @@ public:
     unsigned int GetPosition(ISound* sound) override;
     void SetPosition(ISound* sound, unsigned int position) override;
 
-    int GetStreamMasterVolume() { return nStreamMasterVolume; }
+    // Behind the interface: the engine's own.
+    virtual int GetStreamMasterVolume() { return nStreamMasterVolume; }
 
     // The play visitor's side: starts the sound's sample on a free channel,
     // placed at `position` when there is one, and books it.
