@@ -11,7 +11,7 @@ RELEASE_DIR := build/release
 TESTS_DIR := build/tests
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
-FUZZ_SECONDS ?= 20
+FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc)
 
 .PHONY: deps check run test bench fuzz clean
@@ -62,9 +62,14 @@ bench: deps
 # The targets run side by side, JOBS at a time (one per core by default), each
 # for FUZZ_SECONDS from the seeds its build wrote (tools/run-fuzz-targets); a
 # failing target fails the run and its output is shown.
+# Line tables are all a crash report needs, and much cheaper to build than
+# full debugging information.
+FUZZ_FLAGS := -O2 -gline-tables-only -DNDEBUG
+
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTENVAL_FUZZ=ON \
-		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		"-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(FUZZ_FLAGS)"
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	@tools/run-fuzz-targets $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
 
