@@ -1,4 +1,5 @@
-#include "anim/AnimationManager.h"
+#include "anim/AnimClasses.h"
+#include "anim/IAnimationManager.h"
 #include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
 
@@ -6,7 +7,10 @@ namespace {
 
 class CAnimObjectFactory : public CBasicObjectFactory {
 public:
-    CAnimObjectFactory() { RegisterType<CAnimationManager>(CLASS_ID_ANIMATION_MANAGER); }
+    CAnimObjectFactory() {
+        for (const SAnimClass& each : GetAnimClasses())
+            RegisterType(each.classID, each.creator);
+    }
 };
 
 CAnimObjectFactory theFactory;

@@ -10,10 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/SoundSavedForms.h"
+#include "fuzz/ModuleClasses.h"
 #include "tests/support/DebugOutputCapture.h"
 #include "tests/support/RecordingSoundLibrary.h"
-#include "tests/support/SaverTestSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || size > 0x7FFFFFFF)
@@ -22,12 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const CDebugOutputCapture quiet([](const char*) {});
     // The double keeps every call; a long run must not pile them up.
     SoundLibraryCalls().Reset();
-    IObjectFactory* factory = SoundClasses();
-    CRefPtr<IRefCount> object = factory->CreateObject(ChosenSoundClass(data[0]));
-    // Every class of the module's table is in the common factory.
-    if (!object)
-        __builtin_trap();
-    SerializeSoundChunk(Open(Bytes(data + 1, data + size), factory).Get(), object);
-    Save([&](IStructureSaver* saver) { SerializeSoundChunk(saver, object); }, factory);
+    ReadAndWriteBack(data, size);
     return 0;
 }

@@ -8,9 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "base/StringFormat.h"
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/SoundSavedForms.h"
+#include "fuzz/ModuleClasses.h"
 #include "game/shell/IGameTimer.h"
 #include "kavio/IGlobalVars.h"
 #include "sfx/ISFX.h"
@@ -27,12 +26,6 @@ class CSeedTimer : public CNullGameTimer {
 public:
     Milliseconds GetRealTime() override { return 123456; }
 };
-
-std::string SavedInput(int classID, IRefCount* object) {
-    const Bytes bytes =
-        Save([&](IStructureSaver* saver) { SerializeSoundChunk(saver, object); }, SoundClasses());
-    return SoundInput(classID, std::string(bytes.begin(), bytes.end()));
-}
 
 // Started (its output active, the listener distance read), stepped at a real
 // time, its melody quieter and everything paused.
@@ -60,16 +53,12 @@ int main(int argc, char** argv) {
     // The engine names its output when it starts; the build's log needs none.
     const CDebugOutputCapture quiet([](const char*) {});
     SoundLibraryCalls().Reset();
-    for (int classID : SoundClassIDs()) {
-        CRefPtr<IRefCount> object = SoundClasses()->CreateObject(classID);
-        if (!object)
-            return 1;
-        WriteSeed(folder, FormatString("%08x-new", classID), SavedInput(classID, object));
-    }
+    if (!WriteNewObjectSeeds(folder))
+        return 1;
     CRefPtr<ISFX> engine = SetEngine();
     if (!engine)
         return 1;
-    WriteSeed(folder, "engine-set", SavedInput(CLASS_ID_SFX, engine));
+    WriteSeed(folder, "engine-set", SavedModuleInput(CLASS_ID_SFX, engine));
     engine->Stop();
     return 0;
 }

@@ -66,6 +66,10 @@ public:
     virtual void StoreObject(IRefCount* object) = 0;
     // The game database given at creation; no reference.
     virtual IGDB* GetGDB() = 0;
+    // Added after the operations every module calls, keeping their slots.
+    // Reading: whether the stream held its main data whole; false for a
+    // stream cut short inside it, or one that holds none. Writing: true.
+    virtual bool HasMainData() = 0;
 
 protected:
     ~IStructureSaver() = default;

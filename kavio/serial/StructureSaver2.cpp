@@ -142,7 +142,7 @@ void CStructureSaver2::Load(IProgressHook* hook) {
     LoadObjectData(hook);
 
     SetChunkCounter(0);
-    ReadTopChunk(pStream, TOP_MAIN_DATA, oData);
+    bMainData = ReadTopChunk(pStream, TOP_MAIN_DATA, oData);
     ResetRoot(static_cast<int64_t>(oData.Size()));
     if (hook)
         hook->Step();

@@ -61,6 +61,7 @@ public:
     IRefCount* LoadObject() override;
     void StoreObject(IRefCount* object) override;
     IGDB* GetGDB() override;
+    bool HasMainData() override { return !bReading || bMainData; }
 
     // The longest data a chunk header can state.
     static constexpr int64_t MAX_CHUNK_LENGTH = 0x7FFFFFFF;
@@ -164,6 +165,7 @@ private:
     int nDataGeneration = 1;
     int64_t nHeadersScanned = 0;
     bool bReading;
+    bool bMainData = false;
     bool bFlushed = false;
     std::unordered_map<uint32_t, CRefPtr<IRefCount>> mLoadedObjects;
     std::unordered_map<IRefCount*, uint32_t> mStoredObjects;

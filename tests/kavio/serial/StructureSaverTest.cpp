@@ -374,6 +374,7 @@ TEST_F(StructureSaverTest, TruncatedStreamsLoadWhatIsWhole) {
         // The main data comes first: it is whole or missing.
         const bool mainWhole = saver->DataChunk(2, &value, 4);
         EXPECT_EQ(value, mainWhole ? 5 : 0);
+        EXPECT_EQ(saver->HasMainData(), mainWhole);
         if (loaded) {
             EXPECT_EQ(AsNode(loaded)->value, 0);  // the object data, written last, was cut
         }

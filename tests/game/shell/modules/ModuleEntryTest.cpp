@@ -17,8 +17,18 @@
 
 namespace {
 
-constexpr int UI_MODULE_ID = 0x10000000;
-constexpr int UI_BUTTON_CLASS = 0x10001103;
+// A module as the program finds it, and one of its classes.
+struct SModuleCase {
+    const char* fileName;
+    const char* name;
+    int moduleID;
+    int sampleClassID;
+};
+
+const SModuleCase MODULES[] = {
+    {"ui.dll", "UI", 0x10000000, 0x10001103},           // the button
+    {"anim.dll", "Animation", 0x10020001, 0x10020004},  // sprite animation file data
+};
 
 // An object of the test's own, which no module registered.
 class CForeignObject : public CTRefCount<IRefCount> {};
@@ -32,13 +42,13 @@ std::vector<IRefCount*> HeldObjects(ISingleton* registry) {
     return std::vector<IRefCount*>(objects, objects + count);
 }
 
-// ui.dll loaded by the real loader from a folder of its own, as the only
-// module. This program carries Kavio's code and so a registry of its own,
-// which a module never sees: ui.dll binds to the kavio.dll of the program's
+// The module loaded by the real loader from a folder of its own, as the
+// only one. This program carries Kavio's code and so a registry of its own,
+// which a module never sees: the module binds to the kavio.dll of the program's
 // folder, whose registry then holds only Kavio's own services. The fixture
 // takes a load of that kavio.dll first, to look at the registry the module
 // is bound to before and after it loads.
-class UIModuleTest : public ::testing::Test {
+class ModuleEntryTest : public ::testing::TestWithParam<SModuleCase> {
 protected:
     void SetUp() override {
         pKavio.reset(LoadLibraryRecord("kavio.dll"));
@@ -50,11 +60,11 @@ protected:
         ASSERT_NE(pRegistry, nullptr);
         vHeldBeforeLoading = HeldObjects(pRegistry);
 
-        oFolder.Add("ui.dll", "ui.dll");
+        oFolder.Add(GetParam().fileName, GetParam().fileName);
         const CDebugOutputCapture output;
         ASSERT_EQ(LoadModules(oFolder.Windows()), 1);
         sLoadOutput = output.Text();
-        pDescriptor = FindModule(UI_MODULE_ID);
+        pDescriptor = FindModule(GetParam().moduleID);
         ASSERT_NE(pDescriptor, nullptr);
         ASSERT_NE(pDescriptor->Factory, nullptr);
     }
@@ -84,13 +94,13 @@ protected:
 };
 
 // The loader offers no way to watch the registry's lookups. What it shows:
-// while ui.dll loaded, the registry it is bound to held no main storage and
+// while the module loaded, the registry it is bound to held no main storage and
 // no manager, so no creator could have reached a file or a texture, and
 // afterwards it holds the same objects, so none published one. The factory
 // learns a class's run-time type only from the one object its creator makes
 // at registration: a type beside every identifier shows each creator ran.
-TEST_F(UIModuleTest, LoadingRunsEveryCreatorAndTouchesNoSingleton) {
-    EXPECT_EQ(sLoadOutput, "New module \"UI\" of version 0x100 loaded\n");
+TEST_P(ModuleEntryTest, LoadingRunsEveryCreatorAndTouchesNoSingleton) {
+    EXPECT_EQ(sLoadOutput, "New module \"" + std::string(GetParam().name) + "\" of version 0x100 loaded\n");
     // A live registry: Kavio's own services, but no main storage.
     EXPECT_NE(pRegistry->Get(SINGLETON_GLOBAL_VARS), nullptr);
     EXPECT_EQ(pRegistry->Get(SINGLETON_MAIN_STORAGE), nullptr);
@@ -101,8 +111,8 @@ TEST_F(UIModuleTest, LoadingRunsEveryCreatorAndTouchesNoSingleton) {
         EXPECT_NE(entry.pTypeInfo, nullptr) << std::hex << entry.nTypeID;
 }
 
-TEST_F(UIModuleTest, DescriptorIsOneRecordOfTheUIModule) {
-    const std::string path = oFolder.Windows("ui.dll");
+TEST_P(ModuleEntryTest, DescriptorIsOneRecordOfTheModule) {
+    const std::string path = oFolder.Windows(GetParam().fileName);
     const auto getDescriptor = reinterpret_cast<GetModuleDescriptorFunction>(
         GetProcAddress(GetModuleHandleA(path.c_str()), "GetModuleDescriptor"));
     ASSERT_NE(getDescriptor, nullptr);
@@ -110,8 +120,8 @@ TEST_F(UIModuleTest, DescriptorIsOneRecordOfTheUIModule) {
     EXPECT_EQ(getDescriptor(), first);
     EXPECT_EQ(first, pDescriptor);
     ASSERT_NE(first, nullptr);
-    EXPECT_STREQ(first->Name, "UI");
-    EXPECT_EQ(first->ModuleID, UI_MODULE_ID);
+    EXPECT_STREQ(first->Name, GetParam().name);
+    EXPECT_EQ(first->ModuleID, GetParam().moduleID);
     EXPECT_EQ(first->Version, 0x100);
     EXPECT_NE(first->Factory, nullptr);
     EXPECT_EQ(first->Checker, nullptr);
@@ -119,7 +129,7 @@ TEST_F(UIModuleTest, DescriptorIsOneRecordOfTheUIModule) {
 
 // Each identifier once, with a type of its own and a creator whose objects
 // the factory knows again by that identifier.
-TEST_F(UIModuleTest, FactoryListsEachClassOnce) {
+TEST_P(ModuleEntryTest, FactoryListsEachClassOnce) {
     IObjectFactory* factory = pDescriptor->Factory;
     std::set<int> ids;
     std::set<const std::type_info*> typeInfos;
@@ -135,13 +145,16 @@ TEST_F(UIModuleTest, FactoryListsEachClassOnce) {
     EXPECT_EQ(static_cast<int>(ids.size()), factory->GetNumTypes());
 }
 
-TEST_F(UIModuleTest, TypeIDOfAButtonAndOfAForeignObject) {
+TEST_P(ModuleEntryTest, TypeIDOfAClassOfTheModuleAndOfAForeignObject) {
     IObjectFactory* factory = pDescriptor->Factory;
-    CRefPtr<IRefCount> button = factory->CreateObject(UI_BUTTON_CLASS);
-    ASSERT_NE(button.Get(), nullptr);
-    EXPECT_EQ(factory->GetObjectTypeID(button), UI_BUTTON_CLASS);
+    CRefPtr<IRefCount> sample = factory->CreateObject(GetParam().sampleClassID);
+    ASSERT_NE(sample.Get(), nullptr);
+    EXPECT_EQ(factory->GetObjectTypeID(sample), GetParam().sampleClassID);
     CRefPtr<IRefCount> foreign = new CForeignObject;
     EXPECT_EQ(factory->GetObjectTypeID(foreign), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modules, ModuleEntryTest, ::testing::ValuesIn(MODULES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

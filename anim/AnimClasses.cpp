@@ -1,0 +1,24 @@
+#include "anim/AnimClasses.h"
+
+#include "anim/AnimationManager.h"
+#include "anim/files/SpriteAnimationFormat.h"
+#include "anim/files/SpritesPack.h"
+
+namespace {
+
+template <class T>
+IRefCount* Create() {
+    return static_cast<IRefCount*>(new T);
+}
+
+// Each creator runs once as the module loads, before any singleton exists.
+// The sprite kinds come before the mesh kinds, out of numeric order.
+constexpr SAnimClass ANIM_CLASSES[] = {
+    {CLASS_ID_ANIMATION_MANAGER, Create<CAnimationManager>},
+    {CLASS_ID_SPRITE_ANIMATION_FORMAT, Create<SSpriteAnimationFormat>},
+    {CLASS_ID_SPRITES_PACK, Create<SSpritesPack>},
+};
+
+}  // namespace
+
+std::span<const SAnimClass> GetAnimClasses() { return ANIM_CLASSES; }

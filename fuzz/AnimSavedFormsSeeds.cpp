@@ -1,0 +1,53 @@
+// Writes the starting corpus of the animation saved-forms fuzz target into
+// the folder given as the only argument: every class of the animation module
+// saved as a new object, and a sprite animation format and a sprites pack
+// loaded from files of a memory storage, saved with their lists. The objects
+// are made by identifier and loaded through the shared-resource interface, as
+// the animation manager would.
+
+#include <string>
+
+#include "base/share/ISharedResource.h"
+#include "fuzz/AnimSeedFiles.h"
+#include "fuzz/MainMemoryStorage.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/ModuleClasses.h"
+#include "tests/support/AnimationFiles.h"
+#include "tests/support/DebugOutputCapture.h"
+
+namespace {
+
+// A resource of the class loaded from `file`, stored under its name; null
+// when it did not load.
+CRefPtr<ISharedResource> Loaded(SMainMemoryStorage& storage, int classID, const char* name,
+                                const Bytes& file) {
+    if (!storage.Store(name, file.data(), file.size()))
+        return nullptr;
+    CRefPtr<ISharedResource> resource =
+        static_cast<ISharedResource*>(CommonFactoryWithModule()->CreateObject(classID));
+    if (!resource)
+        return nullptr;
+    resource->SetSharedResourceName(name);
+    return resource->Load(1) ? resource : nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = SeedFolder(argc, argv);
+    if (folder.empty())
+        return 2;
+    const CDebugOutputCapture quiet([](const char*) {});
+    if (!WriteNewObjectSeeds(folder))
+        return 1;
+    SMainMemoryStorage storage;
+    CRefPtr<ISharedResource> animations = Loaded(storage, CLASS_ID_SPRITE_ANIMATION_FORMAT, "Units/Knight",
+                                                 SpriteAnimationFileBytes(SeedAnimations()));
+    CRefPtr<ISharedResource> sprites =
+        Loaded(storage, CLASS_ID_SPRITES_PACK, "Houses/Mill", SpritesPackFileBytes(SeedSprites()));
+    if (!animations || !sprites)
+        return 1;
+    WriteSeed(folder, "animations-loaded", SavedModuleInput(CLASS_ID_SPRITE_ANIMATION_FORMAT, animations));
+    WriteSeed(folder, "sprites-loaded", SavedModuleInput(CLASS_ID_SPRITES_PACK, sprites));
+    return 0;
+}

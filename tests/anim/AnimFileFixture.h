@@ -1,0 +1,83 @@
+#pragma once
+// Animation files in a memory storage registered as the main data storage,
+// and resources loaded from them by name.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "anim/AnimClasses.h"
+#include "base/KavioBinding.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IGlobalVars.h"
+#include "kavio/ISaveLoadSystem.h"
+#include "tests/support/AnimationFiles.h"
+#include "tests/support/RegistrySlot.h"
+
+class CAnimFileFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pStorage = GetKavioBinding().pSLS->CreateStorage("", STREAM_ACCESS_READ, STORAGE_TYPE_MEMORY);
+        ASSERT_TRUE(pStorage);
+        oStorageSlot.emplace(SINGLETON_MAIN_STORAGE, pStorage.Get());
+    }
+
+    void TearDown() override {
+        oStorageSlot.reset();
+        pStorage.Reset();
+        FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)->RemoveVarsByPrefix("SharedResource.");
+    }
+
+    void WriteFile(const std::string& name, const Bytes& bytes) {
+        CRefPtr<IDataStream> stream = pStorage->CreateStream(name.c_str(), STREAM_ACCESS_WRITE);
+        ASSERT_TRUE(stream);
+        ASSERT_EQ(stream->Write(bytes.data(), static_cast<int>(bytes.size())),
+                  static_cast<int>(bytes.size()));
+    }
+
+    // A new resource of that name; Load's answer goes to `loaded`.
+    template <class T>
+    CRefPtr<T> Loaded(const std::string& name, bool* loaded = nullptr) {
+        CRefPtr<T> resource = new T;
+        resource->SetSharedResourceName(name.c_str());
+        const bool answer = resource->Load(1);
+        if (loaded != nullptr)
+            *loaded = answer;
+        return resource;
+    }
+
+    CRefPtr<IDataStorage> pStorage;
+    std::optional<CRegistrySlot> oStorageSlot;
+};
+
+// The module's classes, as a saved game re-creates its objects by them.
+inline IObjectFactory* AnimClasses() {
+    static CBasicObjectFactory* const factory = [] {
+        auto* classes = new CBasicObjectFactory;
+        for (const SAnimClass& each : GetAnimClasses())
+            classes->RegisterType(each.classID, each.creator);
+        return classes;
+    }();
+    return factory;
+}
+
+// The resource stored in a saved game as an object reference and read back:
+// a new object of its class, which read what the resource wrote. Null when
+// none came back.
+template <class T>
+CRefPtr<T> ThroughSavedGame(T* resource) {
+    const Bytes saved = Save(
+        [&](IStructureSaver* saver) {
+            saver->StartChunk(1);
+            saver->StoreObject(resource);
+            saver->FinishChunk();
+        },
+        AnimClasses());
+    CRefPtr<IStructureSaver> reader = Open(saved, AnimClasses());
+    if (!reader->StartChunk(1))
+        return nullptr;
+    CRefPtr<T> copy = dynamic_cast<T*>(reader->LoadObject());
+    reader->FinishChunk();
+    return copy;
+}
