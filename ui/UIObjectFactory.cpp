@@ -3,6 +3,7 @@
 #include "ui/bridges/BasicBridges.h"
 #include "ui/bridges/ColorTextScrollBridge.h"
 #include "ui/bridges/ConsoleBridge.h"
+#include "ui/bridges/MessageBoxBridge.h"
 #include "ui/masks/MaskManager.h"
 #include "ui/masks/UIMask.h"
 
@@ -25,6 +26,7 @@ constexpr SUIClass UI_CLASSES[] = {
     {CLASS_ID_UI_BUTTON, Create<CUIButtonBridge>},
     {CLASS_ID_UI_CONSOLE, Create<CUIConsoleBridge>},
     {CLASS_ID_UI_DIALOG, Create<CUIDialogBridge>},
+    {CLASS_ID_UI_MESSAGE_BOX, Create<CUIMessageBoxBridge>},
     {CLASS_ID_MASK_MANAGER, Create<CMaskManager>},
     {CLASS_ID_UI_MASK, Create<CUIMask>},
     {CLASS_ID_UI_COLOR_TEXT_SCROLL, Create<CUIColorTextScrollBridge>},

@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <span>
+#include <vector>
 
+#include "base/GlobalVarScripts.h"
 #include "base/KavioBinding.h"
 #include "base/LuaScript.h"
 #include "base/ScriptArguments.h"
@@ -195,7 +199,7 @@ std::unique_ptr<CLuaScript> RunScriptText(std::vector<char>& text) {
 }  // namespace
 
 const luaL_Reg* ScenarioScriptFunctions() {
-    static const luaL_Reg functions[] = {
+    static const luaL_Reg ownFunctions[] = {
         {"_ERRORMESSAGE", ScriptErrorMessage},
         {"OutputStringValue", OutputStringValue},
         {"FinishCampaign", FinishCampaign},
@@ -208,13 +212,6 @@ const luaL_Reg* ScenarioScriptFunctions() {
         {"AddMedal", AddMedal},
         {"EnableChapter", EnableChapter},
         {"EnableMission", EnableMission},
-        {"SetIGlobalVar", SetIGlobalVar},
-        {"SetFGlobalVar", SetFGlobalVar},
-        {"SetSGlobalVar", SetSGlobalVar},
-        {"GetIGlobalVar", GetIGlobalVar},
-        {"GetFGlobalVar", GetFGlobalVar},
-        {"GetSGlobalVar", GetSGlobalVar},
-        {"GetSGlobalVar", GetSGlobalVar},
         {"RandomFloat", RandomFloat},
         {"Sqrt", Sqrt},
         {"GetStatisticsValue", GetStatisticsValue},
@@ -223,9 +220,15 @@ const luaL_Reg* ScenarioScriptFunctions() {
         {"IsBitSet", IsBitSet},
         {"SetUserProfileVar", SetUserProfileVar},
         {"GetUserProfileVar", GetUserProfileVar},
-        {nullptr, nullptr},
     };
-    return functions;
+    static const std::vector<luaL_Reg> functions = [] {
+        std::vector<luaL_Reg> rows(std::begin(ownFunctions), std::end(ownFunctions));
+        const std::span<const luaL_Reg> globalVars = GlobalVarScriptFunctions();
+        rows.insert(rows.end(), globalVars.begin(), globalVars.end());
+        rows.push_back({nullptr, nullptr});
+        return rows;
+    }();
+    return functions.data();
 }
 
 SScenarioScriptActions& GetPendingScriptActions() {

@@ -8,9 +8,11 @@
 #include "outside/screens/IUIVisitor.h"
 #include "tests/support/InterfaceSlots.h"
 #include "ui/IMaskManager.h"
+#include "ui/IUIConsole.h"
 #include "ui/IUIContainer.h"
 #include "ui/IUIElement.h"
 #include "ui/IUIMask.h"
+#include "ui/bridges/MessageBoxBridge.h"
 #include "ui/window/UISubRect.h"
 
 namespace {
@@ -18,7 +20,8 @@ namespace {
 static_assert(sizeof(SUIMessage) == 12);
 static_assert(sizeof(SUISubRect) == 32);
 
-static_assert(AreBareInterfaces<IUIElement, IUIContainer, IUIMask, IMaskManager, IUIVisitor>());
+static_assert(AreBareInterfaces<IUIElement, IUIContainer, IUIConsole, IUIMessageBoxOperations, IUIMask,
+                                IMaskManager, IUIVisitor>());
 
 // Each interface lists the operations it declares itself; the row of its
 // first one shows that its base interfaces hold exactly the rows before.
@@ -76,6 +79,12 @@ std::vector<SInterfaceCase> InterfaceCases() {
           SLOT(IUIContainer, BringToFront, 54), SLOT(IUIContainer, SendToBack, 55),
           SLOT(IUIContainer, SetModal, 56), SLOT(IUIContainer, SetFocusedChild, 57),
           NextRow<IUIContainer>(58)}},
+        {"IUIConsole",
+         {SLOT(IUIConsole, IsSliding, 50), SLOT(IUIConsole, AddListener, 51), NextRow<IUIConsole>(52)}},
+        // The message box is a container whose bridge adds two operations.
+        {"CUIMessageBoxBridge",
+         {SLOT(CUIMessageBoxBridge, SetType, 58), SLOT(CUIMessageBoxBridge, GetResult, 59),
+          NextRow<IUIMessageBoxOperations>(60)}},
         {"IUIMask", {SLOT(IUIMask, GetMaskData, 13), NextRow<IUIMask>(14)}},
         // The shared manager holds IRefCount's five rows and its own four:
         // Init, SetSerialMode, SetReloadMode and Clear.

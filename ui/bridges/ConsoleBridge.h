@@ -5,8 +5,12 @@
 #include "ui/bridges/UIBridge.h"
 #include "ui/console/UIConsole.h"
 
-class CUIConsoleBridge : public CTUIBridge<IUIConsole, CUIConsole> {
+// W is the console or a class derived from it.
+template <class W>
+class CTUIConsoleBridge : public CTUIBridge<IUIConsole, W> {
 public:
-    bool IsSliding() override { return IsAnimating(); }
-    void AddListener(IRefCount* listener) override { AddCommandHandler(listener); }
+    bool IsSliding() override { return W::IsSliding(); }
+    void AddListener(IRefCount* listener) override { W::AddListener(listener); }
 };
+
+class CUIConsoleBridge : public CTUIConsoleBridge<CUIConsole> {};

@@ -1,80 +1,119 @@
 #include "ui/console/ConsoleScriptFunctions.h"
 
-#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "base/GlobalVarScripts.h"
 #include "base/KavioBinding.h"
 #include "base/ScriptArguments.h"
-#include "game/scenario/SharedScriptFunctions.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IDataStorage.h"
-#include "kavio/IDataStream.h"
+#include "platform/crt/Stdio.h"
 #include "ui/console/UIConsole.h"
 
 namespace {
 
 constexpr DWORD EXEC_COLOR = 0xFF0000FF;
+constexpr char OPEN_ERROR[] = "Error opening file: ";
+// A longer line arrives as several commands, as a 1024-byte line buffer gives it.
+constexpr size_t MAX_PIECE = 1023;
+constexpr char SEPARATORS[] = "\\/";
 
-void QueueCommand(IConsoleBuffer* buffer, std::string line) {
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    buffer->Write(CUIConsole::CHANNEL_COMMANDS, line.c_str(), EXEC_COLOR, false);
+struct SFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, SFileCloser>;
+
+// The main storage's name cut before its last separator, then after the
+// last separator left: the folder that holds the data folder.
+std::string CommandFileFolder() {
+    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
+    const char* name = storage != nullptr ? storage->GetName() : nullptr;
+    std::string folder = name != nullptr ? name : "";
+    if (const size_t at = folder.find_last_of(SEPARATORS); at != std::string::npos)
+        folder.erase(at);
+    if (const size_t at = folder.find_last_of(SEPARATORS); at != std::string::npos)
+        folder.erase(at + 1);
+    return folder;
 }
 
-// Queues every line of the main storage's file as a console command; false
-// when the file does not open, which is also how the storage answers a name
-// that would leave its folder.
-bool QueueFileLines(const std::string& name) {
-    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
-    CRefPtr<IDataStream> stream =
-        storage != nullptr ? storage->OpenStream(name.c_str(), STREAM_ACCESS_READ) : nullptr;
-    if (!stream)
+// Command files come from typed commands and from other command files: a
+// name may not lead out of the folder.
+bool StaysInFolder(const std::string& name) {
+    if (!name.empty() && (name.front() == '\\' || name.front() == '/'))
         return false;
-    auto* buffer = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER);
-    if (buffer == nullptr)
-        return true;
-    std::string text(static_cast<size_t>(std::max(stream->GetSize(), 0)), '\0');
-    text.resize(static_cast<size_t>(std::max(stream->Read(text.data(), static_cast<int>(text.size())), 0)));
-    size_t start = 0;
-    for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        QueueCommand(buffer, text.substr(start, end - start));
+    if (name.size() >= 2 && name[1] == ':')
+        return false;
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find_first_of(SEPARATORS, start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
         start = end + 1;
     }
-    // The last line may lack its line end.
-    if (start < text.size())
-        QueueCommand(buffer, text.substr(start));
     return true;
 }
 
-// (file name): queues the file's lines on the console's command channel,
-// where the console runs them after the command that called this.
-int Exec(lua_State* state) {
-    if (QueueFileLines(ScriptTextAt(state, 1)))
-        return 0;
-    // Lua leaves this function by a long jump, past any destructor, so the
-    // message is built on the Lua stack alone.
-    const bool named = lua_isstring(state, 1) != 0;
-    lua_pushliteral(state, "Error opening file: ");
-    if (named)
-        lua_pushvalue(state, 1);
-    else
-        lua_pushliteral(state, "");
-    lua_concat(state, 2);
-    return lua_error(state);
+// The next piece of a line as a text-mode read gives it: at most MAX_PIECE
+// characters, up to and without its line end (LF or CR LF). False at the end.
+bool ReadPiece(std::FILE* file, std::string& piece) {
+    piece.clear();
+    int c = std::getc(file);
+    if (c == EOF)
+        return false;
+    while (c != EOF && piece.size() < MAX_PIECE) {
+        if (c == '\r') {
+            const int next = std::getc(file);
+            if (next == '\n')
+                return true;
+            if (next != EOF)
+                std::ungetc(next, file);
+        } else if (c == '\n') {
+            return true;
+        }
+        piece.push_back(static_cast<char>(c));
+        if (piece.size() < MAX_PIECE)
+            c = std::getc(file);
+    }
+    return true;
+}
+
+bool QueueFileLines(const std::string& path) {
+    const FilePtr file(NCrt::fopen(path.c_str(), "rt"));
+    if (!file)
+        return false;
+    auto* buffer = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER);
+    std::string piece;
+    while (ReadPiece(file.get(), piece)) {
+        if (buffer != nullptr)
+            buffer->Write(CUIConsole::CHANNEL_COMMANDS, piece.c_str(), EXEC_COLOR, false);
+    }
+    return true;
 }
 
 }  // namespace
 
+int Exec(lua_State* state) {
+    const std::string name = ScriptTextAt(state, 1);
+    const std::string path = CommandFileFolder() + name;
+    if (StaysInFolder(name) && QueueFileLines(path))
+        return 0;
+    const std::string message = OPEN_ERROR + path;
+    lua_pushlstring(state, message.data(), message.size());
+    return 1;
+}
+
 const luaL_Reg* ConsoleScriptFunctions() {
-    static const luaL_Reg functions[] = {
-        {"SetIGlobalVar", SetIGlobalVar},
-        {"SetFGlobalVar", SetFGlobalVar},
-        {"SetSGlobalVar", SetSGlobalVar},
-        {"GetIGlobalVar", GetIGlobalVar},
-        {"GetFGlobalVar", GetFGlobalVar},
-        {"GetSGlobalVar", GetSGlobalVar},
-        {"Exec", Exec},
-        {nullptr, nullptr},
-    };
-    return functions;
+    static const std::vector<luaL_Reg> functions = [] {
+        const std::span<const luaL_Reg> globalVars = GlobalVarScriptFunctions();
+        std::vector<luaL_Reg> rows(globalVars.begin(), globalVars.end());
+        rows.push_back({"Exec", Exec});
+        rows.push_back({nullptr, nullptr});
+        return rows;
+    }();
+    return functions.data();
 }

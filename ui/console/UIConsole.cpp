@@ -32,10 +32,20 @@ unsigned TurnedStart(unsigned now, unsigned otherStart) {
 }  // namespace
 
 CUIConsole::CUIConsole() : pScript(std::make_unique<CLuaScript>(0)) {
-    nVisibleFlag = VISIBLE_HIDDEN;
-    for (const luaL_Reg* function = ConsoleScriptFunctions(); function->name != nullptr; ++function)
-        mKnownNames.insert(function->name);
+    // Registered already here, so that a console works before its first read.
     pScript->RegisterFunctions(ConsoleScriptFunctions());
+    for (const luaL_Reg* function = ConsoleScriptFunctions(); function->name != nullptr; ++function)
+        mKnownCommands.insert(function->name);
+    CSimpleWindow::ShowWindow(VISIBLE_HIDDEN);
+}
+
+CUIConsole::~CUIConsole() {
+    mKnownCommands.clear();
+    pScript.reset();
+    vListeners.clear();
+    sInput.clear();
+    vConsoleCommands.clear();
+    vConsoleStrings.clear();
 }
 
 void CUIConsole::InitCommandScript() {
@@ -43,15 +53,15 @@ void CUIConsole::InitCommandScript() {
     pScript->RegisterFunctions(ConsoleScriptFunctions());
 }
 
-bool CUIConsole::IsAnimating() { return bAnimating; }
+bool CUIConsole::IsSliding() { return bAnimating; }
 
-void CUIConsole::AddCommandHandler(IRefCount* handler) {
-    if (handler != nullptr)
-        vCommandHandlers.emplace_back(handler);
+void CUIConsole::AddListener(IRefCount* listener) {
+    if (listener != nullptr)
+        vListeners.emplace_back(listener);
 }
 
 bool CUIConsole::IsVisible() {
-    if (bAnimating && nHideStart != 0)
+    if (bAnimating && nHideTime != 0)
         return false;
     return CSimpleWindow::IsVisible();
 }
@@ -106,18 +116,18 @@ bool CUIConsole::Update(const unsigned* time) {
 }
 
 bool CUIConsole::Slide(unsigned now) {
-    const unsigned sinceShow = now - nShowStart;
-    const unsigned sinceHide = now - nHideStart;
+    const unsigned sinceShow = now - nShowTime;
+    const unsigned sinceHide = now - nHideTime;
     if (sinceShow < SLIDE_TIME) {
         const auto shown = static_cast<int>(sinceShow * SLIDE_HEIGHT / SLIDE_TIME);
         MoveTop(static_cast<float>(shown - SLIDE_HEIGHT));
-    } else if (nHideStart == 0) {
+    } else if (nHideTime == 0) {
         bAnimating = false;
         MoveTop(0);
     } else if (sinceHide < SLIDE_TIME) {
         const auto bottom = static_cast<int>(SLIDE_HEIGHT - sinceHide * SLIDE_HEIGHT / SLIDE_TIME);
         MoveTop(static_cast<float>(bottom - SLIDE_HEIGHT));
-    } else if (nShowStart != 0) {
+    } else if (nShowTime != 0) {
         return false;
     } else {
         bAnimating = false;
@@ -141,8 +151,8 @@ void CUIConsole::MoveTop(float top) {
 void CUIConsole::ShowWindow(int visibleFlag) {
     const unsigned now = RealTime();
     if (visibleFlag != VISIBLE_HIDDEN && visibleFlag != VISIBLE_PARKED) {
-        nShowStart = TurnedStart(now, nHideStart);
-        nHideStart = 0;
+        nShowTime = TurnedStart(now, nHideTime);
+        nHideTime = 0;
         bAnimating = true;
         Notify(UI_NOTIFY_CONSOLE_OPENED, 0);
         SetFocus(true);
@@ -154,8 +164,8 @@ void CUIConsole::ShowWindow(int visibleFlag) {
         CSimpleWindow::ShowWindow(visibleFlag);
         return;
     }
-    nHideStart = TurnedStart(now, nShowStart);
-    nShowStart = 0;
+    nHideTime = TurnedStart(now, nShowTime);
+    nShowTime = 0;
     bAnimating = true;
     Notify(UI_NOTIFY_CONSOLE_CLOSED, 0);
 }

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/LuaScript.h"
@@ -66,7 +66,8 @@ public:
 
     int SerializeTree(IDataTree* tree) override;
     int Serialize(IStructureSaver* saver) override;
-    ~CUIConsole() override = default;
+    // Lets go of the script state and the listeners before the lines.
+    ~CUIConsole() override;
     // The frame's work: the cursor's blink, the feedback lines, the queued
     // commands one by one with their output, the slide. True while the
     // slide moved the console.
@@ -84,11 +85,15 @@ public:
     // Slides in, or out with the window hidden at the end of the slide.
     void ShowWindow(int visibleFlag) override;
 
-    virtual bool IsAnimating();
-    virtual void AddCommandHandler(IRefCount* handler);
+    // Whether a slide in or out is under way.
+    virtual bool IsSliding();
+    // Keeps an ordinary reference; only an IConsoleCommandHandler is ever
+    // offered commands.
+    virtual void AddListener(IRefCount* listener);
 
 protected:
-    // A new state with the seven command functions.
+    // A new state with the seven command functions, after each read: nothing
+    // a command left in the old state survives.
     void InitCommandScript();
     // Runs one command line taken from the command channel.
     void RunCommand(const std::wstring& command);
@@ -97,8 +102,8 @@ protected:
 
     std::vector<SColorString> vConsoleStrings;
     std::vector<std::wstring> vConsoleCommands;
-    unsigned nShowStart = 0;
-    unsigned nHideStart = 0;
+    unsigned nShowTime = 0;
+    unsigned nHideTime = 0;
     bool bAnimating = false;
     int nCursorPosition = 0;
     int nBeginString = 0;
@@ -106,10 +111,11 @@ protected:
     DWORD nCommandColor = 0xFFFFFFFF;
     bool bShowCursor = true;
     unsigned nLastAnim = 0;
-    std::wstring sCommandLine;
-    std::vector<CRefPtr<IRefCount>> vCommandHandlers;
+    std::wstring sInput;
+    std::vector<CRefPtr<IRefCount>> vListeners;
     std::unique_ptr<CLuaScript> pScript;
-    std::set<std::string> mKnownNames;
+    // The functions a command may call.
+    std::unordered_set<std::string> mKnownCommands;
 
 private:
     // Every line waiting on the feedback channel, into the history.

@@ -71,7 +71,7 @@ void CUIConsole::Draw(IGFX* gfx) {
     int64_t y = SaturatedInt(static_cast<double>(oScreenRect.y2) - COMMAND_LINE_RISE);
     gfx->ApplyRenderStatePreset(TEXT_RENDER_STATE_PRESET);
     gfx->DrawStringW(PROMPT, PROMPT_X, static_cast<int>(y), COMMAND_LINE_COLOR);
-    gfx->DrawStringW(sCommandLine.c_str(), COMMAND_LINE_X, static_cast<int>(y), COMMAND_LINE_COLOR);
+    gfx->DrawStringW(sInput.c_str(), COMMAND_LINE_X, static_cast<int>(y), COMMAND_LINE_COLOR);
     if (nBeginString != 0) {
         y -= LINE_PITCH;
         const std::wstring mark(SCROLLED_MARK_LENGTH, SCROLLED_MARK_CHARACTER);
@@ -81,7 +81,7 @@ void CUIConsole::Draw(IGFX* gfx) {
                 y - LINE_PITCH);
     if (!bShowCursor)
         return;
-    const auto measured = MeasureCursor(FindState(nCurrentState), sCommandLine, nCursorPosition);
+    const auto measured = MeasureCursor(FindState(nCurrentState), sInput, nCursorPosition);
     if (!measured)
         return;
     const float left = oScreenRect.x1 + oTextPos.x + measured->before - 1 + COMMAND_LINE_X;

@@ -164,7 +164,7 @@ int CUIConsole::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "ShowCursor", bShowCursor);
     SerializeChunk(tree, "LastAnim", nLastAnim);
     if (tree->IsReading()) {
-        KeepViewInRange(sCommandLine, vConsoleStrings.size(), vConsoleCommands.size(), nCursorPosition,
+        KeepViewInRange(sInput, vConsoleStrings.size(), vConsoleCommands.size(), nCursorPosition,
                         nBeginString, nBeginCommand);
         InitCommandScript();
     }
@@ -181,14 +181,14 @@ int CUIConsole::Serialize(IStructureSaver* saver) {
     SerializeField(saver, CHUNK_CURSOR_POSITION, nCursorPosition);
     SerializeField(saver, CHUNK_BEGIN_STRING, nBeginString);
     SerializeField(saver, CHUNK_BEGIN_COMMAND, nBeginCommand);
-    SerializeHandlers(saver, CHUNK_COMMAND_HANDLERS, vCommandHandlers);
-    SerializeField(saver, CHUNK_SHOW_START, nShowStart);
-    SerializeField(saver, CHUNK_HIDE_START, nHideStart);
-    SerializeStringChunk(saver, CHUNK_COMMAND_LINE, sCommandLine);
+    SerializeHandlers(saver, CHUNK_COMMAND_HANDLERS, vListeners);
+    SerializeField(saver, CHUNK_SHOW_START, nShowTime);
+    SerializeField(saver, CHUNK_HIDE_START, nHideTime);
+    SerializeStringChunk(saver, CHUNK_COMMAND_LINE, sInput);
     SerializeField(saver, CHUNK_SHOW_CURSOR, bShowCursor);
     SerializeField(saver, CHUNK_LAST_ANIM, nLastAnim);
     if (saver->IsReading()) {
-        KeepViewInRange(sCommandLine, vConsoleStrings.size(), vConsoleCommands.size(), nCursorPosition,
+        KeepViewInRange(sInput, vConsoleStrings.size(), vConsoleCommands.size(), nCursorPosition,
                         nBeginString, nBeginCommand);
         InitCommandScript();
     }

@@ -131,7 +131,7 @@ bool CUIConsole::RunNetworkCommand(const std::string& command) {
 
 bool CUIConsole::OfferToHandlers(const std::string& command) {
     // A copy, so that a handler that adds another cannot move the list under us.
-    const std::vector<CRefPtr<IRefCount>> handlers = vCommandHandlers;
+    const std::vector<CRefPtr<IRefCount>> handlers = vListeners;
     for (const CRefPtr<IRefCount>& listener : handlers) {
         auto* handler = dynamic_cast<IConsoleCommandHandler*>(listener.Get());
         if (handler != nullptr && handler->HandleCommand(command.c_str()) == 1)
@@ -141,7 +141,7 @@ bool CUIConsole::OfferToHandlers(const std::string& command) {
 }
 
 void CUIConsole::RunScriptCall(const std::string& command) {
-    if (mKnownNames.count(CalledName(command)) == 0) {
+    if (mKnownCommands.count(CalledName(command)) == 0) {
         WriteLine(CHANNEL_FEEDBACK, "Unknown command: " + command, UNKNOWN_COLOR);
         return;
     }

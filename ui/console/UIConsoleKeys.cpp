@@ -65,7 +65,7 @@ int WordRight(const std::wstring& line, int cursor) {
 bool CUIConsole::OnKey(int character, int key, bool down, int flags) {
     if (!IsVisible() || !down)
         return false;
-    const auto end = static_cast<int>(sCommandLine.size());
+    const auto end = static_cast<int>(sInput.size());
     // A saved console may bring a cursor that its line no longer reaches.
     nCursorPosition = std::clamp(nCursorPosition, 0, end);
     const bool typing = flags == 0 || flags == MODIFIER_SHIFT;
@@ -74,40 +74,40 @@ bool CUIConsole::OnKey(int character, int key, bool down, int flags) {
     const auto commandCount = static_cast<int>(vConsoleCommands.size());
 
     if (character >= FIRST_PRINTABLE && typing) {
-        sCommandLine.insert(static_cast<size_t>(nCursorPosition), 1, static_cast<wchar_t>(character));
+        sInput.insert(static_cast<size_t>(nCursorPosition), 1, static_cast<wchar_t>(character));
         ++nCursorPosition;
     } else if (key == KEY_TAB && typing) {
-        sCommandLine.insert(static_cast<size_t>(nCursorPosition), TAB_SPACES, L' ');
+        sInput.insert(static_cast<size_t>(nCursorPosition), TAB_SPACES, L' ');
         nCursorPosition += TAB_SPACES;
     } else if (key == KEY_BACKSPACE) {
         if (nCursorPosition > 0)
-            sCommandLine.erase(static_cast<size_t>(--nCursorPosition), 1);
+            sInput.erase(static_cast<size_t>(--nCursorPosition), 1);
     } else if (key == KEY_DELETE) {
         if (nCursorPosition < end)
-            sCommandLine.erase(static_cast<size_t>(nCursorPosition), 1);
+            sInput.erase(static_cast<size_t>(nCursorPosition), 1);
     } else if (key == KEY_ENTER) {
         nBeginCommand = -1;
         if (auto* buffer = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER))
-            buffer->WriteW(CHANNEL_COMMANDS, sCommandLine.c_str(), nCommandColor, false);
-        sCommandLine.clear();
+            buffer->WriteW(CHANNEL_COMMANDS, sInput.c_str(), nCommandColor, false);
+        sInput.clear();
         nCursorPosition = 0;
         // The command comes back as a history line: the view stays on the lines it showed.
         if (nBeginString != 0)
             ++nBeginString;
     } else if (key == KEY_ESCAPE) {
-        sCommandLine.clear();
+        sInput.clear();
         nBeginCommand = -1;
         nCursorPosition = 0;
     } else if (key == KEY_LEFT && flags == 0) {
         if (nCursorPosition > 0)
             --nCursorPosition;
     } else if (key == KEY_LEFT && control) {
-        nCursorPosition = WordLeft(sCommandLine, nCursorPosition);
+        nCursorPosition = WordLeft(sInput, nCursorPosition);
     } else if (key == KEY_RIGHT && flags == 0) {
         if (nCursorPosition < end)
             ++nCursorPosition;
     } else if (key == KEY_RIGHT && control) {
-        nCursorPosition = WordRight(sCommandLine, nCursorPosition);
+        nCursorPosition = WordRight(sInput, nCursorPosition);
     } else if (key == KEY_HOME && flags == 0) {
         nCursorPosition = 0;
     } else if (key == KEY_HOME && flags == MODIFIER_CONTROL) {
@@ -129,18 +129,18 @@ bool CUIConsole::OnKey(int character, int key, bool down, int flags) {
             --nBeginCommand;
         else
             return true;
-        sCommandLine = vConsoleCommands[static_cast<size_t>(nBeginCommand)];
-        nCursorPosition = static_cast<int>(sCommandLine.size());
+        sInput = vConsoleCommands[static_cast<size_t>(nBeginCommand)];
+        nCursorPosition = static_cast<int>(sInput.size());
     } else if (key == KEY_DOWN && flags == 0) {
         if (nBeginCommand < 0 || nBeginCommand >= commandCount)
             return true;
         if (++nBeginCommand == commandCount) {
             nBeginCommand = -1;
-            sCommandLine.clear();
+            sInput.clear();
         } else {
-            sCommandLine = vConsoleCommands[static_cast<size_t>(nBeginCommand)];
+            sInput = vConsoleCommands[static_cast<size_t>(nBeginCommand)];
         }
-        nCursorPosition = static_cast<int>(sCommandLine.size());
+        nCursorPosition = static_cast<int>(sInput.size());
     }
     return true;
 }

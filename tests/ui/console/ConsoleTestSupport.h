@@ -10,7 +10,7 @@
 #include "tests/support/RegistrySlot.h"
 #include "tests/ui/window/WindowTestSupport.h"
 #include "ui/IUIConsole.h"
-#include "ui/bridges/UIBridge.h"
+#include "ui/bridges/ConsoleBridge.h"
 #include "ui/console/UIConsole.h"
 
 class CExposedConsole : public CUIConsole {
@@ -18,14 +18,14 @@ public:
     using CUIConsole::bAnimating;
     using CUIConsole::bBoundFlag;
     using CUIConsole::bShowCursor;
-    using CUIConsole::mKnownNames;
+    using CUIConsole::mKnownCommands;
     using CUIConsole::nBeginCommand;
     using CUIConsole::nBeginString;
     using CUIConsole::nCursorPosition;
     using CUIConsole::nElementID;
-    using CUIConsole::nHideStart;
+    using CUIConsole::nHideTime;
     using CUIConsole::nLastAnim;
-    using CUIConsole::nShowStart;
+    using CUIConsole::nShowTime;
     using CUIConsole::nTextColor;
     using CUIConsole::nVisibleFlag;
     using CUIConsole::oBoundRect;
@@ -33,17 +33,13 @@ public:
     using CUIConsole::oTextPos;
     using CUIConsole::pScript;
     using CUIConsole::RunCommand;
-    using CUIConsole::sCommandLine;
-    using CUIConsole::vCommandHandlers;
+    using CUIConsole::sInput;
     using CUIConsole::vConsoleCommands;
     using CUIConsole::vConsoleStrings;
+    using CUIConsole::vListeners;
 };
 
-class CTestConsoleBridge : public CTUIBridge<IUIConsole, CExposedConsole> {
-public:
-    bool IsSliding() override { return IsAnimating(); }
-    void AddListener(IRefCount* listener) override { AddCommandHandler(listener); }
-};
+class CTestConsoleBridge : public CTUIConsoleBridge<CExposedConsole> {};
 
 class CConsoleFixture : public CWindowFixture {
 protected:

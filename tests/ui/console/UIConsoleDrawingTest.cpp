@@ -39,7 +39,7 @@ protected:
         pConsole->nVisibleFlag = 1;
         pConsole->nTextColor = TEXT_COLOR;
         pConsole->oTextPos = {5, 0};
-        pConsole->sCommandLine = L"abcdef";
+        pConsole->sInput = L"abcdef";
         pConsole->nCursorPosition = 3;
     }
 
@@ -132,7 +132,7 @@ TEST_F(UIConsoleDrawingTest, NothingIsDrawnUnlessVisibleOrSliding) {
         SCOPED_TRACE(testing::Message() << test.visibleFlag << (test.animating ? " animating" : ""));
         pConsole->nVisibleFlag = test.visibleFlag;
         pConsole->bAnimating = test.animating;
-        pConsole->nHideStart = test.hideStart;
+        pConsole->nHideTime = test.hideStart;
         pGFX = new CRecordingGFX;
         pConsole->Draw(pGFX);
         EXPECT_EQ(!pGFX->vCalls.empty(), test.drawn);

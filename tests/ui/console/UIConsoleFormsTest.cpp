@@ -76,14 +76,14 @@ protected:
         console.nCursorPosition = 2;
         console.nBeginString = 1;
         console.nBeginCommand = 0;
-        console.nShowStart = 1000;
-        console.nHideStart = 2000;
-        console.sCommandLine = L"héllo";
+        console.nShowTime = 1000;
+        console.nHideTime = 2000;
+        console.sInput = L"héllo";
         console.bShowCursor = false;
         console.nLastAnim = 3000;
         auto* handler = new CSavedHandler;
         handler->nTag = 5;
-        console.AddCommandHandler(handler);
+        console.AddListener(handler);
     }
 
     Bytes Saved(CUIConsole& console) {
@@ -130,19 +130,19 @@ TEST_F(UIConsoleFormsTest, ASavedGameBringsEveryStoredFieldBack) {
     EXPECT_EQ(loaded->GetElementID(), 9) << "the window's own chunks";
     EXPECT_EQ(Lines(*loaded), Lines(*pConsole));
     EXPECT_EQ(loaded->vConsoleCommands, pConsole->vConsoleCommands);
-    EXPECT_EQ(loaded->sCommandLine, L"héllo");
+    EXPECT_EQ(loaded->sInput, L"héllo");
     EXPECT_EQ(loaded->nCursorPosition, 2);
     EXPECT_EQ(loaded->nBeginString, 1);
     EXPECT_EQ(loaded->nBeginCommand, 0);
-    EXPECT_EQ(loaded->nShowStart, 1000u);
-    EXPECT_EQ(loaded->nHideStart, 2000u);
+    EXPECT_EQ(loaded->nShowTime, 1000u);
+    EXPECT_EQ(loaded->nHideTime, 2000u);
     EXPECT_FALSE(loaded->bShowCursor);
     EXPECT_EQ(loaded->nLastAnim, 3000u);
     EXPECT_FALSE(loaded->bAnimating) << "the slide is not stored";
-    ASSERT_EQ(loaded->vCommandHandlers.size(), 1u);
-    auto* handler = dynamic_cast<CSavedHandler*>(loaded->vCommandHandlers[0].Get());
+    ASSERT_EQ(loaded->vListeners.size(), 1u);
+    auto* handler = dynamic_cast<CSavedHandler*>(loaded->vListeners[0].Get());
     ASSERT_NE(handler, nullptr);
-    EXPECT_NE(handler, pConsole->vCommandHandlers[0].Get()) << "a handler of its own";
+    EXPECT_NE(handler, pConsole->vListeners[0].Get()) << "a handler of its own";
     EXPECT_EQ(handler->nTag, 5);
 }
 
@@ -157,19 +157,19 @@ TEST_F(UIConsoleFormsTest, SavedChunksHoldUtf16TextAndFourByteFields) {
     EXPECT_EQ(pConsole->nCursorPosition, 1);
     EXPECT_EQ(pConsole->nBeginString, 1);
     EXPECT_EQ(pConsole->nBeginCommand, 0);
-    EXPECT_EQ(pConsole->nShowStart, 1000u);
-    EXPECT_EQ(pConsole->nHideStart, 2000u);
-    EXPECT_EQ(pConsole->sCommandLine, L"ßx");
+    EXPECT_EQ(pConsole->nShowTime, 1000u);
+    EXPECT_EQ(pConsole->nHideTime, 2000u);
+    EXPECT_EQ(pConsole->sInput, L"ßx");
     EXPECT_FALSE(pConsole->bShowCursor);
     EXPECT_EQ(pConsole->nLastAnim, 3000u);
 }
 
 TEST_F(UIConsoleFormsTest, DamagedChunksLeaveTheirFields) {
     pConsole->vConsoleCommands = {L"x", L"y"};
-    pConsole->sCommandLine = L"abc";
+    pConsole->sInput = L"abc";
     pConsole->nCursorPosition = 2;
     pConsole->nBeginCommand = 1;
-    pConsole->nShowStart = 77;
+    pConsole->nShowTime = 77;
     pConsole->bShowCursor = false;
     pConsole->nLastAnim = 88;
     Load(*pConsole,
@@ -179,32 +179,32 @@ TEST_F(UIConsoleFormsTest, DamagedChunksLeaveTheirFields) {
     EXPECT_EQ(Lines(*pConsole), (CLines{{L"ab", 0}}))
         << "a line as long as its characters, a colour of 4 bytes";
     EXPECT_EQ(pConsole->vConsoleCommands, (std::vector<std::wstring>{L"x", L"y"})) << "no chunk 3";
-    EXPECT_EQ(pConsole->sCommandLine, L"abc");
+    EXPECT_EQ(pConsole->sInput, L"abc");
     EXPECT_EQ(pConsole->nCursorPosition, 2);
     EXPECT_EQ(pConsole->nBeginString, 0);
     EXPECT_EQ(pConsole->nBeginCommand, 1);
-    EXPECT_EQ(pConsole->nShowStart, 77u);
+    EXPECT_EQ(pConsole->nShowTime, 77u);
     EXPECT_FALSE(pConsole->bShowCursor);
     EXPECT_EQ(pConsole->nLastAnim, 88u);
 }
 
 TEST_F(UIConsoleFormsTest, OnlyHandlersComeBackFromTheHandlerList) {
     SetFully(*pConsole);
-    pConsole->AddCommandHandler(CreateCommonObject<IText>(CLASS_ID_TEXT_STRING));
-    ASSERT_EQ(pConsole->vCommandHandlers.size(), 2u);
+    pConsole->AddListener(CreateCommonObject<IText>(CLASS_ID_TEXT_STRING));
+    ASSERT_EQ(pConsole->vListeners.size(), 2u);
     COwnerPtr<CTestConsoleBridge> loaded = new CTestConsoleBridge;
     Load(*loaded, Saved(*pConsole));
-    ASSERT_EQ(loaded->vCommandHandlers.size(), 1u) << "the text is no handler";
-    EXPECT_NE(dynamic_cast<CSavedHandler*>(loaded->vCommandHandlers[0].Get()), nullptr);
+    ASSERT_EQ(loaded->vListeners.size(), 1u) << "the text is no handler";
+    EXPECT_NE(dynamic_cast<CSavedHandler*>(loaded->vListeners[0].Get()), nullptr);
 
     Load(*loaded, ConsoleStream({Chunk(7, Chunk(1, {}))}));
-    EXPECT_TRUE(loaded->vCommandHandlers.empty()) << "a reference to nothing";
+    EXPECT_TRUE(loaded->vListeners.empty()) << "a reference to nothing";
 }
 
 TEST_F(UIConsoleFormsTest, AScreenFileBringsItsKeysBack) {
     SetFully(*pConsole);
     COwnerPtr<CTestConsoleBridge> loaded = new CTestConsoleBridge;
-    loaded->sCommandLine = L"héllo";
+    loaded->sInput = L"héllo";
     Read(*loaded, Written(*pConsole));
     EXPECT_EQ(Lines(*loaded), Lines(*pConsole));
     EXPECT_EQ(loaded->vConsoleCommands, pConsole->vConsoleCommands);
@@ -215,7 +215,7 @@ TEST_F(UIConsoleFormsTest, AScreenFileBringsItsKeysBack) {
     EXPECT_EQ(loaded->nLastAnim, 3000u);
     EXPECT_EQ(loaded->GetElementID(), 9) << "the window's own keys";
 
-    pConsole->sCommandLine = L"abc";
+    pConsole->sInput = L"abc";
     Read(*pConsole, R"(<base CursorPosition="1" BeginString="1" BeginCommand="0" ShowCursor="1" LastAnim="30">
         <ConsoleStrings><item Color="-16711936"><String>Grüße</String></item>
         <item Color="5"><String>z</String></item></ConsoleStrings>
@@ -263,7 +263,7 @@ TEST_F(UIConsoleFormsTest, AViewOutsideWhatWasReadIsBroughtInside) {
     for (const auto& test : CASES) {
         SCOPED_TRACE(testing::Message()
                      << test.cursor << ", " << test.beginString << ", " << test.beginCommand);
-        pConsole->sCommandLine = L"ab";
+        pConsole->sInput = L"ab";
         Load(*pConsole,
              ConsoleStream({Chunk(2, Concat({SavedLine(L"a", 1), SavedLine(L"b", 2)})),
                             Chunk(3, CountedForm(1, 1, Utf16(L"c"))), Chunk(4, Int32(test.cursor)),
@@ -308,8 +308,8 @@ TEST_F(UIConsoleFormsTest, EachReadMakesTheCommandScriptAnew) {
         lua_getglobal(state, "leftover");
         EXPECT_TRUE(lua_isnil(state, -1)) << "what a command left is gone";
         lua_pop(state, 1);
-        ASSERT_FALSE(pConsole->mKnownNames.empty());
-        for (const std::string& name : pConsole->mKnownNames) {
+        ASSERT_FALSE(pConsole->mKnownCommands.empty());
+        for (const std::string& name : pConsole->mKnownCommands) {
             lua_getglobal(state, name.c_str());
             EXPECT_TRUE(lua_isfunction(state, -1)) << name;
             lua_pop(state, 1);

@@ -6,16 +6,19 @@
 #include <climits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/WideText.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "kavio/storage/StorageBase.h"
 #include "outside/network/NetDriver.h"
 #include "tests/support/DebugOutputCapture.h"
 #include "tests/support/NullModules.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WorkingFolder.h"
 #include "tests/ui/console/ConsoleTestSupport.h"
 
 namespace {
@@ -58,11 +61,25 @@ public:
     int nAnswer = 0;
 };
 
+// A storage that holds nothing and only has a name.
+class CNamedStorage : public CStorageBase {
+public:
+    explicit CNamedStorage(std::string name) : sName(std::move(name)) {}
+    bool IsExist(const char* /*name*/) override { return false; }
+    IDataStream* OpenStream(const char* /*name*/, int /*mode*/) override { return nullptr; }
+    bool GetStreamStats(const char* /*name*/, SStorageElementStats* /*stats*/) override { return false; }
+    IStorageEnumerator* CreateEnumerator() override { return nullptr; }
+    const char* GetName() override { return sName.c_str(); }
+
+private:
+    std::string sName;
+};
+
 class UIConsoleInterpreterTest : public CConsoleFixture {
 protected:
     UIConsoleInterpreterTest() {
         oFolder.Write("outside.cfg", "#outside\n");
-        oFolder.Write("data/commands.cfg", "#first\r\nGetIGlobalVar('report')\n\nlast");
+        oFolder.Write("game/commands.cfg", "#first\r\nGetIGlobalVar('report')\n\nlast");
     }
 
     // Every line waiting on channels 0 to 3, taken off them.
@@ -92,26 +109,29 @@ protected:
         const auto now = static_cast<unsigned>(oManagers.pTimer->nRealTime);
         pConsole->Update(&now);
     }
-    // Calls the script's "Exec" with the name, or with no argument for null;
-    // the error it raised, empty when it returned.
+    // Calls the script's "Exec" with the name, or with no argument for null:
+    // its result, empty when it gave none.
     std::string CallExec(const char* name) {
         lua_State* state = pConsole->pScript->GetState();
         lua_getglobal(state, "Exec");
         if (name != nullptr)
             lua_pushstring(state, name);
-        std::string error;
-        if (lua_pcall(state, name != nullptr ? 1 : 0, 0, 0) != 0)
-            error = lua_tostring(state, -1);
+        std::string answer;
+        if (lua_pcall(state, name != nullptr ? 1 : 0, LUA_MULTRET, 0) != 0)
+            answer = std::string("raised ") + lua_tostring(state, -1);
+        else if (lua_gettop(state) > 0)
+            answer = lua_tostring(state, 1);
         lua_settop(state, 0);
-        return error;
+        return answer;
     }
 
     CGlobalVarSlot oReport{"report", "7"};
     CRefPtr<CNetTransceiver> pTransceiver = new CNetTransceiver;
     CRegistrySlot oTransceiverSlot{SINGLETON_TRANSCEIVER, pTransceiver.Get()};
     CTempFolder oFolder;
+    // Command files lie in the folder above the data folder: "game".
     CRefPtr<IDataStorage> pStorage = GetKavioBinding().pSLS->CreateStorage(
-        (oFolder.Windows("data") + "\\").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
+        (oFolder.Windows("game\\data") + "\\").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
     CRegistrySlot oStorageSlot{SINGLETON_MAIN_STORAGE, pStorage.Get()};
     // Failed scripts report here.
     CDebugOutputCapture oDebugOutput;
@@ -150,7 +170,6 @@ TEST_F(UIConsoleInterpreterTest, EachKindOfCommandWritesItsLines) {
         {L"SetIGlobalVar('report', 7)", {}},
         {L"GetIGlobalVar(", {}},
         {L"GetIGlobalVar('none') + {}", {}},
-        {L"Exec('missing.cfg')", {}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "command " << testing::PrintToString(std::wstring(c.command)));
@@ -162,7 +181,7 @@ TEST_F(UIConsoleInterpreterTest, EachKindOfCommandWritesItsLines) {
         EXPECT_EQ(pTransceiver->pDriver->GetLag(), c.lag);
         EXPECT_EQ(lua_gettop(pConsole->pScript->GetState()), 0) << "the script's stack is restored";
     }
-    EXPECT_NE(oDebugOutput.Text().find("Error opening file: missing.cfg"), std::string::npos)
+    EXPECT_NE(oDebugOutput.Text().find("arithmetic"), std::string::npos)
         << "failed scripts are reported to the debugger output";
 }
 
@@ -181,11 +200,11 @@ TEST_F(UIConsoleInterpreterTest, HandlersAreOfferedTheCommandInOrderUntilOneAnsw
     CRefPtr<CRecordingHandler> first = new CRecordingHandler;
     CRefPtr<CRecordingHandler> second = new CRecordingHandler;
     CRefPtr<CRecordingHandler> third = new CRecordingHandler;
-    pConsole->AddCommandHandler(first);
+    pConsole->AddListener(first);
     // Not a handler: the console holds it but never offers it anything.
-    pConsole->AddCommandHandler(new CTRefCount<IRefCount>);
-    pConsole->AddCommandHandler(second);
-    pConsole->AddCommandHandler(third);
+    pConsole->AddListener(new CTRefCount<IRefCount>);
+    pConsole->AddListener(second);
+    pConsole->AddListener(third);
     third->nAnswer = 1;
     struct SCase {
         const wchar_t* command;
@@ -234,23 +253,88 @@ TEST_F(UIConsoleInterpreterTest, CallAssertLeavesTheConsolesStepWithTheInteger1)
 }
 
 TEST_F(UIConsoleInterpreterTest, ExecQueuesTheFilesLinesAsCommands) {
-    EXPECT_EQ(CallExec("commands.cfg"), "");
-    EXPECT_EQ(Written(), (std::vector<SLine>{
-                             {3, "#first", BLUE},
-                             {3, "GetIGlobalVar('report')", BLUE},
-                             {3, "", BLUE},
-                             {3, "last", BLUE},
-                         }));
+    const std::string longLine = std::string(1023, 'x') + std::string(477, 'y');
+    oFolder.Write("game/three.cfg", "a\nb\r\nc");
+    oFolder.Write("game/long.cfg", longLine + "\r\n");
+    oFolder.Write("game/Sub/Inner.cfg", "i\n");
+    oFolder.Write("game/empty.cfg", "");
+    const struct {
+        const char* name;
+        std::vector<SLine> lines;
+    } cases[] = {
+        {"three.cfg", {{3, "a", BLUE}, {3, "b", BLUE}, {3, "c", BLUE}}},
+        {"long.cfg", {{3, std::string(1023, 'x'), BLUE}, {3, std::string(477, 'y'), BLUE}}},
+        {"Sub\\Inner.cfg", {{3, "i", BLUE}}},
+        {"commands.cfg",
+         {{3, "#first", BLUE}, {3, "GetIGlobalVar('report')", BLUE}, {3, "", BLUE}, {3, "last", BLUE}}},
+        {"empty.cfg", {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(CallExec(each.name), "");
+        EXPECT_EQ(Written(), each.lines);
+    }
 }
 
-TEST_F(UIConsoleInterpreterTest, ExecOfAFileThatDoesNotOpenRaisesAnError) {
+// Names come from typed commands and from other command files: none leads
+// out of the folder, though the file it names is there.
+TEST_F(UIConsoleInterpreterTest, ExecOfAFileThatDoesNotOpenAnswersWhy) {
+    const std::string folder = oFolder.Windows("game") + "\\";
     const std::string absolute = oFolder.Windows("outside.cfg");
-    const char* names[] = {"missing.cfg", "..\\outside.cfg", absolute.c_str(), "", nullptr};
+    const char* names[] = {"missing.cfg",
+                           "..\\outside.cfg",
+                           "../outside.cfg",
+                           "Sub\\..\\..\\outside.cfg",
+                           absolute.c_str(),
+                           "C:\\outside.cfg",
+                           "",
+                           nullptr};
     for (const char* name : names) {
         SCOPED_TRACE(name != nullptr ? name : "no argument");
-        EXPECT_EQ(CallExec(name), std::string("Error opening file: ") + (name != nullptr ? name : ""));
+        EXPECT_EQ(CallExec(name), "Error opening file: " + folder + (name != nullptr ? name : ""));
         EXPECT_EQ(Written(), std::vector<SLine>{});
     }
+}
+
+TEST_F(UIConsoleInterpreterTest, ExecFindsTheFolderAboveTheStoragesWhateverItsNameEndsIn) {
+    oFolder.Write("root.cfg", "from the root\n");
+    oFolder.Write("plainroot.cfg", "beside the name\n");
+    const CWorkingFolder here(oFolder.Path());
+    const struct {
+        std::string storageName;
+        const char* file;
+        const char* line;
+    } cases[] = {
+        // Cut at the last separator, then after the one before it.
+        {oFolder.Windows("game\\data"), "root.cfg", "from the root"},
+        {oFolder.Windows("game/data"), "root.cfg", "from the root"},
+        // Without a separator the name itself comes before the file's.
+        {"plain", "root.cfg", "beside the name"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.storageName);
+        const CRegistrySlot slot(SINGLETON_MAIN_STORAGE, new CNamedStorage(each.storageName));
+        EXPECT_EQ(CallExec(each.file), "");
+        EXPECT_EQ(Written(), (std::vector<SLine>{{3, each.line, BLUE}}));
+    }
+}
+
+TEST_F(UIConsoleInterpreterTest, ACommandFileThatCallsExecQueuesItsFileBehind) {
+    oFolder.Write("game/outer.cfg", "Exec('inner.cfg')\nGetSGlobalVar('none', 'outer')\n");
+    oFolder.Write("game/inner.cfg", "GetSGlobalVar('none', 'inner')\n");
+    Queue(L"Exec('outer.cfg')");
+    Queue(L"GetIGlobalVar('x', 3)");
+    Step();
+    EXPECT_EQ(History(), (std::vector<SLine>{
+                             {2, "Exec('outer.cfg')", WHITE},
+                             {2, "GetIGlobalVar('x', 3)", WHITE},
+                             {2, "3", GREEN},
+                             {2, "Exec('inner.cfg')", BLUE},
+                             {2, "GetSGlobalVar('none', 'outer')", BLUE},
+                             {2, "outer", GREEN},
+                             {2, "GetSGlobalVar('none', 'inner')", BLUE},
+                             {2, "inner", GREEN},
+                         }));
 }
 
 TEST_F(UIConsoleInterpreterTest, TheStepRunsQueuedCommandsInOrderEachFollowedByItsOutput) {

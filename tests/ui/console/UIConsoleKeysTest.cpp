@@ -183,7 +183,7 @@ protected:
     void Prepare(const SKeyCase& tested) {
         pConsole = new CTestConsoleBridge;
         CExposedConsole& console = *pConsole;
-        console.sCommandLine = tested.line;
+        console.sInput = tested.line;
         console.nCursorPosition = tested.cursor;
         console.nBeginString = tested.beginString;
         console.vConsoleStrings.resize(static_cast<size_t>(tested.lines));
@@ -193,8 +193,8 @@ protected:
                                : tested.state == EConsole::PARKED ? CUIConsole::VISIBLE_PARKED
                                                                   : 1;
         console.bAnimating = tested.state == EConsole::SLIDING_IN || tested.state == EConsole::SLIDING_OUT;
-        console.nShowStart = tested.state == EConsole::SLIDING_IN ? 1000 : 0;
-        console.nHideStart = tested.state == EConsole::SLIDING_OUT ? 1000 : 0;
+        console.nShowTime = tested.state == EConsole::SLIDING_IN ? 1000 : 0;
+        console.nHideTime = tested.state == EConsole::SLIDING_OUT ? 1000 : 0;
     }
 };
 
@@ -203,7 +203,7 @@ TEST_F(UIConsoleKeysTest, KeysEditRunScrollAndRecall) {
         SCOPED_TRACE(tested.name);
         Prepare(tested);
         EXPECT_EQ(pConsole->OnKey(tested.character, tested.key, tested.down, tested.flags), tested.taken);
-        EXPECT_EQ(pConsole->sCommandLine, tested.newLine.value_or(tested.line));
+        EXPECT_EQ(pConsole->sInput, tested.newLine.value_or(tested.line));
         EXPECT_EQ(pConsole->nCursorPosition, tested.newCursor.value_or(tested.cursor));
         EXPECT_EQ(pConsole->nBeginString, tested.newBeginString.value_or(tested.beginString));
         EXPECT_EQ(pConsole->nBeginCommand, tested.newBeginCommand.value_or(tested.recall));
@@ -213,7 +213,7 @@ TEST_F(UIConsoleKeysTest, KeysEditRunScrollAndRecall) {
 
 TEST_F(UIConsoleKeysTest, EnterSendsTheLineInTheCommandColour) {
     pConsole->nVisibleFlag = 1;
-    pConsole->sCommandLine = L"Exec('start')";
+    pConsole->sInput = L"Exec('start')";
     ASSERT_TRUE(pConsole->OnKey(ENTER, ENTER, true, 0));
     uint32_t colour = 0;
     const wchar_t* line = pBuffer->ReadW(CUIConsole::CHANNEL_COMMANDS, &colour);

@@ -38,11 +38,7 @@ public:
     std::vector<bool> vFocus;
 };
 
-class CFocusNotingConsoleBridge : public CTUIBridge<IUIConsole, CFocusNotingConsole> {
-public:
-    bool IsSliding() override { return IsAnimating(); }
-    void AddListener(IRefCount* listener) override { AddCommandHandler(listener); }
-};
+class CFocusNotingConsoleBridge : public CTUIConsoleBridge<CFocusNotingConsole> {};
 
 // A real container that notes the messages sent to it before it handles them.
 class CNotingContainer : public CExposedContainer {

@@ -483,7 +483,8 @@ TEST(GameRunTest, AReplayNamedByTheSwitchesAloneLiesInTheProgramsFolder) {
 // in order and ends the run with status 0.
 TEST(GameRunTest, AnErrorOutOfTheMainLoopSavesTheHistoryAndEndsTheRunWell) {
     const CGameFixture fixture;
-    std::ofstream(fixture.Sample() / "data" / "autoexec.cfg") << "CallAssert()\n";
+    // Command files lie beside the data folder.
+    std::ofstream(fixture.Sample() / "autoexec.cfg") << "CallAssert()\n";
     const SChildEnd end = fixture.Run({"-datadir" + fixture.Sample().string(), "-sh"});
     const std::string& output = end.written;
     ASSERT_FALSE(end.timedOut) << output;
