@@ -4,6 +4,7 @@
 #include "ui/bridges/ColorTextScrollBridge.h"
 #include "ui/bridges/ConsoleBridge.h"
 #include "ui/bridges/MessageBoxBridge.h"
+#include "ui/bridges/ScreenBridge.h"
 #include "ui/masks/MaskManager.h"
 #include "ui/masks/UIMask.h"
 
@@ -22,6 +23,7 @@ struct SUIClass {
 // Every class another file may ask for, in the order of registration: each
 // creator runs once as the module loads, before any singleton exists.
 constexpr SUIClass UI_CLASSES[] = {
+    {CLASS_ID_UI_SCREEN, Create<CUIScreenBridge>},
     {CLASS_ID_UI_STATIC, Create<CUIStaticBridge>},
     {CLASS_ID_UI_BUTTON, Create<CUIButtonBridge>},
     {CLASS_ID_UI_CONSOLE, Create<CUIConsoleBridge>},

@@ -15,6 +15,10 @@ constexpr int SINGLETON_INPUT = 0x10040001;
 
 // The mouse, as the input module numbers its devices.
 constexpr int INPUT_DEVICE_MOUSE = 2;
+// A mouse event of the wheel: its state is the running total of the wheel's
+// turns, 120 per notch.
+constexpr int INPUT_CODE_MOUSE_WHEEL = 8;
+constexpr int WHEEL_NOTCH = 120;
 
 // A command travelling to the interface side: {id, param}; id -1 is none.
 struct SMainLoopCommand {
@@ -28,6 +32,13 @@ struct SInputMessage {
     int state;
     DWORD time;  // milliseconds
     int position;
+};
+
+// An input axis: how far it moved since it was last read.
+class IInputAxis : public IRefCount {
+public:
+    // In the axis's units times its scale; 0 when it did not move.
+    virtual float GetValue() = 0;
 };
 
 class IInput : public IRefCount {
@@ -59,4 +70,7 @@ public:
     // settings, otherwise only settings missing here are taken. The answer
     // is not used.
     virtual bool LoadDefaultSettings(IDataTree* tree, bool replace) = 0;
+    // A new axis (count 0) for the name, its values times `scale`; null for
+    // a name the module does not know. "mouse_wheel" counts notches.
+    virtual IInputAxis* GetAxis(const char* name, float scale) = 0;
 };

@@ -1,5 +1,8 @@
 #include "outside/input/Input.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "kavio/IDataTree.h"
 #include "kavio/serial/ValueForms.h"
 
@@ -19,6 +22,29 @@ bool TakeOldest(std::deque<T>& queue, T& out) {
     return true;
 }
 
+constexpr char MOUSE_WHEEL_AXIS[] = "mouse_wheel";
+
+// The wheel's notches since the axis was last read (or made).
+class CWheelAxis : public CTRefCount<IInputAxis> {
+public:
+    CWheelAxis(CInput* input, float scale)
+        : pInput(input), fScale(scale), nLastTotal(input->GetWheelTotal()) {}
+
+    float GetValue() override {
+        const int total = pInput->GetWheelTotal();
+        // The total wraps rather than overflows.
+        const auto turned =
+            static_cast<int>(static_cast<uint32_t>(total) - static_cast<uint32_t>(nLastTotal));
+        nLastTotal = total;
+        return static_cast<float>(turned) / WHEEL_NOTCH * fScale;
+    }
+
+private:
+    CRefPtr<CInput> pInput;
+    float fScale;
+    int nLastTotal;
+};
+
 }  // namespace
 
 bool CInput::Init(HWND /*window*/) { return true; }
@@ -33,7 +59,15 @@ void CInput::SetDeviceMode(int device, bool enabled) {
 bool CInput::IsDeviceEnabled(int device) { return mDisabledDevices.count(device) == 0; }
 
 void CInput::AddMouseEvent(int /*device*/, int code, int state, DWORD time, int position) {
+    if (code == INPUT_CODE_MOUSE_WHEEL)
+        nWheelTotal = state;
     vMessages.push_back({code, state, time, position});
+}
+
+IInputAxis* CInput::GetAxis(const char* name, float scale) {
+    if (name == nullptr || std::strcmp(name, MOUSE_WHEEL_AXIS) != 0)
+        return nullptr;
+    return new CWheelAxis(this, scale);
 }
 
 void CInput::SetActive(bool /*active*/) {}

@@ -27,6 +27,11 @@ public:
     bool SerializeSettings(IDataTree* tree) override;
     bool IsSettingsChanged() override;
     bool LoadDefaultSettings(IDataTree* tree, bool replace) override;
+    // Knows "mouse_wheel": the notches turned since it was last read.
+    IInputAxis* GetAxis(const char* name, float scale) override;
+
+    // The running total of the wheel's turns that the last wheel event gave.
+    int GetWheelTotal() const { return nWheelTotal; }
 
     // Binds the command to a key; a new key marks the settings changed.
     void Bind(const char* command, int key);
@@ -39,6 +44,7 @@ private:
     std::deque<SInputMessage> vMessages;
     std::map<std::string, int> mBindings;
     bool bSettingsChanged = false;
+    int nWheelTotal = 0;
 
     static void ExchangeBindings(IDataTree* tree, std::map<std::string, int>& bindings);
 };

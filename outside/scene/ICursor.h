@@ -2,6 +2,7 @@
 // The mouse cursor (singleton 0x10060004).
 
 #include "base/RefCount.h"
+#include "base/Vectors.h"
 
 class ISingleton;
 
@@ -28,4 +29,7 @@ public:
     virtual void SetInputDisabled(bool disabled) = 0;
     virtual void SetPosition(int x, int y) = 0;
     virtual void SetSensitivity(float sensitivity) = 0;
+    // Fills `position` with the cursor's position in screen points and
+    // returns it.
+    virtual CVec2* GetPosition(CVec2* position) = 0;
 };

@@ -6,6 +6,8 @@
 #include "outside/scene/IDebugInfo.h"
 #include "outside/scene/ISceneObject.h"
 
+class IUIScreen;
+
 constexpr int SINGLETON_SCENE = 0x10060001;
 
 class IScene : public ISceneObject {
@@ -21,4 +23,6 @@ public:
     virtual void OnScreenChanged() = 0;
     // Lives as long as the scene.
     virtual IDebugInfo* GetDebugInfo() = 0;
+    // The interface screen the player works in, or null; no reference.
+    virtual IUIScreen* GetCurrentScreen() = 0;
 };

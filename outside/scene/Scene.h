@@ -23,6 +23,7 @@ public:
     void SetParticlesDensity(float /*density*/) override {}
     void OnScreenChanged() override {}
     IDebugInfo* GetDebugInfo() override { return &oDebugInfo; }
+    IUIScreen* GetCurrentScreen() override { return nullptr; }
 
 private:
     class CDebugInfo : public IDebugInfo {
@@ -44,8 +45,15 @@ public:
     void SetScreenRect(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) override {}
     void Enable(bool /*enable*/) override {}
     void SetInputDisabled(bool /*disabled*/) override {}
-    void SetPosition(int /*x*/, int /*y*/) override {}
+    void SetPosition(int x, int y) override { oPosition = {static_cast<float>(x), static_cast<float>(y)}; }
     void SetSensitivity(float /*sensitivity*/) override {}
+    CVec2* GetPosition(CVec2* position) override {
+        *position = oPosition;
+        return position;
+    }
+
+private:
+    CVec2 oPosition = {};
 };
 
 // Holds no resource: nothing to publish, nothing to clear.

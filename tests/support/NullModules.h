@@ -184,6 +184,7 @@ public:
     void SetParticlesDensity(float) override {}
     void OnScreenChanged() override {}
     IDebugInfo* GetDebugInfo() override { return nullptr; }
+    IUIScreen* GetCurrentScreen() override { return nullptr; }
 };
 
 class CNullSceneResources : public CTRefCount<ISceneResources> {
@@ -208,6 +209,10 @@ public:
     void SetInputDisabled(bool) override {}
     void SetPosition(int, int) override {}
     void SetSensitivity(float) override {}
+    CVec2* GetPosition(CVec2* position) override {
+        *position = {};
+        return position;
+    }
 };
 
 class CNullInput : public CTRefCount<IInput> {
@@ -226,6 +231,7 @@ public:
     bool SerializeSettings(IDataTree*) override { return {}; }
     bool IsSettingsChanged() override { return {}; }
     bool LoadDefaultSettings(IDataTree*, bool) override { return {}; }
+    IInputAxis* GetAxis(const char*, float) override { return nullptr; }
 };
 
 class CNullTransceiver : public CTRefCount<ITransceiver> {

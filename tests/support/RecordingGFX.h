@@ -3,6 +3,8 @@
 // window that draws straight with it: strings, render-state presets,
 // textures set and rectangles.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,17 @@ public:
         int y;
         D3DCOLOR color;
     };
+    // Each string's fields in turn, named by its place in the list.
+    static void ExpectStrings(const std::vector<SString>& actual, const std::vector<SString>& expected) {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(actual[i].text, expected[i].text);
+            EXPECT_EQ(actual[i].x, expected[i].x);
+            EXPECT_EQ(actual[i].y, expected[i].y);
+            EXPECT_EQ(actual[i].color, expected[i].color);
+        }
+    }
     struct STexture {
         int stage;
         IGFXBaseTexture* texture;

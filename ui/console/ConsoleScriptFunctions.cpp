@@ -40,22 +40,33 @@ std::string CommandFileFolder() {
     return folder;
 }
 
+bool HasParentStep(const std::string& path) {
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find_first_of(SEPARATORS, start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // Command files come from typed commands and from other command files: a
-// name may not lead out of the folder.
-bool StaysInFolder(const std::string& name) {
+// name may not lead out of the folder. The name joins the folder's last
+// step without a separator ("." and "./x" make "../x"), so that step is
+// checked with it; a zero byte would end the path before the checked name.
+bool StaysInFolder(const std::string& folder, const std::string& name) {
+    if (name.find('\0') != std::string::npos)
+        return false;
     if (!name.empty() && (name.front() == '\\' || name.front() == '/'))
         return false;
     if (name.size() >= 2 && name[1] == ':')
         return false;
-    for (size_t start = 0; start <= name.size();) {
-        size_t end = name.find_first_of(SEPARATORS, start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    const size_t lastSeparator = folder.find_last_of(SEPARATORS);
+    const std::string lastStep =
+        lastSeparator == std::string::npos ? folder : folder.substr(lastSeparator + 1);
+    return !HasParentStep(lastStep + name);
 }
 
 // The next piece of a line as a text-mode read gives it: at most MAX_PIECE
@@ -99,8 +110,9 @@ bool QueueFileLines(const std::string& path) {
 
 int Exec(lua_State* state) {
     const std::string name = ScriptTextAt(state, 1);
-    const std::string path = CommandFileFolder() + name;
-    if (StaysInFolder(name) && QueueFileLines(path))
+    const std::string folder = CommandFileFolder();
+    const std::string path = folder + name;
+    if (StaysInFolder(folder, name) && QueueFileLines(path))
         return 0;
     const std::string message = OPEN_ERROR + path;
     lua_pushlstring(state, message.data(), message.size());

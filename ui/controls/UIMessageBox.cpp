@@ -15,8 +15,6 @@ void Label(CUIButton* button, const wchar_t* label) {
         button->SetStateText(0, label);
 }
 
-IUIElement* AsElement(CSimpleWindow* window) { return dynamic_cast<IUIElement*>(window); }
-
 }  // namespace
 
 int CUIMessageBox::SerializeTree(IDataTree* tree) {
@@ -35,13 +33,12 @@ int CUIMessageBox::Serialize(IStructureSaver* saver) {
         pButton1 = nullptr;
         pButton2 = nullptr;
         pText = nullptr;
-        bFindChildren = true;
     }
     return 0;
 }
 
 void CUIMessageBox::SetStateText(int state, const wchar_t* text) {
-    FindChildrenIfPending();
+    FindChildren();
     if (pText != nullptr)
         pText->SetStateText(state, text);
 }
@@ -59,42 +56,33 @@ int CUIMessageBox::ProcessMessage(SUIMessage* message) {
         return CMultipleWindow::ProcessMessage(message);
     const int32_t pressed = message->param1;
     SUIMessage notice = {UI_NOTIFY_MESSAGE_BOX_PRESSED, pressed, message->param2};
-    // The owner may let the box go when told; the box stays until its
-    // result is stored.
+    // The owner may let the box go when told, which empties it: the result
+    // comes from the kind the press was made in, and the box stays until it
+    // is stored.
+    const int result = ResultOfPress(pressed);
     const CRefPtr<IUIContainer> self = GetContainer();
     if (IUIContainer* parent = GetParent())
         CRefPtr<IUIContainer>(parent)->ProcessMessage(&notice);
-    switch (nType) {
-        case TYPE_OK:
-            nResult = RESULT_OK;
-            break;
-        case TYPE_OK_CANCEL:
-            nResult = pressed == BUTTON_1_ID ? RESULT_OK : RESULT_CANCEL;
-            break;
-        case TYPE_YES_NO:
-            nResult = pressed == BUTTON_1_ID ? RESULT_YES : RESULT_NO;
-            break;
-        default:
-            break;
-    }
+    nResult = result;
     return 1;
 }
 
-void CUIMessageBox::RemoveChild(IUIElement* child) {
-    const SChildElements before = ChildElements();
-    CMultipleWindow::RemoveChild(child);
-    ForgetRemovedChildren(before);
-}
-
-void CUIMessageBox::RemoveAllChildren() {
-    const SChildElements before = ChildElements();
-    CMultipleWindow::RemoveAllChildren();
-    ForgetRemovedChildren(before);
+int CUIMessageBox::ResultOfPress(int pressed) const {
+    switch (nType) {
+        case TYPE_OK:
+            return RESULT_OK;
+        case TYPE_OK_CANCEL:
+            return pressed == BUTTON_1_ID ? RESULT_OK : RESULT_CANCEL;
+        case TYPE_YES_NO:
+            return pressed == BUTTON_1_ID ? RESULT_YES : RESULT_NO;
+        default:
+            return nResult;
+    }
 }
 
 void CUIMessageBox::SetType(int type) {
     nType = type;
-    FindChildrenIfPending();
+    FindChildren();
     switch (type) {
         case TYPE_OK:
             Label(pButton1, LABEL_OK);
@@ -113,27 +101,7 @@ void CUIMessageBox::SetType(int type) {
 }
 
 void CUIMessageBox::FindChildren() {
-    bFindChildren = false;
     pButton1 = dynamic_cast<CUIButton*>(GetChild(BUTTON_1_ID));
     pButton2 = dynamic_cast<CUIButton*>(GetChild(BUTTON_2_ID));
     pText = dynamic_cast<CUIStatic*>(GetChild(TEXT_ID));
-}
-
-void CUIMessageBox::FindChildrenIfPending() {
-    if (bFindChildren)
-        FindChildren();
-}
-
-CUIMessageBox::SChildElements CUIMessageBox::ChildElements() {
-    return {AsElement(pButton1), AsElement(pButton2), AsElement(pText)};
-}
-
-void CUIMessageBox::ForgetRemovedChildren(const SChildElements& before) {
-    // A child may also sit deeper, in a child container that went.
-    if (before.button1 != nullptr && GetChild(BUTTON_1_ID) != before.button1)
-        pButton1 = nullptr;
-    if (before.button2 != nullptr && GetChild(BUTTON_2_ID) != before.button2)
-        pButton2 = nullptr;
-    if (before.text != nullptr && GetChild(TEXT_ID) != before.text)
-        pText = nullptr;
 }

@@ -7,7 +7,8 @@
 // reads the result. The kind and the result are in neither saved form.
 //
 // The three child pointers hold no references: the children belong to the
-// child list and are looked up again after every read.
+// child list, or to a container inside the box, which may let them go at any
+// time, so they are looked up again before every use.
 
 #include <cstdint>
 
@@ -45,8 +46,8 @@ public:
 
     // The container's keys; reading then looks the children up.
     int SerializeTree(IDataTree* tree) override;
-    // Chunk 1 the container; reading leaves the lookup of the children to
-    // their first use, since a saved game reads them after the box.
+    // Chunk 1 the container. A saved game reads the children after the box,
+    // so their first use looks them up.
     int Serialize(IStructureSaver* saver) override;
     ~CUIMessageBox() override = default;
     // Sets the text of the text child; the box's own states keep theirs.
@@ -56,8 +57,6 @@ public:
     // A press of a child: UI_NOTIFY_MESSAGE_BOX_PRESSED to the parent, the
     // result by the kind, and 1. Anything else is the container's.
     int ProcessMessage(SUIMessage* message) override;
-    void RemoveChild(IUIElement* child) override;
-    void RemoveAllChildren() override;
 
     // Stores the kind and labels the buttons for it; an unknown kind is
     // stored and labels nothing.
@@ -65,27 +64,15 @@ public:
     int GetResult() const { return nResult; }
 
 private:
-    // The children a pointer may stand for, as elements.
-    struct SChildElements {
-        IUIElement* button1;
-        IUIElement* button2;
-        IUIElement* text;
-    };
-
     // Each pointer is the child of its identifier when that child is of
     // the pointer's class, else null.
     void FindChildren();
-    void FindChildrenIfPending();
-    SChildElements ChildElements();
-    // After a removal, drops each pointer whose child the box no longer holds.
-    void ForgetRemovedChildren(const SChildElements& before);
+    // The result a press of the child gives in the box's kind.
+    int ResultOfPress(int pressed) const;
 
     CUIButton* pButton1 = nullptr;
     CUIButton* pButton2 = nullptr;
     CUIStatic* pText = nullptr;
     int nResult = RESULT_OK;
     int nType = TYPE_OK;
-    // Set by reading a saved game, whose children read their data after
-    // the box does.
-    bool bFindChildren = false;
 };

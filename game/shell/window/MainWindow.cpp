@@ -25,7 +25,6 @@ constexpr LONG MIN_TRACK_SIZE = 100;
 constexpr int MOUSE_LEFT = 12;
 constexpr int MOUSE_RIGHT = 13;
 constexpr int MOUSE_MIDDLE = 14;
-constexpr int MOUSE_WHEEL = 8;
 constexpr int MOUSE_DOUBLE_CLICK = 0x4000;
 constexpr int BUTTON_DOWN = 128;
 constexpr int BUTTON_UP = 0;
@@ -163,7 +162,7 @@ void OnMouseWheel(WPARAM wParam, LPARAM lParam) {
     // A running total that wraps rather than overflows.
     state.wheelTotal =
         static_cast<int>(static_cast<uint32_t>(state.wheelTotal) + static_cast<uint32_t>(notches));
-    SendMouseEvent(MOUSE_WHEEL, state.wheelTotal, lParam);
+    SendMouseEvent(INPUT_CODE_MOUSE_WHEEL, state.wheelTotal, lParam);
 }
 
 intptr_t SplashDialogProc(HWND dialog, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {

@@ -18,17 +18,6 @@ const std::wstring SCROLLED_MARK(103, L'^');
 
 using CStrings = std::vector<CRecordingGFX::SString>;
 
-void ExpectStrings(const CStrings& actual, const CStrings& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(actual[i].text, expected[i].text);
-        EXPECT_EQ(actual[i].x, expected[i].x);
-        EXPECT_EQ(actual[i].y, expected[i].y);
-        EXPECT_EQ(actual[i].color, expected[i].color);
-    }
-}
-
 // A shown console across a screen 800 wide, with the command line "abcdef"
 // and a text object that measures 8 pixels a character and 16 a line.
 class UIConsoleDrawingTest : public CConsoleFixture {
@@ -113,7 +102,7 @@ TEST_F(UIConsoleDrawingTest, TheCommandLineAndTheHistoryGoUpFromFortyAboveTheBot
         ASSERT_FALSE(pGFX->vCalls.empty());
         EXPECT_EQ(pGFX->vCalls[0], "ApplyRenderStatePreset");
         EXPECT_EQ(pGFX->vPresets, std::vector<int>{3});
-        ExpectStrings(pGFX->vStrings, test.expected);
+        CRecordingGFX::ExpectStrings(pGFX->vStrings, test.expected);
     }
 }
 

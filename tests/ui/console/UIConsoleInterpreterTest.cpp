@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -109,13 +110,13 @@ protected:
         const auto now = static_cast<unsigned>(oManagers.pTimer->nRealTime);
         pConsole->Update(&now);
     }
-    // Calls the script's "Exec" with the name, or with no argument for null:
-    // its result, empty when it gave none.
-    std::string CallExec(const char* name) {
+    // Calls the script's "Exec" with the name (its first `length` bytes when
+    // given), or with no argument for null: its result, empty when it gave none.
+    std::string CallExec(const char* name, size_t length = 0) {
         lua_State* state = pConsole->pScript->GetState();
         lua_getglobal(state, "Exec");
         if (name != nullptr)
-            lua_pushstring(state, name);
+            lua_pushlstring(state, name, length != 0 ? length : std::strlen(name));
         std::string answer;
         if (lua_pcall(state, name != nullptr ? 1 : 0, LUA_MULTRET, 0) != 0)
             answer = std::string("raised ") + lua_tostring(state, -1);
@@ -294,6 +295,21 @@ TEST_F(UIConsoleInterpreterTest, ExecOfAFileThatDoesNotOpenAnswersWhy) {
         EXPECT_EQ(CallExec(name), "Error opening file: " + folder + (name != nullptr ? name : ""));
         EXPECT_EQ(Written(), std::vector<SLine>{});
     }
+}
+
+TEST_F(UIConsoleInterpreterTest, ExecRefusesANameThatLeavesTheFolderOnceJoinedToIt) {
+    oFolder.Write("escape.cfg", "#outside\n");
+    const CWorkingFolder here(oFolder.Path() / "game");
+    {
+        // The folder is ".", which "./escape.cfg" turns into "../escape.cfg".
+        const CRegistrySlot slot(SINGLETON_MAIN_STORAGE, new CNamedStorage(".\\data"));
+        EXPECT_EQ(CallExec("./escape.cfg"), "Error opening file: ../escape.cfg");
+        EXPECT_EQ(Written(), std::vector<SLine>{});
+    }
+    // The path would end at the zero byte, before the part that was checked.
+    const char withZero[] = "commands.cfg\0x";
+    EXPECT_EQ(CallExec(withZero, sizeof(withZero) - 1).rfind("Error opening file: ", 0), 0u);
+    EXPECT_EQ(Written(), std::vector<SLine>{});
 }
 
 TEST_F(UIConsoleInterpreterTest, ExecFindsTheFolderAboveTheStoragesWhateverItsNameEndsIn) {

@@ -12,6 +12,8 @@
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
 #include "tests/ui/window/ContainerTestSupport.h"
+#include "ui/IUIButton.h"
+#include "ui/IUIDialog.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/window/ElementClasses.h"
 
@@ -377,6 +379,48 @@ TEST_F(UIMessageBoxTest, AChildTakenOutIsNoLongerLabelled) {
     box->SetStateText(0, L"Asked");
     EXPECT_EQ(Press(box, 2), 1);
     EXPECT_EQ(box->GetResult(), CUIMessageBox::RESULT_CANCEL);
+}
+
+// A child inside a container of the box can leave without the box hearing
+// of it; labelling must not reach it afterwards.
+TEST_F(UIMessageBoxTest, AChildThatLeavesAContainerInsideTheBoxIsNoLongerLabelled) {
+    const std::string dialog = "<item ClassTypeID=\"" + std::to_string(CLASS_ID_UI_DIALOG) +
+                               "\" ElementID=\"10\"><Children>" +
+                               Child(CLASS_ID_UI_BUTTON, 1, 10, "ui_left") + "</Children></item>";
+    CUIMessageBoxBridge* box = ReadBox(BoxFile(dialog));
+    ASSERT_NE(box, nullptr);
+    box->SetType(CUIMessageBox::TYPE_OK_CANCEL);
+    EXPECT_EQ(Text(box, 1), L"OK");
+    auto* inner = dynamic_cast<IUIContainer*>(box->GetChild(10));
+    ASSERT_NE(inner, nullptr);
+    inner->RemoveChild(inner->GetChild(1));
+    box->SetType(CUIMessageBox::TYPE_YES_NO);
+    EXPECT_EQ(box->GetChild(1), nullptr);
+}
+
+// The owner may let the box go while it is told of the press, which empties
+// the box: the result is still the one of the kind the press was made in.
+TEST_F(UIMessageBoxTest, AnOwnerThatLetsTheBoxGoOnThePressStillFindsItsResult) {
+    class CDroppingParent : public CParentWindow {
+    public:
+        int ProcessMessage(SUIMessage* message) override {
+            const int answer = CParentWindow::ProcessMessage(message);
+            if (message->code == UI_NOTIFY_MESSAGE_BOX_PRESSED)
+                RemoveChild(pBox);
+            return answer;
+        }
+    };
+    CUIMessageBoxBridge* box = NewBox();
+    ASSERT_NE(box, nullptr);
+    const CRefPtr<IUIContainer> kept = static_cast<IUIContainer*>(box);
+    auto* parent = new CDroppingParent;
+    vHeld.emplace_back(parent);
+    parent->pBox = box;
+    parent->AddChild(box);
+    vHeld.erase(vHeld.begin());
+    box->SetType(CUIMessageBox::TYPE_YES_NO);
+    EXPECT_EQ(Press(box, 2), 1);
+    EXPECT_EQ(box->GetResult(), CUIMessageBox::RESULT_NO);
 }
 
 TEST_F(UIMessageBoxTest, ASavedBoxComesBackWithItsChildrenAndNeitherKindNorResult) {
