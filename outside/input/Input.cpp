@@ -24,25 +24,16 @@ bool TakeOldest(std::deque<T>& queue, T& out) {
 
 constexpr char MOUSE_WHEEL_AXIS[] = "mouse_wheel";
 
-// The wheel's notches since the axis was last read (or made).
+// The wheel's notches since any axis last read them.
 class CWheelAxis : public CTRefCount<IInputAxis> {
 public:
-    CWheelAxis(CInput* input, float scale)
-        : pInput(input), fScale(scale), nLastTotal(input->GetWheelTotal()) {}
+    CWheelAxis(CInput* input, float scale) : pInput(input), fScale(scale) {}
 
-    float GetValue() override {
-        const int total = pInput->GetWheelTotal();
-        // The total wraps rather than overflows.
-        const auto turned =
-            static_cast<int>(static_cast<uint32_t>(total) - static_cast<uint32_t>(nLastTotal));
-        nLastTotal = total;
-        return static_cast<float>(turned) / WHEEL_NOTCH * fScale;
-    }
+    float GetValue() override { return static_cast<float>(pInput->TakeWheelTurns()) / WHEEL_NOTCH * fScale; }
 
 private:
     CRefPtr<CInput> pInput;
     float fScale;
-    int nLastTotal;
 };
 
 }  // namespace
@@ -62,6 +53,14 @@ void CInput::AddMouseEvent(int /*device*/, int code, int state, DWORD time, int 
     if (code == INPUT_CODE_MOUSE_WHEEL)
         nWheelTotal = state;
     vMessages.push_back({code, state, time, position});
+}
+
+int CInput::TakeWheelTurns() {
+    // The total wraps rather than overflows.
+    const auto turned =
+        static_cast<int>(static_cast<uint32_t>(nWheelTotal) - static_cast<uint32_t>(nWheelTaken));
+    nWheelTaken = nWheelTotal;
+    return turned;
 }
 
 IInputAxis* CInput::GetAxis(const char* name, float scale) {

@@ -30,8 +30,9 @@ public:
     // Knows "mouse_wheel": the notches turned since it was last read.
     IInputAxis* GetAxis(const char* name, float scale) override;
 
-    // The running total of the wheel's turns that the last wheel event gave.
-    int GetWheelTotal() const { return nWheelTotal; }
+    // The wheel's turns since they were last taken, by any axis: a screen
+    // that comes to the front hears only of turns made after it did.
+    int TakeWheelTurns();
 
     // Binds the command to a key; a new key marks the settings changed.
     void Bind(const char* command, int key);
@@ -44,7 +45,10 @@ private:
     std::deque<SInputMessage> vMessages;
     std::map<std::string, int> mBindings;
     bool bSettingsChanged = false;
+    // The running total of the wheel's turns that the last wheel event gave,
+    // and the total when turns were last taken.
     int nWheelTotal = 0;
+    int nWheelTaken = 0;
 
     static void ExchangeBindings(IDataTree* tree, std::map<std::string, int>& bindings);
 };

@@ -161,14 +161,21 @@ int CUIScreen::ProcessMessage(SUIMessage* message) {
         return 0;
     }
     bRunningRules = true;
+    // What a window queued on the screen without sending it came first.
+    RunPendingMessages(vMessageQueue);
     const bool handled = RunMessageRules(*message);
-    while (!vWaiting.empty()) {
-        const SUIMessage next = vWaiting.front();
-        vWaiting.pop_front();
-        RunMessageRules(next);
-    }
+    while (!vMessageQueue.empty() || !vWaiting.empty())
+        RunPendingMessages(vMessageQueue.empty() ? vWaiting : vMessageQueue);
     bRunningRules = false;
     return handled ? 1 : 0;
+}
+
+void CUIScreen::RunPendingMessages(std::deque<SUIMessage>& pending) {
+    while (!pending.empty()) {
+        const SUIMessage next = pending.front();
+        pending.pop_front();
+        RunMessageRules(next);
+    }
 }
 
 bool CUIScreen::RunMessageRules(SUIMessage message) {
@@ -189,7 +196,9 @@ bool CUIScreen::RunMessageRules(SUIMessage message) {
     }
     if ((message.code & MESSAGE_PASSED_UP) != 0)
         return TakePassedUpMessage(message);
-    if (CMultipleWindow::ProcessMessage(&message) != 0)
+    // Each message on its own: the container's queue would answer for
+    // everything it held together.
+    if (HandleMessage(message))
         return true;
     if ((message.code & MESSAGE_FROM_CHILD) != 0)
         return false;

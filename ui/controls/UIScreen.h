@@ -123,6 +123,8 @@ protected:
 private:
     // Rules 1 to 6 for one message; true when handled.
     bool RunMessageRules(SUIMessage message);
+    // Takes each message off the list in turn and runs the rules on it.
+    void RunPendingMessages(std::deque<SUIMessage>& pending);
     // Rules 5 and 6: a message with bit 0x40000000.
     bool TakePassedUpMessage(const SUIMessage& message);
     void ToggleConsole();

@@ -119,6 +119,8 @@ protected:
     // The children from the back of the list to the front, so that the
     // front child is drawn last.
     void VisitChildren(IUIVisitor* visitor);
+    // One message taken off the queue; true when it counts as handled.
+    bool HandleMessage(SUIMessage message);
 
     std::vector<COwnerPtr<IUIElement>> vChildren;
     CRefPtr<IUIElement> pHoverChild;
@@ -167,8 +169,6 @@ private:
                     bool (IUIElement::*press)(const CVec2*, int), int buttons);
     bool ReleasePressedChild(const CVec2* point, CRefPtr<IUIElement>& pressed,
                              bool (IUIElement::*release)(const CVec2*, int), int buttons);
-    // One message taken off the queue; true when it counts as handled.
-    bool HandleMessage(SUIMessage message);
     bool ExecuteCommand(const SUIMessage& message, bool& handled);
     // After the modal flag changes: hover and pressed children let go, the
     // cursor kept to the whole screen.

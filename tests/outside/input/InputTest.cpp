@@ -36,6 +36,25 @@ TEST(InputTest, MouseEventsBecomeMessages) {
     EXPECT_FALSE(input->GetMessage(message));
 }
 
+// The wheel's events carry the running total of its turns, 120 a notch. Any
+// axis takes the turns made since any axis last took them, so a screen that
+// comes to the front hears nothing of what was turned before.
+TEST(InputTest, TheWheelAxisGivesTheNotchesTurnedSinceTheyWereLastTaken) {
+    CRefPtr<IInput> input = new CInput;
+    EXPECT_EQ(input->GetAxis("joystick", 1.0f), nullptr);
+    CRefPtr<IInputAxis> front = input->GetAxis("mouse_wheel", 1.0f);
+    CRefPtr<IInputAxis> behind = input->GetAxis("mouse_wheel", 2.0f);
+    ASSERT_TRUE(front && behind);
+    EXPECT_EQ(front->GetValue(), 0.0f);
+    input->AddMouseEvent(INPUT_DEVICE_MOUSE, INPUT_CODE_MOUSE_WHEEL, 240, 0, 0);
+    input->AddMouseEvent(INPUT_DEVICE_MOUSE, INPUT_CODE_MOUSE_WHEEL, 360, 0, 0);
+    EXPECT_EQ(front->GetValue(), 3.0f);
+    EXPECT_EQ(behind->GetValue(), 0.0f);
+    input->AddMouseEvent(INPUT_DEVICE_MOUSE, INPUT_CODE_MOUSE_WHEEL, 120, 0, 0);
+    EXPECT_EQ(behind->GetValue(), -4.0f);
+    EXPECT_EQ(front->GetValue(), 0.0f);
+}
+
 TEST(InputTest, DevicesAreEnabledUntilSwitchedOff) {
     CRefPtr<IInput> input = new CInput;
     EXPECT_TRUE(input->IsDeviceEnabled(INPUT_DEVICE_MOUSE));

@@ -603,6 +603,50 @@ TEST_F(UIScreenTest, TheConsoleMessageTogglesTheConsoleOutsideAMultiplayerGame) 
     }
 }
 
+// A console that slid out queues its own parking on the screen; the next
+// toggle must find it parked, open it again and tell the module once.
+TEST_F(UIScreenTest, AConsoleThatSlidOutOpensAgain) {
+    oManagers.pTimer->nRealTime = 10000;
+    COwnerPtr<CTestScreen> screen = new CTestScreen;
+    auto* console = new CUIConsoleBridge;
+    console->SetElementID(CUIScreen::CONSOLE_ELEMENT_ID);
+    screen->AddChild(console);
+    IUIScreen* asModule = screen.Get();
+    const int toggle[2] = {TOGGLE_CONSOLE, 0};
+    int out[2] = {};
+    asModule->SendUIMessage(toggle);
+    asModule->SendUIMessage(toggle);
+    while (asModule->GetUIMessage(out)) {
+    }
+    const unsigned later = 20000;
+    oManagers.pTimer->nRealTime = later;
+    screen->Update(&later);
+    ASSERT_FALSE(console->IsVisible());
+
+    EXPECT_EQ(asModule->SendUIMessage(toggle), 1);
+    EXPECT_TRUE(console->IsVisible());
+    ASSERT_TRUE(asModule->GetUIMessage(out));
+    EXPECT_EQ(out[0], LINE_OPENED);
+    EXPECT_FALSE(asModule->GetUIMessage(out));
+}
+
+// Each message answers for itself, also after a window queued another one on
+// the screen without sending it.
+TEST_F(UIScreenTest, AQueuedCommandDoesNotAnswerForTheNextMessage) {
+    COwnerPtr<CTestScreen> screen = new CTestScreen;
+    auto* label = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    label->SetElementID(11);
+    screen->AddChild(label);
+    screen->QueueMessage({0x10010, 11, 1});
+    const int unhandled[2] = {0x1234, 5};
+    IUIScreen* asModule = screen.Get();
+    EXPECT_EQ(asModule->SendUIMessage(unhandled), 1);
+    int out[2] = {};
+    ASSERT_TRUE(asModule->GetUIMessage(out));
+    EXPECT_EQ(out[0], 0x1234);
+    EXPECT_EQ(out[1], 5);
+}
+
 TEST_F(UIScreenTest, MessageBoxOkOpensOnlyAnOkBoxWithItsFile) {
     struct SCase {
         const char* name;
