@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "tests/anim/AnimFileFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -157,6 +159,32 @@ TEST_F(SpriteAnimationFormatTest, DamagedDataLeavesTheLoadedListAsItWas) {
         EXPECT_FALSE(format->Load(1));
         EXPECT_EQ(format->GetAnimations(), WalkAndStand());
     }
+}
+
+// Files on disk come through a file stream: the same answers, whole or cut.
+TEST_F(SpriteAnimationFormatTest, AFolderStorageGivesTheSameAnswers) {
+    const Bytes good = SpriteAnimationFileBytes(OnFile(WalkAndStand()));
+    const Bytes pack = SpritesPackFileBytes({});
+    const CTempFolder folder;
+    folder.Write("Units/Walker", std::string(good.begin(), good.end()));
+    folder.Write("Units/Cut",
+                 std::string(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)));
+    folder.Write("Units/Pack", std::string(pack.begin(), pack.end()));
+    CRefPtr<IDataStorage> storage = GetKavioBinding().pSLS->CreateStorage(
+        (folder.Windows() + "\\").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
+    ASSERT_TRUE(storage);
+    const CRegistrySlot slot(SINGLETON_MAIN_STORAGE, storage.Get());
+    bool loaded = false;
+    CRefPtr<SSpriteAnimationFormat> format = Loaded<SSpriteAnimationFormat>("Units\\Walker", &loaded);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(format->GetAnimations(), WalkAndStand());
+    format->SetSharedResourceName("Units\\Cut");
+    EXPECT_FALSE(format->Load(1));
+    EXPECT_EQ(format->GetAnimations(), WalkAndStand());
+    Loaded<SSpritesPack>("Units\\Pack", &loaded);
+    EXPECT_TRUE(loaded);
+    Loaded<SSpriteAnimationFormat>("Units\\Pack", &loaded);
+    EXPECT_FALSE(loaded) << "a sprites pack is no sprite animation";
 }
 
 TEST_F(SpriteAnimationFormatTest, ASecondLoadReplacesTheList) {
