@@ -9,8 +9,8 @@
 
 #include "base/share/ISharedResource.h"
 #include "fuzz/AnimSeedFiles.h"
-#include "fuzz/MainMemoryStorage.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/MainMemoryStorage.h"
 #include "fuzz/ModuleClasses.h"
 #include "tests/support/AnimationFiles.h"
 #include "tests/support/DebugOutputCapture.h"
