@@ -1,7 +1,8 @@
 // Writes the starting corpus of the sound saved-forms fuzz target into the
 // folder given as the only argument: every class of the sound module saved
-// as a new object, and an engine that was started, stepped and set away from
-// its defaults, so that every chunk it saves holds a value of its own. The
+// as a new object, an engine that was started, stepped and set away from
+// its defaults, so that every chunk it saves holds a value of its own, a
+// manager with samples in both tables, and sounds of its samples. The
 // objects are made by identifier and set up through their interfaces, as
 // the program would.
 
@@ -13,7 +14,11 @@
 #include "game/shell/IGameTimer.h"
 #include "kavio/IGlobalVars.h"
 #include "sfx/ISFX.h"
+#include "sfx/ISound.h"
+#include "sfx/SoundManager.h"
 #include "sfx/engine/SoundEngine.h"
+#include "sfx/sounds/Sound2D.h"
+#include "sfx/sounds/Sound3D.h"
 #include "tests/support/DebugOutputCapture.h"
 #include "tests/support/NullModules.h"
 #include "tests/support/RecordingSoundLibrary.h"
@@ -60,5 +65,20 @@ int main(int argc, char** argv) {
         return 1;
     WriteSeed(folder, "engine-set", SavedModuleInput(CLASS_ID_SFX, engine));
     engine->Stop();
+
+    CRefPtr<ISoundManager> sounds = CreateCommonObject<ISoundManager>(CLASS_ID_SOUND_MANAGER);
+    if (!sounds)
+        return 1;
+    CRefPtr<ISound> shot = sounds->Create2DSound("sounds\\shot");
+    CRefPtr<ISound> engineHum = sounds->Create3DSound("sounds\\engine");
+    if (!shot || !engineHum)
+        return 1;
+    shot->SetVolume(0.5f);
+    shot->SetPan(-0.25f);
+    const CVec3 place = {10.0f, 20.0f, 30.0f};
+    engineHum->SetPosition(&place);
+    WriteSeed(folder, "manager-with-samples", SavedModuleInput(CLASS_ID_SOUND_MANAGER, sounds));
+    WriteSeed(folder, "sound-2d-with-sample", SavedModuleInput(CLASS_ID_SOUND_2D, shot));
+    WriteSeed(folder, "sound-3d-with-sample", SavedModuleInput(CLASS_ID_SOUND_3D, engineHum));
     return 0;
 }

@@ -2,6 +2,8 @@
 #include "base/ModuleDescriptor.h"
 #include "sfx/SoundManager.h"
 #include "sfx/engine/SoundEngine.h"
+#include "sfx/sounds/Sound2D.h"
+#include "sfx/sounds/Sound3D.h"
 
 namespace {
 
@@ -9,7 +11,10 @@ class CSoundObjectFactory : public CBasicObjectFactory {
 public:
     CSoundObjectFactory() {
         RegisterType<CSoundEngine>(CLASS_ID_SFX);
+        RegisterType<CSoundSample>(CLASS_ID_SOUND_SAMPLE);
         RegisterType<CSoundManager>(CLASS_ID_SOUND_MANAGER);
+        RegisterType<CSound2D>(CLASS_ID_SOUND_2D);
+        RegisterType<CSound3D>(CLASS_ID_SOUND_3D);
     }
 };
 

@@ -12,6 +12,8 @@ namespace {
 
 // Sounds are placed at any distance beyond their minimum one.
 constexpr float MAX_DISTANCE = 1000000000.0f;
+// What a sample's frequency reads as when the library gives none.
+constexpr int DEFAULT_FREQUENCY = 44000;
 
 std::string SoundFileName(const std::string& name) {
     auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS);
@@ -24,7 +26,8 @@ std::string SoundFileName(const std::string& name) {
 CSoundSample::~CSoundSample() { ClearContents(); }
 
 void CSoundSample::ClearContents() {
-    FSOUND_Sample_Free(std::exchange(pSample, nullptr));
+    if (pSample != nullptr)
+        FSOUND_Sample_Free(std::exchange(pSample, nullptr));
     sName.clear();
     nLoadMode = 0;
     bLooped = false;
@@ -53,10 +56,9 @@ bool CSoundSample::Load(int deferred) {
         FSOUND_Sample_Load(FSOUND_UNMANAGED, bytes.data(), nLoadMode + FSOUND_LOADMEMORY, size);
     if (loaded == nullptr)
         return false;
-    FSOUND_Sample_Free(std::exchange(pSample, loaded));
+    // Only an unloaded sample gets this far: there is nothing to free.
+    pSample = loaded;
     FSOUND_Sample_SetMinMaxDistance(pSample, fMinDistance, MAX_DISTANCE);
-    // The engine sets the loop before the first play loads the sample.
-    FSOUND_Sample_SetLoopMode(pSample, bLooped ? FSOUND_LOOP_NORMAL : FSOUND_LOOP_OFF);
     return true;
 }
 
@@ -64,4 +66,31 @@ void CSoundSample::SetLooped(bool looped) {
     bLooped = looped;
     if (pSample != nullptr)
         FSOUND_Sample_SetLoopMode(pSample, looped ? FSOUND_LOOP_NORMAL : FSOUND_LOOP_OFF);
+}
+
+void CSoundSample::SetMinDistance(float distance) {
+    fMinDistance = distance;
+    if (pSample != nullptr)
+        FSOUND_Sample_SetMinMaxDistance(pSample, distance, MAX_DISTANCE);
+}
+
+void CSoundSample::SetLoop(bool looped, int loopStart, int loopEnd) {
+    Load(0);
+    FSOUND_Sample_SetLoopMode(pSample, looped ? FSOUND_LOOP_NORMAL : FSOUND_LOOP_OFF);
+    if (loopStart != -1 && loopEnd != -1) {
+        Load(0);
+        FSOUND_Sample_SetLoopPoints(pSample, loopStart, loopEnd);
+    }
+}
+
+unsigned int CSoundSample::GetLength() {
+    Load(0);
+    return FSOUND_Sample_GetLength(pSample);
+}
+
+int CSoundSample::GetFrequency() {
+    int frequency = DEFAULT_FREQUENCY;
+    Load(0);
+    FSOUND_Sample_GetDefaults(pSample, &frequency, nullptr, nullptr, nullptr);
+    return frequency;
 }

@@ -9,6 +9,8 @@
 #include "base/share/ISharedResource.h"
 #include "platform/fmod/fmod.h"
 
+constexpr int CLASS_ID_SOUND_SAMPLE = 0x10090002;
+
 class CSoundSample : public CTRefCount<ISharedResource> {
 public:
     ~CSoundSample() override;
@@ -22,8 +24,19 @@ public:
     bool Load(int deferred) override;
     void Unload() override {}
 
-    // Applies the loop mode to the loaded sample; kept for later loads.
+    // Applies the loop mode to the loaded sample. A load does not apply it:
+    // the first looped play of a sample not yet loaded does not loop.
     void SetLooped(bool looped);
+    // Applies the distance to the loaded sample at once, else at its load.
+    void SetMinDistance(float distance);
+    // Loads the sample and sets its loop mode, and its loop points unless
+    // one of them is -1; the looped flag of SetLooped stays.
+    void SetLoop(bool looped, int loopStart, int loopEnd);
+    // Of the loaded sample, loading it first; 0 when it cannot be loaded.
+    unsigned int GetLength();
+    // The sample's default frequency, loading it first; 44000 unless the
+    // library gives one.
+    int GetFrequency();
     FSOUND_SAMPLE* GetFMODSample() const { return pSample; }
 
 protected:

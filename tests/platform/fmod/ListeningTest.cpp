@@ -7,10 +7,8 @@
 // the playing runs in a process of its own, which this test starts.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -20,6 +18,7 @@
 #include "platform/fmod/fmod.h"
 #include "tests/platform/fmod/SoundTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaveRecording.h"
 
 namespace {
 
@@ -64,73 +63,6 @@ const SSegment SEGMENTS[] = {
 };
 constexpr size_t SEGMENT_COUNT = std::size(SEGMENTS);
 
-struct SBurst {
-    size_t first = 0;  // frames
-    size_t end = 0;
-};
-
-// The wave writer's order of the speakers.
-enum ESpeaker { FRONT_LEFT, FRONT_RIGHT, BACK_LEFT, BACK_RIGHT, SPEAKERS };
-
-struct SMeasure {
-    double seconds = 0;
-    std::array<double, SPEAKERS> power = {};  // mean square
-    double hz = 0;                            // on the loudest speaker
-
-    double Level(ESpeaker a, ESpeaker b) const { return std::sqrt(power[a] + power[b]); }
-    double Left() const { return Level(FRONT_LEFT, BACK_LEFT); }
-    double Right() const { return Level(FRONT_RIGHT, BACK_RIGHT); }
-    double Front() const { return Level(FRONT_LEFT, FRONT_RIGHT); }
-    double Back() const { return Level(BACK_LEFT, BACK_RIGHT); }
-    double Loudness() const { return std::sqrt(power[0] + power[1] + power[2] + power[3]); }
-};
-
-// Stretches of sound between silences, found in 10 ms blocks.
-std::vector<SBurst> FindBursts(const SRecording& recording) {
-    const size_t block = static_cast<size_t>(recording.rate) / 100;
-    const size_t frames = recording.samples.size() / static_cast<size_t>(recording.channels);
-    std::vector<SBurst> bursts;
-    bool inside = false;
-    for (size_t start = 0; start + block <= frames; start += block) {
-        float peak = 0;
-        for (size_t i = start * recording.channels; i < (start + block) * recording.channels; ++i)
-            peak = std::max(peak, std::fabs(recording.samples[i]));
-        const bool sounding = peak > 0.005f;
-        if (sounding && !inside)
-            bursts.push_back({start, start + block});
-        else if (sounding)
-            bursts.back().end = start + block;
-        inside = sounding;
-    }
-    return bursts;
-}
-
-SMeasure Measure(const SRecording& recording, const SBurst& burst) {
-    SMeasure measure;
-    measure.seconds = static_cast<double>(burst.end - burst.first) / recording.rate;
-    // The edges hold the blocks cut in half and any ramp of the mixer.
-    const size_t margin = static_cast<size_t>(recording.rate) * 30 / 1000;
-    const size_t first = burst.first + margin;
-    const size_t end = burst.end > first + margin ? burst.end - margin : first;
-    const auto sample = [&](size_t frame, int channel) {
-        return static_cast<double>(recording.samples[frame * recording.channels + channel]);
-    };
-    const double count = std::max<double>(1, static_cast<double>(end - first));
-    for (int speaker = 0; speaker < SPEAKERS; ++speaker) {
-        for (size_t frame = first; frame < end; ++frame)
-            measure.power[speaker] += sample(frame, speaker) * sample(frame, speaker);
-        measure.power[speaker] /= count;
-    }
-    const int loudest = static_cast<int>(std::max_element(measure.power.begin(), measure.power.end()) -
-                                         measure.power.begin());
-    int rises = 0;
-    for (size_t frame = first + 1; frame < end; ++frame)
-        if (sample(frame - 1, loudest) < 0 && sample(frame, loudest) >= 0)
-            ++rises;
-    measure.hz = rises * recording.rate / count;
-    return measure;
-}
-
 // Set in the process that plays.
 constexpr const char* PLAYING = "FMOD_TESTS_PLAYING_TO_WAVE";
 
@@ -168,25 +100,8 @@ TEST(Listening, TonesCarryPitchLengthVolumePanAndDistance) {
         PlaySegments();
         return;
     }
-    CTempFolder folder;
-    const auto output = folder.Path() / "mix.wav";
-    folder.Write("alsoft.conf", WaveWriterConfig(output));
-    ASSERT_EQ(RunCurrentTestAlone({"ALSOFT_CONF=" + (folder.Path() / "alsoft.conf").string(),
-                                   "ALSOFT_DRIVERS=wave", std::string(PLAYING) + "=1"}),
-              0)
-        << "the playing process failed; its output is above";
-
-    const auto recording = ReadRecording(output);
-    ASSERT_TRUE(recording) << "no wave file written to " << output;
-    ASSERT_EQ(recording->channels, SPEAKERS);
-    const std::vector<SBurst> bursts = FindBursts(*recording);
-    std::ostringstream found;
-    for (const SBurst& burst : bursts)
-        found << ' ' << burst.first << '-' << burst.end;
-    ASSERT_EQ(bursts.size(), SEGMENT_COUNT) << "tones found in the mix, in frames:" << found.str();
-    std::array<SMeasure, SEGMENT_COUNT> measures;
-    for (size_t i = 0; i < SEGMENT_COUNT; ++i)
-        measures[i] = Measure(*recording, bursts[i]);
+    const std::vector<SMeasure> measures = RecordTones(PLAYING, SEGMENT_COUNT);
+    ASSERT_EQ(measures.size(), SEGMENT_COUNT);
 
     for (size_t i = 0; i < SEGMENT_COUNT; ++i) {
         const SSegment& segment = SEGMENTS[i];

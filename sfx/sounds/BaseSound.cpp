@@ -1,0 +1,46 @@
+#include "sfx/sounds/BaseSound.h"
+
+#include "base/KavioBinding.h"
+#include "kavio/IStructureSaver.h"
+
+namespace {
+
+constexpr ChunkID CHUNK_SAMPLE = 1;
+constexpr ChunkID CHUNK_CHANNEL = 2;
+constexpr int NO_SAMPLE_FREQUENCY = 44000;
+
+}  // namespace
+
+void CBaseSound::SetMinDistance(float distance) {
+    if (pSample)
+        pSample->SetMinDistance(distance);
+}
+
+void CBaseSound::SetLoop(bool looped, int loopStart, int loopEnd) {
+    if (pSample)
+        pSample->SetLoop(looped, loopStart, loopEnd);
+}
+
+unsigned int CBaseSound::GetLength() { return pSample ? pSample->GetLength() : 0; }
+
+int CBaseSound::GetFrequency() { return pSample ? pSample->GetFrequency() : NO_SAMPLE_FREQUENCY; }
+
+void CBaseSound::SerializeBase(IStructureSaver* saver) {
+    if (saver->StartChunk(CHUNK_SAMPLE)) {
+        if (!saver->IsReading()) {
+            saver->StoreObject(pSample.Get());
+        } else {
+            // A damaged save may name an object of another class here.
+            IRefCount* loaded = saver->LoadObject();
+            pSample = GetCommonClassID(loaded) == CLASS_ID_SOUND_SAMPLE ? static_cast<CSoundSample*>(loaded)
+                                                                        : nullptr;
+        }
+        saver->FinishChunk();
+    }
+    saver->DataChunk(CHUNK_CHANNEL, &nChannel, sizeof(nChannel));
+}
+
+void CBaseSound::ClearContents() {
+    pSample.Reset();
+    nChannel = -1;
+}
