@@ -38,9 +38,12 @@ void CBaseSound::SerializeBase(IStructureSaver* saver) {
         saver->FinishChunk();
     }
     saver->DataChunk(CHUNK_CHANNEL, &nChannel, sizeof(nChannel));
+    if (saver->IsReading())
+        bChannelRestored = true;
 }
 
 void CBaseSound::ClearContents() {
     pSample.Reset();
     nChannel = -1;
+    bChannelRestored = false;
 }

@@ -16,7 +16,16 @@ public:
     CSoundSample* GetSample() const { return pSample; }
     void SetSample(CSoundSample* sample) { pSample = sample; }
     int GetChannel() const { return nChannel; }
-    void SetChannel(int channel) { nChannel = channel; }
+    // The engine's channel for the sound's latest play.
+    void SetChannel(int channel) {
+        nChannel = channel;
+        bChannelRestored = false;
+    }
+    // Whether the channel is the one the engine gave the latest play, not
+    // one read back from a saved game: a restored sample takes over the
+    // library sample of its name, so the library alone cannot tell whether
+    // the channel still plays this sound.
+    bool HasOwnChannel() const { return nChannel != -1 && !bChannelRestored; }
 
     // On the sample; nothing without one.
     void SetMinDistance(float distance) override;
@@ -35,4 +44,5 @@ protected:
 private:
     CRefPtr<CSoundSample> pSample;
     int nChannel = -1;
+    bool bChannelRestored = false;
 };

@@ -42,6 +42,9 @@ void CSoundSample::SwapData(ISharedResource* other) {
 bool CSoundSample::Load(int deferred) {
     if (deferred != 0 || pSample != nullptr)
         return true;
+    // An emptied sample has no file left to load.
+    if (sName.empty())
+        return false;
     auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
     CRefPtr<IDataStream> file =
         storage != nullptr ? storage->OpenStream(SoundFileName(sName).c_str(), STREAM_ACCESS_READ) : nullptr;

@@ -54,7 +54,7 @@ void CSound3D::SetPosition(const CVec3* position) {
     const int channel = GetChannel();
     // A channel restored from a saved game, or taken since by another
     // sound, is not this sound's any more.
-    if (channel != -1 && sample != nullptr && FSOUND_IsPlaying(channel) != 0) {
+    if (HasOwnChannel() && sample != nullptr && FSOUND_IsPlaying(channel) != 0) {
         sample->Load(0);
         if (FSOUND_GetCurrentSample(channel) == sample->GetFMODSample())
             FSOUND_3D_SetAttributes(channel, &place.x, nullptr);

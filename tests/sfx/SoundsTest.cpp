@@ -561,6 +561,29 @@ TEST_F(SoundsTest, RestoredChannelIsNotMovedForAnotherSoundsSample) {
     EXPECT_EQ(PositionOf(loaded), "4,6,5");
 }
 
+// A restored sample takes over the library sample of its name, so a channel
+// still playing an earlier sound of the same file holds that very sample:
+// only a play after the load gives the sound a channel it may move.
+TEST_F(SoundsTest, RestoredChannelIsNotMovedForAnEarlierSoundOfTheSameFile) {
+    CRefPtr<CSoundSample> playing = Loaded("shot");
+    CRefPtr<CSound3D> sound = SoundOf<CSound3D>(playing);
+    sound->SetChannel(3);
+    CRefPtr<CSound3D> loaded = LoadObject<CSound3D>(SaveObject(sound, ModuleClasses()));
+    ASSERT_TRUE(loaded && loaded->GetSample());
+    loaded->GetSample()->SwapData(playing);
+    Library().playingChannels = {3};
+    Library().currentSample = loaded->GetSample()->GetFMODSample();
+    ASSERT_NE(Library().currentSample, nullptr);
+    Library().TakeCalls();
+
+    const CVec3 place = {4.0f, 5.0f, 6.0f};
+    loaded->SetPosition(&place);
+    EXPECT_FALSE(HasCallStarting(Taken(), "FSOUND_3D_SetAttributes"));
+    loaded->SetChannel(3);
+    loaded->SetPosition(&place);
+    EXPECT_TRUE(HasCallStarting(Taken(), "FSOUND_3D_SetAttributes"));
+}
+
 // A damaged save may hold any object where the sample goes.
 TEST_F(SoundsTest, SavedSampleReferenceIsTakenOnlyWhenItIsASample) {
     struct SCase {
