@@ -3,6 +3,8 @@
 #include "anim/AnimationManager.h"
 #include "anim/files/SpriteAnimationFormat.h"
 #include "anim/files/SpritesPack.h"
+#include "anim/sprites/ComplexSprite.h"
+#include "anim/sprites/SpriteAnimation.h"
 
 namespace {
 
@@ -15,7 +17,9 @@ IRefCount* Create() {
 // The sprite kinds come before the mesh kinds, out of numeric order.
 constexpr SAnimClass ANIM_CLASSES[] = {
     {CLASS_ID_ANIMATION_MANAGER, Create<CAnimationManager>},
+    {CLASS_ID_SPRITE_ANIMATION, Create<CSpriteAnimation>},
     {CLASS_ID_SPRITE_ANIMATION_FORMAT, Create<SSpriteAnimationFormat>},
+    {CLASS_ID_COMPLEX_SPRITE, Create<CComplexSprite>},
     {CLASS_ID_SPRITES_PACK, Create<SSpritesPack>},
 };
 

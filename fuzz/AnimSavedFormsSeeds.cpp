@@ -1,12 +1,15 @@
 // Writes the starting corpus of the animation saved-forms fuzz target into
 // the folder given as the only argument: every class of the animation module
 // saved as a new object, and a sprite animation format and a sprites pack
-// loaded from files of a memory storage, saved with their lists. The objects
-// are made by identifier and loaded through the shared-resource interface, as
-// the animation manager would.
+// loaded from files of a memory storage, saved with their lists, and a sprite
+// animation and a complex sprite showing them. The files are made by
+// identifier and loaded through the shared-resource interface, as the
+// animation manager would.
 
 #include <string>
 
+#include "anim/sprites/ComplexSprite.h"
+#include "anim/sprites/SpriteAnimation.h"
 #include "base/share/ISharedResource.h"
 #include "fuzz/AnimSeedFiles.h"
 #include "fuzz/FuzzSupport.h"
@@ -49,5 +52,20 @@ int main(int argc, char** argv) {
         return 1;
     WriteSeed(folder, "animations-loaded", SavedModuleInput(CLASS_ID_SPRITE_ANIMATION_FORMAT, animations));
     WriteSeed(folder, "sprites-loaded", SavedModuleInput(CLASS_ID_SPRITES_PACK, sprites));
+
+    CRefPtr<CSpriteAnimation> walking = new CSpriteAnimation;
+    walking->SetFormat(static_cast<SSpriteAnimationFormat*>(animations.Get()));
+    walking->SetAnimation(0);
+    walking->SetSpeed(0.5f);
+    walking->SetDirection(16384);
+    walking->SetScale(1.5f);
+    walking->SetTime({100, 250, 0.5f, 0.5f});
+    walking->GetFrame();
+    WriteSeed(folder, "sprite-animation-playing", SavedModuleInput(CLASS_ID_SPRITE_ANIMATION, walking));
+    CRefPtr<CComplexSprite> mill = new CComplexSprite;
+    mill->SetPack(static_cast<SSpritesPack*>(sprites.Get()));
+    mill->SetFrameIndex(1);
+    mill->GetFrame();
+    WriteSeed(folder, "complex-sprite-showing", SavedModuleInput(CLASS_ID_COMPLEX_SPRITE, mill));
     return 0;
 }

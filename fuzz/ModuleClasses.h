@@ -82,7 +82,8 @@ inline std::string SavedModuleInput(int classID, IRefCount* object) {
 
 // One fuzz input: a new object of the class its first byte chooses reads the
 // rest as a saved stream, then writes itself back through the real saver.
-inline void ReadAndWriteBack(const uint8_t* data, size_t size) {
+// Answers the object, for targets that go on using it.
+inline CRefPtr<IRefCount> ReadAndWriteBack(const uint8_t* data, size_t size) {
     IObjectFactory* factory = CommonFactoryWithModule();
     CRefPtr<IRefCount> object = factory->CreateObject(ChosenModuleClass(data[0]));
     // Every class of the module's table is in the common factory.
@@ -90,6 +91,7 @@ inline void ReadAndWriteBack(const uint8_t* data, size_t size) {
         __builtin_trap();
     SerializeObjectChunk(Open(Bytes(data + 1, data + size), factory).Get(), object);
     Save([&](IStructureSaver* saver) { SerializeObjectChunk(saver, object); }, factory);
+    return object;
 }
 
 // Every class of the module saved as a new object, as the seed

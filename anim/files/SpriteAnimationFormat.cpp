@@ -76,7 +76,10 @@ void WriteAnimation(IStructureSaver* saver, SAnimation& animation) {
 }  // namespace
 
 bool SSpriteAnimationFormat::ReadList(IStructureSaver* saver) {
-    return ReadChunkList(saver, vAnimations, ReadAnimation);
+    if (!ReadChunkList(saver, vAnimations, ReadAnimation))
+        return false;
+    ++nListVersion;
+    return true;
 }
 
 void SSpriteAnimationFormat::WriteList(IStructureSaver* saver) {
@@ -85,11 +88,15 @@ void SSpriteAnimationFormat::WriteList(IStructureSaver* saver) {
 
 void SSpriteAnimationFormat::SwapData(ISharedResource* other) {
     auto* format = dynamic_cast<SSpriteAnimationFormat*>(other);
-    if (format != nullptr && format != this)
-        std::swap(vAnimations, format->vAnimations);
+    if (format == nullptr || format == this)
+        return;
+    std::swap(vAnimations, format->vAnimations);
+    ++nListVersion;
+    ++format->nListVersion;
 }
 
 void SSpriteAnimationFormat::ClearContents() {
     vAnimations.clear();
+    ++nListVersion;
     CAnimationFileResource::ClearContents();
 }

@@ -39,6 +39,9 @@ public:
     void SwapData(ISharedResource* other) override;
 
     const std::vector<SAnimation>& GetAnimations() const { return vAnimations; }
+    // Changes whenever the list is replaced, emptied or swapped, so that
+    // holders of a record of it know to look it up again.
+    uint32_t GetListVersion() const { return nListVersion; }
 
 protected:
     void ClearContents() override;
@@ -49,4 +52,5 @@ protected:
 
 private:
     std::vector<SAnimation> vAnimations;
+    uint32_t nListVersion = 0;
 };

@@ -1,6 +1,6 @@
 #include "sfx/sounds/BaseSound.h"
 
-#include "base/KavioBinding.h"
+#include "base/SavedReference.h"
 #include "kavio/IStructureSaver.h"
 
 namespace {
@@ -26,17 +26,7 @@ unsigned int CBaseSound::GetLength() { return pSample ? pSample->GetLength() : 0
 int CBaseSound::GetFrequency() { return pSample ? pSample->GetFrequency() : NO_SAMPLE_FREQUENCY; }
 
 void CBaseSound::SerializeBase(IStructureSaver* saver) {
-    if (saver->StartChunk(CHUNK_SAMPLE)) {
-        if (!saver->IsReading()) {
-            saver->StoreObject(pSample.Get());
-        } else {
-            // A damaged save may name an object of another class here.
-            IRefCount* loaded = saver->LoadObject();
-            pSample = GetCommonClassID(loaded) == CLASS_ID_SOUND_SAMPLE ? static_cast<CSoundSample*>(loaded)
-                                                                        : nullptr;
-        }
-        saver->FinishChunk();
-    }
+    SerializeSharedReference(saver, CHUNK_SAMPLE, pSample, {CLASS_ID_SOUND_SAMPLE});
     saver->DataChunk(CHUNK_CHANNEL, &nChannel, sizeof(nChannel));
     if (saver->IsReading())
         bChannelRestored = true;

@@ -37,8 +37,8 @@ TEST(AnimClassesTest, RowsFollowTheOrderOfRegistrationEachOnce) {
     }
 }
 
-TEST(AnimClassesTest, ListsTheManagerAndTheSpriteFileKinds) {
-    for (const int classID : {0x10020002, 0x10020004, 0x1002000A}) {
+TEST(AnimClassesTest, ListsTheManagerAndTheSpriteKinds) {
+    for (const int classID : {0x10020002, 0x10020003, 0x10020004, 0x10020009, 0x1002000A}) {
         SCOPED_TRACE(::testing::Message() << std::hex << classID);
         const auto rows = GetAnimClasses();
         EXPECT_NE(std::find_if(rows.begin(), rows.end(),

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "anim/AnimClasses.h"
 #include "base/KavioBinding.h"
@@ -51,15 +53,49 @@ protected:
     std::optional<CRegistrySlot> oStorageSlot;
 };
 
-// The module's classes, as a saved game re-creates its objects by them.
+// The module's classes in the common factory, as the program has them: a
+// saved game re-creates its objects by them, and restored references are
+// checked against them.
 inline IObjectFactory* AnimClasses() {
-    static CBasicObjectFactory* const factory = [] {
-        auto* classes = new CBasicObjectFactory;
+    static IObjectFactory* const common = [] {
+        static CBasicObjectFactory classes;
         for (const SAnimClass& each : GetAnimClasses())
-            classes->RegisterType(each.classID, each.creator);
-        return classes;
+            classes.RegisterType(each.classID, each.creator);
+        ISaveLoadSystem* system = GetKavioBinding().pSLS;
+        system->AddFactory(&classes);
+        return system->GetFactory();
     }();
-    return factory;
+    return common;
+}
+
+inline std::vector<SAnimationOnFile> OnFile(
+    const std::vector<SSpriteAnimationFormat::SAnimation>& animations) {
+    std::vector<SAnimationOnFile> onFile;
+    for (const SSpriteAnimationFormat::SAnimation& animation : animations)
+        onFile.push_back({animation, {}, {}});
+    return onFile;
+}
+
+// A resource whose list was read as a saved game holds it.
+template <class T>
+CRefPtr<T> ResourceOf(const std::function<void(IStructureSaver*)>& writeList) {
+    CRefPtr<T> resource = new T;
+    resource->Serialize(Open(Save([&](IStructureSaver* saver) {
+        saver->StartChunk(1);
+        writeList(saver);
+        saver->FinishChunk();
+    })));
+    return resource;
+}
+
+inline CRefPtr<SSpriteAnimationFormat> FormatOf(
+    const std::vector<SSpriteAnimationFormat::SAnimation>& animations) {
+    return ResourceOf<SSpriteAnimationFormat>(
+        [&](IStructureSaver* saver) { WriteSpriteAnimations(saver, OnFile(animations)); });
+}
+
+inline CRefPtr<SSpritesPack> PackOf(const std::vector<SSpriteOnFile>& sprites) {
+    return ResourceOf<SSpritesPack>([&](IStructureSaver* saver) { WriteSprites(saver, sprites); });
 }
 
 // The resource stored in a saved game as an object reference and read back:

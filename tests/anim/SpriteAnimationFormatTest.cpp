@@ -39,13 +39,6 @@ std::vector<SAnimation> WalkAndStand() {
     return {walk, stand};
 }
 
-std::vector<SAnimationOnFile> OnFile(const std::vector<SAnimation>& animations) {
-    std::vector<SAnimationOnFile> onFile;
-    for (const SAnimation& animation : animations)
-        onFile.push_back({animation, {}, {}});
-    return onFile;
-}
-
 class SpriteAnimationFormatTest : public CAnimFileFixture {};
 
 TEST_F(SpriteAnimationFormatTest, LoadsTheFileNamedWithItsExtensionAndCarriesItThroughSavedGames) {

@@ -46,17 +46,6 @@ SSpriteOnFile PlainSprite() {
     return sprite;
 }
 
-// A pack read from the list as a saved game holds it.
-CRefPtr<SSpritesPack> PackOf(const std::vector<SSpriteOnFile>& sprites) {
-    CRefPtr<SSpritesPack> pack = new SSpritesPack;
-    pack->Serialize(Open(Save([&](IStructureSaver* saver) {
-        saver->StartChunk(1);
-        WriteSprites(saver, sprites);
-        saver->FinishChunk();
-    })));
-    return pack;
-}
-
 class SpritesPackTest : public CAnimFileFixture {};
 
 TEST_F(SpritesPackTest, LoadsTheFileNamedWithItsExtensionAndCarriesItThroughSavedGames) {

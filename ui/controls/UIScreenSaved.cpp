@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/SavedReference.h"
 #include "base/SavedStrings.h"
 #include "kavio/IStructureSaver.h"
 #include "ui/controls/UIScreen.h"
 #include "ui/window/SavedFields.h"
-#include "ui/window/SavedReference.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/KavioBinding.h"
+#include "base/SavedReference.h"
 #include "base/SavedStrings.h"
 #include "gfx/IGFXTexture.h"
 #include "kavio/IDataTree.h"
@@ -15,7 +16,6 @@
 #include "ui/IUIMask.h"
 #include "ui/manipulators/UIWindowSubStateManipulator.h"
 #include "ui/window/RectForms.h"
-#include "ui/window/SavedReference.h"
 #include "ui/window/TexelMaps.h"
 #include "ui/window/TileRects.h"
 

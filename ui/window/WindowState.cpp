@@ -1,6 +1,7 @@
 #include "ui/window/WindowState.h"
 
 #include "base/KavioBinding.h"
+#include "base/SavedReference.h"
 #include "base/SavedStrings.h"
 #include "game/shell/IText.h"
 #include "game/shell/ITextManager.h"
@@ -9,7 +10,6 @@
 #include "kavio/IStructureSaver.h"
 #include "kavio/serial/ValueForms.h"
 #include "ui/manipulators/WindowStateManipulator.h"
-#include "ui/window/SavedReference.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
-// A reference to a shared object (texture, mask, text) in its own chunk of a
-// saved game, in the saver's object-reference form: the object itself is
-// stored once in the saver's object table.
+// A reference to a shared object (a texture, a sample, an animation file) in
+// its own chunk of a saved game, in the saver's object-reference form: the
+// object itself is stored once in the saver's object table.
 
 #include <algorithm>
 #include <initializer_list>
@@ -12,7 +12,7 @@
 
 // Reading releases the held object and takes the loaded one only when the
 // common factory knows it as one of `classIDs`, the classes of interface I:
-// a damaged save never hands a window an object of another kind. A missing
+// a damaged save never hands its holder an object of another kind. A missing
 // chunk leaves the held object in place.
 template <class I>
 void SerializeSharedReference(IStructureSaver* saver, ChunkID id, CRefPtr<I>& held,
