@@ -40,13 +40,14 @@ size_t DirectionIndex(unsigned int direction, size_t count) {
 
 // The place in a sequence of `length` frames reached after `elapsed` time
 // units; may lie outside the sequence when the time or the frame time is
-// negative.
+// negative. A frame time of 0 divides nothing: a looped animation stays on
+// its first frame, one played once is past its end at any time from 0 on.
 int64_t TimedPosition(int64_t elapsed, int64_t frameTime, int64_t length, bool looped) {
-    if (frameTime == 0)
-        return 0;
     if (looped)
-        return elapsed / frameTime % length;
-    return elapsed < length * frameTime ? elapsed / frameTime : length - 1;
+        return frameTime != 0 ? elapsed / frameTime % length : 0;
+    if (elapsed >= length * frameTime)
+        return length - 1;
+    return frameTime != 0 ? elapsed / frameTime : 0;
 }
 
 bool IsInside(int64_t index, size_t size) { return index >= 0 && index < static_cast<int64_t>(size); }
@@ -137,8 +138,10 @@ const SSpriteFrame* CSpriteAnimation::GetFrame() {
 }
 
 float CSpriteAnimation::GetAnimationFactor() {
-    const bool current = pHeldRecord != nullptr && pFormat->GetListVersion() == nHeldVersion;
-    return current ? pHeldRecord->factor : 1.0f;
+    // A record held before the file's list changed is looked up again; none
+    // is looked up afresh.
+    const SAnimation* held = pHeldRecord != nullptr ? FindHeldRecord() : nullptr;
+    return held != nullptr ? held->factor : 1.0f;
 }
 
 bool CSpriteAnimation::IsCenterInRect(const CVec2& position, const CTRect<float>& rectangle) {

@@ -175,6 +175,21 @@ TEST(ComplexSpriteTest, ComesBackFromASavedGame) {
     EXPECT_EQ(restored->GetFrameIndex(), 1);
     EXPECT_EQ(*restored->GetTime(), *sprite->GetTime());
     EXPECT_EQ(*restored->GetFrame(), *sprite->GetFrame());
+
+    CRefPtr<IStructureSaver> reader =
+        Open(Save([&](IStructureSaver* saver) { sprite->Serialize(saver); }, AnimClasses()), AnimClasses());
+    EXPECT_EQ(reader->CountChunks(1), 1);
+    int32_t number = 0;
+    reader->DataChunk(3, &number, sizeof(number));
+    EXPECT_EQ(number, 1);
+    SAnimationTime clock = {};
+    ASSERT_TRUE(reader->StartChunk(2));
+    reader->DataChunk(1, &clock.lastUpdateTime, 4);
+    reader->DataChunk(2, &clock.elapsedTime, 4);
+    reader->DataChunk(3, &clock.speed, 4);
+    reader->DataChunk(4, &clock.fraction, 4);
+    reader->FinishChunk();
+    EXPECT_EQ(clock, (SAnimationTime{40, 300, 2.0f, 0.5f}));
 }
 
 // A damaged save naming an object of another class where the pack belongs.
@@ -188,8 +203,10 @@ TEST(ComplexSpriteTest, APackOfAnotherClassIsNotTaken) {
         },
         AnimClasses());
     CRefPtr<SSpritesPack> pack = PackOf({Tower()});
+    const uint32_t packCount = pack->GetRefCountWord();
     CRefPtr<CComplexSprite> sprite = Showing(pack, 0);
     sprite->Serialize(Open(saved, AnimClasses()));
+    EXPECT_EQ(pack->GetRefCountWord(), packCount) << "the previous pack was let go";
     CRecordingAnimationVisitor visitor(5);
     EXPECT_EQ(sprite->Visit(&visitor), 0);
     EXPECT_FALSE(sprite->HitTest({0.0f, 0.0f}, {0.0f, -8.0f}, nullptr));

@@ -214,8 +214,12 @@ TEST(SpriteAnimationTest, OnlyAnimationsZeroTwoAndThreeTakeASpeedOfTheirOwn) {
     animation->SetSpeed(2.0f);
     animation->SetAnimation(0);
     EXPECT_EQ(animation->GetTime()->speed, 1.0f);
+    animation->SetSpeed(4.0f);
+    EXPECT_EQ(animation->GetTime()->speed, 4.0f);
     animation->SetAnimation(3);
     EXPECT_EQ(animation->GetTime()->speed, 2.0f);
+    animation->SetAnimation(0);
+    EXPECT_EQ(animation->GetTime()->speed, 4.0f);
 }
 
 TEST(SpriteAnimationTest, AFixedFrameIsAPlaceInDirectionZerosSequence) {
@@ -311,29 +315,34 @@ TEST(SpriteAnimationTest, DamagedOrOddFilesShowTheLastFrameComputed) {
     struct SCase {
         const char* what;
         SAnimation animation;
+        // The frame shown first: at this direction and fixed frame.
+        unsigned int firstDirection;
+        int firstFixed;
         unsigned int direction;
         int32_t elapsed;
         int fixed;
         int shown;
     };
     const SCase cases[] = {
-        {"frame time 0, looped", Animation({{3, 4}}, 0, true), 0, 500, -1, 3},
-        {"frame time 0, once", Animation({{3, 4}}, 0, false), 0, 500, -1, 3},
-        {"empty sequence chosen", Animation({{1}, {}}, 100, true), 32768, 0, -1, 1},
-        {"frame number past the frames", Animation({{0, 99}}, 100, true, 3), 0, 100, -1, 0},
-        {"frame number below 0", Animation({{0, -3}}, 100, true, 3), 0, 100, -1, 0},
-        {"fixed frame of an empty direction 0", Animation({{}, {1}}), 0, 0, 0, DEFAULT_FRAME},
-        {"negative time, looped", Animation({{2, 3, 4, 5}}, 100, true), 0, -250, -1, 2},
-        {"negative time, once", Animation({{2, 3, 4, 5}}, 100, false), 0, -250, -1, 2},
-        {"negative frame time", Animation({{2, 3, 4, 5}}, -100, true), 0, 250, -1, 2},
-        {"lowest time over frame time -1", Animation({{2, 3, 4, 5}}, -1, true), 0,
+        {"frame time 0, looped", Animation({{3, 4}}, 0, true), 0, 1, 0, 500, -1, 3},
+        {"frame time 0, once", Animation({{3, 4, 5}}, 0, false), 0, 1, 0, 500, -1, 5},
+        {"frame time 0, once, before its start", Animation({{3, 4, 5}}, 0, false), 0, 1, 0, -5, -1, 3},
+        {"empty sequence chosen", Animation({{1, 2}, {}}, 100, true), 0, 1, 32768, 0, -1, 2},
+        {"frame number past the frames", Animation({{0, 1, 99}}, 100, true, 3), 0, 1, 0, 200, -1, 1},
+        {"frame number below 0", Animation({{0, 1, -3}}, 100, true, 3), 0, 1, 0, 200, -1, 1},
+        {"fixed frame of an empty direction 0", Animation({{}, {1}}), 32768, -1, 0, 0, 0, 1},
+        {"negative time, looped", Animation({{2, 3, 4, 5}}, 100, true), 0, 1, 0, -250, -1, 3},
+        {"negative time, once", Animation({{2, 3, 4, 5}}, 100, false), 0, 1, 0, -250, -1, 3},
+        {"negative frame time", Animation({{2, 3, 4, 5}}, -100, true), 0, 1, 0, 250, -1, 3},
+        {"lowest time over frame time -1", Animation({{2, 3, 4, 5}}, -1, true), 0, 1, 0,
          std::numeric_limits<int32_t>::min(), -1, 2},
     };
     for (const SCase& each : cases) {
         SCOPED_TRACE(each.what);
         CRefPtr<SSpriteAnimationFormat> format = FormatOf({each.animation});
         CRefPtr<CSpriteAnimation> animation = Playing(format, 0);
-        // First the frame at direction 0 and time 0, where one is shown.
+        animation->SetDirection(each.firstDirection);
+        animation->SetFrameIndex(each.firstFixed);
         Shown(animation);
         animation->SetDirection(each.direction);
         animation->SetFrameIndex(each.fixed);
@@ -364,12 +373,18 @@ TEST(SpriteAnimationTest, AnimationsPastTheSpeedListRunAtSpeedOne) {
 }
 
 TEST(SpriteAnimationTest, TheSelectedAnimationIsLookedUpAgainWhenTheFileChanges) {
-    COwnerPtr<SSpriteAnimationFormat> owner = FormatOf({Animation({{1}})}).Get();
+    SAnimation first = Animation({{1}});
+    first.factor = 2.5f;
+    SAnimation second = Animation({{6}});
+    second.factor = 3.5f;
+    COwnerPtr<SSpriteAnimationFormat> owner = FormatOf({first}).Get();
     CRefPtr<CSpriteAnimation> animation = Playing(owner, 0);
     EXPECT_EQ(Shown(animation), 1);
+    EXPECT_EQ(animation->GetAnimationFactor(), 2.5f);
 
-    CRefPtr<SSpriteAnimationFormat> reloaded = FormatOf({Animation({{6}})});
+    CRefPtr<SSpriteAnimationFormat> reloaded = FormatOf({second});
     owner->SwapData(reloaded);
+    EXPECT_EQ(animation->GetAnimationFactor(), 3.5f);
     EXPECT_EQ(Shown(animation), 6);
 
     // Dropped from its table and emptied.
@@ -438,15 +453,57 @@ TEST(SpriteAnimationSavedTest, ComesBackFromASavedGameAndFindsItsAnimationAgain)
     EXPECT_EQ(restored->GetTime()->speed, 0.25f) << "the speed list came back";
 }
 
-TEST(SpriteAnimationSavedTest, WritesNoChunkEight) {
-    CRefPtr<SSpriteAnimationFormat> format = FormatOf({Animation({{0}})});
-    CRefPtr<CSpriteAnimation> animation = Playing(format, 0);
+TEST(SpriteAnimationSavedTest, WritesEachValueInItsChunkAndNoChunkEight) {
+    CRefPtr<SSpriteAnimationFormat> format =
+        FormatOf({Animation({{0}}), Animation({{1}}), Animation({{2, 3}})});
+    CRefPtr<CSpriteAnimation> animation = Playing(format, 2);
+    animation->SetSpeed(0.25f);
+    animation->SetDirection(4096);
+    animation->SetScale(0.5f);
+    animation->SetFrameIndex(1);
+    animation->SetTime({77, 130, 0.25f, 0.5f});
+    const CTRect<int16_t> pixels = animation->GetFrame()->pixels;
     CRefPtr<IStructureSaver> reader = Open(
         Save([&](IStructureSaver* saver) { animation->Serialize(saver); }, AnimClasses()), AnimClasses());
-    for (const ChunkID id : {1, 2, 3, 4, 5, 6, 7, 9})
-        EXPECT_EQ(reader->CountChunks(id), 1) << id;
+
+    EXPECT_EQ(reader->CountChunks(1), 1);
     EXPECT_EQ(reader->CountChunks(8), 0);
+    int32_t number = 0;
+    uint32_t direction = 0;
+    float scale = 0.0f;
+    int32_t fixed = 0;
+    CTRect<int16_t> savedPixels = {};
+    reader->DataChunk(2, &number, sizeof(number));
+    reader->DataChunk(3, &direction, sizeof(direction));
+    reader->DataChunk(4, &scale, sizeof(scale));
+    reader->DataChunk(5, &fixed, sizeof(fixed));
+    reader->DataChunk(9, &savedPixels, sizeof(savedPixels));
+    EXPECT_EQ(number, 2);
+    EXPECT_EQ(direction, 4096u);
+    EXPECT_EQ(scale, 0.5f);
+    EXPECT_EQ(fixed, 1);
+    EXPECT_EQ(savedPixels, pixels);
     EXPECT_EQ(reader->GetChunkLength(9), 8);
+
+    SAnimationTime clock = {};
+    ASSERT_TRUE(reader->StartChunk(6));
+    reader->DataChunk(1, &clock.lastUpdateTime, 4);
+    reader->DataChunk(2, &clock.elapsedTime, 4);
+    reader->DataChunk(3, &clock.speed, 4);
+    reader->DataChunk(4, &clock.fraction, 4);
+    reader->FinishChunk();
+    EXPECT_EQ(clock, (SAnimationTime{77, 130, 0.25f, 0.5f}));
+
+    int32_t count = 0;
+    float speeds[3] = {};
+    ASSERT_TRUE(reader->StartChunk(7));
+    reader->DataChunk(1, &count, sizeof(count));
+    EXPECT_EQ(reader->GetChunkLength(2), 12);
+    reader->DataChunk(2, speeds, sizeof(speeds));
+    reader->FinishChunk();
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(speeds[0], 1.0f);
+    EXPECT_EQ(speeds[2], 0.25f);
 }
 
 // A damaged save naming an object of another class where the file belongs.
