@@ -1,6 +1,8 @@
 #include "anim/AnimClasses.h"
 
 #include "anim/AnimationManager.h"
+#include "anim/files/MeshAnimationData.h"
+#include "anim/files/MeshSkeletonData.h"
 #include "anim/files/SpriteAnimationFormat.h"
 #include "anim/files/SpritesPack.h"
 #include "anim/sprites/ComplexSprite.h"
@@ -21,6 +23,8 @@ constexpr SAnimClass ANIM_CLASSES[] = {
     {CLASS_ID_SPRITE_ANIMATION_FORMAT, Create<SSpriteAnimationFormat>},
     {CLASS_ID_COMPLEX_SPRITE, Create<CComplexSprite>},
     {CLASS_ID_SPRITES_PACK, Create<SSpritesPack>},
+    {CLASS_ID_MESH_SKELETON_DATA, Create<SMeshSkeletonData>},
+    {CLASS_ID_MESH_ANIMATION_DATA, Create<SMeshAnimationData>},
 };
 
 }  // namespace

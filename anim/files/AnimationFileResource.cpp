@@ -1,27 +1,10 @@
 #include "anim/files/AnimationFileResource.h"
 
-#include "base/KavioBinding.h"
-#include "base/share/ResourceFiles.h"
-#include "kavio/ISaveLoadSystem.h"
-
 namespace {
 
 constexpr ChunkID CHUNK_FILE_DATA = 1;
 constexpr ChunkID CHUNK_FILE_SIGNATURE = 127;
 constexpr ChunkID CHUNK_DATA_LIST = 1;
-
-// A reading saver over the file; null when it is missing, or cut short so
-// that its data did not survive.
-CRefPtr<IStructureSaver> OpenAnimationFile(const std::string& name, const char* extensionVariable) {
-    CRefPtr<IDataStream> stream = OpenResourceFile(name, extensionVariable);
-    ISaveLoadSystem* system = GetKavioBinding().pSLS;
-    if (!stream || system == nullptr)
-        return nullptr;
-    CRefPtr<IStructureSaver> saver = system->CreateStructureSaver(stream, SSM_READ, nullptr);
-    if (!saver || !saver->HasMainData())
-        return nullptr;
-    return saver;
-}
 
 }  // namespace
 
@@ -36,7 +19,7 @@ int CAnimationFileResource::Serialize(IStructureSaver* saver) {
 }
 
 bool CAnimationFileResource::Load(int /*flag*/) {
-    CRefPtr<IStructureSaver> saver = OpenAnimationFile(sName, GetExtensionVariable());
+    CRefPtr<IStructureSaver> saver = OpenFile(GetExtensionVariable());
     if (!saver)
         return false;
     int32_t signature = 0;

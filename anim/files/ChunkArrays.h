@@ -56,6 +56,25 @@ void WriteCountedRecords(IStructureSaver* saver, ChunkID countChunk, ChunkID dat
         WriteRecordBytes(saver, dataChunk, records);
 }
 
+// The count and records of ReadCountedRecords inside their own chunk `id`;
+// a missing chunk leaves the records as they are.
+template <class T>
+bool ReadRecordsChunk(IStructureSaver* saver, ChunkID id, std::vector<T>& records) {
+    if (!saver->StartChunk(id))
+        return true;
+    const bool sound = ReadCountedRecords(saver, CHUNK_COUNT, CHUNK_COUNTED_BYTES, records);
+    saver->FinishChunk();
+    return sound;
+}
+
+template <class T>
+void WriteRecordsChunk(IStructureSaver* saver, ChunkID id, std::vector<T>& records) {
+    if (!saver->StartChunk(id))
+        return;
+    WriteCountedRecords(saver, CHUNK_COUNT, CHUNK_COUNTED_BYTES, records);
+    saver->FinishChunk();
+}
+
 // Lists of records stored one chunk each, as the occurrences of one chunk id
 // in the current chunk, in list order.
 constexpr ChunkID CHUNK_LIST_ITEM = 1;

@@ -17,25 +17,6 @@ constexpr ChunkID CHUNK_DIRECTION_FRAMES = 1;
 using SAnimation = SSpriteAnimationFormat::SAnimation;
 using Direction = std::vector<int16_t>;
 
-// A missing chunk leaves the records as they are; its count and data chunks
-// are read by ReadCountedRecords.
-template <class T>
-bool ReadRecordsChunk(IStructureSaver* saver, ChunkID id, std::vector<T>& records) {
-    if (!saver->StartChunk(id))
-        return true;
-    const bool sound = ReadCountedRecords(saver, CHUNK_COUNT, CHUNK_COUNTED_BYTES, records);
-    saver->FinishChunk();
-    return sound;
-}
-
-template <class T>
-void WriteRecordsChunk(IStructureSaver* saver, ChunkID id, std::vector<T>& records) {
-    if (!saver->StartChunk(id))
-        return;
-    WriteCountedRecords(saver, CHUNK_COUNT, CHUNK_COUNTED_BYTES, records);
-    saver->FinishChunk();
-}
-
 bool ReadDirection(IStructureSaver* saver, Direction& direction) {
     return ReadRecordsChunk(saver, CHUNK_DIRECTION_FRAMES, direction);
 }

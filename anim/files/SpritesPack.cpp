@@ -55,12 +55,8 @@ void WriteShape(IStructureSaver* saver, SShape& shape) {
 }
 
 bool ReadSprite(IStructureSaver* saver, SSprite& sprite) {
-    if (saver->StartChunk(CHUNK_SPRITE_PARTS)) {
-        const bool sound = ReadCountedRecords(saver, CHUNK_COUNT, CHUNK_COUNTED_BYTES, sprite.parts);
-        saver->FinishChunk();
-        if (!sound)
-            return false;
-    }
+    if (!ReadRecordsChunk(saver, CHUNK_SPRITE_PARTS, sprite.parts))
+        return false;
     if (saver->StartChunk(CHUNK_SPRITE_SHAPE)) {
         const bool sound = ReadShape(saver, sprite.shape);
         saver->FinishChunk();
@@ -73,10 +69,7 @@ bool ReadSprite(IStructureSaver* saver, SSprite& sprite) {
 }
 
 void WriteSprite(IStructureSaver* saver, SSprite& sprite) {
-    if (saver->StartChunk(CHUNK_SPRITE_PARTS)) {
-        WriteCountedRecords(saver, CHUNK_COUNT, CHUNK_COUNTED_BYTES, sprite.parts);
-        saver->FinishChunk();
-    }
+    WriteRecordsChunk(saver, CHUNK_SPRITE_PARTS, sprite.parts);
     if (saver->StartChunk(CHUNK_SPRITE_SHAPE)) {
         WriteShape(saver, sprite.shape);
         saver->FinishChunk();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "kavio/ISaveLoadSystem.h"
 #include "tests/support/AnimationFiles.h"
 #include "tests/support/RegistrySlot.h"
+#include "tests/support/TempFolder.h"
 
 class CAnimFileFixture : public ::testing::Test {
 protected:
@@ -36,6 +38,18 @@ protected:
         ASSERT_TRUE(stream);
         ASSERT_EQ(stream->Write(bytes.data(), static_cast<int>(bytes.size())),
                   static_cast<int>(bytes.size()));
+    }
+
+    // Files on disk instead, read through file streams: a folder storage over
+    // `folder` becomes the main data storage.
+    bool UseFolderStorage(const CTempFolder& folder) {
+        oStorageSlot.reset();
+        pStorage = GetKavioBinding().pSLS->CreateStorage((folder.Windows() + "\\").c_str(),
+                                                         STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
+        if (!pStorage)
+            return false;
+        oStorageSlot.emplace(SINGLETON_MAIN_STORAGE, pStorage.Get());
+        return true;
     }
 
     // A new resource of that name; Load's answer goes to `loaded`.
@@ -74,6 +88,11 @@ inline std::vector<SAnimationOnFile> OnFile(
     for (const SSpriteAnimationFormat::SAnimation& animation : animations)
         onFile.push_back({animation, {}, {}});
     return onFile;
+}
+
+// The first half of a file's bytes, as a file cut short holds them.
+inline std::string FirstHalf(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
 }
 
 // A resource whose list was read as a saved game holds it.

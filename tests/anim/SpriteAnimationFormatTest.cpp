@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "tests/anim/AnimFileFixture.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -160,13 +159,9 @@ TEST_F(SpriteAnimationFormatTest, AFolderStorageGivesTheSameAnswers) {
     const Bytes pack = SpritesPackFileBytes({});
     const CTempFolder folder;
     folder.Write("Units/Walker", std::string(good.begin(), good.end()));
-    folder.Write("Units/Cut",
-                 std::string(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)));
+    folder.Write("Units/Cut", FirstHalf(good));
     folder.Write("Units/Pack", std::string(pack.begin(), pack.end()));
-    CRefPtr<IDataStorage> storage = GetKavioBinding().pSLS->CreateStorage(
-        (folder.Windows() + "\\").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
-    ASSERT_TRUE(storage);
-    const CRegistrySlot slot(SINGLETON_MAIN_STORAGE, storage.Get());
+    ASSERT_TRUE(UseFolderStorage(folder));
     bool loaded = false;
     CRefPtr<SSpriteAnimationFormat> format = Loaded<SSpriteAnimationFormat>("Units\\Walker", &loaded);
     EXPECT_TRUE(loaded);

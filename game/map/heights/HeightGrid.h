@@ -9,10 +9,10 @@
 // split into two triangles along its diagonal from (c, r + 1) to (c + 1, r),
 // and a height is read off the plane of the triangle under the point.
 
+#include "base/Array2D.h"
 #include "base/IntRect.h"
 #include "base/Vectors.h"
 #include "game/map/info/MapInfo.h"
-#include "game/map/terrain/Array2D.h"
 #include "game/map/terrain/TerrainInfo.h"
 
 using CAltitudeGrid = CTArray2D<SAltitude>;

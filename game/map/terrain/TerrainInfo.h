@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Array2D.h"
 #include "game/map/serial/SaverForms.h"
 #include "game/map/stripes/VectorStripeObject.h"
-#include "game/map/terrain/Array2D.h"
 #include "game/map/terrain/TerrainPatchInfo.h"
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"

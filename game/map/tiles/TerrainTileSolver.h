@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Array2D.h"
 #include "base/IntRect.h"
-#include "game/map/terrain/Array2D.h"
 #include "game/map/terrain/TerrainPatchInfo.h"
 #include "game/map/terrainsets/CrossetDesc.h"
 #include "game/map/terrainsets/TilesetDesc.h"

@@ -1,8 +1,9 @@
 #pragma once
 // A two-dimensional grid of elements: size x columns by size y rows, the rows
 // one after another in one block, so element (x, y) lies at y * size x + x.
-// The terrain's patches, tile words and altitude vertices are kept this way,
-// and the map checksum walks the block in that order.
+// The terrain's patches, tile words and altitude vertices are kept this way
+// (the map checksum walks the block in that order), and so are the key
+// tables of mesh animations, a row per track.
 
 #include <cstddef>
 #include <vector>

@@ -1,0 +1,53 @@
+#include "anim/maths/MatrixStack.h"
+
+#include "anim/maths/Transforms.h"
+
+namespace {
+
+// Constant-initialised, so the module's factory and every other static
+// constructor of the module already find them ready.
+constinit CMatrixStack boneStack;
+constinit CMatrixStack effectorStack;
+
+}  // namespace
+
+bool CMatrixStack::Push(const CMatrix4& matrix) {
+    if (nTop >= LAST_LEVEL)
+        return false;
+    vLevels[nTop + 1] = NAnimMaths::MultiplyAffine(vLevels[nTop], matrix);
+    ++nTop;
+    return true;
+}
+
+bool CMatrixStack::PushTranslation(const CVec3& offset) {
+    if (nTop >= LAST_LEVEL)
+        return false;
+    vLevels[nTop + 1] = NAnimMaths::TranslateRight(vLevels[nTop], offset);
+    ++nTop;
+    return true;
+}
+
+bool CMatrixStack::PushFullProduct(const CMatrix4& matrix) {
+    if (nTop >= LAST_LEVEL)
+        return false;
+    vLevels[nTop + 1] = NAnimMaths::Multiply(vLevels[nTop], matrix);
+    ++nTop;
+    return true;
+}
+
+void CMatrixStack::Pop(int32_t count) {
+    if (count < 0)
+        return;
+    nTop = nTop >= count ? nTop - count : 0;
+}
+
+bool CMatrixStack::SetLevel(int32_t level, const CMatrix4& matrix) {
+    if (level < 1 || level > LAST_LEVEL)
+        return false;
+    vLevels[level] = matrix;
+    return true;
+}
+
+CMatrixStack& GetBoneStack() { return boneStack; }
+
+CMatrixStack& GetEffectorStack() { return effectorStack; }
