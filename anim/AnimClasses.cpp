@@ -5,6 +5,9 @@
 #include "anim/files/MeshSkeletonData.h"
 #include "anim/files/SpriteAnimationFormat.h"
 #include "anim/files/SpritesPack.h"
+#include "anim/mesh/MatrixEffectorJogging.h"
+#include "anim/mesh/MatrixEffectorLeveling.h"
+#include "anim/mesh/MeshSkeleton.h"
 #include "anim/sprites/ComplexSprite.h"
 #include "anim/sprites/SpriteAnimation.h"
 
@@ -23,8 +26,11 @@ constexpr SAnimClass ANIM_CLASSES[] = {
     {CLASS_ID_SPRITE_ANIMATION_FORMAT, Create<SSpriteAnimationFormat>},
     {CLASS_ID_COMPLEX_SPRITE, Create<CComplexSprite>},
     {CLASS_ID_SPRITES_PACK, Create<SSpritesPack>},
+    {CLASS_ID_MESH_SKELETON, Create<CMeshSkeleton>},
     {CLASS_ID_MESH_SKELETON_DATA, Create<SMeshSkeletonData>},
     {CLASS_ID_MESH_ANIMATION_DATA, Create<SMeshAnimationData>},
+    {CLASS_ID_MATRIX_EFFECTOR_JOGGING, Create<CMatrixEffectorJogging>},
+    {CLASS_ID_MATRIX_EFFECTOR_LEVELING, Create<CMatrixEffectorLeveling>},
 };
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 namespace NAnimMaths {
 
+constexpr CMatrix4 IDENTITY_MATRIX = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+
 // Writes only the 3×3 rotation part; translation and bottom row stay.
 void SetRotation(CMatrix4& matrix, const CQuat& rotation);
 // Translation 0, bottom row 0, 0, 0, 1.

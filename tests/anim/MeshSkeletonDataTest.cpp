@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "anim/maths/Transforms.h"
 #include "tests/anim/AnimFileFixture.h"
 #include "tests/support/MeshAnimationFiles.h"
 
 namespace {
-
-constexpr CMatrix4 IDENTITY = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 
 bool operator==(const CMatrix4& a, const CMatrix4& b) {
     for (int i = 0; i < 16; ++i) {
@@ -81,13 +80,13 @@ TEST_F(MeshSkeletonDataTest, LoadsTheBonesOfTheFileNamedWithItsExtension) {
     EXPECT_EQ(bones[0].trackIndex, 7);
 
     // Rotation (0, 0, 0, 1) at (1, 2, 3).
-    CMatrix4 placed = IDENTITY;
+    CMatrix4 placed = NAnimMaths::IDENTITY_MATRIX;
     placed.m[3] = 1;
     placed.m[7] = 2;
     placed.m[11] = 3;
     EXPECT_TRUE(bones[2].restMatrix == placed);
     // No position and no rotation: (0, 0, 0, 0) turns nothing either.
-    EXPECT_TRUE(bones[0].restMatrix == IDENTITY);
+    EXPECT_TRUE(bones[0].restMatrix == NAnimMaths::IDENTITY_MATRIX);
 
     // The low byte of 257 turns; 2 slides; no control slides along nothing.
     EXPECT_EQ(bones[1].controlKind, BONE_CONTROL_TURNS);

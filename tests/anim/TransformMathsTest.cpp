@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/anim/PointTransforms.h"
+
 namespace {
 
 using namespace NAnimMaths;
@@ -24,27 +26,6 @@ const CQuat ARBITRARY{1.0f * INV_SQRT30, -2.0f * INV_SQRT30, 3.0f * INV_SQRT30, 
 
 ::testing::Message Describe(const CQuat& q) {
     return ::testing::Message() << "q = (" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
-}
-
-// q p q* for a unit q, in the vector form p + 2w(v × p) + 2 v × (v × p): no
-// matrix involved.
-CVec3 Sandwich(const CQuat& q, const CVec3& p) {
-    const CVec3 c1{q.y * p.z - q.z * p.y, q.z * p.x - q.x * p.z, q.x * p.y - q.y * p.x};
-    const CVec3 c2{q.y * c1.z - q.z * c1.y, q.z * c1.x - q.x * c1.z, q.x * c1.y - q.y * c1.x};
-    return CVec3{p.x + 2.0f * (q.w * c1.x + c2.x), p.y + 2.0f * (q.w * c1.y + c2.y),
-                 p.z + 2.0f * (q.w * c1.z + c2.z)};
-}
-
-CVec3 Apply(const CMatrix4& m, const CVec3& p) {
-    return CVec3{m.m[0] * p.x + m.m[1] * p.y + m.m[2] * p.z + m.m[3],
-                 m.m[4] * p.x + m.m[5] * p.y + m.m[6] * p.z + m.m[7],
-                 m.m[8] * p.x + m.m[9] * p.y + m.m[10] * p.z + m.m[11]};
-}
-
-void ExpectVecNear(const CVec3& actual, const CVec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 void ExpectQuatNear(const CQuat& actual, const CQuat& expected, float tolerance) {
