@@ -7,6 +7,7 @@
 #include "anim/files/SpritesPack.h"
 #include "anim/mesh/MatrixEffectorJogging.h"
 #include "anim/mesh/MatrixEffectorLeveling.h"
+#include "anim/mesh/MeshAnimation.h"
 #include "anim/mesh/MeshSkeleton.h"
 #include "anim/sprites/ComplexSprite.h"
 #include "anim/sprites/SpriteAnimation.h"
@@ -26,6 +27,7 @@ constexpr SAnimClass ANIM_CLASSES[] = {
     {CLASS_ID_SPRITE_ANIMATION_FORMAT, Create<SSpriteAnimationFormat>},
     {CLASS_ID_COMPLEX_SPRITE, Create<CComplexSprite>},
     {CLASS_ID_SPRITES_PACK, Create<SSpritesPack>},
+    {CLASS_ID_MESH_ANIMATION, Create<CMeshAnimation>},
     {CLASS_ID_MESH_SKELETON, Create<CMeshSkeleton>},
     {CLASS_ID_MESH_SKELETON_DATA, Create<SMeshSkeletonData>},
     {CLASS_ID_MESH_ANIMATION_DATA, Create<SMeshAnimationData>},

@@ -3,7 +3,9 @@
 // factory registers, and writes the object back through the real saver, so
 // that wild counts and records show under the sanitizers. A restored sprite
 // animation or complex sprite then plays, draws and hit-tests whatever file
-// it came back with, at every direction and at times around its length.
+// it came back with, at every direction and at times around its length; a
+// restored mesh animation or skeleton computes its bones, moves and stops
+// them; a restored effector updates.
 // Whatever else the reader makes from a stream's object table is held only
 // by the restored object and goes with it.
 
@@ -11,6 +13,11 @@
 #include <cstdint>
 
 #include "anim/IAnimationVisitor.h"
+#include "anim/maths/Transforms.h"
+#include "anim/mesh/BoneMoves.h"
+#include "anim/mesh/MatrixEffectorJogging.h"
+#include "anim/mesh/MatrixEffectorLeveling.h"
+#include "anim/mesh/MeshAnimation.h"
 #include "anim/sprites/ComplexSprite.h"
 #include "anim/sprites/SpriteAnimation.h"
 #include "fuzz/ModuleClasses.h"
@@ -52,6 +59,47 @@ void Play(ISpriteAnimation* animation) {
     }
 }
 
+// Computes, moves and stops the bones of whatever came back, names them and
+// updates its effectors.
+void Play(CMeshAnimation* animation) {
+    const CMatrix4 root = NAnimMaths::RotationMatrix({0.0f, 0.0f, 0.6f, 0.8f}, {1.0f, 2.0f, 3.0f});
+    for (const uint32_t time : {0u, 300u, 1000u}) {
+        animation->Update(time);
+        animation->CalcMatrices(root);
+    }
+    CMatrix4 rootMatrix;
+    animation->CalcRootMatrix(root, rootMatrix);
+    for (int bone = -2; bone < 4; ++bone) {
+        animation->MoveBone(bone, 1000, 1100, 1600, 0.5f);
+        animation->GetEffector(4, bone);
+    }
+    animation->StopBones(1300, -1);
+    animation->SetAnimation(animation->GetAnimation());
+    animation->SetAnimation(1);
+    animation->Update(1400);
+    animation->CalcMatrices(root);
+    const char* names[4] = {};
+    animation->GetBoneNames(names);
+    animation->GetListedBoneNames(names);
+    animation->RemoveEffector(4, -2);
+    animation->RemoveEffector(0, -1);
+}
+
+void Play(CMeshSkeleton* skeleton) {
+    CMatrix4 output[8];
+    CMatrixStack& stack = GetBoneStack();
+    stack.SetLevel(1, NAnimMaths::IDENTITY_MATRIX);
+    stack.SetTop(1);
+    SBonePose pose;
+    pose.currentTime = 500;
+    skeleton->CalcMatrices(pose, stack, output);
+    skeleton->ForEachIndexedNode([](SBoneNode& node) {
+        AdvanceMoves(node, 700);
+        TruncateMoves(node, 700);
+    });
+    stack.SetTop(0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -65,5 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Play(static_cast<CSpriteAnimation*>(object.Get()));
     else if (classID == CLASS_ID_COMPLEX_SPRITE)
         Play(static_cast<CComplexSprite*>(object.Get()));
+    else if (classID == CLASS_ID_MESH_ANIMATION)
+        Play(static_cast<CMeshAnimation*>(object.Get()));
+    else if (classID == CLASS_ID_MESH_SKELETON)
+        Play(static_cast<CMeshSkeleton*>(object.Get()));
+    else if (classID == CLASS_ID_MATRIX_EFFECTOR_JOGGING || classID == CLASS_ID_MATRIX_EFFECTOR_LEVELING)
+        static_cast<IMatrixEffector*>(object.Get())->Update(5000);
+    if (classID == CLASS_ID_MATRIX_EFFECTOR_LEVELING)
+        static_cast<CMatrixEffectorLeveling*>(object.Get())->SetNormal({0.6f, 0.0f, 0.8f}, 6000);
     return 0;
 }

@@ -8,15 +8,21 @@
 
 #include <string>
 
+#include "anim/maths/Transforms.h"
+#include "anim/mesh/MatrixEffectorJogging.h"
+#include "anim/mesh/MatrixEffectorLeveling.h"
+#include "anim/mesh/MeshAnimation.h"
 #include "anim/sprites/ComplexSprite.h"
 #include "anim/sprites/SpriteAnimation.h"
 #include "base/share/ISharedResource.h"
+#include "fuzz/AnimMeshSeedFiles.h"
 #include "fuzz/AnimSeedFiles.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MainMemoryStorage.h"
 #include "fuzz/ModuleClasses.h"
 #include "tests/support/AnimationFiles.h"
 #include "tests/support/DebugOutputCapture.h"
+#include "tests/support/MeshAnimationFiles.h"
 
 namespace {
 
@@ -32,6 +38,43 @@ CRefPtr<ISharedResource> Loaded(SMainMemoryStorage& storage, int classID, const 
         return nullptr;
     resource->SetSharedResourceName(name);
     return resource->Load(1) ? resource : nullptr;
+}
+
+// A skeleton instance with queued moves, a mesh animation playing keys with
+// both kinds of effector attached, and the effectors on their own.
+bool WriteMeshSeeds(const std::string& folder, SMainMemoryStorage& storage) {
+    CRefPtr<ISharedResource> skeletonData =
+        Loaded(storage, CLASS_ID_MESH_SKELETON_DATA, "Tanks/T34", SkeletonFileBytes({SeedSkeleton()}));
+    CRefPtr<ISharedResource> keys = Loaded(storage, CLASS_ID_MESH_ANIMATION_DATA, "Tanks/T34",
+                                           MeshAnimationFileBytes(SeedMeshAnimations()));
+    if (!skeletonData || !keys)
+        return false;
+    CRefPtr<CMeshSkeleton> skeleton = new CMeshSkeleton;
+    skeleton->SetData(static_cast<SMeshSkeletonData*>(skeletonData.Get()));
+    CRefPtr<CMeshAnimation> animation = new CMeshAnimation;
+    animation->Bind(skeleton, static_cast<SMeshAnimationData*>(keys.Get()));
+    animation->SetAnimation(0);
+    animation->Start(100);
+    animation->Update(250);
+    animation->MoveBone(0, 250, 300, 900, 2.5f);
+    animation->MoveBone(3, 250, 260, 400, -1.0f);
+    animation->MoveBone(3, 250, 500, 700, 1.0f);
+    CRefPtr<CMatrixEffectorJogging> jogging = new CMatrixEffectorJogging;
+    const float waves[18] = {1.0f, 0.5f, 10.0f, 5.0f, 0.0f, 1.0f, 2.0f, 0.25f, 4.0f,
+                             2.0f, 0.5f, 0.0f,  1,    2,    3,    4,    5,     6};
+    jogging->SetUp(waves);
+    jogging->SetStartTime(200, 0);
+    CRefPtr<CMatrixEffectorLeveling> leveling = new CMatrixEffectorLeveling;
+    leveling->SetNormal({0.0f, 0.6f, 0.8f}, 240);
+    animation->AddEffector(jogging, 4, 1);
+    animation->AddEffector(leveling, -1, 2);
+    animation->AddEffector(leveling, -1, 2);
+    animation->CalcMatrices(NAnimMaths::IDENTITY_MATRIX);
+    WriteSeed(folder, "skeleton-moving", SavedModuleInput(CLASS_ID_MESH_SKELETON, skeleton));
+    WriteSeed(folder, "mesh-animation-playing", SavedModuleInput(CLASS_ID_MESH_ANIMATION, animation));
+    WriteSeed(folder, "jogging-running", SavedModuleInput(CLASS_ID_MATRIX_EFFECTOR_JOGGING, jogging));
+    WriteSeed(folder, "leveling-tilted", SavedModuleInput(CLASS_ID_MATRIX_EFFECTOR_LEVELING, leveling));
+    return true;
 }
 
 }  // namespace
@@ -67,5 +110,5 @@ int main(int argc, char** argv) {
     mill->SetFrameIndex(1);
     mill->GetFrame();
     WriteSeed(folder, "complex-sprite-showing", SavedModuleInput(CLASS_ID_COMPLEX_SPRITE, mill));
-    return 0;
+    return WriteMeshSeeds(folder, storage) ? 0 : 1;
 }

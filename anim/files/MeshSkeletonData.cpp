@@ -1,5 +1,6 @@
 #include "anim/files/MeshSkeletonData.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "anim/files/ChunkArrays.h"
@@ -67,17 +68,20 @@ bool ReadSkeleton(IStructureSaver* saver, SFileSkeleton& skeleton) {
 
 bool IsBone(int32_t index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
 
-// Every bone named exists; below the root every bone is reached at most once
-// (no cycle, no bone under two parents), on chains of at most
-// MAX_BONE_CHAIN bones. Bones the root does not reach are allowed.
+// Every bone named exists, also by bones the root does not reach; below the
+// root every bone is reached at most once (no cycle, no bone under two
+// parents), on chains of at most MAX_BONE_CHAIN bones.
 bool FormsATree(const SFileSkeleton& skeleton) {
     const std::vector<SFileBone>& bones = skeleton.bones;
+    const auto exists = [&](int32_t index) { return IsBone(index, bones.size()); };
+    if (!std::all_of(skeleton.listedBones.begin(), skeleton.listedBones.end(), exists))
+        return false;
     if (bones.empty())
         return true;
-    if (!IsBone(skeleton.rootBone, bones.size()))
+    if (!exists(skeleton.rootBone))
         return false;
-    for (const int32_t listed : skeleton.listedBones) {
-        if (!IsBone(listed, bones.size()))
+    for (const SFileBone& bone : bones) {
+        if (!std::all_of(bone.children.begin(), bone.children.end(), exists))
             return false;
     }
     std::vector<bool> reached(bones.size(), false);
@@ -88,8 +92,7 @@ bool FormsATree(const SFileSkeleton& skeleton) {
         const auto [bone, place] = pending.back();
         pending.pop_back();
         for (const int32_t child : bones[static_cast<size_t>(bone)].children) {
-            if (!IsBone(child, bones.size()) || reached[static_cast<size_t>(child)] ||
-                place >= MAX_BONE_CHAIN)
+            if (reached[static_cast<size_t>(child)] || place >= MAX_BONE_CHAIN)
                 return false;
             reached[static_cast<size_t>(child)] = true;
             pending.emplace_back(child, place + 1);

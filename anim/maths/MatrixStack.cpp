@@ -48,6 +48,13 @@ bool CMatrixStack::SetLevel(int32_t level, const CMatrix4& matrix) {
     return true;
 }
 
+bool CMatrixStack::SetTop(int32_t level) {
+    if (level < 0 || level > LAST_LEVEL)
+        return false;
+    nTop = level;
+    return true;
+}
+
 CMatrixStack& GetBoneStack() { return boneStack; }
 
 CMatrixStack& GetEffectorStack() { return effectorStack; }

@@ -49,6 +49,10 @@ public:
     // pushes from an empty stack rely on. The top does not move.
     bool SetLevel(int32_t level, const CMatrix4& matrix);
 
+    // Makes the level the top, as after placing a root with SetLevel; false,
+    // with the top as it was, outside 0..LAST_LEVEL.
+    bool SetTop(int32_t level);
+
     constexpr int32_t GetTop() const { return nTop; }
     constexpr const CMatrix4& GetTopMatrix() const { return vLevels[nTop]; }
     // nullptr outside 0..LAST_LEVEL.

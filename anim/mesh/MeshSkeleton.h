@@ -47,6 +47,14 @@ public:
     // The first node of the bone in depth-first order; null when none.
     SBoneNode* FindNode(int32_t bone) const;
     const SBoneNode& GetRoot() const { return oRoot; }
+    // Every node the index holds, in bone order.
+    template <class Visit>
+    void ForEachIndexedNode(Visit visit) {
+        for (SBoneNode* node : vNodeIndex) {
+            if (node != nullptr)
+                visit(*node);
+        }
+    }
 
     // The matrices of every bone the root reaches into `output`, by bone
     // index. The caller placed its root matrix at `boneStack`'s top; both

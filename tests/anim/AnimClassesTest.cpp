@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <typeindex>
+#include <vector>
 
 namespace {
 
@@ -37,14 +38,12 @@ TEST(AnimClassesTest, RowsFollowTheOrderOfRegistrationEachOnce) {
     }
 }
 
-TEST(AnimClassesTest, ListsTheManagerAndTheSpriteKinds) {
-    for (const int classID : {0x10020002, 0x10020003, 0x10020004, 0x10020009, 0x1002000A}) {
-        SCOPED_TRACE(::testing::Message() << std::hex << classID);
-        const auto rows = GetAnimClasses();
-        EXPECT_NE(std::find_if(rows.begin(), rows.end(),
-                               [&](const SAnimClass& row) { return row.classID == classID; }),
-                  rows.end());
-    }
+// Every class of the module, 0x10020009 and 0x1002000A before 0x10020005.
+TEST(AnimClassesTest, ListsEveryClassInTheOrderOfRegistration) {
+    std::vector<int> listed;
+    for (const SAnimClass& row : GetAnimClasses())
+        listed.push_back(row.classID);
+    EXPECT_EQ(listed, std::vector<int>(std::begin(FULL_ORDER), std::end(FULL_ORDER)));
 }
 
 // A creator hands its object out unheld: the one reference taken here is the

@@ -142,7 +142,26 @@ TEST(MatrixStackTest, SetLevelWritesOnlyLevelsAboveTheBottom) {
             EXPECT_TRUE(
                 SameMatrix(*stack.GetLevel(level), each.accepted && level == each.level ? ROOT : IDENTITY))
                 << "level " << level;
+        // A root placed at its level becomes the top, and the next push
+        // stores its product one level up.
+        if (each.accepted && each.level < CMatrixStack::LAST_LEVEL) {
+            ASSERT_TRUE(stack.SetTop(each.level));
+            EXPECT_TRUE(SameMatrix(stack.GetTopMatrix(), ROOT));
+            ASSERT_TRUE(stack.Push(IDENTITY));
+            EXPECT_EQ(stack.GetTop(), each.level + 1);
+        }
     }
+}
+
+TEST(MatrixStackTest, SetTopStaysInsideTheStack) {
+    CMatrixStack stack;
+    EXPECT_TRUE(stack.SetTop(CMatrixStack::LAST_LEVEL));
+    EXPECT_FALSE(stack.Push(ROOT));
+    EXPECT_FALSE(stack.SetTop(CMatrixStack::LEVEL_COUNT));
+    EXPECT_FALSE(stack.SetTop(-1));
+    EXPECT_EQ(stack.GetTop(), CMatrixStack::LAST_LEVEL);
+    EXPECT_TRUE(stack.SetTop(0));
+    EXPECT_EQ(stack.GetTop(), 0);
 }
 
 }  // namespace

@@ -222,6 +222,9 @@ TEST_F(MeshSkeletonDataTest, DamagedFilesLeaveTheLoadedSkeletonAsItWas) {
          })},
         {"a child past the bones", changed([](SSkeletonOnFile& s) { (*s.bones)[3].children = {{5}}; })},
         {"a child below 0", changed([](SSkeletonOnFile& s) { (*s.bones)[3].children = {{-1}}; })},
+        {"a child past the bones under a bone not reached", changed([](SSkeletonOnFile& s) {
+             (*s.bones)[4].children = {{0, 7}};
+         })},
         {"a root past the bones", changed([](SSkeletonOnFile& s) { s.rootBone = 5; })},
         {"a listed bone past the bones", changed([](SSkeletonOnFile& s) {
              s.listedBones = {{1, 9}};
@@ -232,6 +235,12 @@ TEST_F(MeshSkeletonDataTest, DamagedFilesLeaveTheLoadedSkeletonAsItWas) {
         {"a huge child count",
          changed([](SSkeletonOnFile& s) { (*s.bones)[2].statedChildCount = 0x7FFFFFFF; })},
         {"a negative listed count", changed([](SSkeletonOnFile& s) { s.statedListedCount = -1; })},
+        {"a listed bone without bones",
+         [] {
+             SSkeletonOnFile s;
+             s.listedBones = {{7}};
+             return s;
+         }()},
         {"a chain of 40", Chain(40)},
         {"a chain one past the limit", Chain(MAX_BONE_CHAIN + 1)},
     };

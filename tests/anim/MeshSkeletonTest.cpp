@@ -82,18 +82,20 @@ SBoneOnFile Bone(int index, std::vector<int32_t> children, int32_t track) {
     return bone;
 }
 
+// Each bone's key track, other than its index.
+const int TRACK[] = {1, 2, 3, 4, 0};
+
 // Hull (root) over Turret and Gun, Spare under Gun, Loose unreached. Turret
-// turns about Z, Gun slides along X. Tracks: Spare 0, Turret 1, Hull 2, Gun
-// 3, Loose 4.
+// turns about Z, Gun slides along X.
 SSkeletonOnFile Tank() {
-    SBoneOnFile turret = Bone(1, {}, 1);
+    SBoneOnFile turret = Bone(1, {}, TRACK[1]);
     turret.controlKind = BONE_CONTROL_TURNS;
     turret.controlAxis = Z_AXIS;
-    SBoneOnFile gun = Bone(3, {0}, 3);
+    SBoneOnFile gun = Bone(3, {0}, TRACK[3]);
     gun.controlKind = 0;
     gun.controlAxis = CVec3{2, 0, 0};
     SSkeletonOnFile skeleton;
-    skeleton.bones = {{Bone(0, {}, 0), turret, Bone(2, {1, 3}, 2), gun, Bone(4, {}, 4)}};
+    skeleton.bones = {{Bone(0, {}, TRACK[0]), turret, Bone(2, {1, 3}, TRACK[2]), gun, Bone(4, {}, TRACK[4])}};
     skeleton.rootBone = 2;
     return skeleton;
 }
@@ -227,8 +229,9 @@ TEST_F(MeshSkeletonTest, KeysArePlayedBetweenStepsAndTheLastOneHeld) {
         pose.localTime = each.localTime;
         const std::vector<CMatrix4> matrices = Calc(pose);
         const float step = each.step;
-        ExpectCarries(matrices[0],
-                      ChainOf(0, [step](int bone) { return std::vector<PointStep>{KeyAt(bone, step)}; }));
+        ExpectCarries(matrices[0], ChainOf(0, [step](int bone) {
+                          return std::vector<PointStep>{KeyAt(TRACK[bone], step)};
+                      }));
     }
 }
 
@@ -243,7 +246,7 @@ TEST_F(MeshSkeletonTest, BonesTheKeysDoNotCoverShowTheirRestPose) {
         SBonePose pose;
         pose.keys = &animation->GetKeyTables()[0];
         const std::vector<CMatrix4> matrices = Calc(pose);
-        // Gun (track 3) and Hull (track 2) lie past two rows.
+        // Gun (track 4) and Hull (track 3) lie past two rows.
         ExpectCarries(matrices[3], ChainOf(3, RestOf));
     }
 }
@@ -271,6 +274,37 @@ TEST_F(MeshSkeletonTest, MovesTurnAndSlideBonesOnTopOfTheirPose) {
     ExpectCarries(matrices[1], ChainOf(1, own));
     ExpectCarries(matrices[0], ChainOf(0, own));
     EXPECT_EQ(turret->lastTime, 50u);
+}
+
+// A queued move runs with the computations: half way through its time the
+// bone stands half way to its target.
+TEST_F(MeshSkeletonTest, QueuedMovesRunWithTheComputations) {
+    SBoneNode* turret = pSkeleton->FindNode(1);
+    turret->moves = {{1000, 2000, 1.0f, 0.0f}};
+    CalcMoveRate(*turret, turret->moves.front());
+    SBonePose pose;
+    pose.currentTime = 1500;
+    const std::vector<CMatrix4> matrices = Calc(pose);
+    EXPECT_NEAR(turret->value, 0.5f, 1e-5f);
+    ExpectCarries(matrices[1], ChainOf(1, [](int bone) {
+                      std::vector<PointStep> steps;
+                      if (bone == 1)
+                          steps.push_back(STransform{About(Z_AXIS, 0.5f), {}});
+                      steps.push_back(REST[bone]);
+                      return steps;
+                  }));
+}
+
+// An output shorter than the tree's bones gets only the bones it holds.
+TEST_F(MeshSkeletonTest, ShortOutputsHoldOnlyTheirBones) {
+    CMatrixStack& stack = GetBoneStack();
+    stack.PushFullProduct(NAnimMaths::IDENTITY_MATRIX);
+    std::vector<CMatrix4> output(2, Sentinel());
+    pSkeleton->CalcMatrices({}, stack, std::span<CMatrix4>(output.data(), 2));
+    EXPECT_EQ(stack.GetTop(), 1);
+    stack.Pop(1);
+    EXPECT_FALSE(IsSentinel(output[0]));
+    EXPECT_FALSE(IsSentinel(output[1]));
 }
 
 // Effectors apply after the pose and the move, in list order: E1 then E2
@@ -360,6 +394,11 @@ TEST(BoneMovesTest, ATurnTakesTheShortWayAndEndsOnItsTarget) {
     EXPECT_EQ(node.value, -3.0f) << "exactly its target";
     EXPECT_EQ(node.lastTime, 2000u);
     EXPECT_TRUE(node.moves.empty());
+    // The other way round, and a change just short of a half turn.
+    SBoneNode back = Turning(-3.0f, {{0, 1000, 3.0f, 0.0f}});
+    EXPECT_NEAR(back.moves.front().rate * 1000.0f, -0.2832f, 1e-4f);
+    SBoneNode nearlyHalf = Turning(0.0f, {{0, 1000, 3.1415925f, 0.0f}});
+    EXPECT_FLOAT_EQ(nearlyHalf.moves.front().rate * 1000.0f, 3.1415925f);
     // A slide of the same span is not wrapped.
     SBoneNode slide;
     slide.value = 3.0f;
@@ -524,6 +563,47 @@ TEST_F(MeshSkeletonTest, QueuedMovesComeBackFromASavedGame) {
         AnimClasses());
     pSkeleton->Serialize(Open(saved, AnimClasses()));
     EXPECT_EQ(pSkeleton->GetData(), nullptr);
+}
+
+TEST_F(MeshSkeletonTest, WritesEachNodeValueInItsChunk) {
+    SBoneNode* hull = pSkeleton->FindNode(2);
+    hull->value = 0.25f;
+    hull->lastTime = 70;
+    hull->moves = {{100, 200, 1.0f, 0.005f}};
+    CRefPtr<IStructureSaver> reader = Open(
+        Save([&](IStructureSaver* saver) { pSkeleton->Serialize(saver); }, AnimClasses()), AnimClasses());
+    EXPECT_EQ(reader->CountChunks(1), 0);
+    EXPECT_EQ(reader->CountChunks(3), 1);
+    ASSERT_TRUE(reader->StartChunk(2));
+    int32_t bone = 0;
+    int32_t kind = -1;
+    uint32_t lastTime = 0;
+    float value = 0.0f;
+    reader->DataChunk(2, &bone, 4);
+    reader->DataChunk(3, &kind, 4);
+    reader->DataChunk(4, &lastTime, 4);
+    reader->DataChunk(5, &value, 4);
+    EXPECT_EQ(bone, 2);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(lastTime, 70u);
+    EXPECT_EQ(value, 0.25f);
+    ASSERT_TRUE(reader->StartChunk(6));
+    ASSERT_TRUE(reader->StartChunk(1));
+    SBoneMove move = {};
+    reader->DataChunk(2, &move.start, 4);
+    reader->DataChunk(3, &move.end, 4);
+    reader->DataChunk(4, &move.target, 4);
+    reader->DataChunk(5, &move.rate, 4);
+    reader->FinishChunk();
+    reader->FinishChunk();
+    EXPECT_EQ(move.start, 100u);
+    EXPECT_EQ(move.end, 200u);
+    EXPECT_EQ(move.target, 1.0f);
+    EXPECT_EQ(move.rate, 0.005f);
+    ASSERT_TRUE(reader->StartChunk(7));
+    EXPECT_EQ(reader->CountChunks(1), 2) << "the root's two children";
+    reader->FinishChunk();
+    reader->FinishChunk();
 }
 
 TEST_F(MeshSkeletonTest, EmptiedWhenTheLastOwnerLetsGo) {
