@@ -17,182 +17,20 @@
 #include "anim/mesh/MatrixEffectorJogging.h"
 #include "anim/mesh/MatrixEffectorLeveling.h"
 #include "tests/anim/AnimFileFixture.h"
-#include "tests/anim/PointTransforms.h"
+#include "tests/anim/TankSkeleton.h"
 #include "tests/support/MeshAnimationFiles.h"
 
 namespace {
 
-constexpr float TOLERANCE = 1e-4f;
-const CVec3 PROBES[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-2, 3, 0.5f}};
-
-const CVec3 X_AXIS = {1, 0, 0};
-const CVec3 Y_AXIS = {0, 1, 0};
-const CVec3 Z_AXIS = {0, 0, 1};
-
-CQuat About(const CVec3& axis, float angle) {
-    const float half = angle * 0.5f;
-    return {axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half)};
-}
-
-// A transform of a bone: turned by the rotation, then moved by the position.
-struct STransform {
-    CQuat rotation = {0, 0, 0, 1};
-    CVec3 position = {};
-
-    CVec3 operator()(const CVec3& p) const {
-        const CVec3 turned = Sandwich(rotation, p);
-        return {turned.x + position.x, turned.y + position.y, turned.z + position.z};
-    }
-};
-
-CMatrix4 MatrixOf(const STransform& transform) {
-    return NAnimMaths::RotationMatrix(transform.rotation, transform.position);
-}
-
-using PointStep = std::function<CVec3(const CVec3&)>;
-
-CVec3 Carry(const std::vector<PointStep>& innermostFirst, CVec3 p) {
-    for (const PointStep& step : innermostFirst)
-        p = step(p);
-    return p;
-}
-
-void ExpectCarries(const CMatrix4& matrix, const std::vector<PointStep>& innermostFirst) {
-    for (const CVec3& probe : PROBES) {
-        SCOPED_TRACE(::testing::Message()
-                     << "probe (" << probe.x << ", " << probe.y << ", " << probe.z << ")");
-        ExpectVecNear(Apply(matrix, probe), Carry(innermostFirst, probe), TOLERANCE);
-    }
-}
-
-bool SameMatrix(const CMatrix4& a, const CMatrix4& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
-
-// The object's placement: a quarter turn about Y, then 10 along X.
-const STransform PLACEMENT = {About(Y_AXIS, 1.5707964f), {10, 0, 0}};
-CMatrix4 Placement() { return MatrixOf(PLACEMENT); }
-
-// Hull (the root) over Turret and Gun, Spare under Gun, Loose in the data
-// but reached by no node. Each bone's track is its index.
-constexpr int SPARE = 0;
-constexpr int TURRET = 1;
-constexpr int HULL = 2;
-constexpr int GUN = 3;
-constexpr int LOOSE = 4;
-constexpr int BONES = 5;
-const char* const NAMES[] = {"Spare", "Turret", "Hull", "Gun", "Loose"};
-const STransform REST[] = {
-    {About(X_AXIS, 0.5f), {0, 1, 0}},
-    {About(X_AXIS, 0.25f), {0, 0, 1}},
-    {About(Z_AXIS, 1.5707964f), {1, 2, 3}},
-    {{0, 0, 0, 1}, {2, 0, 0}},
-    {{0, 0, 0, 1}, {5, 5, 5}},
-};
-// -1 for the root, -2 for a bone no node carries.
-const int PARENT[] = {GUN, HULL, -1, HULL, -2};
-
-SBoneOnFile Bone(int index, std::vector<int32_t> children) {
-    SBoneOnFile bone;
-    bone.name = NAMES[index];
-    bone.trackIndex = index;
-    bone.rotation = REST[index].rotation;
-    bone.position = REST[index].position;
-    bone.children = std::move(children);
-    return bone;
-}
-
-// Turret turns about Z; Gun slides along (2, 0, 0), so a value v moves it 2v
-// along X.
-SSkeletonOnFile Tank() {
-    SBoneOnFile turret = Bone(TURRET, {});
-    turret.controlKind = BONE_CONTROL_TURNS;
-    turret.controlAxis = Z_AXIS;
-    SBoneOnFile gun = Bone(GUN, {SPARE});
-    gun.controlKind = 0;
-    gun.controlAxis = CVec3{2, 0, 0};
-    SSkeletonOnFile skeleton;
-    skeleton.bones = {{Bone(SPARE, {}), turret, Bone(HULL, {TURRET, GUN}), gun, Bone(LOOSE, {})}};
-    skeleton.rootBone = HULL;
-    skeleton.listedBones = std::vector<int32_t>{GUN, TURRET};
-    return skeleton;
-}
-
-PointStep Turned(float value) { return STransform{About(Z_AXIS, value), {}}; }
-PointStep Slid(float value) { return STransform{{0, 0, 0, 1}, {2 * value, 0, 0}}; }
-
-// Key k of track t turns by 0.25 (k + t) about the animation's axis and
-// stands at (k + t, 0, 0).
-constexpr int KEY_STEPS = 4;
+// The keys of each of the two animations turn about its own axis.
 const CVec3 ANIMATION_AXES[] = {Y_AXIS, X_AXIS};
 
-SKeyTableOnFile KeyTable(const CVec3& axis) {
-    SKeyTableOnFile table{KEY_STEPS, BONES, {}};
-    for (int track = 0; track < BONES; ++track) {
-        for (int step = 0; step < KEY_STEPS; ++step) {
-            const auto k = static_cast<float>(step + track);
-            table.keys.push_back({{k, 0, 0}, About(axis, 0.25f * k)});
-        }
-    }
-    return table;
-}
-
-STransform KeyAt(const CVec3& axis, int track, float step) {
-    const float k = step + static_cast<float>(track);
-    return {About(axis, 0.25f * k), {k, 0, 0}};
-}
-
-// The bone's steps out to the world, innermost first, given each bone's own.
-std::vector<PointStep> ChainOf(int bone, const std::function<std::vector<PointStep>(int)>& own) {
-    std::vector<PointStep> steps;
-    for (int at = bone; at >= 0; at = PARENT[at]) {
-        for (const PointStep& step : own(at))
-            steps.push_back(step);
-    }
-    steps.push_back(PLACEMENT);
-    return steps;
-}
-
-std::vector<PointStep> RestOf(int bone) { return {REST[bone]}; }
-
-CMatrix4 Sentinel() {
-    CMatrix4 matrix;
-    for (float& each : matrix.m)
-        each = 99.0f;
-    return matrix;
-}
+bool SameMatrix(const CMatrix4& a, const CMatrix4& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
 void ExpectIdentity(const CMatrix4& actual) {
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(actual.m[i], i % 5 == 0 ? 1.0f : 0.0f) << "entry " << i;
 }
-
-// An effector with a fixed matrix and answer that counts its updates, and
-// logs them in order when given a log.
-class CProbeEffector : public CTRefCount<IMatrixEffector> {
-public:
-    explicit CProbeEffector(const CMatrix4& matrix = NAnimMaths::IDENTITY_MATRIX, bool answer = true,
-                            std::vector<const IMatrixEffector*>* log = nullptr)
-        : oMatrix(matrix), bAnswer(answer), pLog(log) {}
-
-    bool Update(uint32_t time) override {
-        ++nUpdates;
-        nLastTime = time;
-        if (pLog != nullptr)
-            pLog->push_back(this);
-        return bAnswer;
-    }
-    void SetStartTime(uint32_t /*time*/, int /*param*/) override {}
-    const CMatrix4* GetMatrix() override { return &oMatrix; }
-
-    int Updates() const { return nUpdates; }
-    uint32_t LastTime() const { return nLastTime; }
-
-private:
-    CMatrix4 oMatrix;
-    bool bAnswer;
-    std::vector<const IMatrixEffector*>* pLog;
-    int nUpdates = 0;
-    uint32_t nLastTime = 0;
-};
 
 Bytes SavedForm(IRefCount* object) {
     return Save([&](IStructureSaver* saver) { EXPECT_EQ(object->Serialize(saver), 0); }, AnimClasses());
@@ -363,15 +201,7 @@ TEST_F(MeshAnimationTest, WithoutKeysEverySelectionFailsAndTheRestPoseShows) {
     pAnimation->MoveBone(TURRET, 0, 0, 100, 0.5f);
     const std::vector<CMatrix4> matrices = CalcAt(200);
     ASSERT_EQ(matrices.size(), static_cast<size_t>(BONES));
-    const auto own = [&](int bone) {
-        std::vector<PointStep> steps;
-        if (bone == TURRET)
-            steps.push_back(Turned(0.5f));
-        if (bone == GUN)
-            steps.push_back(lift);
-        steps.push_back(REST[bone]);
-        return steps;
-    };
+    const OwnSteps own = RestWith({{TURRET, {Turned(0.5f)}}, {GUN, {lift}}});
     for (int bone : {SPARE, TURRET, HULL, GUN}) {
         SCOPED_TRACE(NAMES[bone]);
         ExpectCarries(matrices[bone], ChainOf(bone, own));
@@ -406,8 +236,7 @@ TEST_F(MeshAnimationTest, TheKeysShownFollowTheTimeSinceTheStartAtTheSpeed) {
         pAnimation->SetSpeed(each.speed);
         const std::vector<CMatrix4> matrices = CalcAt(each.current);
         ASSERT_EQ(matrices.size(), static_cast<size_t>(BONES));
-        const float step = each.step;
-        const auto own = [&](int bone) { return std::vector<PointStep>{KeyAt(axis, bone, step)}; };
+        const OwnSteps own = KeysOf(axis, each.step);
         ExpectCarries(matrices[SPARE], ChainOf(SPARE, own));
         ExpectCarries(matrices[HULL], ChainOf(HULL, own));
     }
@@ -430,14 +259,7 @@ TEST_F(MeshAnimationTest, AnEffectorAnsweringFalseIsDetachedUnapplied) {
     EXPECT_EQ(pAnimation->GetEffector(3, TURRET), nullptr);
     EXPECT_EQ(pAnimation->GetEffector(4, TURRET), staying.Get());
     EXPECT_EQ(leaving->GetRefCountWord(), 1u) << "released";
-    const auto own = [&](int bone) {
-        std::vector<PointStep> steps;
-        if (bone == TURRET)
-            steps.push_back(turn);
-        steps.push_back(REST[bone]);
-        return steps;
-    };
-    ExpectCarries(matrices[TURRET], ChainOf(TURRET, own));
+    ExpectCarries(matrices[TURRET], ChainOf(TURRET, RestWith({{TURRET, {turn}}})));
 
     matrices = CalcAt(80);
     EXPECT_EQ(leaving->Updates(), 1);
@@ -471,16 +293,7 @@ TEST_F(MeshAnimationTest, AnIdentifierAddedAgainMovesToTheEnd) {
     EXPECT_EQ(log, order);
     EXPECT_EQ(first->Updates(), 0);
     // The last attached is met first by a point of the bone.
-    const auto own = [&](int bone) {
-        std::vector<PointStep> steps;
-        if (bone == TURRET) {
-            steps.push_back(shift);
-            steps.push_back(turn);
-        }
-        steps.push_back(REST[bone]);
-        return steps;
-    };
-    ExpectCarries(matrices[TURRET], ChainOf(TURRET, own));
+    ExpectCarries(matrices[TURRET], ChainOf(TURRET, RestWith({{TURRET, {shift, turn}}})));
 }
 
 TEST_F(MeshAnimationTest, RemovingTakesTheBonesAndIdentifiersItNames) {
@@ -628,15 +441,7 @@ TEST_F(MeshAnimationTest, StoppedBonesHoldTheValueTheyHadThen) {
         const std::vector<CMatrix4> matrices = CalcAt(2000);
         EXPECT_NEAR(ValueOf(TURRET), each.turret, 1e-5f);
         EXPECT_NEAR(ValueOf(GUN), each.gun, 1e-5f);
-        const auto own = [&](int bone) {
-            std::vector<PointStep> steps;
-            if (bone == TURRET)
-                steps.push_back(Turned(each.turret));
-            if (bone == GUN)
-                steps.push_back(Slid(each.gun));
-            steps.push_back(REST[bone]);
-            return steps;
-        };
+        const OwnSteps own = RestWith({{TURRET, {Turned(each.turret)}}, {GUN, {Slid(each.gun)}}});
         ASSERT_EQ(matrices.size(), static_cast<size_t>(BONES));
         ExpectCarries(matrices[TURRET], ChainOf(TURRET, own));
         ExpectCarries(matrices[SPARE], ChainOf(SPARE, own));
@@ -655,14 +460,7 @@ TEST_F(MeshAnimationTest, AMoveReplacesThePlanFromItsStartOn) {
         const std::vector<CMatrix4> matrices = CalcAt(time);
         EXPECT_NEAR(ValueOf(GUN), value, 1e-5f);
         ASSERT_EQ(matrices.size(), static_cast<size_t>(BONES));
-        const float slid = value;
-        ExpectCarries(matrices[GUN], ChainOf(GUN, [slid](int bone) {
-                          std::vector<PointStep> steps;
-                          if (bone == GUN)
-                              steps.push_back(Slid(slid));
-                          steps.push_back(REST[bone]);
-                          return steps;
-                      }));
+        ExpectCarries(matrices[GUN], ChainOf(GUN, RestWith({{GUN, {Slid(value)}}})));
     }
 }
 
@@ -694,7 +492,8 @@ TEST_F(MeshAnimationTest, TheRootMatrixAloneLeavesTheArrayAsItWas) {
     EXPECT_EQ(GetBoneStack().GetTop(), 0);
     EXPECT_EQ(GetEffectorStack().GetTop(), 0);
     EXPECT_EQ(effector->Updates(), 1);
-    ExpectCarries(root, {lift, KeyAt(ANIMATION_AXES[1], HULL, static_cast<float>(KEY_STEPS - 1)), PLACEMENT});
+    ExpectCarries(
+        root, {lift, KeyAt(ANIMATION_AXES[1], TRACK[HULL], static_cast<float>(KEY_STEPS - 1)), PLACEMENT});
     ASSERT_EQ(pAnimation->GetNumMatrices(), BONES);
     for (int bone = 0; bone < BONES; ++bone)
         EXPECT_TRUE(SameMatrix(pAnimation->GetMatrices()[bone], before[bone])) << NAMES[bone];

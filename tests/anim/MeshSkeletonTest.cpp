@@ -5,139 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <functional>
+#include <span>
 #include <vector>
 
 #include "anim/maths/Transforms.h"
 #include "anim/mesh/BoneMoves.h"
 #include "tests/anim/AnimFileFixture.h"
-#include "tests/anim/PointTransforms.h"
+#include "tests/anim/TankSkeleton.h"
 #include "tests/support/MeshAnimationFiles.h"
 
 namespace {
-
-constexpr float TOLERANCE = 1e-4f;
-const CVec3 PROBES[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-2, 3, 0.5f}};
-
-CQuat About(const CVec3& axis, float angle) {
-    const float half = angle * 0.5f;
-    return {axis.x * std::sin(half), axis.y * std::sin(half), axis.z * std::sin(half), std::cos(half)};
-}
-
-// A bone's own transform: turned by the rotation, then moved by the position.
-struct STransform {
-    CQuat rotation = {0, 0, 0, 1};
-    CVec3 position = {};
-
-    CVec3 operator()(const CVec3& p) const {
-        const CVec3 turned = Sandwich(rotation, p);
-        return {turned.x + position.x, turned.y + position.y, turned.z + position.z};
-    }
-};
-
-using PointStep = std::function<CVec3(const CVec3&)>;
-
-// The point carried from the bone out to the world: the bone's own steps
-// first, then its parent's, last the root placement.
-CVec3 Carry(const std::vector<PointStep>& innermostFirst, CVec3 p) {
-    for (const PointStep& step : innermostFirst)
-        p = step(p);
-    return p;
-}
-
-void ExpectCarries(const CMatrix4& matrix, const std::vector<PointStep>& innermostFirst) {
-    for (const CVec3& probe : PROBES) {
-        SCOPED_TRACE(::testing::Message()
-                     << "probe (" << probe.x << ", " << probe.y << ", " << probe.z << ")");
-        ExpectVecNear(Apply(matrix, probe), Carry(innermostFirst, probe), TOLERANCE);
-    }
-}
-
-const CVec3 X_AXIS = {1, 0, 0};
-const CVec3 Y_AXIS = {0, 1, 0};
-const CVec3 Z_AXIS = {0, 0, 1};
-
-// The root placement: a quarter turn about Y, then 10 along X.
-const STransform PLACEMENT = {About(Y_AXIS, 1.5707964f), {10, 0, 0}};
-// Rest transforms of the bones of Tank() by bone index.
-const STransform REST[] = {
-    {About(X_AXIS, 0.5f), {0, 1, 0}},        // 0 Spare, under Gun
-    {About(X_AXIS, 0.25f), {0, 0, 1}},       // 1 Turret, under Hull
-    {About(Z_AXIS, 1.5707964f), {1, 2, 3}},  // 2 Hull, the root
-    {{0, 0, 0, 1}, {2, 0, 0}},               // 3 Gun, under Hull
-    {{0, 0, 0, 1}, {5, 5, 5}},               // 4 Loose, not reached
-};
-// Each bone's parent in Tank(); -1 for the root, -2 for none reached.
-const int PARENT[] = {3, 2, -1, 2, -2};
-constexpr int BONES = 5;
-
-SBoneOnFile Bone(int index, std::vector<int32_t> children, int32_t track) {
-    SBoneOnFile bone;
-    bone.name = "Bone";
-    bone.trackIndex = track;
-    bone.rotation = REST[index].rotation;
-    bone.position = REST[index].position;
-    bone.children = std::move(children);
-    return bone;
-}
-
-// Each bone's key track, other than its index.
-const int TRACK[] = {1, 2, 3, 4, 0};
-
-// Hull (root) over Turret and Gun, Spare under Gun, Loose unreached. Turret
-// turns about Z, Gun slides along X.
-SSkeletonOnFile Tank() {
-    SBoneOnFile turret = Bone(1, {}, TRACK[1]);
-    turret.controlKind = BONE_CONTROL_TURNS;
-    turret.controlAxis = Z_AXIS;
-    SBoneOnFile gun = Bone(3, {0}, TRACK[3]);
-    gun.controlKind = 0;
-    gun.controlAxis = CVec3{2, 0, 0};
-    SSkeletonOnFile skeleton;
-    skeleton.bones = {{Bone(0, {}, TRACK[0]), turret, Bone(2, {1, 3}, TRACK[2]), gun, Bone(4, {}, TRACK[4])}};
-    skeleton.rootBone = 2;
-    return skeleton;
-}
-
-// The bone's steps out to the world, given each bone's own steps.
-std::vector<PointStep> ChainOf(int bone, const std::function<std::vector<PointStep>(int)>& own) {
-    std::vector<PointStep> steps;
-    for (int at = bone; at >= 0; at = PARENT[at]) {
-        for (const PointStep& step : own(at))
-            steps.push_back(step);
-    }
-    steps.push_back(PLACEMENT);
-    return steps;
-}
-
-std::vector<PointStep> RestOf(int bone) { return {REST[bone]}; }
-
-CMatrix4 Sentinel() {
-    CMatrix4 matrix;
-    for (float& each : matrix.m)
-        each = 99.0f;
-    return matrix;
-}
-
-bool IsSentinel(const CMatrix4& matrix) {
-    for (float each : matrix.m) {
-        if (each != 99.0f)
-            return false;
-    }
-    return true;
-}
-
-class CFixedEffector : public CTRefCount<IMatrixEffector> {
-public:
-    explicit CFixedEffector(const CMatrix4& matrix) : oMatrix(matrix) {}
-    bool Update(uint32_t /*time*/) override { return true; }
-    void SetStartTime(uint32_t /*time*/, int /*param*/) override {}
-    const CMatrix4* GetMatrix() override { return &oMatrix; }
-
-private:
-    CMatrix4 oMatrix;
-};
 
 class MeshSkeletonTest : public CAnimFileFixture {
 protected:
@@ -154,8 +31,7 @@ protected:
     // are left as they were found.
     std::vector<CMatrix4> Calc(const SBonePose& pose) {
         CMatrixStack& bones = GetBoneStack();
-        EXPECT_TRUE(
-            bones.PushFullProduct(NAnimMaths::RotationMatrix(PLACEMENT.rotation, PLACEMENT.position)));
+        EXPECT_TRUE(bones.PushFullProduct(Placement()));
         std::vector<CMatrix4> output(BONES, Sentinel());
         pSkeleton->CalcMatrices(pose, bones, output);
         EXPECT_EQ(bones.GetTop(), 1);
@@ -171,7 +47,7 @@ protected:
 TEST_F(MeshSkeletonTest, WithoutKeysEveryBoneShowsItsRestPoseDownTheTree) {
     const std::vector<CMatrix4> matrices = Calc({});
     for (int bone = 0; bone < BONES; ++bone) {
-        SCOPED_TRACE(bone);
+        SCOPED_TRACE(NAMES[bone]);
         if (PARENT[bone] == -2)
             EXPECT_TRUE(IsSentinel(matrices[bone])) << "a bone the tree lacks keeps its matrix";
         else
@@ -179,28 +55,11 @@ TEST_F(MeshSkeletonTest, WithoutKeysEveryBoneShowsItsRestPoseDownTheTree) {
     }
     CMatrix4 root = Sentinel();
     CMatrixStack& stack = GetBoneStack();
-    stack.PushFullProduct(NAnimMaths::RotationMatrix(PLACEMENT.rotation, PLACEMENT.position));
+    stack.PushFullProduct(Placement());
     pSkeleton->CalcRootMatrix({}, stack, root);
     EXPECT_EQ(stack.GetTop(), 1);
     stack.Pop(1);
-    ExpectCarries(root, ChainOf(2, RestOf));
-}
-
-// Keys of every track: key k turns by 0.25 k about Y and stands at (k, 0, 0).
-SKeyTableOnFile KeyTable(int steps, int tracks) {
-    SKeyTableOnFile table{steps, tracks, {}};
-    for (int track = 0; track < tracks; ++track) {
-        for (int step = 0; step < steps; ++step) {
-            const float k = static_cast<float>(step + track);
-            table.keys.push_back({{k, 0, 0}, About(Y_AXIS, 0.25f * k)});
-        }
-    }
-    return table;
-}
-
-STransform KeyAt(int track, float step) {
-    const float k = step + static_cast<float>(track);
-    return {About(Y_AXIS, 0.25f * k), {k, 0, 0}};
+    ExpectCarries(root, ChainOf(HULL, RestOf));
 }
 
 TEST_F(MeshSkeletonTest, KeysArePlayedBetweenStepsAndTheLastOneHeld) {
@@ -221,17 +80,14 @@ TEST_F(MeshSkeletonTest, KeysArePlayedBetweenStepsAndTheLastOneHeld) {
     for (const SCase& each : cases) {
         SCOPED_TRACE(each.what);
         WriteFile("tank.keys", MeshAnimationFileBytes(std::vector<SMeshAnimationOnFile>{
-                                   {"Drive", KeyTable(each.steps, BONES)}}));
+                                   {"Drive", KeyTable(Y_AXIS, each.steps)}}));
         CRefPtr<SMeshAnimationData> animation = Loaded<SMeshAnimationData>("tank.keys");
         ASSERT_EQ(animation->GetKeyTables().size(), 1u);
         SBonePose pose;
         pose.keys = &animation->GetKeyTables()[0];
         pose.localTime = each.localTime;
         const std::vector<CMatrix4> matrices = Calc(pose);
-        const float step = each.step;
-        ExpectCarries(matrices[0], ChainOf(0, [step](int bone) {
-                          return std::vector<PointStep>{KeyAt(TRACK[bone], step)};
-                      }));
+        ExpectCarries(matrices[SPARE], ChainOf(SPARE, KeysOf(Y_AXIS, each.step)));
     }
 }
 
@@ -241,19 +97,19 @@ TEST_F(MeshSkeletonTest, BonesTheKeysDoNotCoverShowTheirRestPose) {
         SCOPED_TRACE(::testing::Message() << steps << " x " << tracks);
         WriteFile("short.keys",
                   MeshAnimationFileBytes(std::vector<SMeshAnimationOnFile>{
-                      {"Short", SKeyTableOnFile{steps, tracks, KeyTable(steps, tracks).keys}}}));
+                      {"Short", SKeyTableOnFile{steps, tracks, KeyTable(Y_AXIS, steps, tracks).keys}}}));
         CRefPtr<SMeshAnimationData> animation = Loaded<SMeshAnimationData>("short.keys");
         SBonePose pose;
         pose.keys = &animation->GetKeyTables()[0];
         const std::vector<CMatrix4> matrices = Calc(pose);
         // Gun (track 4) and Hull (track 3) lie past two rows.
-        ExpectCarries(matrices[3], ChainOf(3, RestOf));
+        ExpectCarries(matrices[GUN], ChainOf(GUN, RestOf));
     }
 }
 
 TEST_F(MeshSkeletonTest, MovesTurnAndSlideBonesOnTopOfTheirPose) {
-    SBoneNode* turret = pSkeleton->FindNode(1);
-    SBoneNode* gun = pSkeleton->FindNode(3);
+    SBoneNode* turret = pSkeleton->FindNode(TURRET);
+    SBoneNode* gun = pSkeleton->FindNode(GUN);
     ASSERT_NE(turret, nullptr);
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(turret->kind, BONE_CONTROL_TURNS);
@@ -262,37 +118,23 @@ TEST_F(MeshSkeletonTest, MovesTurnAndSlideBonesOnTopOfTheirPose) {
     SBonePose pose;
     pose.currentTime = 50;
     const std::vector<CMatrix4> matrices = Calc(pose);
-    const auto own = [](int bone) {
-        std::vector<PointStep> steps;
-        if (bone == 1)
-            steps.push_back(STransform{About(Z_AXIS, 0.75f), {}});
-        if (bone == 3)
-            steps.push_back(STransform{{0, 0, 0, 1}, {3, 0, 0}});
-        steps.push_back(REST[bone]);
-        return steps;
-    };
-    ExpectCarries(matrices[1], ChainOf(1, own));
-    ExpectCarries(matrices[0], ChainOf(0, own));
+    const OwnSteps own = RestWith({{TURRET, {Turned(0.75f)}}, {GUN, {Slid(1.5f)}}});
+    ExpectCarries(matrices[TURRET], ChainOf(TURRET, own));
+    ExpectCarries(matrices[SPARE], ChainOf(SPARE, own));
     EXPECT_EQ(turret->lastTime, 50u);
 }
 
 // A queued move runs with the computations: half way through its time the
 // bone stands half way to its target.
 TEST_F(MeshSkeletonTest, QueuedMovesRunWithTheComputations) {
-    SBoneNode* turret = pSkeleton->FindNode(1);
+    SBoneNode* turret = pSkeleton->FindNode(TURRET);
     turret->moves = {{1000, 2000, 1.0f, 0.0f}};
     CalcMoveRate(*turret, turret->moves.front());
     SBonePose pose;
     pose.currentTime = 1500;
     const std::vector<CMatrix4> matrices = Calc(pose);
     EXPECT_NEAR(turret->value, 0.5f, 1e-5f);
-    ExpectCarries(matrices[1], ChainOf(1, [](int bone) {
-                      std::vector<PointStep> steps;
-                      if (bone == 1)
-                          steps.push_back(STransform{About(Z_AXIS, 0.5f), {}});
-                      steps.push_back(REST[bone]);
-                      return steps;
-                  }));
+    ExpectCarries(matrices[TURRET], ChainOf(TURRET, RestWith({{TURRET, {Turned(0.5f)}}})));
 }
 
 // An output shorter than the tree's bones gets only the bones it holds.
@@ -310,26 +152,17 @@ TEST_F(MeshSkeletonTest, ShortOutputsHoldOnlyTheirBones) {
 // Effectors apply after the pose and the move, in list order: E1 then E2
 // seen from the bone's parent, so a point meets E2 first.
 TEST_F(MeshSkeletonTest, EffectorsApplyInOrderAndTakeOneLevelOfTheBoneStack) {
-    const CMatrix4 shift = NAnimMaths::RotationMatrix({0, 0, 0, 1}, {0, 0, 5});
-    const CMatrix4 turn = NAnimMaths::RotationMatrix(About(X_AXIS, 1.0f));
-    CRefPtr<IMatrixEffector> first = new CFixedEffector(shift);
-    CRefPtr<IMatrixEffector> second = new CFixedEffector(turn);
+    const STransform shift = {{0, 0, 0, 1}, {0, 0, 5}};
+    const STransform turn = {About(X_AXIS, 1.0f), {}};
+    CRefPtr<IMatrixEffector> first = new CProbeEffector(MatrixOf(shift));
+    CRefPtr<IMatrixEffector> second = new CProbeEffector(MatrixOf(turn));
     std::vector<CEffectorList> effectors(BONES);
-    effectors[1] = {{first, 7}, {second, -1}};
-    pSkeleton->FindNode(1)->value = 0.75f;
+    effectors[TURRET] = {{first, 7}, {second, -1}};
+    pSkeleton->FindNode(TURRET)->value = 0.75f;
     SBonePose pose;
     pose.effectors = effectors;
     const std::vector<CMatrix4> matrices = Calc(pose);
-    ExpectCarries(matrices[1], ChainOf(1, [](int bone) {
-                      std::vector<PointStep> steps;
-                      if (bone == 1) {
-                          steps.push_back(STransform{About(X_AXIS, 1.0f), {}});
-                          steps.push_back(STransform{{0, 0, 0, 1}, {0, 0, 5}});
-                          steps.push_back(STransform{About(Z_AXIS, 0.75f), {}});
-                      }
-                      steps.push_back(REST[bone]);
-                      return steps;
-                  }));
+    ExpectCarries(matrices[TURRET], ChainOf(TURRET, RestWith({{TURRET, {turn, shift, Turned(0.75f)}}})));
 }
 
 // Thirty-one bones in a chain, each turned and with an effector: one bone
@@ -352,7 +185,7 @@ TEST_F(MeshSkeletonTest, AFullChainWithMovesAndEffectorsFitsTheBoneStack) {
     ASSERT_EQ(data->GetBones().size(), static_cast<size_t>(MAX_BONE_CHAIN));
     CRefPtr<CMeshSkeleton> skeleton = new CMeshSkeleton;
     skeleton->SetData(data);
-    CRefPtr<IMatrixEffector> lift = new CFixedEffector(NAnimMaths::RotationMatrix({0, 0, 0, 1}, {0, 1, 0}));
+    CRefPtr<IMatrixEffector> lift = new CProbeEffector(NAnimMaths::RotationMatrix({0, 0, 0, 1}, {0, 1, 0}));
     std::vector<CEffectorList> effectors(MAX_BONE_CHAIN, CEffectorList{{lift, 1}});
     for (int i = 0; i < MAX_BONE_CHAIN; ++i)
         skeleton->FindNode(i)->value = 0.1f;
@@ -503,23 +336,24 @@ SSavedNode SavedChain(int length) {
 }
 
 TEST_F(MeshSkeletonTest, ASavedTreeIsFoundByItsFirstNodesAndSkipsBonesTheDataLacks) {
-    pSkeleton->Serialize(
-        Open(SavedSkeleton({2, 0.0f, {{1, 1.0f, {}}, {1, 2.0f, {}}, {99, 0.0f, {{3, 0.0f, {}}}}}})));
-    ASSERT_NE(pSkeleton->FindNode(1), nullptr);
-    EXPECT_EQ(pSkeleton->FindNode(1)->value, 1.0f) << "the first in depth-first order";
-    EXPECT_EQ(pSkeleton->FindNode(2), &pSkeleton->GetRoot());
-    EXPECT_EQ(pSkeleton->FindNode(0), nullptr);
+    pSkeleton->Serialize(Open(SavedSkeleton(
+        {HULL, 0.0f, {{TURRET, 1.0f, {}}, {TURRET, 2.0f, {}}, {99, 0.0f, {{GUN, 0.0f, {}}}}}})));
+    ASSERT_NE(pSkeleton->FindNode(TURRET), nullptr);
+    EXPECT_EQ(pSkeleton->FindNode(TURRET)->value, 1.0f) << "the first in depth-first order";
+    EXPECT_EQ(pSkeleton->FindNode(HULL), &pSkeleton->GetRoot());
+    EXPECT_EQ(pSkeleton->FindNode(SPARE), nullptr);
     EXPECT_EQ(pSkeleton->GetData(), pData.Get()) << "a save without the data keeps it";
 
     const std::vector<CMatrix4> matrices = Calc({});
-    EXPECT_FALSE(IsSentinel(matrices[1]));
-    EXPECT_TRUE(IsSentinel(matrices[3])) << "under a bone the data lacks";
-    EXPECT_TRUE(IsSentinel(matrices[0]));
+    EXPECT_FALSE(IsSentinel(matrices[TURRET]));
+    EXPECT_TRUE(IsSentinel(matrices[GUN])) << "under a bone the data lacks";
+    EXPECT_TRUE(IsSentinel(matrices[SPARE]));
 
-    // Two nodes: the index has two entries, though bone 4 is in the tree.
-    pSkeleton->Serialize(Open(SavedSkeleton({0, 0.0f, {{4, 0.0f, {}}}})));
-    EXPECT_EQ(pSkeleton->FindNode(0), &pSkeleton->GetRoot());
-    EXPECT_EQ(pSkeleton->FindNode(4), nullptr);
+    // Two nodes: the index has two entries, though Loose (bone 4) is in the
+    // tree.
+    pSkeleton->Serialize(Open(SavedSkeleton({SPARE, 0.0f, {{LOOSE, 0.0f, {}}}})));
+    EXPECT_EQ(pSkeleton->FindNode(SPARE), &pSkeleton->GetRoot());
+    EXPECT_EQ(pSkeleton->FindNode(LOOSE), nullptr);
 }
 
 TEST_F(MeshSkeletonTest, ASavedTreeNestedPastTheBoneChainsIsRefused) {
@@ -527,21 +361,21 @@ TEST_F(MeshSkeletonTest, ASavedTreeNestedPastTheBoneChainsIsRefused) {
     EXPECT_NE(pSkeleton->FindNode(MAX_BONE_CHAIN - 1), nullptr);
     pSkeleton->SetData(pData);
     pSkeleton->Serialize(Open(SavedSkeleton(SavedChain(MAX_BONE_CHAIN + 1))));
-    EXPECT_EQ(pSkeleton->GetRoot().bone, 2) << "the tree it had";
-    EXPECT_EQ(pSkeleton->FindNode(3)->bone, 3);
+    EXPECT_EQ(pSkeleton->GetRoot().bone, HULL) << "the tree it had";
+    EXPECT_EQ(pSkeleton->FindNode(GUN)->bone, GUN);
     // Far deeper: refused without exhausting the native stack.
     pSkeleton->Serialize(Open(SavedSkeleton(SavedChain(1000))));
-    EXPECT_EQ(pSkeleton->GetRoot().bone, 2);
+    EXPECT_EQ(pSkeleton->GetRoot().bone, HULL);
 }
 
 TEST_F(MeshSkeletonTest, QueuedMovesComeBackFromASavedGame) {
-    SBoneNode* turret = pSkeleton->FindNode(1);
+    SBoneNode* turret = pSkeleton->FindNode(TURRET);
     turret->value = 0.5f;
     turret->lastTime = 70;
     turret->moves = {{100, 200, 1.0f, 0.005f}, {300, 400, -1.0f, 0.0f}};
     CRefPtr<CMeshSkeleton> restored = ThroughSavedGame(pSkeleton.Get());
     ASSERT_TRUE(restored);
-    const SBoneNode* copy = restored->FindNode(1);
+    const SBoneNode* copy = restored->FindNode(TURRET);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->kind, BONE_CONTROL_TURNS);
     EXPECT_EQ(copy->value, 0.5f);
@@ -566,7 +400,7 @@ TEST_F(MeshSkeletonTest, QueuedMovesComeBackFromASavedGame) {
 }
 
 TEST_F(MeshSkeletonTest, WritesEachNodeValueInItsChunk) {
-    SBoneNode* hull = pSkeleton->FindNode(2);
+    SBoneNode* hull = pSkeleton->FindNode(HULL);
     hull->value = 0.25f;
     hull->lastTime = 70;
     hull->moves = {{100, 200, 1.0f, 0.005f}};
@@ -583,7 +417,7 @@ TEST_F(MeshSkeletonTest, WritesEachNodeValueInItsChunk) {
     reader->DataChunk(3, &kind, 4);
     reader->DataChunk(4, &lastTime, 4);
     reader->DataChunk(5, &value, 4);
-    EXPECT_EQ(bone, 2);
+    EXPECT_EQ(bone, HULL);
     EXPECT_EQ(kind, 0);
     EXPECT_EQ(lastTime, 70u);
     EXPECT_EQ(value, 0.25f);
@@ -616,7 +450,7 @@ TEST_F(MeshSkeletonTest, EmptiedWhenTheLastOwnerLetsGo) {
     EXPECT_EQ(holder->IsValid(), 0);
     EXPECT_EQ(pData->GetRefCountWord(), dataCount);
     EXPECT_EQ(holder->GetData(), nullptr);
-    EXPECT_EQ(holder->FindNode(2), nullptr);
+    EXPECT_EQ(holder->FindNode(HULL), nullptr);
     EXPECT_EQ(holder->GetRoot().bone, 0);
     EXPECT_TRUE(holder->GetRoot().children.empty());
 }
