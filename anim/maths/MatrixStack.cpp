@@ -11,28 +11,36 @@ constinit CMatrixStack effectorStack;
 
 }  // namespace
 
-bool CMatrixStack::Push(const CMatrix4& matrix) {
+template <class Compose>
+bool CMatrixStack::PushProduct(const CMatrix4& matrix, Compose compose) {
     if (nTop >= LAST_LEVEL)
         return false;
-    vLevels[nTop + 1] = NAnimMaths::MultiplyAffine(vLevels[nTop], matrix);
+    CMatrix4& next = vLevels[nTop + 1];
+    // An operand that is the level being written is copied first.
+    if (&matrix == &next) {
+        const CMatrix4 operand = matrix;
+        compose(vLevels[nTop], operand, next);
+    } else {
+        compose(vLevels[nTop], matrix, next);
+    }
     ++nTop;
     return true;
+}
+
+bool CMatrixStack::Push(const CMatrix4& matrix) {
+    return PushProduct(matrix, NAnimMaths::MultiplyAffineInto);
 }
 
 bool CMatrixStack::PushTranslation(const CVec3& offset) {
     if (nTop >= LAST_LEVEL)
         return false;
-    vLevels[nTop + 1] = NAnimMaths::TranslateRight(vLevels[nTop], offset);
+    NAnimMaths::TranslateRightInto(vLevels[nTop], offset, vLevels[nTop + 1]);
     ++nTop;
     return true;
 }
 
 bool CMatrixStack::PushFullProduct(const CMatrix4& matrix) {
-    if (nTop >= LAST_LEVEL)
-        return false;
-    vLevels[nTop + 1] = NAnimMaths::Multiply(vLevels[nTop], matrix);
-    ++nTop;
-    return true;
+    return PushProduct(matrix, NAnimMaths::MultiplyInto);
 }
 
 void CMatrixStack::Pop(int32_t count) {

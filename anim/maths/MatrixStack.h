@@ -61,6 +61,10 @@ public:
     }
 
 private:
+    // Writes compose(top level, matrix) into the next level.
+    template <class Compose>
+    bool PushProduct(const CMatrix4& matrix, Compose compose);
+
     CMatrix4 vLevels[LEVEL_COUNT];
     int32_t nTop;
 };

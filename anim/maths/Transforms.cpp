@@ -42,32 +42,47 @@ CMatrix4 RotationMatrix(const CQuat& rotation, const CVec3& position) {
     return result;
 }
 
-CMatrix4 Multiply(const CMatrix4& a, const CMatrix4& b) {
-    CMatrix4 result;
+void MultiplyInto(const CMatrix4& a, const CMatrix4& b, CMatrix4& __restrict out) {
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
-            result.m[4 * row + column] = At(a, row, 0) * At(b, 0, column) + At(a, row, 1) * At(b, 1, column) +
-                                         At(a, row, 2) * At(b, 2, column) + At(a, row, 3) * At(b, 3, column);
+            out.m[4 * row + column] = At(a, row, 0) * At(b, 0, column) + At(a, row, 1) * At(b, 1, column) +
+                                      At(a, row, 2) * At(b, 2, column) + At(a, row, 3) * At(b, 3, column);
+}
+
+void MultiplyAffineInto(const CMatrix4& a, const CMatrix4& b, CMatrix4& __restrict out) {
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column)
+            out.m[4 * row + column] = At(a, row, 0) * At(b, 0, column) + At(a, row, 1) * At(b, 1, column) +
+                                      At(a, row, 2) * At(b, 2, column);
+        out.m[4 * row + 3] = At(a, row, 0) * At(b, 0, 3) + At(a, row, 1) * At(b, 1, 3) +
+                             At(a, row, 2) * At(b, 2, 3) + At(a, row, 3);
+    }
+}
+
+void TranslateRightInto(const CMatrix4& a, const CVec3& offset, CMatrix4& __restrict out) {
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column)
+            out.m[4 * row + column] = At(a, row, column);
+        out.m[4 * row + 3] =
+            At(a, row, 0) * offset.x + At(a, row, 1) * offset.y + At(a, row, 2) * offset.z + At(a, row, 3);
+    }
+}
+
+CMatrix4 Multiply(const CMatrix4& a, const CMatrix4& b) {
+    CMatrix4 result;
+    MultiplyInto(a, b, result);
     return result;
 }
 
 CMatrix4 MultiplyAffine(const CMatrix4& a, const CMatrix4& b) {
     CMatrix4 result;
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 3; ++column)
-            result.m[4 * row + column] = At(a, row, 0) * At(b, 0, column) + At(a, row, 1) * At(b, 1, column) +
-                                         At(a, row, 2) * At(b, 2, column);
-        result.m[4 * row + 3] = At(a, row, 0) * At(b, 0, 3) + At(a, row, 1) * At(b, 1, 3) +
-                                At(a, row, 2) * At(b, 2, 3) + At(a, row, 3);
-    }
+    MultiplyAffineInto(a, b, result);
     return result;
 }
 
 CMatrix4 TranslateRight(const CMatrix4& a, const CVec3& offset) {
-    CMatrix4 result = a;
-    for (int row = 0; row < 4; ++row)
-        result.m[4 * row + 3] =
-            At(a, row, 0) * offset.x + At(a, row, 1) * offset.y + At(a, row, 2) * offset.z + At(a, row, 3);
+    CMatrix4 result;
+    TranslateRightInto(a, offset, result);
     return result;
 }
 

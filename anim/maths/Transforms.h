@@ -32,6 +32,12 @@ CMatrix4 MultiplyAffine(const CMatrix4& a, const CMatrix4& b);
 // A·T(offset), T the translation by offset; all four rows of A take part.
 CMatrix4 TranslateRight(const CMatrix4& a, const CVec3& offset);
 
+// The same three written into `out`, which must be neither operand: the
+// matrix stacks compose straight into their next level.
+void MultiplyInto(const CMatrix4& a, const CMatrix4& b, CMatrix4& __restrict out);
+void MultiplyAffineInto(const CMatrix4& a, const CMatrix4& b, CMatrix4& __restrict out);
+void TranslateRightInto(const CMatrix4& a, const CVec3& offset, CMatrix4& __restrict out);
+
 CVec3 Lerp(const CVec3& a, const CVec3& b, float t);
 // Along the shorter arc: q1 is negated when it points away from q0. Close
 // quaternions mix linearly. The result is not normalised.

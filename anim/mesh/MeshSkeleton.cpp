@@ -9,24 +9,35 @@ namespace {
 
 constexpr double KEY_MILLISECONDS = 1000.0 / ANIMATION_KEYS_PER_SECOND;
 
-// The bone's pose at the local time from its row of keys: between two keys
-// by their fraction, the last key held after the end. False when the table
-// has no keys for the bone's track.
-bool SampleKeys(const CKeyTable& keys, int32_t track, uint32_t localTime, CMatrix4& pose) {
+// The key before the local time and the fraction of the way to the next;
+// the same for every bone of one computation.
+struct SKeyStep {
+    int64_t frame;
+    float fraction;
+};
+
+SKeyStep KeyStepAt(uint32_t localTime) {
+    const auto frame = static_cast<int64_t>(localTime / KEY_MILLISECONDS);
+    const auto fraction =
+        static_cast<float>((localTime - static_cast<double>(frame) * KEY_MILLISECONDS) / KEY_MILLISECONDS);
+    return {frame, fraction};
+}
+
+// The bone's pose from its row of keys: between two keys by the fraction,
+// the last key held after the end. False when the table has no keys for the
+// bone's track.
+bool PushKeys(CMatrixStack& stack, const CKeyTable& keys, int32_t track, SKeyStep step) {
     const int steps = keys.GetSizeX();
     if (steps <= 0 || track < 0 || track >= keys.GetSizeY())
         return false;
-    const auto frame = static_cast<int64_t>(localTime / KEY_MILLISECONDS);
-    if (frame < steps - 1) {
-        const auto fraction = static_cast<float>((localTime - static_cast<double>(frame) * KEY_MILLISECONDS) /
-                                                 KEY_MILLISECONDS);
-        const SAnimationKey& from = keys(static_cast<int>(frame), track);
-        const SAnimationKey& to = keys(static_cast<int>(frame) + 1, track);
-        pose = NAnimMaths::RotationMatrix(NAnimMaths::Slerp(from.rotation, to.rotation, fraction),
-                                          NAnimMaths::Lerp(from.position, to.position, fraction));
+    if (step.frame < steps - 1) {
+        const SAnimationKey& from = keys(static_cast<int>(step.frame), track);
+        const SAnimationKey& to = keys(static_cast<int>(step.frame) + 1, track);
+        stack.Push(NAnimMaths::RotationMatrix(NAnimMaths::Slerp(from.rotation, to.rotation, step.fraction),
+                                              NAnimMaths::Lerp(from.position, to.position, step.fraction)));
     } else {
         const SAnimationKey& last = keys(steps - 1, track);
-        pose = NAnimMaths::RotationMatrix(last.rotation, last.position);
+        stack.Push(NAnimMaths::RotationMatrix(last.rotation, last.position));
     }
     return true;
 }
@@ -41,6 +52,12 @@ void WalkNodes(SBoneNode& node, Visit visit) {
 
 }  // namespace
 
+struct CMeshSkeleton::SBoneWalk {
+    const SBonePose& pose;
+    CMatrixStack& boneStack;
+    SKeyStep keyStep;
+};
+
 void CMeshSkeleton::SetData(SMeshSkeletonData* data) {
     pData = data;
     BuildNode(oRoot, data != nullptr ? data->GetRootBone() : 0, 1);
@@ -53,11 +70,11 @@ SBoneNode* CMeshSkeleton::FindNode(int32_t bone) const {
 }
 
 void CMeshSkeleton::CalcMatrices(const SBonePose& pose, CMatrixStack& boneStack, std::span<CMatrix4> output) {
-    CalcSubtree(oRoot, pose, boneStack, output);
+    CalcSubtree(oRoot, {pose, boneStack, KeyStepAt(pose.localTime)}, output);
 }
 
 void CMeshSkeleton::CalcRootMatrix(const SBonePose& pose, CMatrixStack& boneStack, CMatrix4& output) {
-    const int pushed = PushBone(oRoot, pose, boneStack);
+    const int pushed = PushBone(oRoot, {pose, boneStack, KeyStepAt(pose.localTime)});
     if (pushed < 0)
         return;
     output = boneStack.GetTopMatrix();
@@ -94,22 +111,23 @@ void CMeshSkeleton::RebuildIndex(size_t size) {
     });
 }
 
-void CMeshSkeleton::CalcSubtree(SBoneNode& node, const SBonePose& pose, CMatrixStack& boneStack,
-                                std::span<CMatrix4> output) {
-    const int pushed = PushBone(node, pose, boneStack);
+void CMeshSkeleton::CalcSubtree(SBoneNode& node, const SBoneWalk& walk, std::span<CMatrix4> output) {
+    const int pushed = PushBone(node, walk);
     if (pushed < 0)
         return;
     if (static_cast<size_t>(node.bone) < output.size())
-        output[static_cast<size_t>(node.bone)] = boneStack.GetTopMatrix();
+        output[static_cast<size_t>(node.bone)] = walk.boneStack.GetTopMatrix();
     for (SBoneNode& child : node.children)
-        CalcSubtree(child, pose, boneStack, output);
-    boneStack.Pop(pushed);
-    node.lastTime = std::max(node.lastTime, pose.currentTime);
+        CalcSubtree(child, walk, output);
+    walk.boneStack.Pop(pushed);
+    node.lastTime = std::max(node.lastTime, walk.pose.currentTime);
 }
 
-int CMeshSkeleton::PushBone(SBoneNode& node, const SBonePose& pose, CMatrixStack& boneStack) {
+int CMeshSkeleton::PushBone(SBoneNode& node, const SBoneWalk& walk) {
     if (!pData || node.bone < 0 || static_cast<size_t>(node.bone) >= pData->GetBones().size())
         return -1;
+    const SBonePose& pose = walk.pose;
+    CMatrixStack& boneStack = walk.boneStack;
     const auto index = static_cast<size_t>(node.bone);
     const SSkeletonBone& bone = pData->GetBones()[index];
     const CEffectorList* effectors =
@@ -117,15 +135,13 @@ int CMeshSkeleton::PushBone(SBoneNode& node, const SBonePose& pose, CMatrixStack
     // A bone with effectors composes its own transforms on the effector
     // stack, so that it takes one level of the bone stack however many
     // there are.
-    CMatrixStack& effectorStack = GetEffectorStack();
-    CMatrixStack& own = effectors != nullptr ? effectorStack : boneStack;
+    CMatrixStack& own = effectors != nullptr ? GetEffectorStack() : boneStack;
     const int32_t ownBase = own.GetTop();
 
-    CMatrix4 local;
-    if (pose.keys == nullptr || !SampleKeys(*pose.keys, bone.trackIndex, pose.localTime, local))
-        local = bone.restMatrix;
-    own.Push(local);
-    AdvanceMoves(node, pose.currentTime);
+    if (pose.keys == nullptr || !PushKeys(own, *pose.keys, bone.trackIndex, walk.keyStep))
+        own.Push(bone.restMatrix);
+    if (!node.moves.empty())
+        AdvanceMoves(node, pose.currentTime);
     if (node.value != 0.0f) {
         if (node.kind == BONE_CONTROL_TURNS) {
             own.Push(NAnimMaths::RotationMatrix(NAnimMaths::AxisAngle(bone.controlAxis, node.value)));
@@ -140,9 +156,9 @@ int CMeshSkeleton::PushBone(SBoneNode& node, const SBonePose& pose, CMatrixStack
     for (const SEffectorEntry& entry : *effectors) {
         const CMatrix4* matrix = entry.effector ? entry.effector->GetMatrix() : nullptr;
         if (matrix != nullptr)
-            effectorStack.PushFullProduct(*matrix);
+            own.PushFullProduct(*matrix);
     }
-    const int pushed = boneStack.PushFullProduct(effectorStack.GetTopMatrix()) ? 1 : 0;
-    effectorStack.Pop(effectorStack.GetTop() - ownBase);
+    const int pushed = boneStack.PushFullProduct(own.GetTopMatrix()) ? 1 : 0;
+    own.Pop(own.GetTop() - ownBase);
     return pushed;
 }

@@ -76,11 +76,13 @@ private:
     // The root and its children down to the data's depth limit.
     void BuildNode(SBoneNode& node, int32_t bone, int depth) const;
     void RebuildIndex(size_t size);
-    void CalcSubtree(SBoneNode& node, const SBonePose& pose, CMatrixStack& boneStack,
-                     std::span<CMatrix4> output);
+    // What one computation carries down the tree.
+    struct SBoneWalk;
+
+    void CalcSubtree(SBoneNode& node, const SBoneWalk& walk, std::span<CMatrix4> output);
     // Pushes the bone's matrix; answers the levels pushed onto the bone
     // stack, or -1 when the data lacks the bone.
-    int PushBone(SBoneNode& node, const SBonePose& pose, CMatrixStack& boneStack);
+    int PushBone(SBoneNode& node, const SBoneWalk& walk);
 
     SBoneNode oRoot;
     std::vector<SBoneNode*> vNodeIndex;
