@@ -2,9 +2,12 @@
 #include "base/ModuleDescriptor.h"
 #include "ui/bridges/BasicBridges.h"
 #include "ui/bridges/ColorTextScrollBridge.h"
+#include "ui/bridges/ComboBoxBridge.h"
 #include "ui/bridges/ConsoleBridge.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/bridges/ScreenBridge.h"
+#include "ui/bridges/ScrollBarBridge.h"
+#include "ui/bridges/SliderBridge.h"
 #include "ui/masks/MaskManager.h"
 #include "ui/masks/UIMask.h"
 
@@ -28,9 +31,12 @@ constexpr SUIClass UI_CLASSES[] = {
     {CLASS_ID_UI_BUTTON, Create<CUIButtonBridge>},
     {CLASS_ID_UI_CONSOLE, Create<CUIConsoleBridge>},
     {CLASS_ID_UI_DIALOG, Create<CUIDialogBridge>},
+    {CLASS_ID_UI_SLIDER, Create<CUISliderBridge>},
+    {CLASS_ID_UI_SCROLL_BAR, Create<CUIScrollBarBridge>},
     {CLASS_ID_UI_MESSAGE_BOX, Create<CUIMessageBoxBridge>},
     {CLASS_ID_MASK_MANAGER, Create<CMaskManager>},
     {CLASS_ID_UI_MASK, Create<CUIMask>},
+    {CLASS_ID_UI_COMBO_BOX, Create<CUIComboBoxBridge>},
     {CLASS_ID_UI_COLOR_TEXT_SCROLL, Create<CUIColorTextScrollBridge>},
     {CLASS_ID_COLOR_TEXT_ENTRY, Create<CColorTextEntry>},
 };

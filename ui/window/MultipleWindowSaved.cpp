@@ -7,28 +7,10 @@
 #include "base/SavedStrings.h"
 #include "kavio/IStructureSaver.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/ElementLists.h"
 #include "ui/window/MultipleWindow.h"
 #include "ui/window/SavedFields.h"
-
-namespace {
-
-// Whether `inner` is `outer` or lies somewhere below it.
-bool Encloses(IUIElement* outer, IUIElement* inner, std::unordered_set<IUIElement*>& seen) {
-    if (outer == inner)
-        return true;
-    if (!seen.insert(outer).second)
-        return false;
-    auto* container = dynamic_cast<CMultipleWindow*>(outer);
-    if (container == nullptr)
-        return false;
-    for (int i = 0; IUIElement* child = container->GetChildByIndex(i); ++i) {
-        if (Encloses(child, inner, seen))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
+#include "ui/window/WindowEnclosure.h"
 
 int CMultipleWindow::Serialize(IStructureSaver* saver) {
     const bool reading = saver->IsReading();
@@ -67,25 +49,15 @@ int CMultipleWindow::Serialize(IStructureSaver* saver) {
 }
 
 void CMultipleWindow::WriteChildren(IStructureSaver* saver) {
-    for (const auto& child : vChildren) {
-        saver->StartChunk(CHUNK_CHILD);
-        saver->StoreObject(child);
-        saver->FinishChunk();
-    }
+    WriteElementReferences(saver, CHUNK_CHILD, vChildren);
 }
 
 void CMultipleWindow::ReadChildren(IStructureSaver* saver) {
     RemoveAllChildren();
-    const int count = saver->CountChunks(CHUNK_CHILD);
-    for (int i = 0; i < count; ++i) {
-        saver->SetChunkCounter(i + 1);
-        if (!saver->StartChunk(CHUNK_CHILD))
-            continue;
-        IUIElement* child = AsUIElement(saver->LoadObject());
-        saver->FinishChunk();
-        if (child != nullptr && IsNewChild(child))
+    ReadElementReferences(saver, CHUNK_CHILD, [this](IUIElement* child) {
+        if (IsNewChild(child))
             vChildren.emplace_back(child);
-    }
+    });
 }
 
 bool CMultipleWindow::IsNewChild(IUIElement* child) {
@@ -96,6 +68,5 @@ bool CMultipleWindow::IsNewChild(IUIElement* child) {
     // of such a loop is read last leaves the loop's link out.
     if (child->GetParent() != nullptr || IsInList(child))
         return false;
-    std::unordered_set<IUIElement*> seen;
-    return !Encloses(child, GetElement(), seen);
+    return !Encloses(child, GetElement());
 }

@@ -6,14 +6,11 @@
 #include "kavio/IDataTree.h"
 #include "kavio/serial/ValueForms.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/ElementLists.h"
 #include "ui/window/MultipleWindow.h"
 #include "ui/window/RectForms.h"
 
-namespace {
-
-constexpr int NO_CLASS = -1;
-
-}  // namespace
+namespace {}  // namespace
 
 int CMultipleWindow::SerializeTree(IDataTree* tree) {
     CSimpleWindow::SerializeTree(tree);
@@ -40,29 +37,11 @@ int CMultipleWindow::SerializeTree(IDataTree* tree) {
 
 void CMultipleWindow::ReadChildren(IDataTree* tree) {
     RemoveAllChildren();
-    const int count = tree->CountContainerElements("Children");
-    for (int i = 0; i < count; ++i) {
-        if (!tree->StartContainerElement(i))
-            continue;
-        int classID = NO_CLASS;
-        tree->DataChunkInt("ClassTypeID", &classID);
-        if (classID == NO_CLASS)
-            tree->DataChunkInt("type", &classID);
-        // A class that cannot be made as a window is left out.
-        IUIElement* child = CreateUIElement(classID);
-        if (child == nullptr)
-            continue;
-        vChildren.emplace_back(child);
-        child->SerializeTree(tree);
-    }
+    ReadElementTree(tree, tree->CountContainerElements("Children"),
+                    [this](IUIElement* child) { vChildren.emplace_back(child); });
 }
 
 void CMultipleWindow::WriteChildren(IDataTree* tree) {
-    for (size_t i = 0; i < vChildren.size(); ++i) {
-        if (!tree->StartContainerElement(static_cast<int>(i)))
-            continue;
-        int classID = GetCommonClassID(vChildren[i]);
-        tree->DataChunkInt("ClassTypeID", &classID);
-        vChildren[i]->SerializeTree(tree);
-    }
+    for (size_t i = 0; i < vChildren.size(); ++i)
+        WriteElementTree(tree, static_cast<int>(i), vChildren[i]);
 }

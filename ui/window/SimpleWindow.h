@@ -150,6 +150,11 @@ public:
     void DrawWindowText(IUIVisitor* visitor);
     // Blinks for `duration` ms, or "BlinkTime" for 0, in "BlinkColor<index>".
     void StartBlink(unsigned duration, int colorIndex);
+    // The look drawn now (UI_APPEARANCE_*).
+    int GetAppearance() const { return nAppearance; }
+    // The screen rectangle a container worked out for the window; the
+    // appearances' rectangles stay as they were.
+    void SetScreenRect(const CTRect<float>& rect) { oScreenRect = rect; }
 
 protected:
     // This window as its bridge's interface; null outside a bridge.
