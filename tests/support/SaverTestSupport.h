@@ -67,3 +67,26 @@ inline Bytes FloatBytes(std::initializer_list<float> values) {
 inline Bytes CountedForm(uint8_t id, int32_t count, const Bytes& bytes) {
     return Chunk(id, Concat({Chunk(1, Int32(count)), Chunk(2, bytes)}));
 }
+
+// What `exchange` writes inside chunk 1 of a saved stream.
+inline Bytes SavedInChunkOne(const std::function<void(IStructureSaver*)>& exchange,
+                             IObjectFactory* factory = nullptr) {
+    return Save(
+        [&](IStructureSaver* saver) {
+            saver->StartChunk(1);
+            exchange(saver);
+            saver->FinishChunk();
+        },
+        factory);
+}
+
+// Runs `exchange` inside chunk 1 of the saved stream; false without it.
+inline bool InChunkOne(const Bytes& saved, const std::function<void(IStructureSaver*)>& exchange,
+                       IObjectFactory* factory = nullptr) {
+    CRefPtr<IStructureSaver> reader = Open(saved, factory);
+    if (!reader->StartChunk(1))
+        return false;
+    exchange(reader);
+    reader->FinishChunk();
+    return true;
+}

@@ -120,26 +120,6 @@ protected:
     }
     static std::wstring FaceText(IUIElement* box) { return box->GetStateText(0); }
 
-    // What `exchange` writes inside chunk 1 of a saved game.
-    Bytes SavedInChunkOne(const std::function<void(IStructureSaver*)>& exchange) {
-        return Save(
-            [&](IStructureSaver* saver) {
-                saver->StartChunk(1);
-                exchange(saver);
-                saver->FinishChunk();
-            },
-            pFactory);
-    }
-    // Runs `exchange` inside chunk 1 of the saved game; false without it.
-    bool InChunkOne(const Bytes& saved, const std::function<void(IStructureSaver*)>& exchange) {
-        CRefPtr<IStructureSaver> reader = Open(saved, pFactory);
-        if (!reader->StartChunk(1))
-            return false;
-        exchange(reader);
-        reader->FinishChunk();
-        return true;
-    }
-
     CRefPtr<CRecordingUIContainer> pParent = new CRecordingUIContainer;
     std::vector<COwnerPtr<IUIElement>> vItems;
     std::vector<COwnerPtr<IUIElement>> vHeld;
@@ -371,32 +351,36 @@ TEST_F(UIComboBoxTest, SavedGamesHoldTheSpacingsItemsAndSelectionButNotWhetherOp
     box->SelectItem(1);
     ASSERT_TRUE(Click(box, 50, 30));
     ASSERT_TRUE(box->bOpen);
-    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { box->Serialize(saver); });
+    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { box->Serialize(saver); }, pFactory);
 
-    ASSERT_TRUE(InChunkOne(saved, [&](IStructureSaver* reader) {
-        EXPECT_TRUE(reader->StartChunk(CUIComboBox::CHUNK_CONTAINER));
-        reader->FinishChunk();
-        const struct {
-            uint8_t chunk;
-            int32_t value;
-        } NUMBERS[] = {{CUIComboBox::CHUNK_V_SUB_SPACE, 7},
-                       {CUIComboBox::CHUNK_ITEM_LEFT_SPACE, 9},
-                       {CUIComboBox::CHUNK_SELECTED_ITEM, 1}};
-        for (const auto& tested : NUMBERS) {
-            int32_t value = 0;
-            ASSERT_EQ(reader->GetChunkLength(tested.chunk), 4) << int{tested.chunk};
-            reader->DataChunk(tested.chunk, &value, sizeof(value));
-            EXPECT_EQ(value, tested.value) << int{tested.chunk};
-        }
-        ASSERT_TRUE(reader->StartChunk(CUIComboBox::CHUNK_ITEMS));
-        EXPECT_EQ(reader->CountChunks(CUIComboBox::CHUNK_ITEM), 2);
-        reader->FinishChunk();
-        for (uint8_t other = 6; other < 64; ++other)
-            EXPECT_EQ(reader->CountChunks(other), 0) << int{other};
-    }));
+    ASSERT_TRUE(InChunkOne(
+        saved,
+        [&](IStructureSaver* reader) {
+            EXPECT_TRUE(reader->StartChunk(CUIComboBox::CHUNK_CONTAINER));
+            reader->FinishChunk();
+            const struct {
+                uint8_t chunk;
+                int32_t value;
+            } NUMBERS[] = {{CUIComboBox::CHUNK_V_SUB_SPACE, 7},
+                           {CUIComboBox::CHUNK_ITEM_LEFT_SPACE, 9},
+                           {CUIComboBox::CHUNK_SELECTED_ITEM, 1}};
+            for (const auto& tested : NUMBERS) {
+                int32_t value = 0;
+                ASSERT_EQ(reader->GetChunkLength(tested.chunk), 4) << int{tested.chunk};
+                reader->DataChunk(tested.chunk, &value, sizeof(value));
+                EXPECT_EQ(value, tested.value) << int{tested.chunk};
+            }
+            ASSERT_TRUE(reader->StartChunk(CUIComboBox::CHUNK_ITEMS));
+            EXPECT_EQ(reader->CountChunks(CUIComboBox::CHUNK_ITEM), 2);
+            reader->FinishChunk();
+            for (uint8_t other = 6; other < 64; ++other)
+                EXPECT_EQ(reader->CountChunks(other), 0) << int{other};
+        },
+        pFactory));
 
     CTestBox* loaded = NewBox();
-    ASSERT_TRUE(InChunkOne(saved, [&](IStructureSaver* reader) { loaded->Serialize(reader); }));
+    ASSERT_TRUE(InChunkOne(
+        saved, [&](IStructureSaver* reader) { loaded->Serialize(reader); }, pFactory));
     EXPECT_EQ(loaded->GetElementID(), BOX_ID);
     EXPECT_EQ((std::vector<int>{loaded->nVSubSpace, loaded->nItemLeftSpace, loaded->GetSelectedItem()}),
               (std::vector<int>{7, 9, 1}));
@@ -413,18 +397,21 @@ TEST_F(UIComboBoxTest, ASavedItemThatIsNoWindowIsLeftOut) {
     CRefPtr<IRefCount> texture = pFactory->CreateObject(CLASS_ID_TEXTURE);
     ASSERT_TRUE(texture);
     IUIElement* label = NewItem(2, L"Label");
-    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) {
-        saver->StartChunk(CUIComboBox::CHUNK_ITEMS);
-        for (IRefCount* item :
-             {texture.Get(), static_cast<IRefCount*>(label), static_cast<IRefCount*>(nullptr)}) {
-            saver->StartChunk(CUIComboBox::CHUNK_ITEM);
-            saver->StoreObject(item);
+    const Bytes saved = SavedInChunkOne(
+        [&](IStructureSaver* saver) {
+            saver->StartChunk(CUIComboBox::CHUNK_ITEMS);
+            for (IRefCount* item :
+                 {texture.Get(), static_cast<IRefCount*>(label), static_cast<IRefCount*>(nullptr)}) {
+                saver->StartChunk(CUIComboBox::CHUNK_ITEM);
+                saver->StoreObject(item);
+                saver->FinishChunk();
+            }
             saver->FinishChunk();
-        }
-        saver->FinishChunk();
-    });
+        },
+        pFactory);
     CTestBox* loaded = NewBox();
-    ASSERT_TRUE(InChunkOne(saved, [&](IStructureSaver* reader) { loaded->Serialize(reader); }));
+    ASSERT_TRUE(InChunkOne(
+        saved, [&](IStructureSaver* reader) { loaded->Serialize(reader); }, pFactory));
     EXPECT_EQ(ItemIDs(*loaded), (std::vector<int>{2}));
 }
 
@@ -450,11 +437,13 @@ TEST_F(UIComboBoxTest, AnItemThatHoldsTheBoxIsLeftOutOfBothForms) {
     EXPECT_NE(written.find("ElementID=\"2\"", items), std::string::npos) << written;
     EXPECT_EQ(written.find("ElementID=\"1\"", items), std::string::npos) << written;
 
-    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(dialog); });
+    const Bytes saved =
+        SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(dialog); }, pFactory);
     // The loop is undone by hand so that the windows can go.
     dialog->RemoveAllChildren();
     CRefPtr<IRefCount> object;
-    ASSERT_TRUE(InChunkOne(saved, [&](IStructureSaver* reader) { object = reader->LoadObject(); }));
+    ASSERT_TRUE(InChunkOne(
+        saved, [&](IStructureSaver* reader) { object = reader->LoadObject(); }, pFactory));
     auto* loadedDialog = dynamic_cast<IUIContainer*>(AsUIElement(object));
     ASSERT_NE(loadedDialog, nullptr);
     vHeld.emplace_back(loadedDialog);

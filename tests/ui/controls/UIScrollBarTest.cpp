@@ -143,15 +143,6 @@ protected:
         auto* slider = dynamic_cast<IUISlider*>(bar->GetChild(CUIScrollBar::SLIDER_ID));
         return slider != nullptr ? slider->GetPosition() : -1;
     }
-    Bytes SavedInChunkOne(const std::function<void(IStructureSaver*)>& write) {
-        return Save(
-            [&](IStructureSaver* saver) {
-                saver->StartChunk(1);
-                write(saver);
-                saver->FinishChunk();
-            },
-            pFactory);
-    }
     // A new bar that read chunk 1 of the bytes as its saved form.
     IUIScrollBar* LoadBar(const Bytes& bytes) {
         IUIScrollBar* bar = NewBar();
@@ -467,7 +458,7 @@ TEST_F(UIScrollBarTest, WithoutItsThreeChildrenTheBarDoesNothing) {
 TEST_F(UIScrollBarTest, ASavedGameHoldsTheContainerTheStepAndTheThreeChildren) {
     IUIScrollBar* bar = ReadBar(VerticalBar());
     ASSERT_NE(bar, nullptr);
-    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { bar->Serialize(saver); });
+    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { bar->Serialize(saver); }, pFactory);
     CRefPtr<IStructureSaver> reader = Open(saved, pFactory);
     ASSERT_TRUE(reader->StartChunk(1));
     EXPECT_GT(reader->GetChunkLength(CUIScrollBar::CHUNK_CONTAINER), 0);
@@ -500,7 +491,7 @@ TEST_F(UIScrollBarTest, ASavedBarComesBackWithItsChildren) {
     Press(bar, 2);
     Release(bar, 2);
     const auto saved = [&](IUIScrollBar* which) {
-        return SavedInChunkOne([&](IStructureSaver* saver) { which->Serialize(saver); });
+        return SavedInChunkOne([&](IStructureSaver* saver) { which->Serialize(saver); }, pFactory);
     };
     const Bytes bytes = saved(bar);
     IUIScrollBar* loaded = LoadBar(bytes);
@@ -535,14 +526,16 @@ TEST_F(UIScrollBarTest, ASavedGameNamingOtherClassesGivesNoChildren) {
         saver->StoreObject(object);
         saver->FinishChunk();
     };
-    const Bytes bytes = SavedInChunkOne([&](IStructureSaver* saver) {
-        saver->StartChunk(CUIScrollBar::CHUNK_CONTAINER);
-        window->CMultipleWindow::Serialize(saver);
-        saver->FinishChunk();
-        reference(saver, CUIScrollBar::CHUNK_BACK_BUTTON, bar->GetChild(3));
-        reference(saver, CUIScrollBar::CHUNK_FORWARD_BUTTON, Texture("ui\\window"));
-        reference(saver, CUIScrollBar::CHUNK_SLIDER, bar->GetChild(1));
-    });
+    const Bytes bytes = SavedInChunkOne(
+        [&](IStructureSaver* saver) {
+            saver->StartChunk(CUIScrollBar::CHUNK_CONTAINER);
+            window->CMultipleWindow::Serialize(saver);
+            saver->FinishChunk();
+            reference(saver, CUIScrollBar::CHUNK_BACK_BUTTON, bar->GetChild(3));
+            reference(saver, CUIScrollBar::CHUNK_FORWARD_BUTTON, Texture("ui\\window"));
+            reference(saver, CUIScrollBar::CHUNK_SLIDER, bar->GetChild(1));
+        },
+        pFactory);
     IUIScrollBar* loaded = LoadBar(bytes);
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(loaded->GetChild(3), nullptr) << "the children themselves come back";

@@ -110,16 +110,6 @@ protected:
         return visitor.vRects;
     }
 
-    Bytes SavedInChunkOne(const std::function<void(IStructureSaver*)>& write) {
-        return Save(
-            [&](IStructureSaver* saver) {
-                saver->StartChunk(1);
-                write(saver);
-                saver->FinishChunk();
-            },
-            pFactory);
-    }
-
     CRefPtr<CRecordingUIContainer> pParent = new CRecordingUIContainer;
     std::vector<COwnerPtr<IUIElement>> vHeld;
 };
@@ -477,7 +467,7 @@ TEST_F(UISliderTest, ASavedGameHoldsTheWindowThenOneChunkPerField) {
     slider->SetPosition(13);
     slider->StepPosition(5, false);
 
-    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { slider->Serialize(saver); });
+    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { slider->Serialize(saver); }, pFactory);
     CRefPtr<IStructureSaver> reader = Open(saved, pFactory);
     ASSERT_TRUE(reader->StartChunk(1));
     ASSERT_TRUE(reader->StartChunk(CUISlider::CHUNK_WINDOW));
@@ -531,7 +521,7 @@ TEST_F(UISliderTest, ASavedSliderComesBackWhole) {
     dynamic_cast<CUISlider*>(slider)->StepPosition(5, false);
 
     const auto saved = [&](IRefCount* object) {
-        return SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(object); });
+        return SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(object); }, pFactory);
     };
     const Bytes bytes = saved(slider);
     CRefPtr<IStructureSaver> reader = Open(bytes, pFactory);

@@ -92,25 +92,6 @@ protected:
         pScroll->SetPlacement(&position, &size);
         pScroll->Reposition(&SCREEN);
     }
-    // What `exchange` writes inside chunk 1 of a saved game.
-    Bytes SavedInChunkOne(const std::function<void(IStructureSaver*)>& exchange) {
-        return Save(
-            [&](IStructureSaver* saver) {
-                saver->StartChunk(1);
-                exchange(saver);
-                saver->FinishChunk();
-            },
-            pFactory);
-    }
-    // Runs `exchange` inside chunk 1 of the saved game; false without it.
-    bool LoadFromChunkOne(const Bytes& saved, const std::function<void(IStructureSaver*)>& exchange) {
-        CRefPtr<IStructureSaver> reader = Open(saved, pFactory);
-        if (!reader->StartChunk(1))
-            return false;
-        exchange(reader);
-        reader->FinishChunk();
-        return true;
-    }
     std::vector<int> DrawnOffsets() {
         CRecordingVisitor visitor;
         pScroll->Visit(&visitor);
@@ -341,7 +322,7 @@ TEST_F(UIColorTextScrollTest, ScreenFilesHoldTheTextBoxKeysThenTheColourPairs) {
 TEST_F(UIColorTextScrollTest, SavedGamesHoldThePairsOneChunkEach) {
     pScroll->nLeftSpace = 9;
     pScroll->AddEntry(L"Ann", L"hi", 0);
-    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { pScroll->Serialize(saver); });
+    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { pScroll->Serialize(saver); }, pFactory);
     const Bytes pair =
         Chunk(CUIColorTextScroll::CHUNK_PAIR, Concat({Chunk(1, Int32(1)), Chunk(2, Int32(2))}));
     const Bytes other =
@@ -358,8 +339,8 @@ TEST_F(UIColorTextScrollTest, SavedGamesHoldThePairsOneChunkEach) {
     };
     for (const auto& tested : CASES) {
         CTestScroll* loaded = NewScroll();
-        ASSERT_TRUE(
-            LoadFromChunkOne(tested.stream, [&](IStructureSaver* saver) { loaded->Serialize(saver); }));
+        ASSERT_TRUE(InChunkOne(
+            tested.stream, [&](IStructureSaver* saver) { loaded->Serialize(saver); }, pFactory));
         EXPECT_EQ(Colors(loaded->vColors), tested.colors);
         EXPECT_EQ(loaded->nLeftSpace, tested.leftSpace);
         EXPECT_TRUE(loaded->vEntries.empty());
@@ -371,9 +352,11 @@ TEST_F(UIColorTextScrollTest, AnEntrysSevenChunksComeBackThroughTheSaver) {
     CRefPtr<CColorTextEntry> original = pScroll->vEntries[0];
     original->top = 60;
     original->bodies.push_back(L"again");
-    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(original); });
+    const Bytes saved =
+        SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(original); }, pFactory);
     CRefPtr<IRefCount> object;
-    ASSERT_TRUE(LoadFromChunkOne(saved, [&](IStructureSaver* saver) { object = saver->LoadObject(); }));
+    ASSERT_TRUE(InChunkOne(
+        saved, [&](IStructureSaver* saver) { object = saver->LoadObject(); }, pFactory));
     auto* loaded = dynamic_cast<CColorTextEntry*>(object.Get());
     ASSERT_NE(loaded, nullptr);
     EXPECT_NE(loaded, original.Get());
@@ -415,8 +398,8 @@ TEST_F(UIColorTextScrollTest, AnEntrysChunksComeInOrderWithStringsBoundedByTheir
     for (const auto& tested : CASES) {
         SCOPED_TRACE(tested.name);
         CRefPtr<CColorTextEntry> entry = new CColorTextEntry;
-        ASSERT_TRUE(
-            LoadFromChunkOne(tested.stream, [&](IStructureSaver* saver) { entry->Serialize(saver); }));
+        ASSERT_TRUE(InChunkOne(
+            tested.stream, [&](IStructureSaver* saver) { entry->Serialize(saver); }, pFactory));
         EXPECT_EQ((std::vector<int>{entry->height, entry->top, static_cast<int>(entry->headerColor),
                                     static_cast<int>(entry->bodyColor), entry->indent}),
                   (std::vector<int>{40, 20, 3, 4, 44}));
