@@ -3,8 +3,6 @@
 // in a save) and, in a save, the selection. Whether the list is open is in
 // neither.
 
-#include <unordered_set>
-
 #include "base/KavioBinding.h"
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
@@ -85,14 +83,5 @@ bool CUIComboBox::IsHeldBy(IUIElement* window) {
     IUIElement* self = GetElement();
     if (self == nullptr)
         return false;
-    std::unordered_set<IUIElement*> seen;
-    // A box's items lie below it as well as its children.
-    return Encloses(window, self, seen, [](IUIElement* outer, const auto& below) {
-        auto* box = dynamic_cast<CUIComboBox*>(outer);
-        for (int i = 0; box != nullptr && box->GetItem(i) != nullptr; ++i) {
-            if (below(box->GetItem(i)))
-                return true;
-        }
-        return false;
-    });
+    return Encloses(window, self);
 }

@@ -2,8 +2,6 @@
 // children as object references, the container's settings, the script's
 // name in a second chunk 1 after the others, and what the script keeps.
 
-#include <unordered_set>
-
 #include "base/SavedStrings.h"
 #include "kavio/IStructureSaver.h"
 #include "ui/window/ElementClasses.h"

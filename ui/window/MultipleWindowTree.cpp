@@ -10,8 +10,6 @@
 #include "ui/window/MultipleWindow.h"
 #include "ui/window/RectForms.h"
 
-namespace {}  // namespace
-
 int CMultipleWindow::SerializeTree(IDataTree* tree) {
     CSimpleWindow::SerializeTree(tree);
     if (tree->StartContainerChunk("Children")) {

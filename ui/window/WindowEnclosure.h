@@ -6,31 +6,34 @@
 
 #include <unordered_set>
 
+#include "ui/IUIComboBox.h"
 #include "ui/IUIElement.h"
 #include "ui/window/MultipleWindow.h"
 
-// Whether `inner` is `outer` or lies below it through the containers'
-// children and whatever else more(window, below) names below a window
-// (below(element) walks on from there); each window is walked once.
-template <class More>
-bool Encloses(IUIElement* outer, IUIElement* inner, std::unordered_set<IUIElement*>& seen, More more) {
+// Whether `inner` is `outer` or lies below it: among a container's children
+// or a combo box's items, which it owns whether or not they are children.
+// Each window is walked once.
+inline bool Encloses(IUIElement* outer, IUIElement* inner, std::unordered_set<IUIElement*>& seen) {
     if (outer == inner)
         return true;
     if (!seen.insert(outer).second)
         return false;
-    auto* container = dynamic_cast<CMultipleWindow*>(outer);
-    if (container == nullptr)
-        return false;
-    const auto below = [&](IUIElement* element) { return Encloses(element, inner, seen, more); };
-    for (int i = 0; IUIElement* child = container->GetChildByIndex(i); ++i) {
-        if (below(child))
-            return true;
+    if (auto* container = dynamic_cast<CMultipleWindow*>(outer)) {
+        for (int i = 0; IUIElement* child = container->GetChildByIndex(i); ++i) {
+            if (Encloses(child, inner, seen))
+                return true;
+        }
     }
-    return more(outer, below);
+    if (auto* box = dynamic_cast<IUIComboBox*>(outer)) {
+        for (int i = 0; IUIElement* item = box->GetItem(i); ++i) {
+            if (Encloses(item, inner, seen))
+                return true;
+        }
+    }
+    return false;
 }
 
-// Through the containers' children alone.
 inline bool Encloses(IUIElement* outer, IUIElement* inner) {
     std::unordered_set<IUIElement*> seen;
-    return Encloses(outer, inner, seen, [](IUIElement*, const auto&) { return false; });
+    return Encloses(outer, inner, seen);
 }

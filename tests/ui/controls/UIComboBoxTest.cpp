@@ -439,6 +439,9 @@ TEST_F(UIComboBoxTest, AnItemThatHoldsTheBoxIsLeftOutOfBothForms) {
 
     const Bytes saved =
         SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(dialog); }, pFactory);
+    // The box first: it is read before the dialog has its children.
+    const Bytes boxFirst =
+        SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(box); }, pFactory);
     // The loop is undone by hand so that the windows can go.
     dialog->RemoveAllChildren();
     CRefPtr<IRefCount> object;
@@ -450,6 +453,16 @@ TEST_F(UIComboBoxTest, AnItemThatHoldsTheBoxIsLeftOutOfBothForms) {
     auto* loadedBox = dynamic_cast<CUIComboBox*>(loadedDialog->GetChild(BOX_ID));
     ASSERT_NE(loadedBox, nullptr);
     EXPECT_EQ(ItemIDs(*loadedBox), (std::vector<int>{2}));
+
+    // Whichever is read last leaves the loop's link out (a leak otherwise,
+    // which the sanitized build reports).
+    CRefPtr<IRefCount> root;
+    ASSERT_TRUE(InChunkOne(
+        boxFirst, [&](IStructureSaver* reader) { root = reader->LoadObject(); }, pFactory));
+    auto* rootBox = dynamic_cast<CUIComboBox*>(AsUIElement(root));
+    ASSERT_NE(rootBox, nullptr);
+    auto* heldDialog = dynamic_cast<IUIContainer*>(rootBox->GetItem(1));
+    EXPECT_FALSE(heldDialog != nullptr && heldDialog->GetChild(BOX_ID) == AsUIElement(root));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "kavio/services/ConsoleBuffer.h"
 #include "tests/support/RegistrySlot.h"
+#include "tests/ui/controls/ExposedScreen.h"
 #include "tests/ui/window/WindowTestSupport.h"
 #include "ui/bridges/ScreenBridge.h"
 #include "ui/bridges/UIBridge.h"
@@ -47,19 +48,6 @@ constexpr uint32_t DEFAULT_CHAT_COLOR = 0xFFD8BD3E;
 constexpr uint32_t DEFAULT_ALLIES_COLOR = 0xFF00FF00;
 constexpr const char* CHAT_COLOR_VAR = "Scene.Colors.Summer.Text.Chat.Color";
 constexpr const char* ALLIES_COLOR_VAR = "Scene.Colors.Summer.Text.ChatAllies.Color";
-
-class CExposedScreen : public CUIScreen {
-public:
-    using CUIScreen::bChatOpen;
-    using CUIScreen::bChatToEveryone;
-    using CUIScreen::nChatCursor;
-    using CUIScreen::nElementID;
-    using CUIScreen::nKeyFlags;
-    using CUIScreen::sChatText;
-    using CUIScreen::vOutgoing;
-};
-
-using CTestScreen = CTUIScreenBridge<CExposedScreen>;
 
 struct SKeyCall {
     int character;

@@ -13,6 +13,7 @@
 #include "tests/support/RecordingGFX.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/ui/console/ConsoleTestSupport.h"
+#include "tests/ui/controls/ExposedScreen.h"
 #include "ui/bridges/ScreenBridge.h"
 #include "ui/controls/UIScreen.h"
 
@@ -22,19 +23,6 @@ constexpr int CHAT_CHANNEL = 4;
 constexpr DWORD WHITE = 0xFFFFFFFF;
 constexpr char TO_EVERYONE[] = "Textes\\UI\\Mission\\toAll";
 constexpr char TO_ALLIES[] = "Textes\\UI\\Mission\\toAllies";
-
-class CExposedScreen : public CUIScreen {
-public:
-    using CUIScreen::bChatOpen;
-    using CUIScreen::bChatToEveryone;
-    using CUIScreen::nMouseButtons;
-    using CUIScreen::oScreenRect;
-    using CUIScreen::pHoverChild;
-    using CUIScreen::pMouseWheel;
-    using CUIScreen::sChatText;
-};
-
-using CTestScreen = CTUIScreenBridge<CExposedScreen>;
 
 // A wheel that has turned by `fValue` each time it is read.
 class CScriptedAxis : public CTRefCount<IInputAxis> {

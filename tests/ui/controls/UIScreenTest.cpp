@@ -19,6 +19,7 @@
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
+#include "tests/ui/controls/ExposedScreen.h"
 #include "tests/ui/window/ContainerTestSupport.h"
 #include "ui/IUIButton.h"
 #include "ui/IUIDialog.h"
@@ -40,27 +41,6 @@ constexpr int SCREEN_ID = 90;
 constexpr int CHILD_ID = 5;
 constexpr char OK_BOX_FILE[] = "UI\\OkMessageBox.xml";
 constexpr char TO_EVERYONE[] = "bMessagesToEveryone";
-
-class CExposedScreen : public CUIScreen {
-public:
-    using CUIScreen::bChatOpen;
-    using CUIScreen::bChatToEveryone;
-    using CUIScreen::bModalFlag;
-    using CUIScreen::nChatCursor;
-    using CUIScreen::nChatRepeats;
-    using CUIScreen::nKeyFlags;
-    using CUIScreen::nMouseButtons;
-    using CUIScreen::oLastPress;
-    using CUIScreen::oPreviousPress;
-    using CUIScreen::pMessageBox;
-    using CUIScreen::sChatText;
-    using CUIScreen::sLastChat;
-    using CUIScreen::sName;
-    using CUIScreen::vAcknowledgments;
-    using CUIScreen::vOutgoing;
-};
-
-using CTestScreen = CTUIScreenBridge<CExposedScreen>;
 
 // Notes each pointer call with the button word it was given.
 class CPointerWindow : public CSimpleWindow {

@@ -511,8 +511,8 @@ TEST_F(UISliderTest, ASavedSliderComesBackWhole) {
     vHeld.emplace_back(slider);
     dynamic_cast<CFakeTexture*>(Texture("ui\\window"))->nTag = 77;
     ReadTree(
-        R"(<base ElementID="7" Min="-3" Max="40" Step="4" Elevator_Width="9" Width="33" KeyStep="6">)"
-        R"(<WindowPos x="10" y="20"/><WindowSize x="105" y="20"/>)"
+        R"(<base ElementID="7" Min="-3" Max="40" Step="4" Elevator_Width="9" Width="33" KeyStep="6")"
+        R"( Vertical="1"><WindowPos x="10" y="20"/><WindowSize x="20" y="105"/>)"
         R"(<Elevator_Texture>ui\window</Elevator_Texture><Elevator_Maps x1="16" y1="8" x2="32" y2="16"/>)"
         "</base>",
         [&](IDataTree* tree) { slider->SerializeTree(tree); });
@@ -536,6 +536,7 @@ TEST_F(UISliderTest, ASavedSliderComesBackWhole) {
     EXPECT_EQ(saved(loaded), bytes);
 
     EXPECT_EQ(loaded->GetPosition(), 8);
+    EXPECT_TRUE(dynamic_cast<CUISlider*>(loaded)->IsVertical());
     const auto drawn = Drawn(loaded);
     ASSERT_FALSE(drawn.empty());
     const auto* texture = dynamic_cast<CFakeTexture*>(drawn.back().texture);
