@@ -1,9 +1,11 @@
 // Writes the starting corpus of the UI saved-forms fuzz target into the
 // folder given as the only argument: every class of the interface module
-// saved as a new object, and a dialog holding a static, a button and a
-// dialog of its own with a button, saved with its children as object
-// references. The objects are made by identifier and set up through their
-// interfaces only, as another module would.
+// saved as a new object, a dialog holding a static, a button and a dialog
+// of its own with a button, saved with its children as object references,
+// and a filled list with its columns, rows, sorting header and selection.
+// The objects are made by identifier and set up through their interfaces
+// only, as another module would; the list reads its screen file and its
+// cell templates from the main storage in memory.
 
 #include <algorithm>
 #include <cstdint>
@@ -13,10 +15,14 @@
 #include "base/StringFormat.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/UISavedForms.h"
+#include "kavio/IDataTree.h"
 #include "tests/support/SaverTestSupport.h"
 #include "ui/IUIButton.h"
 #include "ui/IUIContainer.h"
 #include "ui/IUIDialog.h"
+#include "ui/IUIListControl.h"
+#include "ui/IUIScrollBar.h"
+#include "ui/IUISlider.h"
 #include "ui/IUIStatic.h"
 
 namespace {
@@ -55,6 +61,80 @@ COwnerPtr<IUIContainer> BuiltDialog() {
     return dialog;
 }
 
+// A file of the main storage, as the game's data would hold it.
+void AddStoredFile(const char* name, const std::string& text) {
+    CRefPtr<IDataStream> stream =
+        WindowManagers().pStorage->CreateStream(name, STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
+    if (stream)
+        stream->Write(text.data(), static_cast<int>(text.size()));
+}
+
+std::string Window(const char* tag, int classID, int id, int width, int height, const std::string& keys = "",
+                   int states = 1) {
+    std::string text =
+        FormatString("<%s ClassTypeID=\"%d\" ElementID=\"%d\"%s><WindowSize x=\"%d\" y=\"%d\"/><States>", tag,
+                     classID, id, keys.c_str(), width, height);
+    for (int i = 0; i < states; ++i)
+        text += "<item><AppearanceNormal/></item>";
+    return text + "</States></" + tag + ">";
+}
+
+// A list of a name, a score and a note column under a header of three-state
+// cells, with a standing scroll bar and a tiled highlight.
+std::string ListScreenFile() {
+    // Copied before the next formatting reuses the text.
+    const std::string barStart =
+        FormatString("<item ClassTypeID=\"%d\" ElementID=\"1\" PositionFlag=\"19\" ButtonStep=\"3\">",
+                     CLASS_ID_UI_SCROLL_BAR);
+    const std::string bar =
+        barStart + "<WindowSize x=\"16\" y=\"200\"/><Children>" +
+        Window("item", CLASS_ID_UI_BUTTON, 1, 16, 10) + Window("item", CLASS_ID_UI_BUTTON, 2, 16, 10) +
+        Window("item", CLASS_ID_UI_SLIDER, 3, 16, 20, " Min=\"0\" Max=\"100\" Vertical=\"1\"") +
+        "</Children></item>";
+    return "<base ElementID=\"25\" HeaderSize=\"20\" HeaderTopSpace=\"4\" VSubSpace=\"3\">"
+           "<WindowPos x=\"100\" y=\"50\"/><WindowSize x=\"300\" y=\"200\"/><Children>" +
+           bar + Window("item", CLASS_ID_UI_BUTTON, 10, 1, 1, "", 3) +
+           Window("item", CLASS_ID_UI_BUTTON, 11, 1, 1, "", 3) +
+           Window("item", CLASS_ID_UI_BUTTON, 12, 1, 1, "", 3) +
+           "</Children><ColumnProps>"
+           "<item Width=\"120\" Sorter=\"1\"><FileName>ui\\list_name</FileName></item>"
+           "<item Width=\"80\" Sorter=\"2\"><FileName>ui\\list_score</FileName></item>"
+           "<item Width=\"60\" Sorter=\"0\"><FileName>ui\\list_name</FileName></item></ColumnProps>"
+           "<Selection_Texture>ui\\window</Selection_Texture><SelTileRects><item>"
+           "<rect x1=\"0\" y1=\"0\" x2=\"200\" y2=\"30\"/><tile x=\"64\" y=\"30\"/>"
+           "<map x1=\"0\" y1=\"0\" x2=\"64\" y2=\"30\"/></item></SelTileRects></base>";
+}
+
+// Owned, since its cells hold it.
+COwnerPtr<IUIListControl> BuiltList() {
+    AddStoredFile("ui\\list_name.xml",
+                  "<base>" + Window("Element", CLASS_ID_UI_STATIC, 100, 50, 18) + "</base>");
+    AddStoredFile("ui\\list_score.xml",
+                  "<base>" + Window("Element", CLASS_ID_UI_BUTTON, 101, 40, 24) + "</base>");
+    AddStoredFile("ui\\list.xml", ListScreenFile());
+    COwnerPtr<IUIListControl> list = CreateCommonObject<IUIListControl>(CLASS_ID_UI_LIST);
+    CRefPtr<IDataStream> stream = WindowManagers().pStorage->OpenStream("ui\\list.xml", STREAM_ACCESS_READ);
+    if (!list || !stream)
+        return nullptr;
+    if (CRefPtr<IDataTree> tree = GetKavioBinding().pSLS->CreateDataTreeXML(stream, DTM_READ, "base"))
+        list->SerializeTree(tree);
+    const wchar_t* names[] = {L"Marauder", L"archer", L"Knight", L"catapult", L"Lancer"};
+    const wchar_t* scores[] = {L"12", L"7.5", L"30", L"7.5", L"1e1"};
+    for (int i = 0; i < 5; ++i) {
+        list->AddRow(100 + i);
+        IUIListRow* row = list->GetRow(i);
+        for (int column = 0; column < 2; ++column) {
+            if (IUIElement* cell = row->GetCell(column))
+                cell->SetStateText(0, column == 0 ? names[i] : scores[i]);
+        }
+    }
+    list->SetColumnSorter(2, CreateCommonObject<IUIListSorter>(CLASS_ID_UI_LIST_USER_DATA_SORTER));
+    list->UpdateList();
+    list->SortByColumn(1, LIST_SORT_ASCENDING);
+    list->SelectRow(3);
+    return list;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,5 +149,10 @@ int main(int argc, char** argv) {
     }
     COwnerPtr<IUIContainer> dialog = BuiltDialog();
     WriteSeed(folder, "dialog-with-children", SavedInput(CLASS_ID_UI_DIALOG, dialog));
+    COwnerPtr<IUIListControl> list = BuiltList();
+    // The templates were read: the rows have their cells.
+    if (!list || list->GetRowCount() != 5 || list->GetRow(0)->GetCell(1) == nullptr)
+        return 1;
+    WriteSeed(folder, "list-with-rows", SavedInput(CLASS_ID_UI_LIST, list));
     return 0;
 }

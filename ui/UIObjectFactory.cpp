@@ -3,11 +3,16 @@
 #include "ui/bridges/BasicBridges.h"
 #include "ui/bridges/ColorTextScrollBridge.h"
 #include "ui/bridges/ComboBoxBridge.h"
+#include "ui/bridges/ComplexScrollBridge.h"
 #include "ui/bridges/ConsoleBridge.h"
+#include "ui/bridges/ListBridge.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/bridges/ScreenBridge.h"
 #include "ui/bridges/ScrollBarBridge.h"
+#include "ui/bridges/ScrollTextBoxBridge.h"
 #include "ui/bridges/SliderBridge.h"
+#include "ui/controls/list/UIListRows.h"
+#include "ui/controls/list/UIListSorters.h"
 #include "ui/masks/MaskManager.h"
 #include "ui/masks/UIMask.h"
 
@@ -33,11 +38,19 @@ constexpr SUIClass UI_CLASSES[] = {
     {CLASS_ID_UI_DIALOG, Create<CUIDialogBridge>},
     {CLASS_ID_UI_SLIDER, Create<CUISliderBridge>},
     {CLASS_ID_UI_SCROLL_BAR, Create<CUIScrollBarBridge>},
+    {CLASS_ID_UI_LIST, Create<CUIListBridge>},
     {CLASS_ID_UI_MESSAGE_BOX, Create<CUIMessageBoxBridge>},
+    {CLASS_ID_UI_SCROLL_TEXT_BOX, Create<CUIScrollTextBoxBridge>},
     {CLASS_ID_MASK_MANAGER, Create<CMaskManager>},
     {CLASS_ID_UI_MASK, Create<CUIMask>},
     {CLASS_ID_UI_COMBO_BOX, Create<CUIComboBoxBridge>},
     {CLASS_ID_UI_COLOR_TEXT_SCROLL, Create<CUIColorTextScrollBridge>},
+    {CLASS_ID_UI_COMPLEX_SCROLL, Create<CUIComplexScrollBridge>},
+    {CLASS_ID_UI_LIST_TEXT_SORTER, Create<CUIListTextSorter>},
+    {CLASS_ID_UI_LIST_NUMBER_SORTER, Create<CUIListNumberSorter>},
+    {CLASS_ID_UI_LIST_USER_DATA_SORTER, Create<CUIListUserDataSorter>},
+    {CLASS_ID_UI_LIST_ROW, Create<SUIListRow>},
+    {CLASS_ID_UI_LIST_HEADER, Create<SUIListHeader>},
     {CLASS_ID_COLOR_TEXT_ENTRY, Create<CColorTextEntry>},
 };
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "anim/files/ChunkArrays.h"
+#include "base/ChunkArrays.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "anim/files/ChunkArrays.h"
 #include "anim/maths/Transforms.h"
+#include "base/ChunkArrays.h"
 #include "base/SavedStrings.h"
 
 namespace {

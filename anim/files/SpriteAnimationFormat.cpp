@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "anim/files/ChunkArrays.h"
+#include "base/ChunkArrays.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "anim/files/ChunkArrays.h"
+#include "base/ChunkArrays.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // A mesh animation in saved games.
 
-#include "anim/files/ChunkArrays.h"
 #include "anim/mesh/MatrixEffectorJogging.h"
 #include "anim/mesh/MatrixEffectorLeveling.h"
 #include "anim/mesh/MeshAnimation.h"
+#include "base/ChunkArrays.h"
 #include "base/SavedReference.h"
 
 namespace {

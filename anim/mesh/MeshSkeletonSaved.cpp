@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "anim/files/ChunkArrays.h"
 #include "anim/mesh/MeshSkeleton.h"
+#include "base/ChunkArrays.h"
 #include "base/SavedReference.h"
 
 namespace {

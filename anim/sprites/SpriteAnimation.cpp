@@ -5,8 +5,8 @@
 
 #include "anim/AnimationClock.h"
 #include "anim/IAnimationVisitor.h"
-#include "anim/files/ChunkArrays.h"
 #include "anim/sprites/SpriteGeometry.h"
+#include "base/ChunkArrays.h"
 #include "base/SavedReference.h"
 
 namespace {

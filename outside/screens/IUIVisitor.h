@@ -11,6 +11,9 @@ class IGFXText;
 class IGFXTexture;
 class IUIElement;
 
+// The mode in which windows hand over their textured rectangles.
+constexpr int UI_VISITOR_QUADS = 3;
+
 class IUIVisitor {
 public:
     // Draws the rectangles in the order given, with the texture (none when null).

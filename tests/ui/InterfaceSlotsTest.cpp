@@ -8,10 +8,15 @@
 #include "outside/screens/IUIVisitor.h"
 #include "tests/support/InterfaceSlots.h"
 #include "ui/IMaskManager.h"
+#include "ui/IUIComplexScroll.h"
 #include "ui/IUIConsole.h"
 #include "ui/IUIContainer.h"
 #include "ui/IUIElement.h"
+#include "ui/IUIListControl.h"
+#include "ui/IUIListRow.h"
+#include "ui/IUIListSorter.h"
 #include "ui/IUIMask.h"
+#include "ui/IUIScrollTextBox.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/window/UISubRect.h"
 
@@ -22,6 +27,8 @@ static_assert(sizeof(SUISubRect) == 32);
 
 static_assert(AreBareInterfaces<IUIElement, IUIContainer, IUIConsole, IUIMessageBoxOperations, IUIMask,
                                 IMaskManager, IUIVisitor>());
+static_assert(AreBareInterfaces<IUIListControl, IUIListRow, IUIListSorter>());
+static_assert(AreBareInterfaces<IUIScrollTextBox, IUIComplexScroll>());
 
 // Each interface lists the operations it declares itself; the row of its
 // first one shows that its base interfaces hold exactly the rows before.
@@ -85,6 +92,23 @@ std::vector<SInterfaceCase> InterfaceCases() {
         {"CUIMessageBoxBridge",
          {SLOT(CUIMessageBoxBridge, SetType, 58), SLOT(CUIMessageBoxBridge, GetResult, 59),
           NextRow<IUIMessageBoxOperations>(60)}},
+        {"IUIListControl",
+         {SLOT(IUIListControl, GetRowCount, 58), SLOT(IUIListControl, AddRow, 59),
+          SLOT(IUIListControl, RemoveRow, 60), SLOT(IUIListControl, GetRow, 61),
+          SLOT(IUIListControl, FindRow, 62), SLOT(IUIListControl, SelectRow, 63),
+          SLOT(IUIListControl, GetSelectedRow, 64), SLOT(IUIListControl, UpdateList, 65),
+          SLOT(IUIListControl, SetColumnSorter, 66), SLOT(IUIListControl, SortByColumn, 67),
+          SLOT(IUIListControl, ReSort, 68), NextRow<IUIListControl>(69)}},
+        // Rows and sorters hold IRefCount's five rows, Serialize the fifth.
+        {"IUIListRow",
+         {SLOT(IUIListRow, Serialize, 5), SLOT(IUIListRow, GetCellCount, 6), SLOT(IUIListRow, GetCell, 7),
+          SLOT(IUIListRow, SetUserData, 8), SLOT(IUIListRow, GetUserData, 9), NextRow<IUIListRow>(10)}},
+        {"IUIListSorter",
+         {SLOT(IUIListSorter, Serialize, 5), SLOT(IUIListSorter, Compare, 6), NextRow<IUIListSorter>(7)}},
+        {"IUIScrollTextBox", {SLOT(IUIScrollTextBox, AppendText, 58), NextRow<IUIScrollTextBox>(59)}},
+        {"IUIComplexScroll",
+         {SLOT(IUIComplexScroll, AddItem, 58), SLOT(IUIComplexScroll, ClearItems, 59),
+          NextRow<IUIComplexScroll>(60)}},
         {"IUIMask", {SLOT(IUIMask, GetMaskData, 13), NextRow<IUIMask>(14)}},
         // The shared manager holds IRefCount's five rows and its own four:
         // Init, SetSerialMode, SetReloadMode and Clear.

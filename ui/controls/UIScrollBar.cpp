@@ -49,6 +49,11 @@ void CUIScrollBar::SetPosition(int value) {
 
 int CUIScrollBar::GetPosition() { return pSlider ? pSlider->GetPosition() : 0; }
 
+int CUIScrollBar::GetMax() {
+    const auto* slider = dynamic_cast<CUISlider*>(pSlider.Get());
+    return slider != nullptr ? slider->GetMax() : 0;
+}
+
 CUIScrollBar::SParts CUIScrollBar::Parts() {
     SParts parts = {dynamic_cast<CSimpleWindow*>(pBackButton.Get()),
                     dynamic_cast<CSimpleWindow*>(pForwardButton.Get()),

@@ -64,6 +64,7 @@ public:
     void SetPosition(int value);
     // 0 without a slider.
     int GetPosition();
+    int GetMax();
     void SetButtonStep(int value) { nButtonStep = value; }
 
 protected:

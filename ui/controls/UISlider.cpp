@@ -17,7 +17,6 @@ constexpr int KEY_UP = 38;
 constexpr int KEY_RIGHT = 39;
 constexpr int KEY_DOWN = 40;
 
-constexpr int QUADS_MODE = 3;
 constexpr DWORD ELEVATOR_COLOR = 0xFFFFFFFF;
 constexpr DWORD ELEVATOR_SPECULAR = 0xFF000000;
 constexpr float HALF = 0.5f;
@@ -170,5 +169,5 @@ void CUISlider::Visit(IUIVisitor* visitor) {
                                 ELEVATOR_COLOR,
                                 ELEVATOR_SPECULAR,
                                 0.0f};
-    visitor->DrawRects(pElevatorTexture, QUADS_MODE, &elevator, 1);
+    visitor->DrawRects(pElevatorTexture, UI_VISITOR_QUADS, &elevator, 1);
 }

@@ -56,6 +56,7 @@ public:
     void SetStep(int value) { nStep = value; }
     void SetPosition(int value);
     int GetPosition() const { return nPosition; }
+    int GetMax() const { return nMax; }
     bool IsVertical() const { return bVertical; }
     // Moves the position back by `step`, not below the minimum, or forward,
     // not above the maximum. The parent is not told.

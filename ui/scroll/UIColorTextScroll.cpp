@@ -6,6 +6,7 @@
 #include "kavio/IStructureSaver.h"
 #include "kavio/serial/ValueForms.h"
 #include "outside/screens/IUIVisitor.h"
+#include "ui/controls/ScrollBarChild.h"
 #include "ui/window/SaturatedInt.h"
 #include "ui/window/SavedFields.h"
 
@@ -81,7 +82,7 @@ void CUIColorTextScroll::SetStateText(int /*state*/, const wchar_t* text) {
 }
 
 void CUIColorTextScroll::Reposition(const CTRect<float>* parent) {
-    PlaceScrollBar();
+    PlaceScrollBar(pScrollBar, oWindowSize.y);
     CMultipleWindow::Reposition(parent);
     SetScrollRange(0, 0);
 }

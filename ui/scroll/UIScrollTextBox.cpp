@@ -1,88 +1,126 @@
+// The scroll text box's text: laying it out, scrolling it and drawing it.
+
 #include "ui/scroll/UIScrollTextBox.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "game/shell/IText.h"
 #include "gfx/IGFXText.h"
-#include "kavio/IDataTree.h"
-#include "kavio/IStructureSaver.h"
-#include "kavio/serial/ValueForms.h"
 #include "outside/screens/IUIVisitor.h"
-#include "ui/window/ElementClasses.h"
-#include "ui/window/SavedFields.h"
+#include "ui/IUISlider.h"
+#include "ui/controls/ScrollBarChild.h"
+#include "ui/controls/UIScrollBar.h"
+#include "ui/window/SaturatedInt.h"
 
 namespace {
 
 // The visitor's flag for text laid out by the box itself.
 constexpr int TEXT_BOX_FORMAT = 8;
+constexpr int HIDDEN = 0;
+constexpr int SHOWN = 1;
 
 }  // namespace
 
-int CUIScrollTextBox::SerializeTree(IDataTree* tree) {
-    CMultipleWindow::SerializeTree(tree);
-    SerializeChunk(tree, "ScrollBarWidth", nScrollBarWidth);
-    SerializeChunk(tree, "LeftSpace", nLeftSpace);
-    SerializeChunk(tree, "RightSpace", nRightSpace);
-    SerializeChunk(tree, "TopSpace", nTopSpace);
-    SerializeChunk(tree, "BottomSpace", nBottomSpace);
-    SerializeChunk(tree, "SBVisible", bSBVisible);
-    if (tree->IsReading())
-        pScrollBar = GetChild(SCROLL_BAR_ID);
-    return 0;
-}
-
-int CUIScrollTextBox::Serialize(IStructureSaver* saver) {
-    if (saver->StartChunk(CHUNK_CONTAINER)) {
-        CMultipleWindow::Serialize(saver);
-        saver->FinishChunk();
-    }
-    SerializeField(saver, CHUNK_SCROLL_BAR_WIDTH, nScrollBarWidth);
-    SerializeField(saver, CHUNK_TEXT_OFFSET, nTextOffset);
-    SerializeField(saver, CHUNK_LEFT_SPACE, nLeftSpace);
-    SerializeField(saver, CHUNK_TOP_SPACE, nTopSpace);
-    SerializeField(saver, CHUNK_BOTTOM_SPACE, nBottomSpace);
-    SerializeField(saver, CHUNK_RIGHT_SPACE, nRightSpace);
-    SerializeField(saver, CHUNK_SB_VISIBLE, bSBVisible);
-    if (saver->StartChunk(CHUNK_SCROLL_BAR)) {
-        if (saver->IsReading())
-            pScrollBar = AsUIElement(saver->LoadObject());
-        else
-            saver->StoreObject(pScrollBar);
-        saver->FinishChunk();
-    }
-    return 0;
-}
-
 CTRect<float> CUIScrollTextBox::GetTextRect() {
-    CTRect<float> rect = {
-        oScreenRect.x1 + static_cast<float>(nLeftSpace), oScreenRect.y1 + static_cast<float>(nTopSpace),
-        oScreenRect.x2 - static_cast<float>(nRightSpace), oScreenRect.y2 - static_cast<float>(nBottomSpace)};
-    if (pScrollBar) {
-        if (pScrollBar->IsVisible()) {
-            CTRect<float> bar = {};
-            pScrollBar->GetPlacement(nullptr, nullptr, &bar);
-            rect.x2 -= bar.x2 - bar.x1;
-        }
-    } else if (bSBVisible) {
-        rect.x2 -= static_cast<float>(nScrollBarWidth);
-    }
-    return rect;
+    return ContentRect(oScreenRect, {nLeftSpace, nTopSpace, nRightSpace, nBottomSpace}, pScrollBar);
 }
 
 void CUIScrollTextBox::SetScrollRange(int range, int position) {
-    nScrollRange = range > 0 ? range : 0;
-    nTextOffset = -(position < 0 ? 0 : position > nScrollRange ? nScrollRange : position);
+    const int maximum = std::max(range, 0);
+    if (!pScrollBar) {
+        nTextOffset = -std::clamp(position, 0, maximum);
+        return;
+    }
+    pScrollBar->SetMin(0);
+    pScrollBar->SetMax(maximum);
+    pScrollBar->SetStep(1);
+    pScrollBar->SetPosition(position);
+    nTextOffset = -pScrollBar->GetPosition();
 }
 
-void CUIScrollTextBox::PlaceScrollBar() {
-    if (!pScrollBar)
+int CUIScrollTextBox::VisibleLines(int lineHeight) const {
+    // A layout without a font answers no height: one line then fits.
+    if (lineHeight <= 0)
+        return 1;
+    const double height = static_cast<double>(oScreenRect.y2) - oScreenRect.y1 - nTopSpace - nBottomSpace;
+    return SaturatedInt(height / lineHeight);
+}
+
+void CUIScrollTextBox::SetStateText(int state, const wchar_t* text) {
+    ForStates(state, [&](CWindowState& each) {
+        IGFXText* layout = each.text;
+        IText* shown = layout != nullptr ? layout->GetText() : nullptr;
+        if (shown == nullptr)
+            return;
+        shown->SetText(text);
+        layout->SetText(shown);
+        layout->SetColor(nTextColor);
+        LayOutText(layout);
+    });
+}
+
+void CUIScrollTextBox::LayOutText(IGFXText* layout) {
+    const double width = static_cast<double>(oScreenRect.x2) - oScreenRect.x1 - nLeftSpace - nRightSpace;
+    layout->SetWidth(SaturatedInt(width));
+    if (!bSBVisible && pScrollBar) {
+        const bool fits = VisibleLines(layout->GetLineHeight()) > layout->GetLineCount();
+        pScrollBar->ShowWindow(fits ? HIDDEN : SHOWN);
+    }
+    layout->SetWidth(SaturatedInt(width - ScrollBarWidth(pScrollBar)));
+    const int lineHeight = layout->GetLineHeight();
+    const int visible = std::max(VisibleLines(lineHeight), 1);
+    const int64_t hidden = std::max<int64_t>(int64_t{layout->GetLineCount()} - visible, 0);
+    SetScrollRange(SaturatedInt(static_cast<double>(hidden) * lineHeight), 0);
+}
+
+bool CUIScrollTextBox::IsAtBottom() {
+    auto* bar = dynamic_cast<CUIScrollBar*>(pScrollBar.Get());
+    return bar != nullptr && bar->GetPosition() == bar->GetMax();
+}
+
+void CUIScrollTextBox::AppendText(const wchar_t* text) {
+    const bool atBottom = IsAtBottom();
+    std::wstring joined = GetStateText(nCurrentState);
+    joined += text != nullptr ? text : L"";
+    SetStateText(nCurrentState, joined.c_str());
+    auto* bar = dynamic_cast<CUIScrollBar*>(pScrollBar.Get());
+    if (!atBottom || bar == nullptr)
         return;
-    CVec2 barSize = {};
-    pScrollBar->GetPlacement(nullptr, &barSize, nullptr);
-    const CVec2 position = {0, 0};
-    const CVec2 size = {barSize.x, oWindowSize.y};
-    pScrollBar->SetPlacement(&position, &size);
+    bar->SetPosition(bar->GetMax());
+    nTextOffset = -bar->GetPosition();
+}
+
+void CUIScrollTextBox::Relayout() {
+    // Copied first: the text object is about to be given it back.
+    const std::wstring text = GetStateText(0);
+    SetStateText(0, text.c_str());
+}
+
+void CUIScrollTextBox::Reposition(const CTRect<float>* parent) {
+    PlaceScrollBar(pScrollBar, oWindowSize.y);
+    CMultipleWindow::Reposition(parent);
+    Relayout();
+}
+
+int CUIScrollTextBox::ProcessMessage(SUIMessage* message) {
+    if (message == nullptr || message->code != UI_NOTIFY_POSITION_CHANGED)
+        return CMultipleWindow::ProcessMessage(message);
+    if (pScrollBar)
+        nTextOffset = -pScrollBar->GetPosition();
+    return 1;
+}
+
+bool CUIScrollTextBox::OnMouseWheel(const CVec2* point, int /*buttons*/, float delta) {
+    if (point == nullptr || !IsInside(point))
+        return false;
+    const CRefPtr<IUIScrollBar> bar = pScrollBar;
+    return TurnScrollBar(bar, fMouseWheelMul, delta);
 }
 
 void CUIScrollTextBox::Visit(IUIVisitor* visitor) {
-    if (nVisibleFlag == VISIBLE_HIDDEN)
+    if (visitor == nullptr || nVisibleFlag == VISIBLE_HIDDEN)
         return;
     DrawBackground(visitor);
     VisitChildren(visitor);

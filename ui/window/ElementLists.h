@@ -69,3 +69,27 @@ void WriteElementReferences(IStructureSaver* saver, ChunkID id, const List& wind
         saver->FinishChunk();
     }
 }
+
+// One window as an object reference in the current chunk: reading takes it
+// only when the common factory knows it as a window, else null.
+template <class Holder>
+void SerializeElementReference(IStructureSaver* saver, Holder& window) {
+    if (saver->IsReading())
+        window = AsUIElement(saver->LoadObject());
+    else
+        saver->StoreObject(window);
+}
+
+// A window held as `held` (through a narrower interface, say) as an object
+// reference in its own chunk `id`: reading takes it as narrow(window)
+// answers, null for a window of another kind. A missing chunk leaves it.
+template <class Holder, class Narrow>
+void SerializeElementChunk(IStructureSaver* saver, ChunkID id, Holder& held, Narrow narrow) {
+    if (!saver->StartChunk(id))
+        return;
+    CRefPtr<IUIElement> window = held.Get();
+    SerializeElementReference(saver, window);
+    if (saver->IsReading())
+        held = narrow(window);
+    saver->FinishChunk();
+}

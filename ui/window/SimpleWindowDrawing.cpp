@@ -17,7 +17,6 @@ namespace {
 // A quad record is an SDrawRect: 11 values of 32 bits.
 static_assert(sizeof(SDrawRect) == 44);
 
-constexpr int QUADS_MODE = 3;
 constexpr int QUADS_BUFFER = 0;
 
 // Text formats of the visitor.
@@ -92,7 +91,7 @@ void CSimpleWindow::DrawBackground(IUIVisitor* visitor) {
             ClipToBound(record, oBoundRect);
         std::memcpy(&records[i], &record, sizeof(record));
     }
-    visitor->DrawRects(look->texture, QUADS_MODE, records, static_cast<int>(count));
+    visitor->DrawRects(look->texture, UI_VISITOR_QUADS, records, static_cast<int>(count));
 }
 
 void CSimpleWindow::DrawWindowText(IUIVisitor* visitor) {

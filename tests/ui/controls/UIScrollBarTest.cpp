@@ -362,6 +362,22 @@ TEST_F(UIScrollBarTest, TheBarReportsEvenWhenThePositionStays) {
     }
 }
 
+// Messages other than the slider's report and the buttons' presses are the
+// container's: a command to a child is executed, a message for the parent
+// goes up.
+TEST_F(UIScrollBarTest, OtherMessagesAreTheContainers) {
+    IUIScrollBar* bar = ReadBar(VerticalBar());
+    ASSERT_NE(bar, nullptr);
+    Reports();
+    SUIMessage hide = {0x10010, CUIScrollBar::BACK_BUTTON_ID, 0};
+    EXPECT_EQ(bar->ProcessMessage(&hide), 1);
+    EXPECT_FALSE(bar->GetChild(CUIScrollBar::BACK_BUTTON_ID)->IsVisible());
+
+    SUIMessage upwards = {0x10000123, 7, 8};
+    EXPECT_EQ(bar->ProcessMessage(&upwards), 1);
+    ExpectMessages(Reports(), {upwards});
+}
+
 // The bar moves the slider behind its back: the slider still takes the
 // position it last told as the one its parent knows.
 TEST_F(UIScrollBarTest, ButtonStepsLeaveTheSlidersLastReport) {

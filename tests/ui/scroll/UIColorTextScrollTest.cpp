@@ -24,7 +24,6 @@ public:
     using CUIColorTextScroll::nRightSpace;
     using CUIColorTextScroll::nRunningHeight;
     using CUIColorTextScroll::nScrollBarWidth;
-    using CUIColorTextScroll::nScrollRange;
     using CUIColorTextScroll::nTextOffset;
     using CUIColorTextScroll::nTopSpace;
     using CUIColorTextScroll::nVisibleFlag;
@@ -38,9 +37,9 @@ using CPair = CUIColorTextScroll::SColorPair;
 
 constexpr int LINE_SPACING = 20;
 constexpr DWORD WHITE = 0xFFFFFFFF;
-// Less the default margins (4 left and right) and scroll-bar width (30), a
-// window 118 wide wraps at 80 pixels: 10 characters a line.
-constexpr CVec2 WINDOW_SIZE = {118, 50};
+// Less the default margins (4 left and right), a window 88 wide without a
+// scroll bar wraps at 80 pixels: 10 characters a line.
+constexpr CVec2 WINDOW_SIZE = {88, 50};
 constexpr CTRect<float> TEXT_RECT = {4, 0, 84, 50};
 const CTRect<float> SCREEN = {0, 0, 800, 600};
 const CPair PAIRS[] = {{0xFF0000FF, 0xFF00FF00}, {0xFFFF0000, 0xFF808080}};
@@ -126,7 +125,6 @@ TEST_F(UIColorTextScrollTest, EntriesStackAndTheViewFollowsTheNewest) {
         EXPECT_EQ(entry.height, tested.height);
         EXPECT_EQ(entry.top, tested.top);
         EXPECT_EQ(pScroll->nRunningHeight, tested.running);
-        EXPECT_EQ(pScroll->nScrollRange, tested.range);
         EXPECT_EQ(pScroll->nTextOffset, -tested.range);
     }
     EXPECT_EQ(DrawnOffsets(), (std::vector<int>{-30, -10, 30}))
@@ -195,7 +193,7 @@ TEST_F(UIColorTextScrollTest, RepositionShowsTheTopUntilTheNextEntry) {
     pScroll->AddEntry(nullptr, L"01234567890123456789", 0);
     pScroll->AddEntry(nullptr, L"01234567890123456789", 0);
     EXPECT_EQ(DrawnOffsets(), (std::vector<int>{-30, 10}));
-    Place({218, 50});
+    Place({188, 50});
     EXPECT_EQ(DrawnOffsets(), (std::vector<int>{0, 40}));
     EXPECT_EQ(Fake(pScroll->vEntries[0]->bodyLayout)->nWidth, 80) << "not wrapped again";
     pScroll->AddEntry(nullptr, L"0123456789", 0);
@@ -208,14 +206,14 @@ TEST_F(UIColorTextScrollTest, TheTextRectangleLeavesOutTheMarginsAndAVisibleScro
     const char* const MARGINS =
         R"(LeftSpace="5" RightSpace="7" TopSpace="3" BottomSpace="2" ScrollBarWidth="20")";
     const char* const BAR =
-        R"(<Children><item ClassTypeID="268439813" ElementID="1"><WindowSize x="12" y="10"/></item></Children>)";
+        R"(<Children><item ClassTypeID="268439817" ElementID="1"><WindowSize x="12" y="10"/></item></Children>)";
     const struct {
         const char* sbVisible;
         const char* children;
         bool hideBar;
         float x2;
     } CASES[] = {
-        {"1", "", false, 91},   // "ScrollBarWidth" without a scroll bar
+        {"1", "", false, 111},  // "ScrollBarWidth" alone takes nothing
         {"0", "", false, 111},  // none shown
         {"0", BAR, false, 99},  // the scroll bar's own width while it shows
         {"1", BAR, true, 111},  // hidden

@@ -1,5 +1,5 @@
 #pragma once
-// Arrays of fixed-size records in animation files and saved games: a count
+// Arrays of fixed-size records in data files and saved games: a count
 // chunk and a chunk of count x record-size bytes, the records stored byte for
 // byte. The count comes from outside data, so it is checked against the bytes
 // its chunk really holds before anything is allocated for it.

@@ -1,0 +1,203 @@
+// The list in screen files and saved games. A screen file gives the
+// settings, the columns and the selection's look; the header cells and the
+// scroll bar are children found by their element identifiers and the row
+// height is measured on the cell templates. A saved game holds everything,
+// the rows and the header as object references to the same windows as the
+// children.
+
+#include <algorithm>
+
+#include "base/ChunkArrays.h"
+#include "base/KavioBinding.h"
+#include "base/SavedReference.h"
+#include "base/SavedStrings.h"
+#include "gfx/IGFXTexture.h"
+#include "kavio/IDataTree.h"
+#include "kavio/IStructureSaver.h"
+#include "kavio/serial/ValueForms.h"
+#include "ui/controls/ScrollBarChild.h"
+#include "ui/controls/list/UIList.h"
+#include "ui/controls/list/UIListSorters.h"
+#include "ui/window/ElementLists.h"
+#include "ui/window/SaturatedInt.h"
+#include "ui/window/SavedFields.h"
+#include "ui/window/TexelMaps.h"
+#include "ui/window/TileRects.h"
+
+namespace {
+
+SUIListRow* AsListRow(IRefCount* object) {
+    return GetCommonClassID(object) == CLASS_ID_UI_LIST_ROW ? static_cast<SUIListRow*>(object) : nullptr;
+}
+
+}  // namespace
+
+int SColumnProperties::SerializeTree(IDataTree* tree) {
+    SerializeChunk(tree, "Width", width);
+    SerializeChunk(tree, "FileName", fileName);
+    SerializeChunk(tree, "Sorter", sorter);
+    return 0;
+}
+
+int SColumnProperties::Serialize(IStructureSaver* saver) {
+    SerializeField(saver, CHUNK_WIDTH, width);
+    SerializeStringChunk(saver, CHUNK_FILE_NAME, fileName);
+    SerializeField(saver, CHUNK_SORTER, sorter);
+    return 0;
+}
+
+int CUIList::SerializeTree(IDataTree* tree) {
+    CMultipleWindow::SerializeTree(tree);
+    SerializeChunk(tree, "LeftSpace", nLeftSpace);
+    SerializeChunk(tree, "TopSpace", nTopSpace);
+    SerializeChunk(tree, "HSubSpace", nHSubSpace);
+    SerializeChunk(tree, "VSubSpace", nVSubSpace);
+    SerializeChunk(tree, "LeftSB", bLeftSB);
+    SerializeChunk(tree, "SBVisible", bSBVisible);
+    SerializeChunk(tree, "SBWidth", nSBWidth);
+    SerializeChunk(tree, "HeaderSize", nHeaderSize);
+    SerializeColumns(tree);
+    SerializeChunk(tree, "HeaderTopSpace", nHeaderTopSpace);
+    if (tree->IsReading()) {
+        ReadSelectionLook(tree);
+        ConnectAfterReading();
+    }
+    return 0;
+}
+
+void CUIList::SerializeColumns(IDataTree* tree) {
+    if (!tree->StartContainerChunk("ColumnProps"))
+        return;
+    if (tree->IsReading())
+        vColumns.assign(static_cast<size_t>(std::max(tree->CountContainerElements("ColumnProps"), 0)), {});
+    for (size_t i = 0; i < vColumns.size(); ++i) {
+        if (tree->StartContainerElement(static_cast<int>(i)))
+            vColumns[i].SerializeTree(tree);
+    }
+    tree->FinishContainerChunk();
+}
+
+void CUIList::ReadSelectionLook(IDataTree* tree) {
+    std::string name;
+    SerializeChunk(tree, "Selection_Texture", name);
+    pSelectionTexture = name.empty() ? nullptr : ManagedTexture(name.c_str());
+    vSelectionTiles.clear();
+    ExpandTileRects(tree, "SelTileRects", pSelectionTexture, vSelectionTiles);
+}
+
+void CUIList::ConnectAfterReading() {
+    FindHeaderCells();
+    FindScrollBar();
+    MeasureRows();
+    CreateSorters();
+}
+
+void CUIList::FindHeaderCells() {
+    pHeader->vEntries.assign(vColumns.size(), {});
+    for (size_t j = 0; j < vColumns.size(); ++j)
+        pHeader->vEntries[j].pCell = GetChild(FIRST_HEADER_CELL_ID + static_cast<int>(j));
+}
+
+void CUIList::FindScrollBar() { pScrollBar = AsScrollBar(GetChild(SCROLL_BAR_ID)); }
+
+void CUIList::MeasureRows() {
+    float tallest = 0;
+    for (const SColumnProperties& column : vColumns) {
+        const COwnerPtr<IUIElement> cell = CreateCell(column);
+        if (!cell)
+            continue;
+        CVec2 size = {};
+        cell->GetPlacement(nullptr, &size, nullptr);
+        tallest = std::max(tallest, size.y);
+        RemoveChild(cell);
+    }
+    nRowHeight = SaturatedInt(static_cast<double>(tallest) + 2.0 * nVSubSpace);
+    if (!pScrollBar)
+        return;
+    CVec2 size = {};
+    pScrollBar->GetPlacement(nullptr, &size, nullptr);
+    nSBWidth = SaturatedInt(size.x);
+    pScrollBar->SetMin(0);
+}
+
+int CUIList::Serialize(IStructureSaver* saver) {
+    if (saver->StartChunk(CHUNK_CONTAINER)) {
+        CMultipleWindow::Serialize(saver);
+        saver->FinishChunk();
+    }
+    SerializeField(saver, CHUNK_LEFT_SPACE, nLeftSpace);
+    SerializeField(saver, CHUNK_TOP_SPACE, nTopSpace);
+    SerializeField(saver, CHUNK_ROW_HEIGHT, nRowHeight);
+    SerializeField(saver, CHUNK_H_SUB_SPACE, nHSubSpace);
+    SerializeField(saver, CHUNK_V_SUB_SPACE, nVSubSpace);
+    SerializeField(saver, CHUNK_LEFT_SB, bLeftSB);
+    SerializeField(saver, CHUNK_SB_VISIBLE, bSBVisible);
+    SerializeField(saver, CHUNK_SB_WIDTH, nSBWidth);
+    SerializeSharedReference(saver, CHUNK_SELECTION_TEXTURE, pSelectionTexture, {CLASS_ID_TEXTURE});
+    if (saver->IsReading())
+        ReadRecordsChunk(saver, CHUNK_SELECTION_TILES, vSelectionTiles);
+    else
+        WriteRecordsChunk(saver, CHUNK_SELECTION_TILES, vSelectionTiles);
+    SerializeField(saver, CHUNK_HEADER_SIZE, nHeaderSize);
+    SerializeHeader(saver);
+    SerializeRows(saver);
+    SerializeColumns(saver);
+    SerializeField(saver, CHUNK_SELECTED_ROW, nSelectedRow);
+    SerializeField(saver, CHUNK_SORT_COLUMN, nSortColumn);
+    SerializeField(saver, CHUNK_ASCENDING, bAscending);
+    SerializeField(saver, CHUNK_HEADER_TOP_SPACE, nHeaderTopSpace);
+    SerializeElementChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
+    if (saver->IsReading()) {
+        CreateSorters();
+        CheckSavedIndices();
+    }
+    return 0;
+}
+
+void CUIList::SerializeHeader(IStructureSaver* saver) {
+    if (!saver->StartChunk(CHUNK_HEADER))
+        return;
+    pHeader->SerializeEntries(saver);
+    saver->FinishChunk();
+}
+
+void CUIList::SerializeRows(IStructureSaver* saver) {
+    if (!saver->StartChunk(CHUNK_ROWS))
+        return;
+    if (saver->IsReading()) {
+        std::vector<COwnerPtr<SUIListRow>> rows;
+        ReadChunkList(saver, rows, [](IStructureSaver* in, COwnerPtr<SUIListRow>& row) {
+            row = AsListRow(in->LoadObject());
+            return true;
+        });
+        std::erase_if(rows, [](const COwnerPtr<SUIListRow>& row) { return !row; });
+        vRows.swap(rows);
+    } else {
+        WriteChunkList(saver, vRows, [](IStructureSaver* out, COwnerPtr<SUIListRow>& row) {
+            out->StoreObject(row);
+            return true;
+        });
+    }
+    saver->FinishChunk();
+}
+
+void CUIList::SerializeColumns(IStructureSaver* saver) {
+    if (!saver->StartChunk(CHUNK_COLUMNS))
+        return;
+    const auto exchange = [](IStructureSaver* in, SColumnProperties& column) {
+        column.Serialize(in);
+        return true;
+    };
+    if (saver->IsReading())
+        ReadChunkList(saver, vColumns, exchange);
+    else
+        WriteChunkList(saver, vColumns, exchange);
+    saver->FinishChunk();
+}
+
+void CUIList::CheckSavedIndices() {
+    if (nSelectedRow < NO_ROW || nSelectedRow >= GetRowCount())
+        nSelectedRow = NO_ROW;
+    if (nSortColumn < NO_COLUMN || nSortColumn >= pHeader->GetCellCount())
+        nSortColumn = NO_COLUMN;
+}
