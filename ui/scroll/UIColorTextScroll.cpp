@@ -40,7 +40,7 @@ void MakeText(const wchar_t* text, DWORD color, int width, CRefPtr<IText>& textO
 }  // namespace
 
 void CUIColorTextScroll::AddEntry(const wchar_t* header, const wchar_t* body, int colorIndex) {
-    const CTRect<float> rect = GetTextRect();
+    const CTRect<float> rect = GetContentRect();
     const int width = SaturatedInt(static_cast<double>(rect.x2) - rect.x1);
     CRefPtr<CColorTextEntry> entry = new CColorTextEntry;
     entry->top = nRunningHeight;
@@ -91,9 +91,9 @@ void CUIColorTextScroll::Visit(IUIVisitor* visitor) {
     if (nVisibleFlag == VISIBLE_HIDDEN)
         return;
     CUIScrollTextBox::Visit(visitor);
-    const CTRect<float> rect = GetTextRect();
+    const CTRect<float> rect = GetContentRect();
     for (const CRefPtr<CColorTextEntry>& entry : vEntries) {
-        const int offset = nTextOffset + entry->top;
+        const int offset = nScrollOffset + entry->top;
         if (entry->headerLayout)
             visitor->DrawText(entry->headerLayout, &rect, offset, entry->headerColor, HEADER_FORMAT);
         if (entry->bodyLayout)

@@ -6,12 +6,7 @@
 #include <algorithm>
 
 #include "ui/IUISlider.h"
-#include "ui/controls/ScrollBarChild.h"
 #include "ui/window/SaturatedInt.h"
-
-CTRect<float> CUIComplexScroll::GetContentRect() {
-    return ContentRect(oScreenRect, {nLeftSpace, nTopSpace, nRightSpace, nBottomSpace}, pScrollBar);
-}
 
 int CUIComplexScroll::AddItem(IUIElement* item, bool fitText) {
     const CRefPtr<IUIContainer> panel = pPanel;
@@ -81,18 +76,6 @@ int CUIComplexScroll::ProcessMessage(SUIMessage* message) {
         return CMultipleWindow::ProcessMessage(message);
     ScrollPanel();
     return 1;
-}
-
-bool CUIComplexScroll::OnMouseWheel(const CVec2* point, int /*buttons*/, float delta) {
-    if (point == nullptr || !IsInside(point))
-        return false;
-    const CRefPtr<IUIScrollBar> bar = pScrollBar;
-    return TurnScrollBar(bar, fMouseWheelMul, delta);
-}
-
-void CUIComplexScroll::Reposition(const CTRect<float>* parent) {
-    PlaceScrollBar(pScrollBar, oWindowSize.y);
-    CMultipleWindow::Reposition(parent);
 }
 
 void CUIComplexScroll::Visit(IUIVisitor* visitor) {

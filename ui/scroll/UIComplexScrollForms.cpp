@@ -22,36 +22,15 @@ IUIContainer* AsPanel(IUIElement* window) {
 }  // namespace
 
 int CUIComplexScroll::SerializeTree(IDataTree* tree) {
-    CMultipleWindow::SerializeTree(tree);
-    SerializeChunk(tree, "ScrollBarWidth", nScrollBarWidth);
-    SerializeChunk(tree, "LeftSpace", nLeftSpace);
-    SerializeChunk(tree, "RightSpace", nRightSpace);
-    SerializeChunk(tree, "TopSpace", nTopSpace);
-    SerializeChunk(tree, "BottomSpace", nBottomSpace);
-    SerializeChunk(tree, "SBVisible", bSBVisible);
+    CScrollingWindow::SerializeTree(tree);
     SerializeChunk(tree, "VSubSpace", nVSubSpace);
     if (tree->IsReading())
-        FindChildren();
+        pPanel = AsPanel(GetChild(PANEL_ID));
     return 0;
 }
 
-void CUIComplexScroll::FindChildren() {
-    pScrollBar = AsScrollBar(GetChild(SCROLL_BAR_ID));
-    pPanel = AsPanel(GetChild(PANEL_ID));
-}
-
 int CUIComplexScroll::Serialize(IStructureSaver* saver) {
-    if (saver->StartChunk(CHUNK_CONTAINER)) {
-        CMultipleWindow::Serialize(saver);
-        saver->FinishChunk();
-    }
-    SerializeField(saver, CHUNK_SCROLL_BAR_WIDTH, nScrollBarWidth);
-    SerializeField(saver, CHUNK_SCROLL_OFFSET, nScrollOffset);
-    SerializeField(saver, CHUNK_LEFT_SPACE, nLeftSpace);
-    SerializeField(saver, CHUNK_TOP_SPACE, nTopSpace);
-    SerializeField(saver, CHUNK_BOTTOM_SPACE, nBottomSpace);
-    SerializeField(saver, CHUNK_RIGHT_SPACE, nRightSpace);
-    SerializeField(saver, CHUNK_SB_VISIBLE, bSBVisible);
+    CScrollingWindow::Serialize(saver);
     if (!saver->IsReading()) {
         // No address goes into a saved game.
         int32_t zero = 0;

@@ -23,21 +23,24 @@ constexpr int SHOWN = 1;
 
 }  // namespace
 
-CTRect<float> CUIScrollTextBox::GetTextRect() {
-    return ContentRect(oScreenRect, {nLeftSpace, nTopSpace, nRightSpace, nBottomSpace}, pScrollBar);
+CUIScrollTextBox::CUIScrollTextBox() {
+    nScrollBarWidth = 30;
+    nLeftSpace = 4;
+    nRightSpace = 4;
+    bSBVisible = true;
 }
 
 void CUIScrollTextBox::SetScrollRange(int range, int position) {
     const int maximum = std::max(range, 0);
     if (!pScrollBar) {
-        nTextOffset = -std::clamp(position, 0, maximum);
+        nScrollOffset = -std::clamp(position, 0, maximum);
         return;
     }
     pScrollBar->SetMin(0);
     pScrollBar->SetMax(maximum);
     pScrollBar->SetStep(1);
     pScrollBar->SetPosition(position);
-    nTextOffset = -pScrollBar->GetPosition();
+    nScrollOffset = -pScrollBar->GetPosition();
 }
 
 int CUIScrollTextBox::VisibleLines(int lineHeight) const {
@@ -89,7 +92,7 @@ void CUIScrollTextBox::AppendText(const wchar_t* text) {
     if (!atBottom || bar == nullptr)
         return;
     bar->SetPosition(bar->GetMax());
-    nTextOffset = -bar->GetPosition();
+    nScrollOffset = -bar->GetPosition();
 }
 
 void CUIScrollTextBox::Relayout() {
@@ -99,8 +102,7 @@ void CUIScrollTextBox::Relayout() {
 }
 
 void CUIScrollTextBox::Reposition(const CTRect<float>* parent) {
-    PlaceScrollBar(pScrollBar, oWindowSize.y);
-    CMultipleWindow::Reposition(parent);
+    CScrollingWindow::Reposition(parent);
     Relayout();
 }
 
@@ -108,15 +110,8 @@ int CUIScrollTextBox::ProcessMessage(SUIMessage* message) {
     if (message == nullptr || message->code != UI_NOTIFY_POSITION_CHANGED)
         return CMultipleWindow::ProcessMessage(message);
     if (pScrollBar)
-        nTextOffset = -pScrollBar->GetPosition();
+        nScrollOffset = -pScrollBar->GetPosition();
     return 1;
-}
-
-bool CUIScrollTextBox::OnMouseWheel(const CVec2* point, int /*buttons*/, float delta) {
-    if (point == nullptr || !IsInside(point))
-        return false;
-    const CRefPtr<IUIScrollBar> bar = pScrollBar;
-    return TurnScrollBar(bar, fMouseWheelMul, delta);
 }
 
 void CUIScrollTextBox::Visit(IUIVisitor* visitor) {
@@ -128,7 +123,7 @@ void CUIScrollTextBox::Visit(IUIVisitor* visitor) {
     IGFXText* text = state != nullptr ? state->text.Get() : nullptr;
     if (text == nullptr)
         return;
-    const CTRect<float> rect = GetTextRect();
+    const CTRect<float> rect = GetContentRect();
     // The text carries its own colour.
-    visitor->DrawText(text, &rect, nTextOffset, 0, TEXT_BOX_FORMAT);
+    visitor->DrawText(text, &rect, nScrollOffset, 0, TEXT_BOX_FORMAT);
 }

@@ -24,7 +24,7 @@ public:
     using CUIColorTextScroll::nRightSpace;
     using CUIColorTextScroll::nRunningHeight;
     using CUIColorTextScroll::nScrollBarWidth;
-    using CUIColorTextScroll::nTextOffset;
+    using CUIColorTextScroll::nScrollOffset;
     using CUIColorTextScroll::nTopSpace;
     using CUIColorTextScroll::nVisibleFlag;
     using CUIColorTextScroll::vColors;
@@ -125,7 +125,7 @@ TEST_F(UIColorTextScrollTest, EntriesStackAndTheViewFollowsTheNewest) {
         EXPECT_EQ(entry.height, tested.height);
         EXPECT_EQ(entry.top, tested.top);
         EXPECT_EQ(pScroll->nRunningHeight, tested.running);
-        EXPECT_EQ(pScroll->nTextOffset, -tested.range);
+        EXPECT_EQ(pScroll->nScrollOffset, -tested.range);
     }
     EXPECT_EQ(DrawnOffsets(), (std::vector<int>{-30, -10, 30}))
         << "shifted up by 30; the empty entry draws nothing";
@@ -186,7 +186,7 @@ TEST_F(UIColorTextScrollTest, SetTextLeavesOneHeaderEntryAtTheTop) {
     EXPECT_EQ(entry.bodyLayout.Get(), nullptr);
     EXPECT_EQ(entry.headerColor, PAIRS[0].first);
     EXPECT_EQ(pScroll->nRunningHeight, 20);
-    EXPECT_EQ(pScroll->nTextOffset, 0);
+    EXPECT_EQ(pScroll->nScrollOffset, 0);
 }
 
 TEST_F(UIColorTextScrollTest, RepositionShowsTheTopUntilTheNextEntry) {
@@ -233,7 +233,7 @@ TEST_F(UIColorTextScrollTest, TheTextRectangleLeavesOutTheMarginsAndAVisibleScro
             if (tested.hideBar)
                 bar->ShowWindow(0);
         }
-        EXPECT_EQ(Edges(pScroll->GetTextRect()), Edges({5, 3, tested.x2, 48}));
+        EXPECT_EQ(Edges(pScroll->GetContentRect()), Edges({5, 3, tested.x2, 48}));
     }
 }
 

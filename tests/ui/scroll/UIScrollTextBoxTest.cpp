@@ -26,8 +26,8 @@ public:
     using CUIScrollTextBox::nLeftSpace;
     using CUIScrollTextBox::nRightSpace;
     using CUIScrollTextBox::nScrollBarWidth;
+    using CUIScrollTextBox::nScrollOffset;
     using CUIScrollTextBox::nTextColor;
-    using CUIScrollTextBox::nTextOffset;
     using CUIScrollTextBox::nTopSpace;
     using CUIScrollTextBox::nVisibleFlag;
     using CUIScrollTextBox::pScrollBar;
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(UIScrollTextBoxTest, ANewBoxHasItsDefaults) {
     CTestTextBox* box = Hold(new CTestTextBox);
-    EXPECT_EQ((std::vector<int>{box->nScrollBarWidth, box->nTextOffset, box->nLeftSpace, box->nRightSpace,
+    EXPECT_EQ((std::vector<int>{box->nScrollBarWidth, box->nScrollOffset, box->nLeftSpace, box->nRightSpace,
                                 box->nTopSpace, box->nBottomSpace, box->bSBVisible}),
               (std::vector<int>{30, 0, 4, 4, 0, 0, 1}));
     EXPECT_EQ(box->pScrollBar.Get(), nullptr);
@@ -449,8 +449,8 @@ TEST_F(UIScrollTextBoxTest, ASavedGameHoldsTheChunksInOrderAndComesBack) {
     ASSERT_TRUE(InChunkOne(
         saved, [&](IStructureSaver* saver) { loaded->Serialize(saver); }, pFactory));
     EXPECT_EQ(
-        (std::vector<int>{loaded->nScrollBarWidth, loaded->nTextOffset, loaded->nLeftSpace, loaded->nTopSpace,
-                          loaded->nBottomSpace, loaded->nRightSpace, loaded->bSBVisible}),
+        (std::vector<int>{loaded->nScrollBarWidth, loaded->nScrollOffset, loaded->nLeftSpace,
+                          loaded->nTopSpace, loaded->nBottomSpace, loaded->nRightSpace, loaded->bSBVisible}),
         (std::vector<int>{30, -LINE, 3, 2, 6, 5, 0}));
     ASSERT_NE(loaded->pScrollBar.Get(), nullptr);
     EXPECT_EQ(static_cast<IUIElement*>(loaded->pScrollBar.Get()), loaded->GetChild(1));
