@@ -5,6 +5,7 @@
 #include "ui/bridges/ComboBoxBridge.h"
 #include "ui/bridges/ComplexScrollBridge.h"
 #include "ui/bridges/ConsoleBridge.h"
+#include "ui/bridges/EditBoxBridge.h"
 #include "ui/bridges/ListBridge.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/bridges/ScreenBridge.h"
@@ -39,6 +40,7 @@ constexpr SUIClass UI_CLASSES[] = {
     {CLASS_ID_UI_SLIDER, Create<CUISliderBridge>},
     {CLASS_ID_UI_SCROLL_BAR, Create<CUIScrollBarBridge>},
     {CLASS_ID_UI_LIST, Create<CUIListBridge>},
+    {CLASS_ID_UI_EDIT_BOX, Create<CUIEditBoxBridge>},
     {CLASS_ID_UI_MESSAGE_BOX, Create<CUIMessageBoxBridge>},
     {CLASS_ID_UI_SCROLL_TEXT_BOX, Create<CUIScrollTextBoxBridge>},
     {CLASS_ID_MASK_MANAGER, Create<CMaskManager>},

@@ -11,6 +11,7 @@
 #include "ui/IUIComplexScroll.h"
 #include "ui/IUIConsole.h"
 #include "ui/IUIContainer.h"
+#include "ui/IUIEditBox.h"
 #include "ui/IUIElement.h"
 #include "ui/IUIListControl.h"
 #include "ui/IUIListRow.h"
@@ -25,8 +26,8 @@ namespace {
 static_assert(sizeof(SUIMessage) == 12);
 static_assert(sizeof(SUISubRect) == 32);
 
-static_assert(AreBareInterfaces<IUIElement, IUIContainer, IUIConsole, IUIMessageBoxOperations, IUIMask,
-                                IMaskManager, IUIVisitor>());
+static_assert(AreBareInterfaces<IUIElement, IUIContainer, IUIConsole, IUIEditBox, IUIMessageBoxOperations,
+                                IUIMask, IMaskManager, IUIVisitor>());
 static_assert(AreBareInterfaces<IUIListControl, IUIListRow, IUIListSorter>());
 static_assert(AreBareInterfaces<IUIScrollTextBox, IUIComplexScroll>());
 
@@ -88,6 +89,10 @@ std::vector<SInterfaceCase> InterfaceCases() {
           NextRow<IUIContainer>(58)}},
         {"IUIConsole",
          {SLOT(IUIConsole, IsSliding, 50), SLOT(IUIConsole, AddListener, 51), NextRow<IUIConsole>(52)}},
+        {"IUIEditBox",
+         {SLOT(IUIEditBox, SetCursor, 50), SLOT(IUIEditBox, GetCursor, 51),
+          SLOT(IUIEditBox, SetSelection, 52), SLOT(IUIEditBox, GetSelection, 53),
+          SLOT(IUIEditBox, SetMaxLength, 54), NextRow<IUIEditBox>(55)}},
         // The message box is a container whose bridge adds two operations.
         {"CUIMessageBoxBridge",
          {SLOT(CUIMessageBoxBridge, SetType, 58), SLOT(CUIMessageBoxBridge, GetResult, 59),

@@ -9,6 +9,7 @@
 #include "base/KavioBinding.h"
 #include "kavio/IConsoleBuffer.h"
 #include "ui/controls/UIScreen.h"
+#include "ui/controls/WordCharacters.h"
 
 namespace {
 
@@ -42,16 +43,6 @@ constexpr uint32_t DEFAULT_CHAT_COLOR = 0xFFD8BD3E;
 constexpr uint32_t DEFAULT_CHAT_ALLIES_COLOR = 0xFF00FF00;
 constexpr const wchar_t* TO_EVERYONE = L"All";
 constexpr const wchar_t* TO_ALLIES = L"Allies";
-
-// The C locale's classes, spelled out so that whatever locale the program
-// runs in cannot move a word jump; a wide character beyond one byte is part
-// of a word.
-bool IsLetter(wchar_t c) {
-    if (c > 255)
-        return true;
-    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-}
-bool IsSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
 
 }  // namespace
 
@@ -135,12 +126,12 @@ void CUIScreen::MoveChatCursorLeft() {
     if ((nKeyFlags & FLAG_CTRL) == 0)
         return;
     const auto before = [&] { return sChatText[static_cast<size_t>(nChatCursor - 1)]; };
-    while (nChatCursor > 0 && IsSpace(before()))
+    while (nChatCursor > 0 && IsWordSpace(before()))
         --nChatCursor;
     if (nChatCursor == 0)
         return;
-    const bool letters = IsLetter(before());
-    while (nChatCursor > 0 && IsLetter(before()) == letters)
+    const bool letters = IsWordLetter(before());
+    while (nChatCursor > 0 && IsWordLetter(before()) == letters)
         --nChatCursor;
 }
 
@@ -155,10 +146,10 @@ void CUIScreen::MoveChatCursorRight() {
     if ((nKeyFlags & FLAG_CTRL) == 0)
         return;
     const auto at = [&] { return sChatText[static_cast<size_t>(nChatCursor)]; };
-    const bool letters = IsLetter(at());
-    while (nChatCursor < end && IsLetter(at()) == letters)
+    const bool letters = IsWordLetter(at());
+    while (nChatCursor < end && IsWordLetter(at()) == letters)
         ++nChatCursor;
-    while (nChatCursor < end && IsSpace(at()))
+    while (nChatCursor < end && IsWordSpace(at()))
         ++nChatCursor;
 }
 
