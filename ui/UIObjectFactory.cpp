@@ -8,6 +8,7 @@
 #include "ui/bridges/EditBoxBridge.h"
 #include "ui/bridges/ListBridge.h"
 #include "ui/bridges/MessageBoxBridge.h"
+#include "ui/bridges/MiniMapBridge.h"
 #include "ui/bridges/ScreenBridge.h"
 #include "ui/bridges/ScrollBarBridge.h"
 #include "ui/bridges/ScrollTextBoxBridge.h"
@@ -43,6 +44,7 @@ constexpr SUIClass UI_CLASSES[] = {
     {CLASS_ID_UI_EDIT_BOX, Create<CUIEditBoxBridge>},
     {CLASS_ID_UI_MESSAGE_BOX, Create<CUIMessageBoxBridge>},
     {CLASS_ID_UI_SCROLL_TEXT_BOX, Create<CUIScrollTextBoxBridge>},
+    {CLASS_ID_UI_MINI_MAP, Create<CUIMiniMapBridge>},
     {CLASS_ID_MASK_MANAGER, Create<CMaskManager>},
     {CLASS_ID_UI_MASK, Create<CUIMask>},
     {CLASS_ID_UI_COMBO_BOX, Create<CUIComboBoxBridge>},

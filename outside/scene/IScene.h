@@ -10,6 +10,9 @@ class IUIScreen;
 
 constexpr int SINGLETON_SCENE = 0x10060001;
 
+// The flags the interface asks for a ground point with.
+constexpr int GROUND_POINT_FLAGS_UI = 1;
+
 class IScene : public ISceneObject {
 public:
     // Plays a sample by name at a place; the game passes 3, 2, 0, 0, 0, 0 for
@@ -25,4 +28,7 @@ public:
     virtual IDebugInfo* GetDebugInfo() = 0;
     // The interface screen the player works in, or null; no reference.
     virtual IUIScreen* GetCurrentScreen() = 0;
+    // Fills `ground` with the point of the ground, in world units, that lies
+    // under the screen point.
+    virtual void GetGroundPoint(CVec3* ground, const CVec2& screenPoint, int flags) = 0;
 };

@@ -2,6 +2,7 @@
 // The scene module's stand-in: it draws nothing and plays nothing. The game
 // checks no result of these calls, so each one only has to be there.
 
+#include "outside/scene/ICamera.h"
 #include "outside/scene/ICursor.h"
 #include "outside/scene/IScene.h"
 #include "outside/scene/ISceneResources.h"
@@ -24,6 +25,10 @@ public:
     void OnScreenChanged() override {}
     IDebugInfo* GetDebugInfo() override { return &oDebugInfo; }
     IUIScreen* GetCurrentScreen() override { return nullptr; }
+    // A flat ground seen from straight above, one world unit to a screen point.
+    void GetGroundPoint(CVec3* ground, const CVec2& screenPoint, int /*flags*/) override {
+        *ground = {screenPoint.x, screenPoint.y, 0.0f};
+    }
 
 private:
     class CDebugInfo : public IDebugInfo {
@@ -32,6 +37,20 @@ private:
     };
 
     CDebugInfo oDebugInfo;
+};
+
+// Goes wherever it is told.
+class CCamera : public CTRefCount<ICamera> {
+public:
+    void Init(ISingleton* /*registry*/) override {}
+    void SetPosition(const SCameraPosition& position) override { oPosition = position; }
+    SCameraPosition* GetPosition(SCameraPosition* position) override {
+        *position = oPosition;
+        return position;
+    }
+
+private:
+    SCameraPosition oPosition = {};
 };
 
 class CCursor : public CTRefCount<ICursor> {

@@ -7,7 +7,7 @@ namespace {
 class CSceneObjectFactory : public CBasicObjectFactory {
 public:
     CSceneObjectFactory() {
-        RegisterType<CTSceneObject<CLASS_ID_SCENE_OBJECT_3>>(CLASS_ID_SCENE_OBJECT_3);
+        RegisterType<CCamera>(CLASS_ID_SCENE_OBJECT_3);
         RegisterType<CScene>(CLASS_ID_SCENE);
         RegisterType<CTSceneObject<CLASS_ID_SCENE_OBJECT_2>>(CLASS_ID_SCENE_OBJECT_2);
         RegisterType<CCursor>(CLASS_ID_CURSOR);

@@ -185,6 +185,7 @@ public:
     void OnScreenChanged() override {}
     IDebugInfo* GetDebugInfo() override { return nullptr; }
     IUIScreen* GetCurrentScreen() override { return nullptr; }
+    void GetGroundPoint(CVec3* ground, const CVec2&, int) override { *ground = {}; }
 };
 
 class CNullSceneResources : public CTRefCount<ISceneResources> {

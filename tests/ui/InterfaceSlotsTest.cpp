@@ -17,6 +17,7 @@
 #include "ui/IUIListRow.h"
 #include "ui/IUIListSorter.h"
 #include "ui/IUIMask.h"
+#include "ui/IUIMiniMap.h"
 #include "ui/IUIScrollTextBox.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/window/UISubRect.h"
@@ -30,6 +31,7 @@ static_assert(AreBareInterfaces<IUIElement, IUIContainer, IUIConsole, IUIEditBox
                                 IUIMask, IMaskManager, IUIVisitor>());
 static_assert(AreBareInterfaces<IUIListControl, IUIListRow, IUIListSorter>());
 static_assert(AreBareInterfaces<IUIScrollTextBox, IUIComplexScroll>());
+static_assert(AreBareInterfaces<IUIMiniMap>());
 
 // Each interface lists the operations it declares itself; the row of its
 // first one shows that its base interfaces hold exactly the rows before.
@@ -110,6 +112,13 @@ std::vector<SInterfaceCase> InterfaceCases() {
           SLOT(IUIListRow, SetUserData, 8), SLOT(IUIListRow, GetUserData, 9), NextRow<IUIListRow>(10)}},
         {"IUIListSorter",
          {SLOT(IUIListSorter, Serialize, 5), SLOT(IUIListSorter, Compare, 6), NextRow<IUIListSorter>(7)}},
+        {"IUIMiniMap",
+         {SLOT(IUIMiniMap, Init, 50), SLOT(IUIMiniMap, SetTerrainTexture, 51),
+          SLOT(IUIMiniMap, UpdateWarFog, 52), SLOT(IUIMiniMap, SetUnits, 53),
+          SLOT(IUIMiniMap, SetShootAreas, 54), SLOT(IUIMiniMap, AddSignal, 55),
+          SLOT(IUIMiniMap, AddMarker, 56), SLOT(IUIMiniMap, SetMarkerVisibleByName, 57),
+          SLOT(IUIMiniMap, SetMarkerVisible, 58), SLOT(IUIMiniMap, RemoveMarkersByName, 59),
+          SLOT(IUIMiniMap, RemoveMarkers, 60), NextRow<IUIMiniMap>(61)}},
         {"IUIScrollTextBox", {SLOT(IUIScrollTextBox, AppendText, 58), NextRow<IUIScrollTextBox>(59)}},
         {"IUIComplexScroll",
          {SLOT(IUIComplexScroll, AddItem, 58), SLOT(IUIComplexScroll, ClearItems, 59),
