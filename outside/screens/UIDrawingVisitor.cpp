@@ -88,7 +88,10 @@ void CUIDrawingVisitor::DrawText(IGFXText* text, const CTRect<float>* rect, int 
                                  int flags) {
     if (text == nullptr || rect == nullptr)
         return;
-    text->SetColor(colour);
+    // Windows that lay out their own text (the scroll text box, the medals)
+    // pass 0: the colour they gave the text stays.
+    if (colour != 0)
+        text->SetColor(colour);
     const RECT pixels = {TruncatedPixel(rect->x1), TruncatedPixel(rect->y1), TruncatedPixel(rect->x2),
                          TruncatedPixel(rect->y2)};
     pGFX->DrawText(text, pixels, verticalOffset, flags);

@@ -22,7 +22,8 @@ public:
 
     // Nothing is drawn when the engine refuses its temporary buffers.
     void DrawRects(IGFXTexture* texture, int mode, const SDrawRect* rects, int count) override;
-    // The rectangle's edges are truncated to whole pixels.
+    // The rectangle's edges are truncated to whole pixels; a colour of 0
+    // leaves the text in its own.
     void DrawText(IGFXText* text, const CTRect<float>* rect, int verticalOffset, DWORD colour,
                   int flags) override;
     void DrawLater(IUIElement* element) override;

@@ -30,6 +30,7 @@ struct SMargins {
 // width on the right.
 CTRect<float> ContentRect(const CTRect<float>& screen, const SMargins& margins, IUIScrollBar* bar);
 
+// The new position is p + "MouseWheelMul" x delta cut to a whole number.
 // False without a scroll bar; the caller has checked that the point is
 // over the control.
 bool TurnScrollBar(IUIScrollBar* bar, float mouseWheelMul, float delta);

@@ -1,9 +1,12 @@
 #include "ui/scroll/ScrollingWindow.h"
 
+#include <cmath>
+
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
 #include "kavio/serial/ValueForms.h"
 #include "ui/controls/ScrollBarChild.h"
+#include "ui/window/SaturatedInt.h"
 #include "ui/window/SavedFields.h"
 
 int CScrollingWindow::SerializeTree(IDataTree* tree) {
@@ -47,5 +50,10 @@ bool CScrollingWindow::OnMouseWheel(const CVec2* point, int /*buttons*/, float d
     if (point == nullptr || !IsInside(point))
         return false;
     const CRefPtr<IUIScrollBar> bar = pScrollBar;
-    return TurnScrollBar(bar, fMouseWheelMul, delta);
+    if (!bar)
+        return false;
+    // By whole points per turn, the same up as down.
+    const double move = std::trunc(static_cast<double>(fMouseWheelMul) * delta);
+    bar->SetPosition(SaturatedInt(bar->GetPosition() + move));
+    return true;
 }

@@ -88,7 +88,7 @@ void CUIColorTextScroll::Reposition(const CTRect<float>* parent) {
 }
 
 void CUIColorTextScroll::Visit(IUIVisitor* visitor) {
-    if (nVisibleFlag == VISIBLE_HIDDEN)
+    if (visitor == nullptr || nVisibleFlag == VISIBLE_HIDDEN)
         return;
     CUIScrollTextBox::Visit(visitor);
     const CTRect<float> rect = GetContentRect();

@@ -9,10 +9,11 @@
 #include "ui/window/SaturatedInt.h"
 
 int CUIComplexScroll::AddItem(IUIElement* item, bool fitText) {
+    // Held for the call: a new window that no panel takes is let go.
+    const CRefPtr<IUIElement> held = item;
     const CRefPtr<IUIContainer> panel = pPanel;
     if (item == nullptr || !panel)
         return nContentHeight;
-    const CRefPtr<IUIElement> held = item;
     const CTRect<float> rect = GetContentRect();
     CVec2 itemSize = {rect.x2 - rect.x1, rect.y2 - rect.y1};
     if (fitText) {

@@ -121,6 +121,8 @@ protected:
     void VisitChildren(IUIVisitor* visitor);
     // One message taken off the queue; true when it counts as handled.
     bool HandleMessage(SUIMessage message);
+    // Whether the window is one of the direct children.
+    bool IsInList(IUIElement* child) const;
 
     std::vector<COwnerPtr<IUIElement>> vChildren;
     CRefPtr<IUIElement> pHoverChild;
@@ -192,5 +194,4 @@ private:
     void WriteChildren(IStructureSaver* saver);
     // Whether a child read from a saved game keeps the windows a tree.
     bool IsNewChild(IUIElement* child);
-    bool IsInList(IUIElement* child) const;
 };

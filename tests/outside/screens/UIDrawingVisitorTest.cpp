@@ -200,6 +200,11 @@ TEST_F(UIDrawingVisitorTest, ATextIsDrawnInItsColourInTheRectangleCutToPixels) {
     }
     CallLog().clear();
     const CTRect<float> rect = {0, 0, 10, 10};
+    text->nColor = 0xFF123456;
+    oVisitor.DrawText(text, &rect, 0, 0, 8);
+    EXPECT_EQ(CallLog(), std::vector<std::string>{"DrawText FF123456 0,0,10,10 0 8"})
+        << "a colour of 0 keeps the text's";
+    CallLog().clear();
     oVisitor.DrawText(nullptr, &rect, 0, 0, 1);
     oVisitor.DrawText(text, nullptr, 0, 0, 1);
     EXPECT_EQ(CallLog(), std::vector<std::string>{});

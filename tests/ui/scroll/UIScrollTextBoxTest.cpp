@@ -294,9 +294,8 @@ TEST_F(UIScrollTextBoxTest, TheWheelMovesTheSliderAndTheTextFollows) {
         int expected;
     } CASES[] = {
         {"down", 2.5f, 3, INSIDE, true, 17},
-        // The new position, not the move, is cut to a whole number.
-        {"up", 2.5f, -1, INSIDE, true, 7},
-        {"up by the default", 4.375f, -1, INSIDE, true, 5},
+        {"up", 2.5f, -1, INSIDE, true, 8},
+        {"up by the default", 4.375f, -1, INSIDE, true, 6},
         {"past the end", 4, 100, INSIDE, true, 96},
         {"outside", 2.5f, 3, OUTSIDE, false, 10},
     };

@@ -3,10 +3,13 @@
 
 #include "ui/controls/list/UIList.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
+#include "base/Strings.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/IDataTree.h"
@@ -21,6 +24,37 @@ constexpr char TEMPLATE_EXTENSION[] = ".xml";
 constexpr char TEMPLATE_ROOT[] = "base";
 constexpr char TEMPLATE_ELEMENT[] = "Element";
 constexpr float LIST_MOUSE_WHEEL_MUL = 125.0f / 24.0f;
+
+// Marks a template as being read for its lifetime. A template holding a
+// list whose column names that template again, directly or through
+// others, would otherwise be read without end.
+class CTemplateReading {
+public:
+    explicit CTemplateReading(const std::string& fileName) : sName(fileName) {
+        // Storages may find a name in any case.
+        ToLower(sName);
+        bNested = std::find(Reading().begin(), Reading().end(), sName) != Reading().end();
+        if (!bNested)
+            Reading().push_back(sName);
+    }
+    ~CTemplateReading() {
+        if (!bNested)
+            Reading().pop_back();
+    }
+    CTemplateReading(const CTemplateReading&) = delete;
+    CTemplateReading& operator=(const CTemplateReading&) = delete;
+
+    // Whether the template is already being read further out.
+    bool IsNested() const { return bNested; }
+
+private:
+    static std::vector<std::string>& Reading() {
+        static std::vector<std::string> names;
+        return names;
+    }
+    std::string sName;
+    bool bNested = false;
+};
 
 CRefPtr<IDataTree> OpenTemplate(const std::string& fileName) {
     auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
@@ -37,6 +71,12 @@ CRefPtr<IDataTree> OpenTemplate(const std::string& fileName) {
 CUIList::CUIList() : pHeader(new SUIListHeader) { fMouseWheelMul = LIST_MOUSE_WHEEL_MUL; }
 
 IUIElement* CUIList::CreateCell(const SColumnProperties& column) {
+    const CTemplateReading reading(column.fileName);
+    if (reading.IsNested()) {
+        DebugTrace("List: the cell template \"%s%s\" holds itself\n", column.fileName.c_str(),
+                   TEMPLATE_EXTENSION);
+        return nullptr;
+    }
     CRefPtr<IDataTree> tree = OpenTemplate(column.fileName);
     if (!tree)
         return nullptr;

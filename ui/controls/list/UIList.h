@@ -178,6 +178,10 @@ private:
     void SerializeColumns(IStructureSaver* saver);
     void SerializeRows(IStructureSaver* saver);
     void SerializeHeader(IStructureSaver* saver);
+    // After a saved game: a cell or header cell that is not a child of the
+    // list (the list itself or a window that holds it, in a damaged save)
+    // is dropped, so the layout never moves a window outside the list.
+    void DropForeignCells();
     // After a saved game: the selection and the sort column kept within
     // the rows and the columns.
     void CheckSavedIndices();

@@ -13,10 +13,16 @@ namespace {
 constexpr D3DCOLOR HIGHLIGHT_COLOR = 0xFFFFFFFF;
 constexpr D3DCOLOR HIGHLIGHT_SPECULAR = 0xFF000000;
 
-// Moves the top edge down to `y` with v in proportion; a flat tile stays.
+// Moves the top edge down to `y` with v in proportion; a flat tile stays,
+// and a tile wholly above `y` becomes a flat one on it.
 void CutTop(SDrawRect& rect, float y) {
     if (rect.top >= y || rect.bottom == rect.top)
         return;
+    if (rect.bottom <= y) {
+        rect.top = rect.bottom = y;
+        rect.v1 = rect.v2;
+        return;
+    }
     rect.v1 += (y - rect.top) / (rect.bottom - rect.top) * (rect.v2 - rect.v1);
     rect.top = y;
 }
@@ -24,6 +30,11 @@ void CutTop(SDrawRect& rect, float y) {
 void CutBottom(SDrawRect& rect, float y) {
     if (rect.bottom <= y || rect.bottom == rect.top)
         return;
+    if (rect.top >= y) {
+        rect.top = rect.bottom = y;
+        rect.v2 = rect.v1;
+        return;
+    }
     rect.v2 -= (rect.bottom - y) / (rect.bottom - rect.top) * (rect.v2 - rect.v1);
     rect.bottom = y;
 }

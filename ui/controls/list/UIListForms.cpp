@@ -149,6 +149,7 @@ int CUIList::Serialize(IStructureSaver* saver) {
     SerializeElementChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
     if (saver->IsReading()) {
         CreateSorters();
+        DropForeignCells();
         CheckSavedIndices();
     }
     return 0;
@@ -193,6 +194,19 @@ void CUIList::SerializeColumns(IStructureSaver* saver) {
     else
         WriteChunkList(saver, vColumns, exchange);
     saver->FinishChunk();
+}
+
+void CUIList::DropForeignCells() {
+    for (const auto& row : vRows) {
+        for (auto& cell : row->vCells) {
+            if (cell && !IsInList(cell))
+                cell = nullptr;
+        }
+    }
+    for (SUIListHeaderEntry& entry : pHeader->vEntries) {
+        if (entry.pCell && !IsInList(entry.pCell))
+            entry.pCell = nullptr;
+    }
 }
 
 void CUIList::CheckSavedIndices() {

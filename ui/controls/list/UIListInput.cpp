@@ -2,10 +2,11 @@
 // step messages move the selection, a header click sorts, the scroll bar's
 // reports move the rows, a click selects and the wheel scrolls.
 
-#include "ui/controls/list/UIList.h"
+#include <cstdint>
 
 #include "ui/IUISlider.h"
 #include "ui/controls/ScrollBarChild.h"
+#include "ui/controls/list/UIList.h"
 
 namespace {
 
@@ -53,9 +54,11 @@ int CUIList::ProcessMessage(SUIMessage* message) {
             }
             return MoveSelection(message->code == UI_SLIDER_STEP_BACK ? -1 : 1) ? 1 : 0;
         case UI_NOTIFY_STATE_CHANGED: {
-            const int column = message->param1 - FIRST_HEADER_CELL_ID;
-            if (column < 0 || column >= pHeader->GetCellCount())
+            // In 64 bits: any element identifier may send it.
+            const int64_t header = int64_t{message->param1} - FIRST_HEADER_CELL_ID;
+            if (header < 0 || header >= pHeader->GetCellCount())
                 return CMultipleWindow::ProcessMessage(message);
+            const auto column = static_cast<int>(header);
             SortByColumn(column, LIST_SORT_TOGGLE);
             Notify(UI_NOTIFY_LIST_SORTED, (bAscending ? 1 : 0) + SORT_REPORT_COLUMN_UNIT * column);
             return 1;

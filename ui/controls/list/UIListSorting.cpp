@@ -18,15 +18,15 @@ constexpr int SORTED_STATE = 1;
 IUIElement* CUIList::HeaderCell(int column) { return pHeader->GetCell(column); }
 
 void CUIList::SetColumnSorter(int column, IUIListSorter* sorter) {
+    // Held for the call: a new sorter that no column takes is let go.
+    const CRefPtr<IUIListSorter> held = sorter;
     if (SUIListHeaderEntry* entry = pHeader->GetEntry(column))
         entry->pSorter = sorter;
 }
 
 void CUIList::CreateSorters() {
     for (size_t j = 0; j < vColumns.size(); ++j) {
-        // Held here: a column without a header entry takes none.
-        const CRefPtr<IUIListSorter> sorter = CreateListSorter(vColumns[j].sorter);
-        if (sorter)
+        if (IUIListSorter* sorter = CreateListSorter(vColumns[j].sorter))
             SetColumnSorter(static_cast<int>(j), sorter);
     }
 }

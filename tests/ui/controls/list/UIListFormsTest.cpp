@@ -503,6 +503,37 @@ TEST_F(UIListFormsTest, ATemplateThatCannotBeReadLeavesEmptyPlaces) {
     }
 }
 
+// A template holding a list whose column names that template again, or
+// one that names it back, must not be read without end: the place that
+// would read it again stays empty.
+TEST_F(UIListFormsTest, ATemplateThatHoldsItselfLeavesAnEmptyPlace) {
+    const auto listTemplate = [](const char* columnFile) {
+        SListFile inner;
+        inner.columns = Column(60, columnFile, 0);
+        std::string text = inner.Text();
+        text.replace(0, 5, "<Element" + Attribute("ClassTypeID", CLASS_ID_UI_LIST));
+        text.replace(text.size() - 7, 7, "</Element>");
+        return TemplateFile(text);
+    };
+    AddFile("cells\\loop", listTemplate("cells\\LOOP"));
+    AddFile("cells\\there", listTemplate("cells\\back"));
+    AddFile("cells\\back", listTemplate("cells\\there"));
+    for (const char* name : {"cells\\loop", "cells\\there"}) {
+        SCOPED_TRACE(name);
+        SListFile file;
+        file.columns = Column(120, name, 0);
+        IUIListControl* list = ReadList(file.Text());
+        ASSERT_NE(list, nullptr);
+        list->AddRow(1);
+        ASSERT_EQ(list->GetRowCount(), 1);
+        auto* cell = dynamic_cast<IUIListControl*>(list->GetRow(0)->GetCell(0));
+        ASSERT_NE(cell, nullptr) << "the outer template is read";
+        // Each row added later reads the template once more, one level in.
+        cell->AddRow(2);
+        EXPECT_EQ(cell->GetRowCount(), 1);
+    }
+}
+
 // Written by hand: header entries and rows holding objects of every kind,
 // the scroll bar's chunk a label or a scroll bar, with or without the
 // columns whose sorters come back.

@@ -769,6 +769,11 @@ TEST_F(UIListTest, IndicesOutOfRangeChangeNothing) {
         EXPECT_FALSE(list->SortByColumn(column, LIST_SORT_TOGGLE));
     }
     EXPECT_FALSE(list->SortByColumn(NOTE_COLUMN, LIST_SORT_TOGGLE)) << "no neighbour took the sorter";
+    // State changes of senders far from the header cells sort nothing.
+    for (const int sender : {INT_MIN, INT_MAX, 9, 13}) {
+        SUIMessage changed = {UI_NOTIFY_STATE_CHANGED, sender, 1};
+        list->ProcessMessage(&changed);
+    }
     EXPECT_EQ(ColumnTexts(list, NAME_COLUMN), (std::vector<std::wstring>{L"B", L"A", L"C"}));
     EXPECT_FALSE(list->ReSort());
 }
