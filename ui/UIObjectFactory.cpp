@@ -9,10 +9,12 @@
 #include "ui/bridges/ListBridge.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/bridges/MiniMapBridge.h"
+#include "ui/bridges/NumberIndicatorBridge.h"
 #include "ui/bridges/ScreenBridge.h"
 #include "ui/bridges/ScrollBarBridge.h"
 #include "ui/bridges/ScrollTextBoxBridge.h"
 #include "ui/bridges/SliderBridge.h"
+#include "ui/bridges/StatusBarBridge.h"
 #include "ui/controls/list/UIListRows.h"
 #include "ui/controls/list/UIListSorters.h"
 #include "ui/masks/MaskManager.h"
@@ -37,6 +39,7 @@ constexpr SUIClass UI_CLASSES[] = {
     {CLASS_ID_UI_STATIC, Create<CUIStaticBridge>},
     {CLASS_ID_UI_BUTTON, Create<CUIButtonBridge>},
     {CLASS_ID_UI_CONSOLE, Create<CUIConsoleBridge>},
+    {CLASS_ID_UI_STATUS_BAR, Create<CUIStatusBarBridge>},
     {CLASS_ID_UI_DIALOG, Create<CUIDialogBridge>},
     {CLASS_ID_UI_SLIDER, Create<CUISliderBridge>},
     {CLASS_ID_UI_SCROLL_BAR, Create<CUIScrollBarBridge>},
@@ -45,6 +48,7 @@ constexpr SUIClass UI_CLASSES[] = {
     {CLASS_ID_UI_MESSAGE_BOX, Create<CUIMessageBoxBridge>},
     {CLASS_ID_UI_SCROLL_TEXT_BOX, Create<CUIScrollTextBoxBridge>},
     {CLASS_ID_UI_MINI_MAP, Create<CUIMiniMapBridge>},
+    {CLASS_ID_UI_NUMBER_INDICATOR, Create<CUINumberIndicatorBridge>},
     {CLASS_ID_MASK_MANAGER, Create<CMaskManager>},
     {CLASS_ID_UI_MASK, Create<CUIMask>},
     {CLASS_ID_UI_COMBO_BOX, Create<CUIComboBoxBridge>},

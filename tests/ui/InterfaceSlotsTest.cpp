@@ -18,7 +18,9 @@
 #include "ui/IUIListSorter.h"
 #include "ui/IUIMask.h"
 #include "ui/IUIMiniMap.h"
+#include "ui/IUINumberIndicator.h"
 #include "ui/IUIScrollTextBox.h"
+#include "ui/IUIStatusBar.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/window/UISubRect.h"
 
@@ -32,6 +34,7 @@ static_assert(AreBareInterfaces<IUIElement, IUIContainer, IUIConsole, IUIEditBox
 static_assert(AreBareInterfaces<IUIListControl, IUIListRow, IUIListSorter>());
 static_assert(AreBareInterfaces<IUIScrollTextBox, IUIComplexScroll>());
 static_assert(AreBareInterfaces<IUIMiniMap>());
+static_assert(AreBareInterfaces<IUINumberIndicator, IUIStatusBar>());
 
 // Each interface lists the operations it declares itself; the row of its
 // first one shows that its base interfaces hold exactly the rows before.
@@ -123,6 +126,13 @@ std::vector<SInterfaceCase> InterfaceCases() {
         {"IUIComplexScroll",
          {SLOT(IUIComplexScroll, AddItem, 58), SLOT(IUIComplexScroll, ClearItems, 59),
           NextRow<IUIComplexScroll>(60)}},
+        {"IUINumberIndicator",
+         {SLOT(IUINumberIndicator, SetValue, 50), SLOT(IUINumberIndicator, ClearColors, 51),
+          SLOT(IUINumberIndicator, AddColor, 52), NextRow<IUINumberIndicator>(53)}},
+        {"IUIStatusBar",
+         {SLOT(IUIStatusBar, SetChildText, 58), SLOT(IUIStatusBar, SetChildValue, 59),
+          SLOT(IUIStatusBar, SetUnitProperty, 60), SLOT(IUIStatusBar, SetButtonsMask, 61),
+          NextRow<IUIStatusBar>(62)}},
         {"IUIMask", {SLOT(IUIMask, GetMaskData, 13), NextRow<IUIMask>(14)}},
         // The shared manager holds IRefCount's five rows and its own four:
         // Init, SetSerialMode, SetReloadMode and Clear.

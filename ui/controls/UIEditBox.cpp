@@ -20,6 +20,23 @@ constexpr int REVEALED_ON_LEFT = 2;
 constexpr float CURSOR_ROOM = 2.0f;
 constexpr int KEY_ENTER = 13;
 
+// The smallest value from `first` to `last` for which `fits` holds, given
+// that it holds for every value after one for which it holds; last + 1 when
+// it holds for none.
+template <class CFits>
+int FirstFitting(int first, int last, const CFits& fits) {
+    int64_t low = first;
+    int64_t high = last;
+    while (low <= high) {
+        const int64_t middle = low + (high - low) / 2;
+        if (fits(static_cast<int>(middle)))
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return static_cast<int>(std::min<int64_t>(low, INT_MAX));
+}
+
 }  // namespace
 
 void CUIEditBox::SetCursor(int position) { nCursor = position < 0 ? TextLength() : position; }
@@ -54,8 +71,12 @@ bool CUIEditBox::DeleteSelection() {
     if (nSelEnd < nSelBegin)
         nSelBegin = nSelEnd;
     const int begin = Clamped(nSelBegin);
+    // The view as it was: measured against the shortened text it would
+    // move, and the cursor would land elsewhere than where the selection
+    // began.
+    const int view = ViewStart();
     sText.erase(static_cast<size_t>(begin), static_cast<size_t>(nSelEnd - begin));
-    nCursor = begin - ViewStart();
+    nCursor = begin - view;
     ClearSelection();
     return true;
 }
@@ -103,21 +124,48 @@ void CUIEditBox::ScrollToCursor() {
         ShowView();
         return;
     }
-    // Each step takes a character out of view or out of the text, so the
-    // steps end even when nothing would fit a box too narrow for any text.
-    while (Width(CursorInView()) > InnerWidth()) {
-        if (bTextScroll && nFirstVisible < TextLength()) {
-            ++nFirstVisible;
-            --nCursor;
-        } else if (!bTextScroll && !sText.empty()) {
-            sText.pop_back();
-        } else {
-            break;
-        }
-        ShowView();
-    }
+    if (CursorFits())
+        return;
+    if (bTextScroll)
+        ScrollRightToCursor();
+    else
+        TrimToCursor();
     // A text shortened to fit keeps the cursor at its end.
     BringCursorIntoText();
+}
+
+bool CUIEditBox::CursorFits() { return Width(CursorInView()) <= InnerWidth(); }
+
+// The first view right of this one in which the cursor fits; the end of the
+// text when none does. The width before the cursor only shrinks as the view
+// moves right up to the cursor, and past it the whole rest of the text is
+// measured, which shrinks too: each stretch is searched by halves.
+void CUIEditBox::ScrollRightToCursor() {
+    const int cursorAt = CursorIndex();
+    const int end = TextLength();
+    const auto fitsFrom = [&](int view) {
+        nFirstVisible = view;
+        nCursor = cursorAt - view;
+        ShowView();
+        return CursorFits();
+    };
+    int view = FirstFitting(nFirstVisible + 1, cursorAt, fitsFrom);
+    if (view > cursorAt)
+        view = std::min(FirstFitting(cursorAt + 1, end, fitsFrom), end);
+    fitsFrom(view);
+}
+
+// The longest start of the text in which the cursor fits; none of it when
+// nothing does. Fewer characters never measure wider.
+void CUIEditBox::TrimToCursor() {
+    const std::wstring whole = sText;
+    const int length = TextLength();
+    const auto fitsWithout = [&](int removed) {
+        sText.assign(whole, 0, static_cast<size_t>(length - removed));
+        ShowView();
+        return CursorFits();
+    };
+    fitsWithout(std::min(FirstFitting(1, length, fitsWithout), length));
 }
 
 void CUIEditBox::SetStateText(int state, const wchar_t* text) {

@@ -86,6 +86,7 @@ protected:
     struct SKeptEdit {
         std::wstring text;
         int cursor;
+        bool fitted;
     };
 
     int TextLength() const;
@@ -118,9 +119,18 @@ protected:
     // Moves the view, or without scrolling shortens the text, until the
     // cursor is in view.
     void ScrollToCursor();
+    // Whether the text before the cursor in view fits the inner width.
+    bool CursorFits();
+    // The two ways of ScrollToCursor's stepping, found by halving the range
+    // of steps; they leave the view on show.
+    void ScrollRightToCursor();
+    void TrimToCursor();
 
     // Keys. A typed text goes in at the cursor, over the selection.
     bool Type(const std::wstring& typed, const SKeptEdit& kept);
+    // Whether the key's result does not fit where the kept text did, or
+    // made the text longer.
+    bool MustPutBack(const SKeptEdit& kept);
     // The text and cursor as before the key; the selection stays cleared.
     void PutBack(const SKeptEdit& kept);
     bool EditByKey(int key, int flags);

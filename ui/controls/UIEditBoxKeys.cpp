@@ -73,7 +73,7 @@ bool CUIEditBox::OnKey(int character, int key, bool down, int flags) {
     Notify(UI_NOTIFY_EDIT_BOX_KEY, 0);
     // A cursor or view set from outside acts from inside the text.
     BringCursorIntoText();
-    const SKeptEdit kept = {sText, nCursor};
+    const SKeptEdit kept = {sText, nCursor, Fits()};
     const bool typing = flags == FLAG_NONE || flags == FLAG_SHIFT;
     if (typing && AcceptsCharacter(character))
         return Type(std::wstring(1, static_cast<wchar_t>(character)), kept);
@@ -87,7 +87,7 @@ bool CUIEditBox::OnKey(int character, int key, bool down, int flags) {
     }
     if (!EditByKey(key, flags))
         return false;
-    if (!Fits()) {
+    if (MustPutBack(kept)) {
         PutBack(kept);
         ScrollToCursor();
     }
@@ -98,10 +98,16 @@ bool CUIEditBox::Type(const std::wstring& typed, const SKeptEdit& kept) {
     DeleteSelection();
     sText.insert(static_cast<size_t>(CursorIndex()), typed);
     nCursor += static_cast<int>(typed.size());
-    if (!Fits())
+    if (MustPutBack(kept))
         PutBack(kept);
     ScrollToCursor();
     return true;
+}
+
+bool CUIEditBox::MustPutBack(const SKeptEdit& kept) {
+    // A text that broke the limits before the key, from a caller or a save,
+    // may be edited back within them; it only may not grow.
+    return !Fits() && (kept.fitted || sText.size() > kept.text.size());
 }
 
 void CUIEditBox::PutBack(const SKeptEdit& kept) {

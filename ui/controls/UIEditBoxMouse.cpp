@@ -33,6 +33,9 @@ int CUIEditBox::CharacterAt(float x) {
 }
 
 void CUIEditBox::PlaceCursorAt(const CVec2* point) {
+    // A view from a damaged save would place the cursor and the selection
+    // against different texts.
+    BringCursorIntoText();
     const int i = CharacterAt(point->x);
     nCursor = i;
     nSelBegin = nSelEnd = nSelAnchor = ViewStart() + i;
@@ -58,6 +61,7 @@ bool CUIEditBox::OnMouseMove(const CVec2* point, int buttons) {
         return hovered;
     if ((buttons & LEFT_BUTTON) == 0 || point == nullptr)
         return true;
+    BringCursorIntoText();
     const int i = CharacterAt(point->x);
     nCursor = i;
     const int at = ViewStart() + i;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/UIFakes.h"
 #include "tests/ui/controls/EditBoxTestSupport.h"
 
 namespace {
@@ -53,6 +54,27 @@ CSetup Narrow(bool scrolls, int cursor, int firstVisible = 0) {
         box->Place(NARROW);
         box->bTextScroll = scrolls;
         box->nFirstVisible = firstVisible;
+        box->SetCursor(cursor);
+    };
+}
+// "abcdefghij" in a narrow box that scrolls: pressed between a and b,
+// dragged past the right edge, so that the view moves to f, then back to
+// between h and i, selecting from 1 to 8 with the view still at f.
+CSetup DraggedBackFromBeyondTheEdge() {
+    return [](CTestEditBox* box) {
+        Narrow(true, 0)(box);
+        const CVec2 press = {9, 10};
+        const CVec2 beyond = {100, 10};
+        const CVec2 back = {25, 10};
+        box->OnButtonDown(&press, 1);
+        box->OnMouseMove(&beyond, 1);
+        box->OnMouseMove(&back, 1);
+    };
+}
+// Limited to three characters after a text of more was given.
+CSetup BeyondTheLimit(int cursor) {
+    return [=](CTestEditBox* box) {
+        box->SetMaxLength(3);
         box->SetCursor(cursor);
     };
 }
@@ -113,6 +135,15 @@ const SKeyCase KEY_CASES[] = {
     {.name = "a fourth character over the length limit", .text = L"abc",
      .setup = [](CTestEditBox* box) { box->SetMaxLength(3); box->SetCursor(1); }, .character = 'd',
      .cursor = 1},
+    {.name = "a character in a text beyond the length limit", .text = L"abcdef", .setup = BeyondTheLimit(6),
+     .character = 'x', .cursor = 6},
+    {.name = "a character over a selection in a text beyond the length limit", .text = L"abcdef",
+     .setup = [](CTestEditBox* box) { BeyondTheLimit(4)(box); box->SetSelection(2, 4); }, .character = 'x',
+     .after = L"abxef", .cursor = 3},
+    {.name = "backspace in a text beyond the length limit", .text = L"abcdef", .setup = BeyondTheLimit(6),
+     .character = '\b', .key = KEY_BACKSPACE, .after = L"abcde", .cursor = 5},
+    {.name = "left in a text beyond the length limit", .text = L"abcdef", .setup = BeyondTheLimit(6),
+     .key = KEY_LEFT, .cursor = 5},
     // What fits.
     {.name = "a character in a full box", .text = L"abcde", .setup = Narrow(false, 5), .character = 'f',
      .cursor = 5, .shown = L"abcde"},
@@ -123,6 +154,8 @@ const SKeyCase KEY_CASES[] = {
     {.name = "a refused tab gives the text back but not the selection", .text = L"abcde",
      .setup = [](CTestEditBox* box) { Narrow(false, 2)(box); box->SetSelection(1, 2); }, .character = '\t',
      .key = KEY_TAB, .cursor = 2, .shown = L"abcde"},
+    {.name = "delete in a text wider than a box that does not scroll", .text = L"abcdefgh",
+     .setup = Narrow(false, 0), .key = KEY_DELETE, .after = L"bcdefgh", .shown = L"bcdefgh"},
     // Erasing.
     {.name = "backspace", .text = L"abc", .setup = CursorAt(2), .character = '\b', .key = KEY_BACKSPACE,
      .after = L"ac", .cursor = 1, .shown = L"ac"},
@@ -133,6 +166,12 @@ const SKeyCase KEY_CASES[] = {
     {.name = "backspace over a selection begun out of view", .text = L"abcdefgh",
      .setup = [](CTestEditBox* box) { Narrow(true, 1, 3)(box); box->SetSelection(1, 5); }, .character = '\b',
      .key = KEY_BACKSPACE, .after = L"afgh", .cursor = 1, .shown = L"afgh"},
+    {.name = "a character over a selection dragged back into a scrolled view", .text = L"abcdefghij",
+     .setup = DraggedBackFromBeyondTheEdge(), .character = 'x', .after = L"axij", .cursor = 2,
+     .shown = L"axij"},
+    {.name = "backspace over a selection dragged back into a scrolled view", .text = L"abcdefghij",
+     .setup = DraggedBackFromBeyondTheEdge(), .character = '\b', .key = KEY_BACKSPACE, .after = L"aij",
+     .cursor = 1, .shown = L"aij"},
     {.name = "delete", .text = L"abc", .setup = CursorAt(1), .key = KEY_DELETE, .after = L"ac", .cursor = 1,
      .shown = L"ac"},
     {.name = "delete at the end", .text = L"abc", .setup = CursorAt(3), .key = KEY_DELETE, .cursor = 3},
@@ -266,6 +305,50 @@ TEST_F(UIEditBoxKeysTest, EachKeyEditsTheTextAndTellsTheParentFirst) {
         if (tested.shown != nullptr) {
             EXPECT_EQ(box->Shown(), tested.shown);
         }
+    }
+}
+
+// A long text brought into a narrow box: the measurements grow with the
+// logarithm of the text's length, not with the characters stepped over.
+TEST_F(UIEditBoxKeysTest, EndInALongTextMeasuresTheTextAFewTimesOnly) {
+    class CCountingText : public CFixedWidthGFXText {
+    public:
+        float GetTextWidth(int count) override {
+            ++nMeasured;
+            return CFixedWidthGFXText::GetTextWidth(count);
+        }
+        int nMeasured = 0;
+    };
+    constexpr int LENGTH = 4000;
+    constexpr int MOST_MEASURED = 40;
+    std::wstring text(LENGTH, L'a');
+    for (int i = 0; i < LENGTH; ++i)
+        text[static_cast<size_t>(i)] = static_cast<wchar_t>(L'a' + i % 26);
+    struct SCase {
+        const char* name;
+        bool scrolls;
+        std::wstring after;
+        int firstVisible;
+        std::wstring shown;
+    };
+    const SCase cases[] = {
+        {"scrolling", true, text, LENGTH - 5, text.substr(LENGTH - 5)},
+        {"not scrolling", false, text.substr(0, 5), 0, text.substr(0, 5)},
+    };
+    for (const SCase& tested : cases) {
+        SCOPED_TRACE(tested.name);
+        CTestEditBox* box = NewBox(NARROW);
+        box->bTextScroll = tested.scrolls;
+        CRefPtr<CCountingText> counting = new CCountingText;
+        counting->SetText(box->vStates[0].text->GetText());
+        box->vStates[0].text = counting.Get();
+        box->SetStateText(0, text.c_str());
+        EXPECT_TRUE(Press(box, KEY_END));
+        EXPECT_EQ(box->GetText(), tested.after);
+        EXPECT_EQ(box->GetCursor(), 5);
+        EXPECT_EQ(box->nFirstVisible, tested.firstVisible);
+        EXPECT_EQ(box->Shown(), tested.shown);
+        EXPECT_LE(counting->nMeasured, MOST_MEASURED);
     }
 }
 

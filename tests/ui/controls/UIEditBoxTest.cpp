@@ -125,6 +125,8 @@ TEST_F(UIEditBoxTest, APressPlacesTheCursorAtTheNearerBoundary) {
         {"behind the text", 300, 0, LEFT_BUTTON, true, 6, 6},
         {"in a scrolled view", 25, 2, LEFT_BUTTON, true, 1, 3},
         {"behind a scrolled view", 300, 2, LEFT_BUTTON, true, 4, 6},
+        {"in a view before the text", 25, -3, LEFT_BUTTON, true, 1, 1},
+        {"in a view beyond the text", 25, 1000, LEFT_BUTTON, true, 0, 6},
         {"with both buttons", 25, 0, LEFT_BUTTON | RIGHT_BUTTON, true, 1, 1},
         {"with the right button", 25, 0, RIGHT_BUTTON, true, 5, -1},
         {"outside", 5, 0, LEFT_BUTTON, false, 5, -1},
@@ -141,6 +143,10 @@ TEST_F(UIEditBoxTest, APressPlacesTheCursorAtTheNearerBoundary) {
         EXPECT_EQ(box->GetCursor(), tested.cursor);
         EXPECT_EQ(box->Selection(), (std::vector<int>{tested.at, tested.at}));
         EXPECT_EQ(box->nSelAnchor, tested.at);
+        if (tested.at != -1) {
+            EXPECT_EQ(box->nFirstVisible + box->GetCursor(), tested.at)
+                << "the cursor where the selection is";
+        }
     }
 }
 
@@ -157,6 +163,8 @@ TEST_F(UIEditBoxTest, ADragWithTheLeftButtonSelectsFromTheAnchor) {
         int buttons;
         std::vector<int> selection;
         int cursor;
+        // Set before the step, as a damaged save may give it.
+        int firstVisible = 0;
     };
     const SStep steps[] = {
         {"right of the anchor", 47, LEFT_BUTTON, {1, 4}, 4},
@@ -164,11 +172,14 @@ TEST_F(UIEditBoxTest, ADragWithTheLeftButtonSelectsFromTheAnchor) {
         {"without buttons", 47, 0, {0, 1}, 0},
         {"with the right button", 47, RIGHT_BUTTON, {0, 1}, 0},
         {"back on the anchor", 25, LEFT_BUTTON, {1, 1}, 1},
+        {"in a view before the text", 47, LEFT_BUTTON, {1, 4}, 4, -3},
     };
     for (const SStep& step : steps) {
         SCOPED_TRACE(step.name);
         const CVec2 point = {step.x, 10};
+        box->nFirstVisible = step.firstVisible;
         EXPECT_TRUE(box->OnMouseMove(&point, step.buttons));
+        EXPECT_EQ(box->nFirstVisible, 0);
         EXPECT_EQ(box->Selection(), step.selection);
         EXPECT_EQ(box->GetCursor(), step.cursor);
     }

@@ -600,11 +600,10 @@ TEST_F(UIListFormsTest, ASavedGameGivesTheListNoObjectOfTheWrongClass) {
         EXPECT_EQ(loaded->GetRowCount(), 2) << "only the rows are rows";
         IUIListRow* loadedHeader = loaded->GetRow(-1);
         ASSERT_EQ(loadedHeader->GetCellCount(), 4);
-        ASSERT_NE(loadedHeader->GetCell(0), nullptr);
-        EXPECT_EQ(GetCommonClassID(loadedHeader->GetCell(0)), CLASS_ID_UI_STATIC);
-        EXPECT_EQ(loadedHeader->GetCell(1), nullptr);
-        EXPECT_EQ(loadedHeader->GetCell(2), loadedHeader->GetCell(0));
-        EXPECT_EQ(loadedHeader->GetCell(3), nullptr);
+        // The label is a window but not one of the list's children: no
+        // header cell is one.
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(loadedHeader->GetCell(column), nullptr) << column;
         for (int column = 0; column < 4; ++column)
             EXPECT_EQ(loaded->SortByColumn(column, LIST_SORT_ASCENDING), tested.sorts[column]) << column;
         const CVec2 inside = {200, 150};
