@@ -5,21 +5,26 @@
 #   make check  checks the include directions, the names and the formatting
 #   make bench  builds and runs the benchmarks
 #   make fuzz   builds the fuzz targets with clang and runs them side by side for a bounded time
+#   make tsan   builds the tests labelled "threads" with ThreadSanitizer and runs them
 
 CMAKE_GEN := -G Ninja
 RELEASE_DIR := build/release
 TESTS_DIR := build/tests
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
+TSAN_DIR := build/tsan
 FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc)
 
-.PHONY: deps check run test bench fuzz clean
+.PHONY: deps check run test bench fuzz tsan clean
 
 deps:
 	@tools/install-deps
 
-TESTS_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DOSTENVAL_SANITIZE=ON -DOSTENVAL_TESTS=ON -DOSTENVAL_WERROR=ON
+# Line tables and function names are all the sanitizers' reports need; the
+# build and its links are cheaper than with full debugging information.
+TESTS_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DOSTENVAL_SANITIZE=ON -DOSTENVAL_TESTS=ON -DOSTENVAL_WERROR=ON \
+	-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
 # The names are read off the tests configuration's compile commands.
 check: deps
@@ -50,6 +55,7 @@ run: deps
 test: deps check
 	cmake --build $(TESTS_DIR) -j $(JOBS)
 	ctest --test-dir $(TESTS_DIR) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory tsan
 	@$(MAKE) --no-print-directory fuzz
 
 bench: deps
@@ -72,6 +78,20 @@ fuzz: deps
 		"-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(FUZZ_FLAGS)"
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	@tools/run-fuzz-targets $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
+
+# Only the programs labelled "threads" and what they link, optimised a
+# little and with line tables alone, which is all a report needs: the build
+# stays cheap beside the tests configuration. A report fails the test.
+TSAN_FLAGS := -O1 -gline-tables-only
+
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTENVAL_TSAN=ON -DOSTENVAL_TESTS=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		"-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(TSAN_FLAGS)" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(TSAN_FLAGS)"
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target threads_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/platform/fmod/tsan.supp \
+		$(TSAN_OPTIONS)" \
+		ctest --test-dir $(TSAN_DIR) -L '^threads$$' --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build

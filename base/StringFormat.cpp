@@ -30,8 +30,10 @@ T Scan(const char* text, const char* format) {
 
 }  // namespace
 
+// Each thread formats into buffers of its own: the sound module's stream and
+// fade threads write debugger lines while the main thread formats its own.
 const char* FormatString(const char* format, ...) {
-    static char buffer[BUFFER_SIZE];
+    thread_local char buffer[BUFFER_SIZE];
     va_list args;
     va_start(args, format);
     FormatInto(buffer, format, args);
@@ -40,7 +42,7 @@ const char* FormatString(const char* format, ...) {
 }
 
 void DebugTrace(const char* format, ...) {
-    static char buffer[BUFFER_SIZE];
+    thread_local char buffer[BUFFER_SIZE];
     va_list args;
     va_start(args, format);
     FormatInto(buffer, format, args);

@@ -5,12 +5,12 @@
 
 #define STRING_FORMAT_CHECK(format_index) __attribute__((format(printf, format_index, format_index + 1)))
 
-// Formats into a static 2048-byte buffer and returns it; the next call
-// overwrites it. A longer text is cut to 2047 characters.
+// Formats into a 2048-byte buffer of the calling thread and returns it; the
+// thread's next call overwrites it. A longer text is cut to 2047 characters.
 const char* FormatString(const char* format, ...) STRING_FORMAT_CHECK(1);
 
-// Formats into a second 2048-byte buffer (cut likewise) and sends it to the
-// debugger output; no newline is added.
+// Formats into a second buffer of the calling thread (cut likewise) and sends
+// it to the debugger output; no newline is added.
 void DebugTrace(const char* format, ...) STRING_FORMAT_CHECK(1);
 
 // The integer read with "%i": decimal, hexadecimal after 0x, octal after a

@@ -58,12 +58,19 @@ endfunction()
 # offscreen driver, with llvmpipe rasterising on the calling thread:
 # LeakSanitizer's check at exit can crash while it stops rasteriser threads.
 # Sound plays through OpenAL Soft's null output. Every suite carries the
-# program's name as a label, and the LABELS given.
+# program's name as a label, and the LABELS given; the programs labelled
+# "threads" are also what the target threads_tests builds.
 set(TEST_TIMEOUT_SECONDS 300)
 
 function(add_test_program target)
     cmake_parse_arguments(ARG "GL" "" "LIBS;LABELS" ${ARGN})
     add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
+    if("threads" IN_LIST ARG_LABELS)
+        if(NOT TARGET threads_tests)
+            add_custom_target(threads_tests)
+        endif()
+        add_dependencies(threads_tests ${target})
+    endif()
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     set(environment "ALSOFT_DRIVERS=null")
     if(ARG_GL)

@@ -2,6 +2,7 @@
 #include "base/ModuleDescriptor.h"
 #include "sfx/SoundManager.h"
 #include "sfx/engine/SoundEngine.h"
+#include "sfx/music/PlayList.h"
 #include "sfx/sounds/Sound2D.h"
 #include "sfx/sounds/Sound3D.h"
 
@@ -15,6 +16,7 @@ public:
         RegisterType<CSoundManager>(CLASS_ID_SOUND_MANAGER);
         RegisterType<CSound2D>(CLASS_ID_SOUND_2D);
         RegisterType<CSound3D>(CLASS_ID_SOUND_3D);
+        RegisterType<CPlayList>(CLASS_ID_PLAY_LIST);
     }
 };
 

@@ -20,6 +20,7 @@ CConsoleBuffer::CConsoleBuffer() { ClearContents(); }
 CConsoleBuffer::~CConsoleBuffer() { Flush(-1); }
 
 void CConsoleBuffer::ClearContents() {
+    const std::lock_guard guard(oLock);
     Recreate(mQueues);
     Recreate(mNames);
     Recreate(mLogQueues);
@@ -36,6 +37,7 @@ bool CConsoleBuffer::Configure(const char* command) {
     SplitString(command, parts, ';');
     if (parts.size() < 2)
         return false;
+    const std::lock_guard guard(oLock);
     const std::string& kind = parts[0];
     if (kind == "dublicate") {
         if (parts.size() < 3)
@@ -57,6 +59,7 @@ void CConsoleBuffer::WriteW(int channel, const wchar_t* text, uint32_t color, bo
     if (text == nullptr)
         return;
     const SConsoleLine line = {text, color};
+    const std::lock_guard guard(oLock);
     mQueues[channel].push_back(line);
     if (log)
         mLogQueues[channel].push_back(line);
@@ -77,6 +80,11 @@ void CConsoleBuffer::Write(int channel, const char* text, uint32_t color, bool l
 }
 
 const wchar_t* CConsoleBuffer::ReadW(int channel, uint32_t* color) {
+    const std::lock_guard guard(oLock);
+    return TakeLine(channel, color);
+}
+
+const wchar_t* CConsoleBuffer::TakeLine(int channel, uint32_t* color) {
     CLines& queue = mQueues[channel];
     if (queue.empty())
         return nullptr;
@@ -88,21 +96,27 @@ const wchar_t* CConsoleBuffer::ReadW(int channel, uint32_t* color) {
 }
 
 const char* CConsoleBuffer::Read(int channel, uint32_t* color) {
-    const wchar_t* wide = ReadW(channel, color);
+    const std::lock_guard guard(oLock);
+    const wchar_t* wide = TakeLine(channel, color);
     if (wide == nullptr)
         return nullptr;
     ToMBCS(sNarrowReadBuffer, wide);
     return sNarrowReadBuffer.c_str();
 }
 
-bool CConsoleBuffer::Flush(int /*channel*/) { return true; }
+bool CConsoleBuffer::Flush(int /*channel*/) {
+    const std::lock_guard guard(oLock);
+    return true;
+}
 
 const char* CConsoleBuffer::GetChannelName(int channel) const {
+    const std::lock_guard guard(oLock);
     const auto found = mNames.find(channel);
     return found == mNames.end() ? nullptr : found->second.c_str();
 }
 
 const std::deque<SConsoleLine>* CConsoleBuffer::GetLogLines(int channel) const {
+    const std::lock_guard guard(oLock);
     const auto found = mLogQueues.find(channel);
     return found == mLogQueues.end() ? nullptr : &found->second;
 }

@@ -1,7 +1,12 @@
 #pragma once
-// The console buffer behind IConsoleBuffer, created by the registry.
+// The console buffer behind IConsoleBuffer, created by the registry. Any
+// thread may write, read or flush: one lock keeps the channels whole, and a
+// line keeps its place among the lines of other threads. The text a read
+// returns lives in one buffer for all threads, so channels are read by one
+// thread, the main one.
 
 #include <deque>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +35,7 @@ public:
     const char* GetChannelName(int channel) const;
     const std::string& GetLogFileName() const { return sLogFileName; }
     // The lines written to the channel with the log flag; null when none were.
+    // Valid while no other thread writes.
     const std::deque<SConsoleLine>* GetLogLines(int channel) const;
 
 protected:
@@ -38,6 +44,10 @@ protected:
 private:
     using CLines = std::deque<SConsoleLine>;
 
+    // ReadW's work, under the lock.
+    const wchar_t* TakeLine(int channel, uint32_t* color);
+
+    mutable std::mutex oLock;
     std::unordered_map<int, CLines> mQueues;
     std::unordered_map<int, std::string> mNames;
     std::unordered_map<int, CLines> mLogQueues;

@@ -1,13 +1,20 @@
 #include "platform/win32/DebugOutput.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace {
 
-DebugOutputSink& CurrentSink() {
-    static DebugOutputSink sink;
-    return sink;
+// Recursive, so that a sink may write debug output itself.
+struct SSinkSlot {
+    std::recursive_mutex lock;
+    DebugOutputSink sink;
+};
+
+SSinkSlot& CurrentSink() {
+    static SSinkSlot slot;
+    return slot;
 }
 
 }  // namespace
@@ -15,12 +22,16 @@ DebugOutputSink& CurrentSink() {
 void OutputDebugStringA(LPCSTR text) {
     if (text == nullptr)
         return;
-    if (const DebugOutputSink& sink = CurrentSink())
-        sink(text);
+    SSinkSlot& slot = CurrentSink();
+    const std::lock_guard guard(slot.lock);
+    if (slot.sink)
+        slot.sink(text);
     else
         std::fputs(text, stderr);
 }
 
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) {
-    return std::exchange(CurrentSink(), std::move(sink));
+    SSinkSlot& slot = CurrentSink();
+    const std::lock_guard guard(slot.lock);
+    return std::exchange(slot.sink, std::move(sink));
 }

@@ -4,11 +4,12 @@
 
 #include "platform/win32/Sync.h"
 
+// Wakes the waiters before letting go of the lock: a waiter that returns
+// may destroy the signal at once (the fade worker's finished event), and a
+// notification after the unlock would reach a destroyed object.
 void CSignal::Set() {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        signalled = true;
-    }
+    std::lock_guard<std::mutex> lock(mutex);
+    signalled = true;
     changed.notify_all();
 }
 

@@ -10,6 +10,7 @@
 #include "kavio/IGlobalVars.h"
 #include "outside/scene/IScene.h"
 #include "sfx/engine/PlayVisitor.h"
+#include "sfx/engine/StreamLock.h"
 #include "sfx/sounds/BaseSound.h"
 
 namespace {
@@ -44,19 +45,26 @@ int PanValue(float pan) { return static_cast<int>(pan * 127.0f + 128.0f); }
 
 }  // namespace
 
+CSoundEngine::CSoundEngine() { NoteLive(this, true); }
+
 CSoundEngine::~CSoundEngine() {
+    NoteLive(this, false);
     if (bStarted)
         Stop();
+    oFadeOff.Clear();
 }
 
 void CSoundEngine::ClearContents() {
     if (bStarted)
         Stop();
-    oFadeOff.Stop();
+    oFadeOff.Clear();
     vDrivers.clear();
+    const CStreamLock lock;
+    CloseStream();
     nLastRealTime = UINT32_MAX;
     oCurrentMelody = {};
     oQueuedMelody = {};
+    nStreamChannel = -1;
     nStreamEndTime = UINT32_MAX;
     fListenerDistance = 0;
     bStarted = false;
@@ -69,6 +77,7 @@ void CSoundEngine::ClearContents() {
     nStreamMasterVolume = 255;
     fStreamVolume = 1.0f;
     bStreamPlaying = false;
+    sDataFolder.clear();
 }
 
 // The sound library hands out no platform handle.
@@ -125,7 +134,7 @@ bool CSoundEngine::Start(HWND window, int driver, int outputType, int mixRate, i
         return false;
     }
     ReadSettings();
-    oFadeOff.Prepare();
+    oFadeOff.Init();
     bStarted = true;
     return true;
 }
@@ -133,15 +142,24 @@ bool CSoundEngine::Start(HWND window, int driver, int outputType, int mixRate, i
 void CSoundEngine::ReadSettings() {
     fListenerDistance = SettingFloat("Sound.Listener.Distance", 0.0f) * TILE_DIAGONAL * 0.5f;
     nSFXMasterVolume = PercentVolume(SettingFloat("Sound.SFXVolume", 100.0f));
-    nStreamMasterVolume = PercentVolume(SettingFloat("Sound.MusicVolume", 100.0f));
+    const uint8_t music = PercentVolume(SettingFloat("Sound.MusicVolume", 100.0f));
+    const CStreamLock lock;
+    nStreamMasterVolume = music;
 }
 
 void CSoundEngine::Stop() {
-    oCurrentMelody.name.clear();
-    oQueuedMelody.name.clear();
+    {
+        const CStreamLock lock;
+        oCurrentMelody.name.clear();
+        oQueuedMelody.name.clear();
+    }
+    // Without the lock: the worker's last act, stopping the melody, takes it.
     oFadeOff.Stop();
     vDrivers.clear();
-    CloseStream();
+    {
+        const CStreamLock lock;
+        CloseStream();
+    }
     mSoundChannels.clear();
     mChannelSounds.clear();
     FSOUND_Close();
@@ -153,6 +171,7 @@ void CSoundEngine::EnableSFX(bool on) {
 }
 
 void CSoundEngine::EnableStreams(bool on) {
+    const CStreamLock lock;
     bStreamsEnabled = on;
     if (!bSFXEnabled)
         StopAllSounds();
@@ -271,10 +290,16 @@ void CSoundEngine::SetPosition(ISound* sound, unsigned int position) {
 
 void CSoundEngine::Update() {
     auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
-    const uint32_t now = timer != nullptr ? timer->GetRealTime() : nLastRealTime;
-    nLastRealTime = now;
-    if (nStreamEndTime != UINT32_MAX && nStreamEndTime < now && now - nStreamEndTime > QUEUED_MELODY_DELAY)
-        PlayQueuedMelody();
+    {
+        const CStreamLock lock;
+        const uint32_t now = timer != nullptr ? timer->GetRealTime() : nLastRealTime;
+        nLastRealTime = now;
+        if (nStreamEndTime != UINT32_MAX && nStreamEndTime < now &&
+            now - nStreamEndTime > QUEUED_MELODY_DELAY) {
+            ReadDataFolder();
+            PlayQueuedMelody();
+        }
+    }
 
     const int count = FSOUND_GetChannelsPlaying();
     auto* scene = FindSingleton<IScene>(SINGLETON_SCENE);

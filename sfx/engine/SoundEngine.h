@@ -5,6 +5,15 @@
 // both sides, so that a sound can be updated, stopped or asked about later
 // and finished channels are swept away. The constructor does no sound work:
 // the factory makes and drops one engine when it registers the class.
+//
+// Music: the melody that plays and one queued melody. A change of melody
+// cuts over at once or fades the current one out on the fade worker
+// (CStreamFadeOff), whose end starts the queued one; a melody that ends by
+// itself is replayed when looped, or the queued one follows. The library's
+// stream thread reports the end, and the fade worker lowers the volume, so
+// the stream state is shared by three threads under the module's stream
+// lock (StreamLock.h); the channel tables and everything else belong to the
+// main thread.
 
 #include <array>
 #include <cstdint>
@@ -39,6 +48,7 @@ public:
         bool flags[4] = {};
     };
 
+    CSoundEngine();
     ~CSoundEngine() override;
 
     int GetNativeHandle(int kind) override;
@@ -55,11 +65,18 @@ public:
     void SetSFXMasterVolume(float volume) override;
     int GetSFXMasterVolume() override { return nSFXMasterVolume; }
     void SetStreamMasterVolume(float volume) override;
+    // A name that is absolute, has a drive or a ".." part plays nothing, as
+    // a missing file. A melody started at once while a fade runs ends the
+    // fade first; one asked for with a fade while a fade runs only replaces
+    // the queued melody.
     void PlayStream(const char* melody, bool looped, int fadeMs) override;
+    // With a fade (above 0) while a melody plays, the fade worker stops it;
+    // otherwise it stops at once. Either way the queued melody follows. A
+    // fade under way ends first, at once.
     void StopStream(int fadeMs) override;
-    bool IsStreamPlaying() override { return bStreamPlaying; }
+    bool IsStreamPlaying() override;
     void SetStreamVolume(float volume) override;
-    float GetStreamVolume() override { return fStreamVolume; }
+    float GetStreamVolume() override;
     int PlaySound(ISound* sound, bool looped, unsigned int startPosition) override;
     void UpdateSound(ISound* sound) override;
     void StopSoundByKey(ISound* sound) override;
@@ -73,7 +90,7 @@ public:
     void SetPosition(ISound* sound, unsigned int position) override;
 
     // Behind the interface: the engine's own.
-    virtual int GetStreamMasterVolume() { return nStreamMasterVolume; }
+    virtual int GetStreamMasterVolume();
 
     // The play visitor's side: starts the sound's sample on a free channel,
     // placed at `position` when there is one, and books it.
@@ -84,14 +101,38 @@ public:
     float GetListenerDistance() const { return fListenerDistance; }
     size_t CountSoundChannels() const { return mSoundChannels.size(); }
     size_t CountChannelSounds() const { return mChannelSounds.size(); }
+    CStreamFadeOff& GetFadeOff() { return oFadeOff; }
+    // The melodies, under the stream lock.
+    SMelodyInfo GetCurrentMelody();
+    SMelodyInfo GetQueuedMelody();
+    uint32_t GetStreamEndTime();
 
 protected:
     void ClearContents() override;
 
 private:
-    // Music: the stream, the queue and the fade-out.
+    // Music; each of these expects the stream lock held.
+    // Opens the melody and plays it from its start at stream volume 1.0.
+    void StartMelody(const SMelodyInfo& melody);
+    // Null when neither file opens or the name leaves the data folder.
+    FSOUND_STREAM* OpenMelody(const std::string& name, unsigned int mode) const;
+    // Plays the open stream from its start on a free channel.
+    void PlayOpenStream();
     void CloseStream();
-    void PlayQueuedMelody();
+    // What follows a melody's end: the queued melody, the same one again
+    // when looped, or silence from the last real time on.
+    void EndStream();
+    // False when nothing is queued or streams are off.
+    bool PlayQueuedMelody();
+    void SendStreamVolume();
+    // The data folder, read on the main thread for the threads that start
+    // melodies too.
+    void ReadDataFolder();
+    // The library's end callback; `engine` is the engine that opened the
+    // stream, which may have gone meanwhile.
+    static signed char OnStreamEnd(FSOUND_STREAM* stream, void* buffer, int length, void* engine);
+    // The engines alive, which the end callback checks its engine against.
+    static void NoteLive(CSoundEngine* engine, bool live);
     // Stops every channel of the channel table and empties both tables.
     void StopAllSounds();
     void ForgetChannel(int channel);
@@ -119,4 +160,5 @@ private:
     float fStreamVolume = 1.0f;
     bool bStreamPlaying = false;
     CStreamFadeOff oFadeOff;
+    std::string sDataFolder;
 };

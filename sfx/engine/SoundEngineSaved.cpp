@@ -3,6 +3,7 @@
 #include "kavio/IStructureSaver.h"
 #include "kavio/serial/ValueForms.h"
 #include "sfx/engine/SoundEngine.h"
+#include "sfx/engine/StreamLock.h"
 
 namespace {
 
@@ -33,6 +34,18 @@ int CSoundEngine::SMelodyInfo::Serialize(IStructureSaver* saver) {
 int CSoundEngine::Serialize(IStructureSaver* saver) {
     const bool reading = saver->IsReading();
     if (reading) {
+        // A fade of the game being left ends first, as at Stop, and starts
+        // nothing of that game; its worker needs the lock to end.
+        {
+            const CStreamLock lock;
+            oCurrentMelody.name.clear();
+            oQueuedMelody.name.clear();
+        }
+        oFadeOff.Stop();
+    }
+    const CStreamLock lock;
+    if (reading) {
+        ReadDataFolder();
         CloseStream();
         mSoundChannels.clear();
         mChannelSounds.clear();
@@ -53,9 +66,18 @@ int CSoundEngine::Serialize(IStructureSaver* saver) {
     SerializeChunk(saver, CHUNK_QUEUED_MELODY, oQueuedMelody);
     SerializeChunk(saver, CHUNK_ALL_PAUSED, bAllPaused);
     SerializeChunk(saver, CHUNK_STREAM_PAUSED, bStreamPaused);
-    if (reading && !oCurrentMelody.name.empty()) {
-        bStreamPlaying = false;
-        PlayStream(oCurrentMelody.name.c_str(), oCurrentMelody.looped, 0);
+    if (!reading)
+        return 0;
+    // Nothing plays until the melody starts again: the saved flag and
+    // channel belong to the game that wrote them.
+    bStreamPlaying = false;
+    if (oFadeOff.TakeEndedFade()) {
+        // The fade had no time left: its melody stops, and the queued one
+        // follows, as at a fade's end.
+        oCurrentMelody.name.clear();
+        EndStream();
+    } else if (!oCurrentMelody.name.empty() && bStreamsEnabled) {
+        StartMelody(oCurrentMelody);
     }
     return 0;
 }

@@ -22,9 +22,15 @@
 // negative channel answer false, 0, -1 or null whatever is programmed, and
 // FSOUND_Sample_Load refuses anything but FSOUND_LOADMEMORY with data.
 //
-// Single-threaded: the library's own thread is not imitated, end callbacks
-// run only when the test calls RunEndCallback. Call Reset before each test.
+// Threads: every call may come from any thread; one lock keeps the log and
+// the fakes whole, and no lock of the double is held while an end callback
+// or the test's hook runs. End callbacks run when the test calls
+// RunEndCallback (on the test's thread) or EndStreamOnThread (on a thread of
+// the double's, as the library's stream thread would). The answers a test
+// programs, `calls` read directly and onCall are set or read while no other
+// thread calls the library. Call Reset before each test.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -75,12 +81,24 @@ struct SSoundLibraryCalls {
     SRecordingSampleDefaults sampleDefaults;
     // Off by default, as a missing file is the common case in a test tree.
     bool openStreams = false;
+    // When set, decides which files open instead of openStreams.
+    std::function<bool(const std::string& fileName)> fileOpens;
 
-    // Drops the calls, brings every answer back to its default and frees the
-    // fake samples and streams: pointers to them still held go stale.
+    // Runs on the calling thread after each call is written down, before the
+    // call does its work; for tests that act at a given point of a call.
+    std::function<void(const std::string& call)> onCall;
+
+    // Waits for the end-callback threads, drops the calls, brings every
+    // answer back to its default and frees the fake samples and streams:
+    // pointers to them still held go stale.
     void Reset();
     // The calls since the last TakeCalls or Reset, which are then forgotten.
     std::vector<std::string> TakeCalls();
+    // The same, left in place; from any thread.
+    std::vector<std::string> CopyCalls() const;
+    // Whether `call` is written down (since the last TakeCalls) within the
+    // limit.
+    bool WaitForCall(const std::string& call, std::chrono::milliseconds limit) const;
 
     // The n-th sample or stream made since Reset, counting from 1 as the
     // names do; freed ones included, null past the end.
@@ -92,6 +110,11 @@ struct SSoundLibraryCalls {
     // stream thread would when the stream ends. False when none is set or
     // the stream is closed.
     bool RunEndCallback(FSOUND_STREAM* stream);
+    // RunEndCallback on a new thread; answers at once.
+    void EndStreamOnThread(FSOUND_STREAM* stream);
+    // Whether every thread of EndStreamOnThread has returned within the
+    // limit; those that have are joined.
+    bool JoinEndThreads(std::chrono::milliseconds limit);
 };
 
 SSoundLibraryCalls& SoundLibraryCalls();

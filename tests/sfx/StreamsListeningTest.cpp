@@ -1,0 +1,119 @@
+// A melody as the player hears it: Ogg Vorbis files that libsndfile writes
+// into a data folder, played by the engine over the real sound layer and
+// recorded by OpenAL Soft's wave writer. The first melody plays at full
+// volume, fades out over a second on the fade worker's real 100 ms ticks,
+// stays silent for half a second, and the queued melody follows at full
+// volume until it ends by itself. The playing runs in a fresh process, as
+// OpenAL Soft reads its configuration once per process.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/KavioBinding.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IDataStream.h"
+#include "kavio/ISaveLoadSystem.h"
+#include "sfx/engine/SoundEngine.h"
+#include "tests/support/RegistrySlot.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaveRecording.h"
+
+namespace {
+
+constexpr double FIRST_SECONDS = 2.0;
+constexpr double QUEUED_SECONDS = 1.0;
+constexpr double BEFORE_FADE_SECONDS = 0.5;
+constexpr int FADE_MS = 1000;
+// The worker's first tick lowers at once and its tenth reaches silence, held
+// for 500 ms.
+constexpr double HEARD_FADE_SECONDS = 0.9;
+constexpr double SILENCE_SECONDS = 0.5;
+// Timings rest on sleeps and a mixer that runs in real time.
+constexpr double TIME_TOLERANCE = 0.15;
+
+constexpr const char* PLAYING = "SFX_STREAMS_LISTENING_PLAYING";
+
+std::string Melody(double seconds) {
+    return EncodeTone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, TONE_RATE, static_cast<int>(seconds * TONE_RATE));
+}
+
+void PlayMelodies() {
+    CTempFolder data;
+    const std::string first = Melody(FIRST_SECONDS);
+    const std::string queued = Melody(QUEUED_SECONDS);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(queued.empty());
+    data.Write("music/first.ogg", first);
+    data.Write("music/queued.ogg", queued);
+    CRefPtr<IDataStorage> storage = GetKavioBinding().pSLS->CreateStorage(
+        (data.Windows() + "\\").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
+    ASSERT_TRUE(storage);
+    const CRegistrySlot storageSlot(SINGLETON_MAIN_STORAGE, storage.Get());
+
+    CRefPtr<CSoundEngine> engine = new CSoundEngine;
+    const CRegistrySlot engineSlot(SINGLETON_SFX, engine.Get());
+    ASSERT_TRUE(engine->Start(nullptr, 0, FSOUND_OUTPUT_DSOUND, TONE_RATE, 32));
+    engine->PlayStream("music\\first", false, 0);
+    ASSERT_TRUE(engine->IsStreamPlaying()) << "found neither an .mp3 nor an .ogg";
+    std::this_thread::sleep_for(std::chrono::duration<double>(BEFORE_FADE_SECONDS));
+    engine->PlayStream("music\\queued", false, FADE_MS);
+    ASSERT_TRUE(WaitUntil([&] { return engine->GetCurrentMelody().name == "music\\queued"; },
+                          std::chrono::seconds(10)))
+        << "the fade never handed over";
+    ASSERT_TRUE(WaitUntil([&] { return !engine->IsStreamPlaying(); }, std::chrono::seconds(10)))
+        << "the queued melody never ended";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    engine->Stop();
+}
+
+double Loudness(const SRecording& recording, size_t from, double startSeconds, double seconds) {
+    const auto frame = [&](double at) { return from + static_cast<size_t>(at * recording.rate); };
+    return Measure(recording, {frame(startSeconds), frame(startSeconds + seconds)}).Loudness();
+}
+
+TEST(StreamsListening, AMelodyFadesOutAndTheQueuedOneFollows) {
+    if (std::getenv(PLAYING) != nullptr) {
+        PlayMelodies();
+        return;
+    }
+    CTempFolder folder;
+    const auto output = folder.Path() / "mix.wav";
+    folder.Write("alsoft.conf", WaveWriterConfig(output));
+    ASSERT_EQ(RunCurrentTestAlone({"ALSOFT_CONF=" + (folder.Path() / "alsoft.conf").string(),
+                                   "ALSOFT_DRIVERS=wave", std::string(PLAYING) + "=1"},
+                                  std::chrono::seconds(60)),
+              0)
+        << "the playing process failed; its output is above";
+    const auto recording = ReadRecording(output);
+    ASSERT_TRUE(recording);
+    const std::vector<SBurst> bursts = FindBursts(*recording);
+    std::ostringstream found;
+    for (const SBurst& burst : bursts)
+        found << ' ' << burst.first << '-' << burst.end;
+    ASSERT_EQ(bursts.size(), 2u) << "stretches of sound, in frames:" << found.str();
+
+    const double rate = recording->rate;
+    const SBurst& first = bursts[0];
+    const SBurst& queued = bursts[1];
+    EXPECT_NEAR((first.end - first.first) / rate, BEFORE_FADE_SECONDS + HEARD_FADE_SECONDS, TIME_TOLERANCE);
+    EXPECT_NEAR((queued.first - first.end) / rate, SILENCE_SECONDS, TIME_TOLERANCE);
+    EXPECT_NEAR((queued.end - queued.first) / rate, QUEUED_SECONDS, 0.05);
+
+    const double full = Loudness(*recording, first.first, 0.05, 0.4);
+    const double fading = Loudness(*recording, first.first, BEFORE_FADE_SECONDS + 0.2, 0.16);
+    const double faint = Loudness(*recording, first.first, BEFORE_FADE_SECONDS + 0.65, 0.16);
+    EXPECT_LT(fading, 0.9 * full);
+    EXPECT_LT(faint, 0.6 * fading);
+    EXPECT_LT(faint, 0.45 * full);
+    EXPECT_NEAR(Measure(*recording, queued).Loudness() / full, 1.0, 0.1)
+        << "the queued melody at full volume";
+}
+
+}  // namespace
