@@ -2,7 +2,8 @@
 // folder given as the only argument: every class of the interface module
 // saved as a new object, a dialog holding a static, a button and a dialog
 // of its own with a button, saved with its children as object references,
-// and a filled list with its columns, rows, sorting header and selection.
+// a filled list with its columns, rows, sorting header and selection, and a
+// mini-map with markers, units, shoot areas and signals.
 // The objects are made by identifier and set up through their interfaces
 // only, as another module would; the list reads its screen file and its
 // cell templates from the main storage in memory.
@@ -21,9 +22,11 @@
 #include "ui/IUIContainer.h"
 #include "ui/IUIDialog.h"
 #include "ui/IUIListControl.h"
+#include "ui/IUIMiniMap.h"
 #include "ui/IUIScrollBar.h"
 #include "ui/IUISlider.h"
 #include "ui/IUIStatic.h"
+#include "ui/controls/minimap/ShootAreas.h"
 
 namespace {
 
@@ -135,6 +138,42 @@ COwnerPtr<IUIListControl> BuiltList() {
     return list;
 }
 
+// Owned, as a screen owns its windows: a 64 x 32 map of three players with
+// two markers, units, two groups of shoot areas and a circle and a polygon
+// signal.
+COwnerPtr<IUIMiniMap> BuiltMiniMap() {
+    AddStoredFile("UI\\MiniMapMarkers.xml",
+                  "<base><MiniMapMarkers><item><key>flag</key><data><Size x=\"64\" y=\"32\"/>"
+                  "<Rect x1=\"8\" y1=\"4\" x2=\"24\" y2=\"20\"/></data></item></MiniMapMarkers>"
+                  "<MiniMapMarkersTexture>ui\\window</MiniMapMarkersTexture></base>");
+    COwnerPtr<IUIMiniMap> map = CreateCommonObject<IUIMiniMap>(CLASS_ID_UI_MINI_MAP);
+    if (!map)
+        return nullptr;
+    const CVec2 position = {600, 400};
+    const CVec2 size = {192, 192};
+    map->SetPlacement(&position, &size);
+    map->Init(64, 32, 3);
+    const std::string flag = "flag";
+    const float places[][2] = {{0.25f, 0.5f}, {900.0f, 400.0f}};
+    const int start = 100;
+    const int life = 5000;
+    // The marker file was read: the description is there.
+    if (map->AddMarker(&flag, places[0], 1, 7, &start, &life, true) != 7 ||
+        map->AddMarker(&flag, places[1], 0, 8, &start, &life, false) != 8)
+        return nullptr;
+    const SMiniMapUnit units[] = {{10, 20, 12.5f, 0}, {40, 5, 0.0f, 2}};
+    map->SetUnits(units, 2);
+    SShootAreas areas[2];
+    areas[0].areas = {{0, 500.0f, 600.0f, {0.0f, 0.0f}, 300.0f, 0, 16384},
+                      {1, 800.0f, 200.0f, {1.0f, 2.0f}, 150.0f, 9, 9}};
+    areas[1].areas = {{3, 1200.0f, 900.0f, {0.0f, 0.0f}, 450.0f, 32768, 49152}};
+    map->SetShootAreas(areas, 2);
+    const int duration = 2000;
+    map->AddSignal(places[0], 200.0f, 2, 0xF0F0, &start, &duration, true, 0);
+    map->AddSignal(places[1], 24.0f, 7, 0xFF00, &start, &duration, false, 3 << 16 | 5);
+    return map;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,5 +193,9 @@ int main(int argc, char** argv) {
     if (!list || list->GetRowCount() != 5 || list->GetRow(0)->GetCell(1) == nullptr)
         return 1;
     WriteSeed(folder, "list-with-rows", SavedInput(CLASS_ID_UI_LIST, list));
+    COwnerPtr<IUIMiniMap> map = BuiltMiniMap();
+    if (!map)
+        return 1;
+    WriteSeed(folder, "filled-mini-map", SavedInput(CLASS_ID_UI_MINI_MAP, map));
     return 0;
 }

@@ -1,15 +1,17 @@
 #pragma once
 // The mini-map's window. It keeps the map size, the palette of fog levels
-// and player colours, the units in control points and the markers, and four
-// textures of the 16-bit 4-4-4-4 format: the fog and the overlay are each
-// written in a lockable copy in system memory (the texture) and copied to a
-// drawable one (the picture) when changed. The terrain picture and the
-// marker texture come from outside.
+// and player colours, the units in control points, the shoot areas, the
+// signals until their time is over, the markers, and four textures of the
+// 16-bit 4-4-4-4 format: the fog and the overlay are each written in a
+// lockable copy in system memory (the texture) and copied to a drawable one
+// (the picture) when changed. The terrain picture and the marker texture
+// come from outside.
 //
-// Per frame: UpdateWarFog writes fog rows as they arrive; Update copies what
-// changed; Visit queues the window for the direct drawing pass, where Draw
-// lays the terrain, fog and overlay over the map diamond, then the markers,
-// then the outline of the ground the camera shows.
+// Per frame: UpdateWarFog writes fog rows as they arrive; Update draws the
+// overlay anew (units, shoot areas, signals) and copies what changed; Visit
+// queues the window for the direct drawing pass, where Draw lays the
+// terrain, fog and overlay over the map diamond, then the markers, then the
+// outline of the ground the camera shows.
 //
 // Coordinates: map units (the map size), world units (32·√2 to a map unit:
 // markers and the camera) and control points from the window's top-left
@@ -25,9 +27,13 @@
 #include "base/RefCount.h"
 #include "base/Vectors.h"
 #include "ui/IUIMiniMap.h"
+#include "ui/controls/minimap/MiniMapSignal.h"
+#include "ui/controls/minimap/ShootAreas.h"
 #include "ui/controls/minimap/TextureMarker.h"
 #include "ui/window/SimpleWindow.h"
 
+class CLockedTexture;
+class COverlayRaster;
 class IGFXTexture;
 
 class CUIMiniMap : public CSimpleWindow {
@@ -64,9 +70,9 @@ public:
     // The window, then the mini-map's fields; reading makes the textures
     // anew, empty, as Init does.
     int Serialize(IStructureSaver* saver) override;
-    // Copies the fog and the overlay to their pictures when they changed;
-    // false while the map is inactive or without the graphics engine or the
-    // game timer.
+    // Draws the overlay anew, then copies the fog and the overlay to their
+    // pictures when they changed; false while the map is inactive or without
+    // the graphics engine or the game timer.
     bool Update(const unsigned* time) override;
     // The layers, the markers and the camera outline; nothing while the map
     // is inactive or without the game timer. Expired markers go here.
@@ -90,10 +96,14 @@ public:
     void SetTerrainTexture(IGFXTexture* texture) { pTerrainPicture = texture; }
     bool UpdateWarFog(const unsigned char* cells, int count);
     void SetUnits(const SMiniMapUnit* units, int count);
-    // Not kept: the overlay draws no areas or signals.
-    void SetShootAreas(const SShootAreas* /*areas*/, int /*count*/) {}
-    void AddSignal(const float* /*position*/, float /*radius*/, int /*kind*/, uint16_t /*colour*/,
-                   const int* /*startTime*/, const int* /*duration*/, bool /*normalized*/, int /*shape*/) {}
+    // Copies of the areas replace the kept ones; nothing while the map is
+    // inactive.
+    void SetShootAreas(const SShootAreas* areas, int count);
+    // The position in world units, or a fraction of the map when normalized;
+    // shape: the sides in the low 16 bits, the turns in the high. Nothing
+    // while the map is inactive.
+    void AddSignal(const float* position, float radius, int kind, uint16_t colour, const int* startTime,
+                   const int* duration, bool normalized, int shape);
     int AddMarker(const std::string* name, const float* position, uint8_t visible, int id,
                   const int* startTime, const int* lifeTime, bool normalized);
     void SetMarkerVisibleByName(const std::string* name, int visible);
@@ -128,6 +138,18 @@ protected:
     void DrawCameraOutline(IGFX* gfx);
     void MoveCamera(const CVec2* point);
 
+    // The overlay drawn anew: units, shoot areas, then the signals of `now`,
+    // which expire here. Skipped while the overlay cannot be locked.
+    void RedrawOverlay(int64_t now);
+    void DrawUnits(CLockedTexture* pixels) const;
+    void DrawShootAreas(COverlayRaster* raster) const;
+    void DrawSignals(COverlayRaster* raster, int64_t now);
+    // A world point on the overlay, its rows laid out as the buffer's.
+    CVec2 OverlayPoint(float x, float y) const;
+    // The circle around a world point through the overlay point of (x +
+    // reach, y + reach).
+    void DrawOverlayCircle(COverlayRaster* raster, float x, float y, float reach, uint16_t colour) const;
+
     std::array<uint16_t, PALETTE_SIZE> vPalette;
     DWORD nFrameColor = 0xFFAFAFAF;
     DWORD nFrameShadowColor = 0xFF4F4F4F;
@@ -141,6 +163,8 @@ protected:
     int nFogProgress = 0;
     // In control points.
     std::vector<SMiniMapUnit> vUnits;
+    std::vector<SShootAreas> vShootAreas;
+    std::vector<SMiniMapSignal> vSignals;
     std::unordered_map<std::string, STextureMarker> mMarkerDescriptions;
     std::vector<SMiniMapMarker> vMarkers;
     bool bFogDirty = false;

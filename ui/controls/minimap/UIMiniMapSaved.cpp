@@ -1,13 +1,15 @@
 // The mini-map in a saved game: the window, then the mini-map's fields in
-// their chunks. Units, descriptions and markers are outside data there:
-// their counts are bounded by the chunks that hold them. The fog and overlay
-// are not saved; reading makes their textures anew, empty.
+// their chunks. Units, descriptions, markers, shoot areas and signals are
+// outside data there: their counts are bounded by the chunks that hold them,
+// and each stored area and signal must be exactly one record long. The fog
+// and overlay are not saved; reading makes their textures anew, empty.
 
 #include "base/ChunkArrays.h"
 #include "base/SavedReference.h"
 #include "gfx/IGFXTexture.h"
 #include "kavio/IStructureSaver.h"
 #include "kavio/serial/ValueForms.h"
+#include "ui/controls/minimap/RawRecordList.h"
 #include "ui/controls/minimap/UIMiniMap.h"
 #include "ui/window/SavedFields.h"
 
@@ -30,6 +32,21 @@ bool SerializeMarker(IStructureSaver* saver, SMiniMapMarker& marker) {
     return true;
 }
 
+bool SerializeShootAreas(IStructureSaver* saver, SShootAreas& areas) { return areas.Serialize(saver) == 0; }
+
+// Elements each in an occurrence of CHUNK_LIST_ITEM inside chunk `id`; a
+// missing chunk, or one with a refused element, leaves them as they are.
+template <class T, class Exchange>
+void SerializeListChunk(IStructureSaver* saver, ChunkID id, std::vector<T>& elements, Exchange exchange) {
+    if (!saver->StartChunk(id))
+        return;
+    if (saver->IsReading())
+        ReadChunkList(saver, elements, exchange);
+    else
+        WriteChunkList(saver, elements, exchange);
+    saver->FinishChunk();
+}
+
 }  // namespace
 
 int CUIMiniMap::Serialize(IStructureSaver* saver) {
@@ -47,15 +64,11 @@ int CUIMiniMap::Serialize(IStructureSaver* saver) {
     nMapHeight = mapSize[1];
     SerializeField(saver, CHUNK_FOG_PROGRESS, nFogProgress);
     SerializeSharedReference(saver, CHUNK_TERRAIN_PICTURE, pTerrainPicture, {CLASS_ID_TEXTURE});
+    SerializeListChunk(saver, CHUNK_SHOOT_AREAS, vShootAreas, SerializeShootAreas);
+    SerializeRawRecordList(saver, CHUNK_SIGNALS, vSignals);
     SerializeField(saver, CHUNK_FRAME_SHADOW_COLOR, nFrameShadowColor);
     SerializeChunk(saver, CHUNK_MARKER_DESCRIPTIONS, mMarkerDescriptions);
-    if (saver->StartChunk(CHUNK_MARKERS)) {
-        if (saver->IsReading())
-            ReadChunkList(saver, vMarkers, SerializeMarker);
-        else
-            WriteChunkList(saver, vMarkers, SerializeMarker);
-        saver->FinishChunk();
-    }
+    SerializeListChunk(saver, CHUNK_MARKERS, vMarkers, SerializeMarker);
     SerializeSharedReference(saver, CHUNK_MARKER_TEXTURE, pMarkerTexture, {CLASS_ID_TEXTURE});
     SerializePaletteRange(saver, CHUNK_FOG_LEVELS, vPalette, 0, FOG_LEVELS);
     SerializeField(saver, CHUNK_PLAYERS, nPlayers);

@@ -100,8 +100,10 @@ void CUIMiniMap::LoadPlayerColors() {
 
 bool CUIMiniMap::Update(const unsigned* /*time*/) {
     auto* gfx = FindSingleton<IGFX>(SINGLETON_GFX);
-    if (!IsMapActive() || gfx == nullptr || FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER) == nullptr)
+    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
+    if (!IsMapActive() || gfx == nullptr || timer == nullptr)
         return false;
+    RedrawOverlay(timer->GetRealTime());
     bOverlayDirty = true;
     if (bFogDirty) {
         CopyToPicture(gfx, pFogTexture, pFogPicture);

@@ -44,6 +44,8 @@ public:
     using CUIMiniMap::pTerrainPicture;
     using CUIMiniMap::vMarkers;
     using CUIMiniMap::vPalette;
+    using CUIMiniMap::vShootAreas;
+    using CUIMiniMap::vSignals;
     using CUIMiniMap::vUnits;
 };
 
