@@ -328,6 +328,9 @@ void CSoundEngine::Update() {
 bool CSoundEngine::PauseAll(bool pause) {
     if (pause == bAllPaused)
         return pause;
+    // The stream's channel changes on the library's stream thread when a
+    // melody ends.
+    const CStreamLock lock;
     for (const auto& [channel, sound] : mChannelSounds) {
         if (channel != nStreamChannel)
             FSOUND_SetPaused(channel, pause ? 1 : 0);

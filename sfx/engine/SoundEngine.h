@@ -137,6 +137,8 @@ private:
     void StopAllSounds();
     void ForgetChannel(int channel);
     void ReadSettings();
+    // Limited to 0.0-1.0; a value that is not a number gives 0.
+    static float UnitVolume(float volume);
 
     std::vector<SDriver> vDrivers;
     uint32_t nLastRealTime = UINT32_MAX;

@@ -52,6 +52,8 @@ int CSoundEngine::Serialize(IStructureSaver* saver) {
         nStreamEndTime = nLastRealTime;
     }
     SerializeChunk(saver, CHUNK_STREAM_VOLUME, fStreamVolume);
+    if (reading)
+        fStreamVolume = UnitVolume(fStreamVolume);
     SerializeChunk(saver, CHUNK_STREAM_PLAYING, bStreamPlaying);
     SerializeChunk(saver, CHUNK_OUTPUT_ACTIVE, bOutputActive);
     SerializeChunk(saver, CHUNK_LAST_REAL_TIME, nLastRealTime);

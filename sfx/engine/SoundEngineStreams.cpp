@@ -21,8 +21,6 @@ namespace {
 constexpr unsigned int STREAM_MODE_2D = 0x2000;
 constexpr const char* MELODY_EXTENSIONS[] = {".mp3", ".ogg"};
 
-float UnitVolume(float volume) { return volume > 0.0f ? std::min(volume, 1.0f) : 0.0f; }
-
 // Guarded by the stream lock.
 std::set<CSoundEngine*>& LiveEngines() {
     static std::set<CSoundEngine*> engines;
@@ -48,6 +46,8 @@ bool StaysInDataFolder(std::string_view name) {
 }
 
 }  // namespace
+
+float CSoundEngine::UnitVolume(float volume) { return volume > 0.0f ? std::min(volume, 1.0f) : 0.0f; }
 
 void CSoundEngine::NoteLive(CSoundEngine* engine, bool live) {
     const CStreamLock lock;
@@ -158,10 +158,12 @@ void CSoundEngine::StopStream(int fadeMs) {
     // no fade, which must not wait for itself.
     if (!CStreamFadeOff::IsWorkerThread() && oFadeOff.IsRunning()) {
         lock.Leave();
-        oFadeOff.Stop();
+        const bool workerStopped = oFadeOff.Stop();
         lock.Enter();
-        // The worker has stopped the melody and started the queued one.
-        if (fadeMs <= 0)
+        // The worker has stopped the melody and started the queued one. A
+        // worker whose melody ended by itself meanwhile stopped nothing: the
+        // melody that took over is the one to stop.
+        if (fadeMs <= 0 && workerStopped)
             return;
     }
     if (fadeMs > 0 && bStreamPlaying) {

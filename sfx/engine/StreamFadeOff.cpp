@@ -64,19 +64,25 @@ void CStreamFadeOff::Start(int fadeMs) {
     hThread = CreateThread(nullptr, WORKER_STACK_BYTES, RunWorker, this, 0, nullptr);
 }
 
-void CStreamFadeOff::Stop() {
+bool CStreamFadeOff::Stop() {
+    bool stoppedMelody = false;
     if (hThread != nullptr) {
         if (!IsSignalled(hFinished)) {
             SetEvent(hStopRequest);
             WaitForSingleObject(hFinished, INFINITE);
         }
+        // The finished event comes before the worker's thread has ended; a
+        // thread left to end on its own could outlive this object.
+        WaitForSingleObject(hThread, INFINITE);
         CloseHandle(hThread);
         hThread = nullptr;
+        stoppedMelody = std::exchange(bStoppedMelody, false);
     }
     if (hStopRequest != nullptr)
         ResetEvent(hStopRequest);
     if (hFinished != nullptr)
         ResetEvent(hFinished);
+    return stoppedMelody;
 }
 
 bool CStreamFadeOff::IsRunning() { return hThread != nullptr && !IsSignalled(hFinished); }
@@ -117,7 +123,8 @@ void CStreamFadeOff::Run() {
     const HANDLE finished = hFinished;
     {
         const CStreamLock lock;
-        if (!bCancelled && pEngine != nullptr)
+        bStoppedMelody = !bCancelled && pEngine != nullptr;
+        if (bStoppedMelody)
             pEngine->StopStream(0);
     }
     SetEvent(finished);
@@ -146,6 +153,10 @@ bool CStreamFadeOff::Step(DWORD milliseconds) {
 bool CStreamFadeOff::TakeEndedFade() { return std::exchange(bEndedOnLoad, false); }
 
 int CStreamFadeOff::Serialize(IStructureSaver* saver) {
+    // A fade under way ends before the lock is taken: its worker needs the
+    // lock for its last call.
+    if (saver->IsReading())
+        Stop();
     const CStreamLock lock;
     SerializeChunk(saver, CHUNK_VOLUME, fVolume);
     SerializeChunk(saver, CHUNK_STEP, fStep);
@@ -157,7 +168,7 @@ int CStreamFadeOff::Serialize(IStructureSaver* saver) {
         }
         return 0;
     }
-    // The engine ended any fade of the game it leaves before it reads.
+    // No worker runs any more, so this waits for none under the lock.
     Init();
     uint8_t running = 0;
     saver->DataChunk(CHUNK_RUNNING, &running, sizeof(running));

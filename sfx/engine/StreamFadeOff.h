@@ -32,8 +32,9 @@ public:
     CStreamFadeOff(const CStreamFadeOff&) = delete;
     CStreamFadeOff& operator=(const CStreamFadeOff&) = delete;
 
-    // Reading takes the engine from the registry again and resumes a fade
-    // that ran; see TakeEndedFade.
+    // Reading ends any fade first, as Stop does, so it is never called
+    // holding the stream lock while a fade runs; it takes the engine from
+    // the registry again and resumes a fade that ran; see TakeEndedFade.
     virtual int Serialize(IStructureSaver* saver);
 
     // Ends any fade, takes the engine from the registry (no reference) and
@@ -43,9 +44,11 @@ public:
     // Ends any fade, then fades the engine's present stream volume to 0 over
     // `fadeMs`. Nothing without an engine, or for a time below 1 ms.
     void Start(int fadeMs);
-    // Ends a fade under way and waits for its worker, without limit; the
-    // worker stops the melody first. Never called holding the stream lock.
-    void Stop();
+    // Ends a fade under way and waits for its worker's thread to end,
+    // without limit; the worker stops the melody first unless its fade was
+    // cancelled. True when a worker ended here and its last act stopped the
+    // melody. Never called holding the stream lock.
+    bool Stop();
     bool IsRunning();
     // Running and not cancelled; under the stream lock.
     bool IsFading();
@@ -88,4 +91,6 @@ private:
     bool bEndedOnLoad = false;
     // Guarded by the stream lock, as the volume, step and elapsed time are.
     bool bCancelled = false;
+    // Set by the worker as it ends; read once its thread has ended.
+    bool bStoppedMelody = false;
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -659,6 +660,31 @@ TEST_F(SoundEngineTest, SavedStateReadsBackAndEmptiesTheChannelTables) {
     EXPECT_TRUE(streamPaused);
     // Whatever is not visible from outside came back too.
     EXPECT_EQ(SaveEngine(loaded), bytes);
+}
+
+// A damaged saved game must not leave the music louder than full volume or
+// below silence.
+TEST_F(SoundEngineTest, ASavedStreamVolumeIsBroughtIntoRange) {
+    constexpr ChunkID STREAM_VOLUME = 1;
+    struct SCase {
+        float saved;
+        float loaded;
+    };
+    const SCase cases[] = {
+        {0.25f, 0.25f},
+        {7.0f, 1.0f},
+        {-3.0f, 0.0f},
+        {std::numeric_limits<float>::infinity(), 1.0f},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    };
+    for (const SCase& row : cases) {
+        SCOPED_TRACE(row.saved);
+        LoadEngine(pEngine, Save([&](IStructureSaver* saver) {
+                       float volume = row.saved;
+                       SerializeChunk(saver, STREAM_VOLUME, volume);
+                   }));
+        EXPECT_EQ(pEngine->GetStreamVolume(), row.loaded);
+    }
 }
 
 TEST_F(SoundEngineTest, ReservedBytesAreSavedAsZeros) {

@@ -1,9 +1,10 @@
 // The three threads that share a melody, met at the awkward moments: the
-// library's stream thread reporting an end while the main thread starts or
-// closes a melody, and the main thread stopping while the fade worker fades
-// or makes its last call. Each case must end in one consistent state
-// whichever thread comes first, and no wait may outlast its limit; under
-// ThreadSanitizer they also show every access that is not under the lock.
+// library's stream thread reporting an end while the main thread starts,
+// closes or pauses around a melody, and the main thread stopping while the
+// fade worker fades, makes its last call or leaves after its melody ended
+// by itself. Each case must end in one consistent state whichever thread
+// comes first, and no wait may outlast its limit; under ThreadSanitizer they
+// also show every access that is not under the lock.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/sfx/SoundTestDoubles.h"
 #include "tests/sfx/StreamTestSupport.h"
 
 namespace {
@@ -42,6 +45,17 @@ protected:
         };
     }
 
+    // Silence, streams on, and a fresh library, clock and hook for the next
+    // case of a table.
+    void StartOver() {
+        pOnCall = nullptr;
+        pEngine->EnableStreams(true);
+        pEngine->StopStream(0);
+        ResetLibrary();
+        oClock.Restart();
+        bFired = false;
+    }
+
     std::atomic<bool> bFired{false};
 };
 
@@ -63,15 +77,7 @@ TEST_F(SoundStreamRacesTest, AnEndArrivingWhileAMelodyStarts) {
     };
     for (const SCase& row : cases) {
         SCOPED_TRACE(row.what);
-        pOnCall = nullptr;
-        pEngine->StopStream(0);
-        Library().Reset();
-        Library().openStreams = true;
-        Library().onCall = [this](const std::string& call) {
-            if (pOnCall)
-                pOnCall(call);
-        };
-        bFired = false;
+        StartOver();
         pEngine->PauseStream(row.stream == 2);
         Play("a", true);
         if (row.during == nullptr) {
@@ -111,16 +117,7 @@ TEST_F(SoundStreamRacesTest, AnEndArrivingWhileTheMainThreadCloses) {
     UnpublishEngine();
     for (const SCase& row : cases) {
         SCOPED_TRACE(row.what);
-        pOnCall = nullptr;
-        pEngine->EnableStreams(true);
-        pEngine->StopStream(0);
-        Library().Reset();
-        Library().openStreams = true;
-        Library().onCall = [this](const std::string& call) {
-            if (pOnCall)
-                pOnCall(call);
-        };
-        bFired = false;
+        StartOver();
         Play("a");
         pEngine->PlayStream("b", false, 2000);
         ASSERT_EQ(pEngine->GetQueuedMelody().name, "b");
@@ -139,27 +136,91 @@ TEST_F(SoundStreamRacesTest, AnEndArrivingWhileTheMainThreadCloses) {
     }
 }
 
-// Stopping at once during a fade ends the fade: the faded melody stops and
-// the queued one plays on at full volume, never faded by a worker left over.
-TEST_F(SoundStreamRacesTest, StopStreamWhileTheWorkerFades) {
-    Play("a");
-    oClock.HoldAt(4);
-    pEngine->PlayStream("b", false, 2000);
-    ASSERT_TRUE(oClock.WaitForTick(4));
-    std::thread releaser([this] {
-        std::this_thread::sleep_for(LET_IT_ARRIVE);
-        oClock.Release();
-    });
-    RunWithin(5s, "StopStream(0)", [this] { pEngine->StopStream(0); });
-    releaser.join();
+// Stopping at once during a fade ends the fade. While the worker fades, it
+// stops the faded melody and the queued one plays on at full volume, never
+// faded by a worker left over. Once the faded melody has ended by itself,
+// the queued one has taken over and the worker on its way out stops
+// nothing: the stop is the one to silence the melody that took over.
+TEST_F(SoundStreamRacesTest, StopStreamWhileTheWorkerFadesOrEnds) {
+    struct SCase {
+        const char* what;
+        bool endedFirst;
+        const char* playing;  // null: silence
+    };
+    const SCase cases[] = {
+        {"fading", false, "b"},
+        {"on its way out after the faded melody ended", true, nullptr},
+    };
+    for (const SCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        StartOver();
+        ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(4));
+        if (row.endedFirst) {
+            ASSERT_TRUE(Library().RunEndCallback(Library().Stream(1)));
+            ASSERT_EQ(pEngine->GetCurrentMelody().name, "b");
+        }
+        std::thread releaser([this] {
+            std::this_thread::sleep_for(LET_IT_ARRIVE);
+            oClock.Release();
+        });
+        RunWithin(5s, "StopStream(0)", [this] { pEngine->StopStream(0); });
+        releaser.join();
 
-    EXPECT_FALSE(pEngine->GetFadeOff().IsRunning());
-    EXPECT_EQ(pEngine->GetCurrentMelody().name, "b");
-    EXPECT_TRUE(pEngine->IsStreamPlaying());
-    EXPECT_FLOAT_EQ(pEngine->GetStreamVolume(), 1.0f);
-    EXPECT_EQ(VolumesSentTo(1), std::vector<int>{255});
-    const Calls calls = Library().CopyCalls();
-    EXPECT_EQ(CountOf(calls, "FSOUND_Stream_Close(T1)"), 1u);
+        EXPECT_FALSE(pEngine->GetFadeOff().IsRunning());
+        EXPECT_EQ(pEngine->IsStreamPlaying(), row.playing != nullptr);
+        EXPECT_EQ(pEngine->GetCurrentMelody().name, row.playing != nullptr ? row.playing : "");
+        EXPECT_EQ(pEngine->GetQueuedMelody().name, "");
+        const Calls calls = Library().CopyCalls();
+        EXPECT_EQ(CountOf(calls, "FSOUND_Stream_Close(T1)"), 1u) << testing::PrintToString(calls);
+        EXPECT_EQ(CountOf(calls, "FSOUND_Stream_Close(T2)"), row.playing != nullptr ? 0u : 1u)
+            << testing::PrintToString(calls);
+        if (row.playing != nullptr) {
+            EXPECT_FLOAT_EQ(pEngine->GetStreamVolume(), 1.0f);
+            EXPECT_EQ(VolumesSentTo(1), std::vector<int>{255});
+        } else {
+            EXPECT_EQ(pEngine->GetStreamEndTime(), pTimer->nRealTime);
+        }
+    }
+}
+
+// A looped melody's end replays it on a new channel from the library's
+// stream thread while the main thread pauses every sound but the melody.
+TEST_F(SoundStreamRacesTest, PauseAllWhileAnEndReplaysALoopedMelody) {
+    CRefPtr<CSoundSample> sample;
+    {
+        CSoundFiles files;
+        files.Add("shot", "RIFF-test-sound");
+        sample = CSoundFiles::Sample("shot");
+        ASSERT_TRUE(sample->Load(0));
+    }
+    const CRefPtr<CTestSound> sound = new CTestSound(sample);
+    Play("a", true);
+    const int soundChannel = pEngine->PlaySound(sound, false, 0);
+    ASSERT_GE(soundChannel, 0);
+    Library().TakeCalls();
+    // Relaxed, so that the flag itself orders nothing between the threads:
+    // only the engine's lock may keep the main thread from the stream state
+    // that the end thread changes, which ThreadSanitizer checks.
+    std::atomic<bool> replaying{false};
+    pOnCall = [&](const std::string& call) {
+        if (!call.starts_with("FSOUND_SetPan(") || !call.ends_with(",-1)"))
+            return;
+        replaying.store(true, std::memory_order_relaxed);
+        std::this_thread::sleep_for(LET_IT_ARRIVE);
+    };
+    Library().EndStreamOnThread(Library().Stream(1));
+    ASSERT_TRUE(WaitFor([&] { return replaying.load(std::memory_order_relaxed); }))
+        << "the looped melody was never replayed";
+    RunWithin(5s, "PauseAll", [this] { EXPECT_TRUE(pEngine->PauseAll(true)); });
+    ASSERT_TRUE(Library().JoinEndThreads(5s));
+    pOnCall = nullptr;
+
+    const Calls calls = TakeCalls();
+    EXPECT_EQ(CountOf(calls, "FSOUND_Stream_Play(-1,T1)"), 1u) << testing::PrintToString(calls);
+    Calls pauses;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(pauses),
+                 [](const std::string& call) { return call.starts_with("FSOUND_SetPaused("); });
+    EXPECT_EQ(pauses, Calls{"FSOUND_SetPaused(" + std::to_string(soundChannel) + ",1)"});
 }
 
 // The main thread asks the worker to end while the worker already stops the

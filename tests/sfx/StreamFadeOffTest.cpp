@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -56,6 +58,27 @@ SSavedFade ReadSavedFade(const Bytes& engine) {
     reader->DataChunk(CStreamFadeOff::CHUNK_RUNNING, &fade.running, 1);
     return fade;
 }
+
+// A tick wait that counts its living copies; a copy that the worker drops
+// takes its time to go, as the last work of a thread may.
+class CCountedWait {
+public:
+    explicit CCountedWait(std::shared_ptr<std::atomic<int>> live) : pLive(std::move(live)) { ++*pLive; }
+    CCountedWait(const CCountedWait& other) : pLive(other.pLive) { ++*pLive; }
+    CCountedWait& operator=(const CCountedWait&) = delete;
+    ~CCountedWait() {
+        if (CStreamFadeOff::IsWorkerThread())
+            std::this_thread::sleep_for(30ms);
+        --*pLive;
+    }
+
+    // Short, yet long enough that the fade cannot end by itself before the
+    // test stops it.
+    void operator()(DWORD /*milliseconds*/) const { std::this_thread::sleep_for(20ms); }
+
+private:
+    std::shared_ptr<std::atomic<int>> pLive;
+};
 
 class StreamFadeOffTest : public StreamTestBase {
 protected:
@@ -125,10 +148,7 @@ TEST_F(StreamFadeOffTest, AMinuteLongFadeLowersEverySevenTicks) {
 }
 
 TEST_F(StreamFadeOffTest, AnotherFadeRequestOnlyReplacesTheQueuedMelody) {
-    Play("a");
-    oClock.HoldAt(5);
-    pEngine->PlayStream("b", false, 2000);
-    ASSERT_TRUE(oClock.WaitForTick(5));
+    ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(5));
     pEngine->PlayStream("c", true, 3000);
     EXPECT_EQ(pEngine->GetQueuedMelody().name, "c");
     FinishFade();
@@ -144,10 +164,7 @@ TEST_F(StreamFadeOffTest, AnotherFadeRequestOnlyReplacesTheQueuedMelody) {
 // The running worker stops, which stops the faded melody and starts the
 // queued one; the new fade lowers that one from full volume.
 TEST_F(StreamFadeOffTest, AFadedStopDuringAFadeFadesTheQueuedMelody) {
-    Play("a");
-    oClock.HoldAt(5);
-    pEngine->PlayStream("b", false, 2000);
-    ASSERT_TRUE(oClock.WaitForTick(5));
+    ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(5));
     ReleaseSoon();
     RunWithin(5s, "StopStream(3000)", [this] { pEngine->StopStream(3000); });
     FinishFade();
@@ -175,10 +192,7 @@ TEST_F(StreamFadeOffTest, AFadeWithoutAnEngineLeavesTheMelodyAndQueues) {
 // Left running, the worker would fade the melody started at once and stop
 // it.
 TEST_F(StreamFadeOffTest, ACutOverDuringAFadeEndsTheFadeAndKeepsTheQueue) {
-    Play("a");
-    oClock.HoldAt(3);
-    pEngine->PlayStream("b", false, 2000);
-    ASSERT_TRUE(oClock.WaitForTick(3));
+    ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(3));
     ReleaseSoon();
     RunWithin(5s, "PlayStream", [this] { pEngine->PlayStream("c", false, 0); });
 
@@ -194,10 +208,7 @@ TEST_F(StreamFadeOffTest, ACutOverDuringAFadeEndsTheFadeAndKeepsTheQueue) {
 // Left running, the worker would fade out the melody that followed and stop
 // it.
 TEST_F(StreamFadeOffTest, AMelodyThatEndsDuringItsFadeHandsOverAtOnce) {
-    Play("a");
-    oClock.HoldAt(3);
-    pEngine->PlayStream("b", false, 2000);
-    ASSERT_TRUE(oClock.WaitForTick(3));
+    ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(3));
     ASSERT_TRUE(Library().RunEndCallback(Library().Stream(1)));
     EXPECT_EQ(pEngine->GetCurrentMelody().name, "b");
     FinishFade();
@@ -212,10 +223,7 @@ TEST_F(StreamFadeOffTest, AMelodyThatEndsDuringItsFadeHandsOverAtOnce) {
 // The worker of the melody that ended is still on its way out when the next
 // fade is asked for: the new fade must not be taken for the old one.
 TEST_F(StreamFadeOffTest, AFadeAskedForAsTheFadedMelodyEndsStillFades) {
-    Play("a");
-    oClock.HoldAt(3);
-    pEngine->PlayStream("b", false, 2000);
-    ASSERT_TRUE(oClock.WaitForTick(3));
+    ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(3));
     ASSERT_TRUE(Library().RunEndCallback(Library().Stream(1)));
     ASSERT_EQ(pEngine->GetCurrentMelody().name, "b");
     ReleaseSoon();
@@ -228,11 +236,42 @@ TEST_F(StreamFadeOffTest, AFadeAskedForAsTheFadedMelodyEndsStillFades) {
     EXPECT_EQ(sent.back(), 0) << "b faded out";
 }
 
-TEST_F(StreamFadeOffTest, AGameSavedDuringAFadeResumesItForTheTimeLeft) {
+// Nothing of the worker may run once Stop has returned: the engine that
+// holds it, and the module, may go right after.
+TEST_F(StreamFadeOffTest, NothingOfTheWorkerOutlastsItsStop) {
+    const auto live = std::make_shared<std::atomic<int>>(0);
+    pEngine->GetFadeOff().SetTickWait(CCountedWait(live));
+    const int heldByTheEngine = live->load();
     Play("a");
-    oClock.HoldAt(5);
     pEngine->PlayStream("b", false, 2000);
-    ASSERT_TRUE(oClock.WaitForTick(5));
+    ASSERT_TRUE(pEngine->GetFadeOff().IsRunning());
+    RunWithin(5s, "StopStream(0)", [this] { pEngine->StopStream(0); });
+    EXPECT_EQ(live->load(), heldByTheEngine) << "the worker was still dropping its tick wait";
+    EXPECT_EQ(pEngine->GetCurrentMelody().name, "b");
+}
+
+// Reading a saved fade into the worker ends its running fade first, which
+// needs the lock for its last call, and then resumes the saved one for the
+// time it had left.
+TEST_F(StreamFadeOffTest, ReadingASavedFadeDuringAFadeEndsTheRunningOneFirst) {
+    ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(3));
+    CStreamFadeOff& fade = pEngine->GetFadeOff();
+    const Bytes saved = Save([&](IStructureSaver* saver) { fade.Serialize(saver); });
+    ReleaseSoon();
+    RunWithin(5s, "Serialize", [&] { fade.Serialize(Open(saved)); });
+
+    EXPECT_NEAR(1.0f / fade.GetStep(), 1700.0f, 1.0f)
+        << "b, at full volume, fades over the time that the saved fade at 0.85 had left";
+    const Calls calls = Library().CopyCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "FSOUND_Stream_Close(T1)"), 1);
+    EXPECT_TRUE(WasOpened(calls, "b"));
+    FinishFade();
+    EXPECT_FALSE(pEngine->IsStreamPlaying()) << "the resumed fade stopped b, and nothing was queued";
+    EXPECT_EQ(VolumesSentTo(1).back(), 0);
+}
+
+TEST_F(StreamFadeOffTest, AGameSavedDuringAFadeResumesItForTheTimeLeft) {
+    ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(5));
     const Bytes saved = SaveEngine(pEngine);
     const SSavedFade fade = ReadSavedFade(saved);
     EXPECT_NEAR(fade.volume, 0.75f, VOLUME_TOLERANCE);

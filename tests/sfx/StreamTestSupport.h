@@ -183,13 +183,7 @@ inline std::string MelodyFile(const std::string& name, const char* extension = "
 class StreamTestBase : public ::testing::Test {
 protected:
     StreamTestBase() {
-        Library().Reset();
-        Library().openStreams = true;
-        Library().onCall = [this](const std::string& call) {
-            oClock.Stamp(call);
-            if (pOnCall)
-                pOnCall(call);
-        };
+        ResetLibrary();
         pTimer->nRealTime = 1000;
         EXPECT_TRUE(pEngine->Start(nullptr, 0, FSOUND_OUTPUT_DSOUND, 44100, 32));
         pEngine->GetFadeOff().SetTickWait([this](DWORD milliseconds) { oClock.Wait(milliseconds); });
@@ -205,6 +199,18 @@ protected:
 
     static SSoundLibraryCalls& Library() { return SoundLibraryCalls(); }
 
+    // The library back to its first state, melody files opening, each call
+    // stamped and handed to pOnCall.
+    void ResetLibrary() {
+        Library().Reset();
+        Library().openStreams = true;
+        Library().onCall = [this](const std::string& call) {
+            oClock.Stamp(call);
+            if (pOnCall)
+                pOnCall(call);
+        };
+    }
+
     // Fades find no engine from here on, as when the engine was never
     // published.
     void UnpublishEngine() {
@@ -217,6 +223,15 @@ protected:
         pEngine->PlayStream(name, looped, 0);
         ASSERT_TRUE(pEngine->IsStreamPlaying()) << name;
         Library().TakeCalls();
+    }
+
+    // Plays "a" and fades it out over two seconds towards the queued "b",
+    // the worker held at its n-th tick.
+    void FadeAToBHeldAt(size_t tick) {
+        Play("a");
+        oClock.HoldAt(tick);
+        pEngine->PlayStream("b", false, 2000);
+        ASSERT_TRUE(oClock.WaitForTick(tick)) << "the worker never reached tick " << tick;
     }
 
     // Lets the worker run to its end, which has to come.

@@ -27,7 +27,10 @@
 
 namespace {
 
-constexpr double FIRST_SECONDS = 2.0;
+// Twice the time it plays before the fade stops it, so that however late a
+// loaded machine runs the worker's ticks, the melody never ends by itself
+// first; the fade stops it, so the test never waits for its end.
+constexpr double FIRST_SECONDS = 4.0;
 constexpr double QUEUED_SECONDS = 1.0;
 constexpr double BEFORE_FADE_SECONDS = 0.5;
 constexpr int FADE_MS = 1000;
