@@ -4,6 +4,9 @@
 
 #include "ui/controls/minimap/TextureMarker.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "kavio/IDataTree.h"
 #include "kavio/serial/ValueForms.h"
 #include "ui/window/SaturatedInt.h"
@@ -13,8 +16,11 @@ namespace {
 
 constexpr float TEXEL_CENTRE = 0.5f;
 
-// A file's pixels may be anything: differences and sums stay inside int.
-int32_t Shifted(int32_t value, int32_t by) { return SaturatedInt(static_cast<double>(int64_t{value} + by)); }
+// A file's pixels may be anything, the hot spot's too: in 64 bits neither the
+// sum nor the hot spot's negation can overflow, and the result stays inside int.
+int32_t Shifted(int32_t value, int64_t by) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value + by, INT32_MIN, INT32_MAX));
+}
 
 void SerializePoint(IDataTree* tree, const char* name, int32_t& x, int32_t& y) {
     if (tree->StartChunk(name) != 1)
@@ -38,6 +44,9 @@ float TexelCoord(int32_t pixel, int32_t size) {
     return (static_cast<float>(pixel) + TEXEL_CENTRE) / static_cast<float>(size);
 }
 
+// How long ago `start` was, the way the clock counts: modulo its range.
+uint32_t Since(uint32_t now, int32_t start) { return now - static_cast<uint32_t>(start); }
+
 }  // namespace
 
 int STextureMarker::Serialize(IStructureSaver* saver) {
@@ -58,8 +67,10 @@ int STextureMarker::SerializeTree(IDataTree* tree) {
             uv = {TexelCoord(pixels.x1, Size.x), TexelCoord(pixels.y1, Size.y), TexelCoord(pixels.x2, Size.x),
                   TexelCoord(pixels.y2, Size.y)};
         }
-        Rect = {Shifted(pixels.x1, -hotSpot.x), Shifted(pixels.y1, -hotSpot.y),
-                Shifted(pixels.x2, -hotSpot.x), Shifted(pixels.y2, -hotSpot.y)};
+        const int64_t left = -int64_t{hotSpot.x};
+        const int64_t up = -int64_t{hotSpot.y};
+        Rect = {Shifted(pixels.x1, left), Shifted(pixels.y1, up), Shifted(pixels.x2, left),
+                Shifted(pixels.y2, up)};
         return 0;
     }
     // The hot spot is where the picture's left and top edges lie in the
@@ -87,4 +98,10 @@ int SMiniMapMarker::Serialize(IStructureSaver* saver) {
     SerializeField(saver, CHUNK_START_TIME, nStartTime);
     SerializeField(saver, CHUNK_LIFE_TIME, nLifeTime);
     return 0;
+}
+
+bool SMiniMapMarker::HasStarted(uint32_t now) const { return Since(now, nStartTime) <= INT32_MAX; }
+
+bool SMiniMapMarker::HasExpired(uint32_t now) const {
+    return nLifeTime != 0 && HasStarted(now) && int64_t{Since(now, nStartTime)} > nLifeTime;
 }

@@ -50,6 +50,14 @@ struct SMiniMapMarker final : STextureMarker {
 
     int Serialize(IStructureSaver* saver) override;
 
+    // At `now`, the game timer's real time. Its milliseconds wrap, and the
+    // start holds the same bits: only the time since the start counts, a start
+    // up to half the clock's range back having passed and one further back
+    // still to come.
+    bool HasStarted(uint32_t now) const;
+    // Started and past its lifetime; never with a lifetime of 0.
+    bool HasExpired(uint32_t now) const;
+
     // Of the description it was made from.
     std::string name;
     // In world units.
@@ -58,7 +66,8 @@ struct SMiniMapMarker final : STextureMarker {
     uint8_t bVisible = 0;
     // The caller's; several markers may share one.
     int32_t nID = 0;
-    // Real time in ms from which the marker is drawn.
+    // Real time in ms from which the marker is drawn: the timer's unsigned
+    // milliseconds as they are.
     int32_t nStartTime = 0;
     // 0 keeps the marker until it is removed.
     int32_t nLifeTime = 0;

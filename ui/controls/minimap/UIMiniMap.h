@@ -133,8 +133,19 @@ protected:
     void LoadMarkerDescriptions();
     void LoadPlayerColors();
 
+    // Whether a layer's lockable texture has been written all over since it
+    // was made, and whether its picture holds a copy of it so written: a new
+    // texture holds whatever its memory held.
+    struct SLayerFill {
+        bool texture = false;
+        bool picture = false;
+    };
+    // The texture marked changed and copied to its picture, which is then
+    // filled as far as the texture is.
+    static void CopyLayer(IGFX* gfx, IGFXTexture* texture, IGFXTexture* picture, SLayerFill& fill);
+
     void DrawLayers(IGFX* gfx);
-    void DrawMarkers(IGFX* gfx, int64_t now);
+    void DrawMarkers(IGFX* gfx, uint32_t now);
     void DrawCameraOutline(IGFX* gfx);
     void MoveCamera(const CVec2* point);
 
@@ -169,6 +180,9 @@ protected:
     std::vector<SMiniMapMarker> vMarkers;
     bool bFogDirty = false;
     bool bOverlayDirty = false;
+    // A picture not filled is not drawn at all: what it shows is not the map's.
+    SLayerFill oFogFill;
+    SLayerFill oOverlayFill;
     CRefPtr<IGFXTexture> pFogTexture;
     CRefPtr<IGFXTexture> pFogPicture;
     CRefPtr<IGFXTexture> pOverlayTexture;

@@ -107,7 +107,7 @@ void CUIMiniMap::Draw(IGFX* gfx) {
     auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
     if (gfx == nullptr || timer == nullptr || !IsMapActive())
         return;
-    const int64_t now = timer->GetRealTime();
+    const uint32_t now = timer->GetRealTime();
     TakeControlWidth();
     DrawLayers(gfx);
     DrawMarkers(gfx, now);
@@ -126,10 +126,17 @@ void CUIMiniMap::DrawLayers(IGFX* gfx) {
     const struct {
         ELayer layer;
         IGFXTexture* picture;
-    } layers[] = {{TERRAIN, pTerrainPicture}, {FOG, pFogPicture}, {OVERLAY, pOverlayPicture}};
+        bool filled;
+    } layers[] = {{TERRAIN, pTerrainPicture, true},
+                  {FOG, pFogPicture, oFogFill.picture},
+                  {OVERLAY, pOverlayPicture, oOverlayFill.picture}};
 
     gfx->ApplyRenderStatePreset(LAYERS_RENDER_STATE_PRESET);
-    for (const auto& [layer, picture] : layers) {
+    for (const auto& [layer, picture, filled] : layers) {
+        // Drawn untextured, the layer would hide the terrain under the
+        // vertex colour; textured, it would show stray memory.
+        if (picture != nullptr && !filled)
+            continue;
         void* vertices = gfx->LockTempVertices(QUAD_CORNERS, SCREEN_VERTEX_FORMAT, D3DPT_TRIANGLELIST);
         void* indices =
             gfx->LockTempIndices(static_cast<int>(LAYER_INDICES.size()), D3DFMT_INDEX16, D3DPT_TRIANGLELIST);
@@ -164,15 +171,12 @@ void CUIMiniMap::DrawLayers(IGFX* gfx) {
     }
 }
 
-void CUIMiniMap::DrawMarkers(IGFX* gfx, int64_t now) {
+void CUIMiniMap::DrawMarkers(IGFX* gfx, uint32_t now) {
     gfx->ApplyRenderStatePreset(MARKERS_RENDER_STATE_PRESET);
-    std::erase_if(vMarkers, [&](const SMiniMapMarker& marker) {
-        return now >= marker.nStartTime && marker.nLifeTime != 0 &&
-               int64_t{marker.nStartTime} + marker.nLifeTime < now;
-    });
+    std::erase_if(vMarkers, [now](const SMiniMapMarker& marker) { return marker.HasExpired(now); });
     std::vector<const SMiniMapMarker*> drawn;
     for (const SMiniMapMarker& marker : vMarkers) {
-        if (now >= marker.nStartTime && marker.bVisible != 0 && drawn.size() < MARKERS_IN_BATCH)
+        if (marker.HasStarted(now) && marker.bVisible != 0 && drawn.size() < MARKERS_IN_BATCH)
             drawn.push_back(&marker);
     }
     if (drawn.empty())

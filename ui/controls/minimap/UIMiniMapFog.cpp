@@ -12,6 +12,12 @@ bool CUIMiniMap::UpdateWarFog(const unsigned char* cells, int count) {
     const int64_t cellCount = int64_t{nMapWidth} * nMapHeight;
     if (nFogProgress < cellCount) {
         CLockedTexture pixels(pFogTexture);
+        // One that could not be emptied when it was made is emptied at the
+        // first chance, so that the rows that never came show no stray pixels.
+        if (!oFogFill.texture && pixels.HasPixels()) {
+            pixels.Fill(vPalette[0]);
+            oFogFill.texture = true;
+        }
         // Map row 0 lies at the picture's bottom; the texture's rows run
         // downward from its top.
         const int64_t firstRow = int64_t{nMapHeight} - nFogProgress / nMapWidth - 1;

@@ -41,7 +41,8 @@ void SerializeDescription(IDataTree* tree, const char* name, STextureMarker& des
 
 void SerializeName(IDataTree* tree, const char* name, std::string& text) { SerializeChunk(tree, name, text); }
 
-// The game timer's real time; 0 without the timer.
+// The game timer's real time as a marker's start holds it, its bits kept; 0
+// without the timer.
 int32_t RealTimeNow() {
     auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
     return timer != nullptr ? static_cast<int32_t>(timer->GetRealTime()) : 0;

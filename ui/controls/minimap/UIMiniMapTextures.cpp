@@ -38,18 +38,21 @@ IGFXTexture* NewTexture(IGFX* gfx, int width, int height, int pool) {
     return gfx->CreateTexture(width, height, 1, TEXTURE_FORMAT_A4R4G4B4, pool, nullptr);
 }
 
-void Fill(IGFXTexture* texture, uint16_t colour) {
+// False when the texture could not be written.
+bool Fill(IGFXTexture* texture, uint16_t colour) {
     CLockedTexture pixels(texture);
     pixels.Fill(colour);
+    return pixels.HasPixels();
 }
 
-// The whole texture marked changed and copied to its picture.
-void CopyToPicture(IGFX* gfx, IGFXTexture* texture, IGFXTexture* picture) {
+// The whole texture marked changed and copied to its picture; false when
+// there was nothing to copy or the copy failed.
+bool CopyToPicture(IGFX* gfx, IGFXTexture* texture, IGFXTexture* picture) {
     if (texture == nullptr || picture == nullptr)
-        return;
+        return false;
     const RECT whole = {0, 0, texture->GetWidth(0), texture->GetHeight(0)};
     texture->AddDirtyRect(&whole);
-    gfx->CopyTexture(texture, picture, false);
+    return gfx->CopyTexture(texture, picture, false);
 }
 
 // The top four bits of each channel of an ARGB colour.
@@ -70,6 +73,8 @@ void CUIMiniMap::Init(int width, int height, int players) {
 }
 
 void CUIMiniMap::MakeTextures() {
+    oFogFill = {};
+    oOverlayFill = {};
     pFogTexture = nullptr;
     pFogPicture = nullptr;
     pOverlayTexture = nullptr;
@@ -85,10 +90,14 @@ void CUIMiniMap::MakeTextures() {
     const int overlayHeight = TextureSide(SaturatedInt(oScreenRect.y2 - oScreenRect.y1));
     pOverlayTexture = NewTexture(gfx, overlayWidth, overlayHeight, TEXTURE_POOL_LOCKABLE);
     pOverlayPicture = NewTexture(gfx, overlayWidth, overlayHeight, TEXTURE_POOL_DRAWABLE);
-    Fill(pFogTexture, vPalette[0]);
-    Fill(pOverlayTexture, 0);
-    CopyToPicture(gfx, pFogTexture, pFogPicture);
-    CopyToPicture(gfx, pOverlayTexture, pOverlayPicture);
+    oFogFill.texture = Fill(pFogTexture, vPalette[0]);
+    oOverlayFill.texture = Fill(pOverlayTexture, 0);
+    CopyLayer(gfx, pFogTexture, pFogPicture, oFogFill);
+    CopyLayer(gfx, pOverlayTexture, pOverlayPicture, oOverlayFill);
+}
+
+void CUIMiniMap::CopyLayer(IGFX* gfx, IGFXTexture* texture, IGFXTexture* picture, SLayerFill& fill) {
+    fill.picture = CopyToPicture(gfx, texture, picture) && fill.texture;
 }
 
 void CUIMiniMap::LoadPlayerColors() {
@@ -103,14 +112,18 @@ bool CUIMiniMap::Update(const unsigned* /*time*/) {
     auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
     if (!IsMapActive() || gfx == nullptr || timer == nullptr)
         return false;
+    // The redraw below clears the whole overlay whenever it can lock it; one
+    // that could not be emptied when it was made gets its chance here first.
+    if (!oOverlayFill.texture)
+        oOverlayFill.texture = Fill(pOverlayTexture, 0);
     RedrawOverlay(timer->GetRealTime());
     bOverlayDirty = true;
     if (bFogDirty) {
-        CopyToPicture(gfx, pFogTexture, pFogPicture);
+        CopyLayer(gfx, pFogTexture, pFogPicture, oFogFill);
         bFogDirty = false;
     }
     if (bOverlayDirty) {
-        CopyToPicture(gfx, pOverlayTexture, pOverlayPicture);
+        CopyLayer(gfx, pOverlayTexture, pOverlayPicture, oOverlayFill);
         bOverlayDirty = false;
     }
     return true;

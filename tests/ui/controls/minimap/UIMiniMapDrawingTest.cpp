@@ -46,6 +46,35 @@ void ExpectLock(const CMemoryTextureGFX::SLock& lock, int count, DWORD format, i
     EXPECT_EQ(lock.kind, kind);
 }
 
+// Lockable textures, the ones the mini-map writes, are refused or made so
+// that every lock fails until the test allows them.
+class CUnwritableGFX : public CMemoryTextureGFX {
+public:
+    enum ERefusal { REFUSE_LOCKABLE, REFUSE_LOCKS };
+    static constexpr int LOCKABLE_POOL = 3;
+
+    explicit CUnwritableGFX(ERefusal refusal) : eRefusal(refusal) {}
+
+    IGFXTexture* CreateTexture(int width, int height, int levels, int format, int pool,
+                               IGFXTexture* texture) override {
+        const bool lockable = pool == LOCKABLE_POOL;
+        bRefuseTextures = lockable && eRefusal == REFUSE_LOCKABLE;
+        IGFXTexture* made = CMemoryTextureGFX::CreateTexture(width, height, levels, format, pool, texture);
+        bRefuseTextures = false;
+        if (lockable && vMade.back().texture != nullptr)
+            vMade.back().texture->bRefuseLock = true;
+        return made;
+    }
+    void AllowLocks() {
+        for (const SMade& made : vMade) {
+            if (made.texture != nullptr)
+                made.texture->bRefuseLock = false;
+        }
+    }
+
+    const ERefusal eRefusal;
+};
+
 class UIMiniMapDrawingTest : public CMiniMapFixture {
 protected:
     // Draws with only the calls of this Draw recorded.
@@ -55,6 +84,17 @@ protected:
         pGFX->vPresets.clear();
         pGFX->vDraws.clear();
         map->Draw(pGFX);
+    }
+    // The textures of the passes over the diamond, in order.
+    static std::vector<IGFXBaseTexture*> LayerTextures(CMemoryTextureGFX* gfx, CTestMiniMap* map) {
+        gfx->vDraws.clear();
+        map->Draw(gfx);
+        std::vector<IGFXBaseTexture*> textures;
+        for (const SDraw& draw : gfx->vDraws) {
+            if (draw.vertexLock.format == SCREEN_VERTEX_FORMAT && draw.vertexLock.count == 4)
+                textures.push_back(draw.texture);
+        }
+        return textures;
     }
     // The scene's ground under the screen's corners, in map units.
     void SetGround(const std::vector<CVec2>& mapCorners) {
@@ -177,6 +217,47 @@ TEST_F(UIMiniMapDrawingTest, LayersWithoutAPictureAreDrawnUntextured) {
         EXPECT_EQ(pGFX->vDraws[layer].texture, nullptr);
         for (const SScreenVertex& corner : pGFX->vDraws[layer].Vertices<SScreenVertex>())
             EXPECT_EQ(std::vector<float>({corner.u, corner.v}), std::vector<float>({0, 0}));
+    }
+}
+
+TEST_F(UIMiniMapDrawingTest, LayersWhosePicturesHoldNothingWrittenAreLeftOut) {
+    using Textures = std::vector<IGFXBaseTexture*>;
+    for (const CUnwritableGFX::ERefusal refusal :
+         {CUnwritableGFX::REFUSE_LOCKABLE, CUnwritableGFX::REFUSE_LOCKS}) {
+        SCOPED_TRACE(refusal);
+        CRefPtr<CUnwritableGFX> gfx = new CUnwritableGFX(refusal);
+        const CRegistrySlot gfxSlot(SINGLETON_GFX, gfx.Get());
+        CTestMiniMap* map = NewActiveMap(4, 2);
+        IGFXBaseTexture* fog = map->pFogPicture;
+        IGFXBaseTexture* overlay = map->pOverlayPicture;
+        ASSERT_NE(fog, nullptr);
+        ASSERT_NE(overlay, nullptr);
+        // A whole fog picture arrives, the overlay is drawn anew: neither
+        // could be written, and only the terrain's pass is drawn, untextured.
+        const unsigned char cells[] = {1, 1, 1, 1, 1, 1, 1, 1};
+        EXPECT_TRUE(map->UpdateWarFog(cells, 8));
+        EXPECT_TRUE(map->Update(nullptr));
+        EXPECT_EQ(LayerTextures(gfx, map), Textures{nullptr});
+        if (refusal == CUnwritableGFX::REFUSE_LOCKABLE)
+            continue;
+
+        // Once they can be written, each layer comes back with its first
+        // complete picture; the fog's cells that never came show the first
+        // fog level, not what the texture held before.
+        gfx->AllowLocks();
+        const unsigned char bottom[] = {1, 1, 1, 1};
+        const unsigned char top[] = {25, 25, 25, 2};
+        EXPECT_FALSE(map->UpdateWarFog(bottom, 4));
+        EXPECT_TRUE(map->Update(nullptr));
+        EXPECT_EQ(LayerTextures(gfx, map), (Textures{nullptr, overlay}));
+        EXPECT_TRUE(map->UpdateWarFog(top, 4));
+        EXPECT_TRUE(map->Update(nullptr));
+        EXPECT_EQ(LayerTextures(gfx, map), (Textures{nullptr, fog, overlay}));
+        const auto* picture = dynamic_cast<CMemoryTexture*>(fog);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Row(0), (std::vector<uint16_t>{0x8000, 0x8000, 0x8000, 0x6000}));
+        EXPECT_EQ(picture->Row(1), (std::vector<uint16_t>(4, 0x7000)));
+        EXPECT_EQ(dynamic_cast<CMemoryTexture*>(overlay)->Pixel(255, 255), 0);
     }
 }
 

@@ -3,6 +3,9 @@
 // them, and the players' colours read at Init.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +42,9 @@ TEST_F(UIMiniMapMarkersTest, DescriptionsComeFromTheMarkerFileWithTheirPixelsAro
         MarkerFile(MarkerItem("flag", FLAG_PIXELS) +
                        MarkerItem("corner", R"(<Size x="32" y="32"/><Rect x1="0" y1="0" x2="4" y2="8"/>)") +
                        MarkerItem("sizeless", R"(<Size x="0" y="32"/><Rect x1="0" y1="0" x2="4" y2="8"/>)") +
-                       MarkerItem("unsized", R"(<Rect x1="0" y1="0" x2="4" y2="8"/>)"),
+                       MarkerItem("unsized", R"(<Rect x1="0" y1="0" x2="4" y2="8"/>)") +
+                       MarkerItem("far", R"(<Size x="32" y="32"/><Rect x1="0" y1="-5" x2="4" y2="8"/>)"
+                                         R"(<HotSpot x="-2147483648" y="2147483647"/>)"),
                    MARKER_TEXTURE));
     CTestMiniMap* map = NewActiveMap(64, 64);
     struct SCase {
@@ -51,6 +56,10 @@ TEST_F(UIMiniMapMarkersTest, DescriptionsComeFromTheMarkerFileWithTheirPixelsAro
         {"flag", {8.5f / 64, 4.5f / 32, 24.5f / 64, 20.5f / 32}, {-8, -16, 8, 0}},
         // Without a hot spot the picture hangs from its top-left corner.
         {"corner", {0.5f / 32, 0.5f / 32, 4.5f / 32, 8.5f / 32}, {0, 0, 4, 8}},
+        // A hot spot at the ends of int: the sides stop at those ends.
+        {"far",
+         {0.5f / 32, -4.5f / 32, 4.5f / 32, 8.5f / 32},
+         {INT32_MAX, INT32_MIN, INT32_MAX, -2147483639}},
     };
     EXPECT_EQ(map->mMarkerDescriptions.size(), std::size(cases));
     for (const SCase& test : cases) {
@@ -124,20 +133,44 @@ TEST_F(UIMiniMapMarkersTest, AMarkerTakesItsDescriptionAndItsPlaceAndAnUnknownNa
 
 TEST_F(UIMiniMapMarkersTest, AMarkerIsDrawnFromItsStartForItsLifetimeAndRemovedAfter) {
     struct SCase {
+        uint32_t start;
         int life;
-        unsigned now;
+        uint32_t now;
         int drawn;
         size_t kept;
+        // When set, the marker is shown again at that moment first.
+        std::optional<uint32_t> shownAt = {};
     };
-    constexpr int START = 500;
     const SCase cases[] = {
-        {1000, 499, 0, 1}, {1000, 500, 1, 1}, {1000, 1500, 1, 1}, {1000, 1501, 0, 0},
-        {0, 499, 0, 1},    {0, 500, 1, 1},    {0, 1000000, 1, 1},
+        {500, 1000, 499, 0, 1},
+        {500, 1000, 500, 1, 1},
+        {500, 1000, 1500, 1, 1},
+        {500, 1000, 1501, 0, 0},
+        {500, 0, 499, 0, 1},
+        {500, 0, 500, 1, 1},
+        {500, 0, 1000000, 1, 1},
+        // The clock's milliseconds wrap: past the largest int, in the
+        // clock's upper half, and round to 0.
+        {0x7FFFFF00, 1000, 0x80000000, 1, 1},
+        {0x7FFFFF00, 1000, 0x7FFFFF00u + 1001, 0, 0},
+        {0x80000100, 1000, 0x80000200, 1, 1},
+        {0xFFFFFF00, 1000, 0xFFFFFF80, 1, 1},
+        {0xFFFFFF00, 1000, 744, 1, 1},
+        {0xFFFFFF00, 1000, 745, 0, 0},
+        {0x10, 1000, 0xFFFFFFF0, 0, 1},
+        {0xFFFFFF00, 0, 0x7FFFFE00, 1, 1},
+        {100, 1000, 0x3D0, 1, 1, 0xFFFFFFF0},
+        {100, 1000, 0x3D9, 0, 0, 0xFFFFFFF0},
     };
     for (const SCase& test : cases) {
-        SCOPED_TRACE(testing::Message() << "life " << test.life << " at " << test.now);
+        SCOPED_TRACE(testing::Message()
+                     << "start " << test.start << ", life " << test.life << " at " << test.now);
         CTestMiniMap* map = NewActiveMap(64, 64);
-        ASSERT_EQ(AddFlag(map, FLAG_ID, START, test.life), FLAG_ID);
+        ASSERT_EQ(AddFlag(map, FLAG_ID, static_cast<int>(test.start), test.life), FLAG_ID);
+        if (test.shownAt) {
+            SetRealTime(*test.shownAt);
+            map->SetMarkerVisible(FLAG_ID, 1);
+        }
         EXPECT_EQ(DrawnMarkers(map, test.now), test.drawn);
         EXPECT_EQ(map->vMarkers.size(), test.kept);
     }
@@ -224,23 +257,26 @@ TEST_F(UIMiniMapMarkersTest, TheFirstSeventeenPlayersTakeTheirColoursFromTheGlob
     const CGlobalVarSlot first("Scene.PlayerColors.Player0", "0xFF102030");
     const CGlobalVarSlot second("Scene.PlayerColors.Player1", "0x80F0E0D0");
     const CGlobalVarSlot third("Scene.PlayerColors.Player2", "0xFFFFFFFF");
+    const CGlobalVarSlot black("Scene.PlayerColors.Player3", "0");
     const CGlobalVarSlot last("Scene.PlayerColors.Player16", "0xFFABCDEF");
     const CGlobalVarSlot beyond("Scene.PlayerColors.Player17", "0xFF00FF00");
     struct SCase {
         int players;
         std::vector<uint16_t> colours;
     };
-    // Players 0, 1, 2 and 16; a player without a variable gets 0.
+    // Players 0, 1, 2, 3, 7 and 16. Player 7 has no variable and gets no
+    // colour, as does player 3 whose variable says 0; players past the count
+    // keep the built-in ones.
     const SCase cases[] = {
-        {2, {0xF123, 0x8FED, 0xF00F, 0x0000}},
-        {3, {0xF123, 0x8FED, 0xFFFF, 0x0000}},
-        {25, {0xF123, 0x8FED, 0xFFFF, 0xFACE}},
+        {2, {0xF123, 0x8FED, 0xF00F, 0xFFF0, 0xFF80, 0x0000}},
+        {4, {0xF123, 0x8FED, 0xFFFF, 0x0000, 0xFF80, 0x0000}},
+        {25, {0xF123, 0x8FED, 0xFFFF, 0x0000, 0x0000, 0xFACE}},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.players);
         CTestMiniMap* map = NewActiveMap(64, 64, test.players);
-        const std::vector<uint16_t> colours = {map->vPalette[8], map->vPalette[9], map->vPalette[10],
-                                               map->vPalette[24]};
+        const std::vector<uint16_t> colours = {map->vPalette[8],  map->vPalette[9],  map->vPalette[10],
+                                               map->vPalette[11], map->vPalette[15], map->vPalette[24]};
         EXPECT_EQ(colours, test.colours);
         // The fog levels are no players'.
         EXPECT_EQ(map->vPalette[7], 0x0000);

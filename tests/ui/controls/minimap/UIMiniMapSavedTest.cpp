@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/SaverTestSupport.h"
@@ -119,37 +120,40 @@ TEST_F(UIMiniMapSavedTest, EverythingKeptComesBackAndTheTexturesAreNew) {
 }
 
 TEST_F(UIMiniMapSavedTest, UnitsAreReadOnlyAsFarAsTheirChunkHoldsThem) {
+    // Two units: (1, 2) at height 3.5 of player 4, (5, 6) at 7.5 of player 8.
     const Bytes unitBytes = {1, 0, 2, 0, 0, 0, 0x60, 0x40, 4, 5, 0, 6, 0, 0, 0, 0xF0, 0x40, 8};
+    using Unit = std::tuple<int, int, float, int>;
+    const Unit first = {1, 2, 3.5f, 4};
+    const Unit second = {5, 6, 7.5f, 8};
     struct SCase {
         const char* name;
         int32_t count;
         Bytes bytes;
-        size_t units;
+        std::vector<Unit> units;
     };
     const SCase cases[] = {
-        {"two whole units", 2, unitBytes, 2},
-        {"no units", 0, {}, 0},
-        {"a count past the bytes", 3, unitBytes, 1},
-        {"a count of millions", 1000000, Bytes(unitBytes.begin(), unitBytes.begin() + 9), 1},
-        {"a negative count", -1, unitBytes, 1},
+        {"two whole units", 2, unitBytes, {first, second}},
+        {"fewer than the bytes hold", 1, unitBytes, {first}},
+        {"no units", 0, {}, {}},
+        {"a count past the bytes", 3, unitBytes, {}},
+        {"a count of millions", 1000000, Bytes(unitBytes.begin(), unitBytes.begin() + 9), {}},
+        {"a negative count", -1, unitBytes, {}},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.name);
         CTestMiniMap* map = NewMiniMap();
-        map->vUnits = {{9, 9, 0.0f, 9}};
+        ASSERT_TRUE(map->vUnits.empty());
         const Bytes saved =
             SavedStream(Chunk(1, CountedForm(CUIMiniMap::CHUNK_UNITS, test.count, test.bytes)));
         ASSERT_TRUE(InChunkOne(
             saved, [&](IStructureSaver* saver) { map->Serialize(saver); }, pFactory));
-        ASSERT_EQ(map->vUnits.size(), test.units);
-        if (test.units == 2) {
-            const uint16_t x = map->vUnits[1].x;
-            const float height = map->vUnits[1].height;
-            const uint8_t player = map->vUnits[1].player;
-            EXPECT_EQ(x, 5);
-            EXPECT_EQ(height, 7.5f);
-            EXPECT_EQ(player, 8);
+        std::vector<Unit> units;
+        for (const SMiniMapUnit& unit : map->vUnits) {
+            // Copied out: the record is packed.
+            const float height = unit.height;
+            units.emplace_back(int{unit.x}, int{unit.y}, height, int{unit.player});
         }
+        EXPECT_EQ(units, test.units);
     }
 }
 
