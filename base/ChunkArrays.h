@@ -109,3 +109,26 @@ void WriteChunkList(IStructureSaver* saver, std::vector<T>& elements, Write writ
         saver->FinishChunk();
     }
 }
+
+// Elements each in an occurrence of CHUNK_LIST_ITEM inside chunk `id`, by
+// exchange(saver, element) -> bool; a missing chunk, or one with a refused
+// element, leaves them as they are.
+template <class T, class Exchange>
+void SerializeListChunk(IStructureSaver* saver, ChunkID id, std::vector<T>& elements, Exchange exchange) {
+    if (!saver->StartChunk(id))
+        return;
+    if (saver->IsReading())
+        ReadChunkList(saver, elements, exchange);
+    else
+        WriteChunkList(saver, elements, exchange);
+    saver->FinishChunk();
+}
+
+// The same for elements that exchange themselves by their own Serialize.
+template <class T>
+void SerializeListChunk(IStructureSaver* saver, ChunkID id, std::vector<T>& elements) {
+    SerializeListChunk(saver, id, elements, [](IStructureSaver* each, T& element) {
+        element.Serialize(each);
+        return true;
+    });
+}

@@ -5,16 +5,22 @@
 #include "ui/bridges/ComboBoxBridge.h"
 #include "ui/bridges/ComplexScrollBridge.h"
 #include "ui/bridges/ConsoleBridge.h"
+#include "ui/bridges/CreditsScrollerBridge.h"
 #include "ui/bridges/EditBoxBridge.h"
 #include "ui/bridges/ListBridge.h"
+#include "ui/bridges/MedalsBridge.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/bridges/MiniMapBridge.h"
 #include "ui/bridges/NumberIndicatorBridge.h"
+#include "ui/bridges/ObjMapBridge.h"
 #include "ui/bridges/ScreenBridge.h"
 #include "ui/bridges/ScrollBarBridge.h"
 #include "ui/bridges/ScrollTextBoxBridge.h"
+#include "ui/bridges/ShortcutBarBridge.h"
 #include "ui/bridges/SliderBridge.h"
 #include "ui/bridges/StatusBarBridge.h"
+#include "ui/bridges/TimeCounterBridge.h"
+#include "ui/bridges/VideoButtonBridge.h"
 #include "ui/controls/list/UIListRows.h"
 #include "ui/controls/list/UIListSorters.h"
 #include "ui/masks/MaskManager.h"
@@ -51,7 +57,13 @@ constexpr SUIClass UI_CLASSES[] = {
     {CLASS_ID_UI_NUMBER_INDICATOR, Create<CUINumberIndicatorBridge>},
     {CLASS_ID_MASK_MANAGER, Create<CMaskManager>},
     {CLASS_ID_UI_MASK, Create<CUIMask>},
+    {CLASS_ID_UI_TIME_COUNTER, Create<CUITimeCounterBridge>},
+    {CLASS_ID_UI_OBJ_MAP, Create<CUIObjMapBridge>},
+    {CLASS_ID_UI_MEDALS, Create<CUIMedalsBridge>},
+    {CLASS_ID_UI_SHORTCUT_BAR, Create<CUIShortcutBarBridge>},
     {CLASS_ID_UI_COMBO_BOX, Create<CUIComboBoxBridge>},
+    {CLASS_ID_UI_VIDEO_BUTTON, Create<CUIVideoButtonBridge>},
+    {CLASS_ID_UI_CREDITS_SCROLLER, Create<CUICreditsScrollerBridge>},
     {CLASS_ID_UI_COLOR_TEXT_SCROLL, Create<CUIColorTextScrollBridge>},
     {CLASS_ID_UI_COMPLEX_SCROLL, Create<CUIComplexScrollBridge>},
     {CLASS_ID_UI_LIST_TEXT_SORTER, Create<CUIListTextSorter>},

@@ -1,11 +1,13 @@
 #include "outside/scene/VideoPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/KavioBinding.h"
 #include "gfx/IGFX.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
+#include "kavio/IStructureSaver.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ void CVideoPlayer::Close() {
     pMovie.Reset();
     nFrameCount = 0;
     nFrame = 0;
+    bClockRunning = false;
+    nPlayedTime = 0;
 }
 
 void CVideoPlayer::SetFrame(int frame) {
@@ -58,6 +62,61 @@ void CVideoPlayer::SetFrame(int frame) {
 }
 
 void CVideoPlayer::SetRect(const RECT& rect, int /*mode*/) { oRect = rect; }
+
+void CVideoPlayer::SetMode(int mode) {
+    if (mode == PLAYER_MODE_FRAMES || mode == PLAYER_MODE_TIMED)
+        nMode = mode;
+}
+
+int CVideoPlayer::Pause(int pause) {
+    const bool was = std::exchange(bPaused, pause != 0);
+    return was ? 1 : 0;
+}
+
+int CVideoPlayer::Loop(int loop) {
+    const bool was = std::exchange(bLooped, loop != 0);
+    return was ? 1 : 0;
+}
+
+bool CVideoPlayer::Update(const unsigned* time, int /*flags*/) {
+    if (nMode != PLAYER_MODE_TIMED || time == nullptr || nFrameCount == 0)
+        return false;
+    if (!bClockRunning) {
+        bClockRunning = true;
+        nPlayedTime = 0;
+    } else if (!bPaused) {
+        // Unsigned, so that a clock passing 2^32 ms keeps counting forward.
+        nPlayedTime += *time - nLastTime;
+    }
+    nLastTime = *time;
+    const uint64_t reached = nPlayedTime / PLAYER_FRAME_TIME;
+    const auto frames = static_cast<uint64_t>(nFrameCount);
+    const uint64_t index = bLooped ? reached % frames : std::min(reached, frames - 1);
+    const int frame = static_cast<int>(index) + 1;
+    return std::exchange(nFrame, frame) != frame;
+}
+
+int CVideoPlayer::Serialize(IStructureSaver* saver) {
+    const bool reading = saver->IsReading();
+    int32_t mode = nMode;
+    uint8_t paused = bPaused ? 1 : 0;
+    uint8_t looped = bLooped ? 1 : 0;
+    RECT rect = oRect;
+    // A chunk of another size than its field's comes from a damaged save and
+    // leaves the setting as it was.
+    const auto exchange = [&](uint8_t id, void* data, int length) {
+        return (!reading || saver->GetChunkLength(id) == length) && saver->DataChunk(id, data, length);
+    };
+    if (exchange(CHUNK_MODE, &mode, sizeof(mode)))
+        SetMode(mode);
+    if (exchange(CHUNK_PAUSED, &paused, sizeof(paused)))
+        bPaused = paused != 0;
+    if (exchange(CHUNK_LOOPED, &looped, sizeof(looped)))
+        bLooped = looped != 0;
+    if (exchange(CHUNK_RECT, &rect, sizeof(rect)))
+        oRect = rect;
+    return 0;
+}
 
 uint8_t CVideoPlayer::ReadFrameByte(int frame) {
     const int index = ((frame - 1) % nFrameCount + nFrameCount) % nFrameCount;

@@ -20,6 +20,11 @@
 // Divisions are whole numbers rounded down; empty rectangles are not drawn.
 // Without an open movie, or before SetRect gives a rectangle with room,
 // nothing is drawn.
+//
+// Timed playing shows a frame for PLAYER_FRAME_TIME ms: the first Update
+// after Open shows frame 1 and sets the clock going; time that passes while
+// paused is not counted. A saved game keeps the settings (mode, pause, loop
+// and the rectangle), not the movie: its holder opens the movie again.
 
 #include <cstdint>
 
@@ -32,18 +37,32 @@ constexpr int PLAYER_BAR_SHARE = 16;
 constexpr DWORD PLAYER_CLEAR_FLAGS = 1;  // the render target alone
 constexpr D3DCOLOR PLAYER_BAR_COLOR = 0xFFFFFFFF;
 constexpr D3DCOLOR PLAYER_TRACK_COLOR = 0xFF404040;
+constexpr unsigned PLAYER_FRAME_TIME = 40;
 
 class CVideoPlayer : public CTRefCount<IVideoPlayer> {
 public:
+    // Chunks of the saved form.
+    static constexpr uint8_t CHUNK_MODE = 1;
+    static constexpr uint8_t CHUNK_PAUSED = 2;
+    static constexpr uint8_t CHUNK_LOOPED = 3;
+    static constexpr uint8_t CHUNK_RECT = 4;
+
+    bool Update(const unsigned* time, int flags) override;
     void Draw(IGFX* gfx) override;
-    void SetRect(const RECT& rect, int mode) override;
     void SetFrame(int frame) override;
-    bool Open(const char* movie, int mode, IGFX* gfx, ISFX* sfx) override;
     void Close() override;
+    void SetRect(const RECT& rect, int mode) override;
+    void SetMode(int mode) override;
+    int Pause(int pause) override;
+    int Loop(int loop) override;
     int GetFrameCount() override { return nFrameCount; }
+    bool Open(const char* movie, int mode, IGFX* gfx, ISFX* sfx) override;
+    int Serialize(IStructureSaver* saver) override;
 
     // 0 before the first frame is set; Draw then shows frame 1.
     int GetFrame() const { return nFrame; }
+    int GetMode() const { return nMode; }
+    const RECT& GetRect() const { return oRect; }
 
 private:
     // The byte of a frame counted round the movie; 0 when it cannot be read.
@@ -53,4 +72,12 @@ private:
     int nFrameCount = 0;
     int nFrame = 0;
     RECT oRect = {};
+    int nMode = PLAYER_MODE_FRAMES;
+    bool bPaused = false;
+    bool bLooped = true;
+    // Timed playing: whether the clock runs, the time last given and the
+    // time played since the first frame.
+    bool bClockRunning = false;
+    unsigned nLastTime = 0;
+    uint64_t nPlayedTime = 0;
 };

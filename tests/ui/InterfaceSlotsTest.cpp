@@ -11,6 +11,7 @@
 #include "ui/IUIComplexScroll.h"
 #include "ui/IUIConsole.h"
 #include "ui/IUIContainer.h"
+#include "ui/IUICreditsScroller.h"
 #include "ui/IUIEditBox.h"
 #include "ui/IUIElement.h"
 #include "ui/IUIListControl.h"
@@ -19,8 +20,12 @@
 #include "ui/IUIMask.h"
 #include "ui/IUIMiniMap.h"
 #include "ui/IUINumberIndicator.h"
+#include "ui/IUIObjMap.h"
 #include "ui/IUIScrollTextBox.h"
+#include "ui/IUIShortcutBar.h"
 #include "ui/IUIStatusBar.h"
+#include "ui/IUITimeCounter.h"
+#include "ui/IUIVideoButton.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/window/UISubRect.h"
 
@@ -33,8 +38,11 @@ static_assert(AreBareInterfaces<IUIElement, IUIContainer, IUIConsole, IUIEditBox
                                 IUIMask, IMaskManager, IUIVisitor>());
 static_assert(AreBareInterfaces<IUIListControl, IUIListRow, IUIListSorter>());
 static_assert(AreBareInterfaces<IUIScrollTextBox, IUIComplexScroll>());
+static_assert(AreBareInterfaces<IUIShortcutBar>());
 static_assert(AreBareInterfaces<IUIMiniMap>());
+static_assert(AreBareInterfaces<IUIObjMap>());
 static_assert(AreBareInterfaces<IUINumberIndicator, IUIStatusBar>());
+static_assert(AreBareInterfaces<IUITimeCounter, IUIVideoButton, IUICreditsScroller>());
 
 // Each interface lists the operations it declares itself; the row of its
 // first one shows that its base interfaces hold exactly the rows before.
@@ -126,6 +134,8 @@ std::vector<SInterfaceCase> InterfaceCases() {
         {"IUIComplexScroll",
          {SLOT(IUIComplexScroll, AddItem, 58), SLOT(IUIComplexScroll, ClearItems, 59),
           NextRow<IUIComplexScroll>(60)}},
+        {"IUIObjMap",
+         {SLOT(IUIObjMap, UpdateMapQuad, 58), SLOT(IUIObjMap, SetMapTexture, 59), NextRow<IUIObjMap>(60)}},
         {"IUINumberIndicator",
          {SLOT(IUINumberIndicator, SetValue, 50), SLOT(IUINumberIndicator, ClearColors, 51),
           SLOT(IUINumberIndicator, AddColor, 52), NextRow<IUINumberIndicator>(53)}},
@@ -133,6 +143,20 @@ std::vector<SInterfaceCase> InterfaceCases() {
          {SLOT(IUIStatusBar, SetChildText, 58), SLOT(IUIStatusBar, SetChildValue, 59),
           SLOT(IUIStatusBar, SetUnitProperty, 60), SLOT(IUIStatusBar, SetButtonsMask, 61),
           NextRow<IUIStatusBar>(62)}},
+        {"IUIShortcutBar",
+         {SLOT(IUIShortcutBar, AddBar, 58), SLOT(IUIShortcutBar, AddItem, 59),
+          SLOT(IUIShortcutBar, AddItems, 60), SLOT(IUIShortcutBar, AddTextItem, 61),
+          SLOT(IUIShortcutBar, UpdateLayout, 62), SLOT(IUIShortcutBar, GetSelection, 63),
+          SLOT(IUIShortcutBar, SetSelection, 64), SLOT(IUIShortcutBar, IsBarOpen, 65),
+          SLOT(IUIShortcutBar, SetBarOpen, 66), SLOT(IUIShortcutBar, GetBar, 67),
+          SLOT(IUIShortcutBar, GetNumBars, 68), SLOT(IUIShortcutBar, GetNumItems, 69),
+          SLOT(IUIShortcutBar, GetItem, 70), SLOT(IUIShortcutBar, RemoveAllBars, 71),
+          NextRow<IUIShortcutBar>(72)}},
+        {"IUITimeCounter", {NextRow<IUITimeCounter>(50)}},
+        {"IUIVideoButton",
+         {SLOT(IUIVideoButton, CallVideoPlayer11, 50), SLOT(IUIVideoButton, CallVideoPlayer12, 51),
+          NextRow<IUIVideoButton>(52)}},
+        {"IUICreditsScroller", {NextRow<IUICreditsScroller>(50)}},
         {"IUIMask", {SLOT(IUIMask, GetMaskData, 13), NextRow<IUIMask>(14)}},
         // The shared manager holds IRefCount's five rows and its own four:
         // Init, SetSerialMode, SetReloadMode and Clear.

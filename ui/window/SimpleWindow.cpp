@@ -183,6 +183,27 @@ CWindowState* CSimpleWindow::FindState(int state) {
                                                                      : nullptr;
 }
 
+void CSimpleWindow::SetLook(IGFXTexture* texture, const SUISubRect& rect) {
+    if (vStates.empty())
+        return;
+    for (CUIWindowSubState& subState : vStates.front().subStates) {
+        subState.texture = texture;
+        subState.subRects = {rect};
+    }
+}
+
+IGFXText* CSimpleWindow::GetTextLayout(int state) {
+    CWindowState* found = FindState(state);
+    return found != nullptr ? found->text.Get() : nullptr;
+}
+
+void CSimpleWindow::EnableTextIndent(bool indent) {
+    for (CWindowState& state : vStates) {
+        if (state.text)
+            state.text->EnableIndent(indent);
+    }
+}
+
 void CSimpleWindow::FitSubRectsToWindow() {
     for (CWindowState& state : vStates) {
         for (CUIWindowSubState& subState : state.subStates) {

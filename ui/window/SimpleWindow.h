@@ -152,6 +152,18 @@ public:
     void StartBlink(unsigned duration, int colorIndex);
     // The look drawn now (UI_APPEARANCE_*).
     int GetAppearance() const { return nAppearance; }
+    // A container that draws a child in a look of its choosing (the header
+    // of a selected bar) sets it here; the window's state stays.
+    void SetAppearance(int appearance) { nAppearance = appearance; }
+    void SetBackground(bool background) { bBackground = background; }
+    // Every appearance of the first state shows `texture` as the one
+    // rectangle `rect`.
+    void SetLook(IGFXTexture* texture, const SUISubRect& rect);
+    // The text layout of that state; null when the state has none.
+    IGFXText* GetTextLayout(int state);
+    // Every state's layout indents its first line or not; the window's own
+    // "RedLine", which it saves, stays as it is.
+    void EnableTextIndent(bool indent);
     // The screen rectangle a container worked out for the window; the
     // appearances' rectangles stay as they were.
     void SetScreenRect(const CTRect<float>& rect) { oScreenRect = rect; }

@@ -26,6 +26,7 @@
 #include "game/shell/text/TextDialog.h"
 #include "game/shell/text/TextString.h"
 #include "kavio/IConsoleBuffer.h"
+#include "tests/support/NullObjectsDB.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/SaverTestSupport.h"
 
@@ -73,7 +74,7 @@ void LoadWritten(T* record, F write) {
 
 // A game database of infantry types, each of a unit class with experience
 // levels, and of chapters. Other types are not units.
-class CUnitTypes : public CTRefCount<IObjectsDB> {
+class CUnitTypes : public CNullObjectsDB {
 public:
     // A unit type of the class `code`, whose levels begin at `starts`; with
     // no starts the class has the database's default levels.
@@ -98,21 +99,14 @@ public:
         mChapters[chapter].Script = script;
     }
 
-    const IGDBObject* GetRecord(const char*, const char*) override { return nullptr; }
     const SGDBObjectDesc* GetDesc(const char* name) override {
         const auto found = mTypes.find(name);
         return found != mTypes.end() ? &found->second.desc : nullptr;
     }
-    const SGDBObjectDesc* GetDescByIndex(int) override { return nullptr; }
-    int GetIndex(const char*) override { return -1; }
-    int GetDescIndex(const SGDBObjectDesc*) override { return -1; }
-    int GetNumDescs() override { return 0; }
-    const SGDBObjectDesc* GetAllDescs() override { return nullptr; }
     const SCommonRPGStats* GetRPGStats(const SGDBObjectDesc* desc) override {
         const auto found = mTypes.find(desc->name);
         return found != mTypes.end() ? found->second.record.get() : nullptr;
     }
-    const SCommonRPGStats* GetRPGStatsByKind(const char*, int) override { return nullptr; }
     SBasicGameStats* GetGameStats(const char* name, int kind) override {
         const auto found = mChapters.find(name);
         return kind == GAME_STATS_CHAPTER && found != mChapters.end() ? &found->second : nullptr;
@@ -122,7 +116,6 @@ public:
         const auto found = mLevels.find(code);
         return found != mLevels.end() ? &found->second : &oDefault;
     }
-    bool Load() override { return true; }
 
 private:
     struct SType {

@@ -11,9 +11,29 @@
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/ISingleton.h"
 #include "kavio/services/Hooks.h"
+#include "tests/support/InterfaceSlots.h"
 #include "tests/support/NullModules.h"
+#include "tests/support/SaverTestSupport.h"
 
 namespace {
+
+// Callers in other modules reach the player's operations by their places.
+static_assert(AreBareInterfaces<IVideoPlayer>());
+
+TEST(VideoPlayerSlotsTest, EveryOperationSitsInTheSlotOfItsRow) {
+    ExpectSlotsInRows(
+        {{"IVideoPlayer",
+          {SLOT(IVideoPlayer, Update, 6), SLOT(IVideoPlayer, Draw, 7), SLOT(IVideoPlayer, SetFrame, 8),
+           SLOT(IVideoPlayer, Close, 9), SLOT(IVideoPlayer, SetRect, 10), SLOT(IVideoPlayer, SetMode, 11),
+           SLOT(IVideoPlayer, Pause, 12), SLOT(IVideoPlayer, Loop, 13), SLOT(IVideoPlayer, GetFrameCount, 14),
+           SLOT(IVideoPlayer, Open, 15), NextRow<IVideoPlayer>(16)}}});
+}
+
+std::string RectText(const RECT& rect) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
+    return text;
+}
 
 // Writes down each rectangle the player clears as
 // "<left>,<top>,<right>,<bottom> <colour> <flags> <depth> <stencil>".
@@ -184,6 +204,116 @@ TEST_F(VideoPlayerTest, NothingIsDrawnWithoutAMovieOrRoom) {
     player->Draw(gfx);
     player->Draw(nullptr);
     EXPECT_EQ(gfx->vClears, std::vector<std::string>{});
+}
+
+// Timed playing: the first Update after opening shows frame 1; then a
+// frame lasts 40 ms, and after the last comes the first again, or, without
+// looping, the last stays. The answer tells whether the frame changed.
+TEST_F(VideoPlayerTest, TimedPlayingShowsTheFrameTheTimeHasReached) {
+    struct SStep {
+        unsigned time;
+        int frame;
+        bool changed;
+    };
+    const struct {
+        const char* name;
+        bool looped;
+        std::vector<SStep> steps;
+    } cases[] = {
+        {"looping",
+         true,
+         {{1000, 1, true},
+          {1039, 1, false},
+          {1040, 2, true},
+          {1199, 5, true},
+          {1200, 1, true},
+          {1280, 3, true}}},
+        {"to the end", false, {{1000, 1, true}, {1160, 5, true}, {1200, 5, false}, {9000, 5, false}}},
+        {"across 2^32 ms", true, {{0xFFFFFFF0u, 1, true}, {0x18u, 2, true}}},
+    };
+    Write("movies\\timed.bik", "abcde");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        player = new CVideoPlayer;
+        player->SetMode(PLAYER_MODE_TIMED);
+        player->Loop(c.looped ? 1 : 0);
+        ASSERT_TRUE(player->Open("movies\\timed.bik", 1, nullptr, nullptr));
+        for (const SStep& step : c.steps) {
+            EXPECT_EQ(player->Update(&step.time, 0), step.changed) << step.time;
+            EXPECT_EQ(player->GetFrame(), step.frame) << step.time;
+        }
+    }
+}
+
+// The time that passes while paused is not played; opening again plays
+// from the first frame at the next Update.
+TEST_F(VideoPlayerTest, PausingHoldsTheFrameAndOpeningStartsAgain) {
+    Write("movies\\timed.bik", "abcdefgh");
+    player->SetMode(PLAYER_MODE_TIMED);
+    ASSERT_TRUE(player->Open("movies\\timed.bik", 1, nullptr, nullptr));
+    const unsigned times[] = {1000, 1080, 2000, 2039, 2040};
+    player->Update(&times[0], 0);
+    player->Update(&times[1], 0);
+    ASSERT_EQ(player->GetFrame(), 3);
+    EXPECT_EQ(player->Pause(1), 0);
+    EXPECT_FALSE(player->Update(&times[2], 0));
+    EXPECT_EQ(player->GetFrame(), 3);
+    EXPECT_EQ(player->Pause(0), 1);
+    EXPECT_FALSE(player->Update(&times[3], 0));
+    EXPECT_TRUE(player->Update(&times[4], 0));
+    EXPECT_EQ(player->GetFrame(), 4) << "40 ms played since the pause ended";
+    EXPECT_EQ(player->Loop(0), 1);
+    EXPECT_EQ(player->Loop(1), 0);
+
+    ASSERT_TRUE(player->Open("movies\\timed.bik", 1, nullptr, nullptr));
+    EXPECT_TRUE(player->Update(&times[4], 0));
+    EXPECT_EQ(player->GetFrame(), 1);
+}
+
+// In frame mode, without a movie or without a time, Update changes nothing.
+TEST_F(VideoPlayerTest, UpdateMovesOnlyATimedMovie) {
+    Write("movies\\timed.bik", "abcde");
+    const unsigned time = 5000;
+    ASSERT_TRUE(player->Open("movies\\timed.bik", 1, nullptr, nullptr));
+    player->SetFrame(2);
+    EXPECT_FALSE(player->Update(&time, 0));
+    player->SetMode(7);
+    EXPECT_EQ(player->GetMode(), PLAYER_MODE_FRAMES);
+    EXPECT_FALSE(player->Update(&time, 0));
+    EXPECT_EQ(player->GetFrame(), 2);
+
+    player->SetMode(PLAYER_MODE_TIMED);
+    EXPECT_FALSE(player->Update(nullptr, 0));
+    EXPECT_EQ(player->GetFrame(), 2);
+    player->Close();
+    EXPECT_FALSE(player->Update(&time, 0));
+    EXPECT_EQ(player->GetFrame(), 0);
+}
+
+// A saved game keeps the settings; a chunk of the wrong size keeps the
+// setting the player had.
+TEST_F(VideoPlayerTest, ASavedPlayerKeepsItsSettings) {
+    player->SetMode(PLAYER_MODE_TIMED);
+    player->Pause(1);
+    player->Loop(0);
+    player->SetRect(RECT{10, 20, 330, 260}, 0);
+    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { player->Serialize(saver); });
+    CRefPtr<CVideoPlayer> loaded = new CVideoPlayer;
+    ASSERT_TRUE(InChunkOne(saved, [&](IStructureSaver* reader) { loaded->Serialize(reader); }));
+    EXPECT_EQ(loaded->GetMode(), PLAYER_MODE_TIMED);
+    EXPECT_EQ(RectText(loaded->GetRect()), "10,20,330,260");
+    EXPECT_EQ(loaded->Pause(0), 1);
+    EXPECT_EQ(loaded->Loop(1), 0);
+    EXPECT_EQ(loaded->GetFrameCount(), 0) << "the holder opens the movie again";
+
+    const Bytes damaged = SavedStream(
+        Concat({Chunk(CVideoPlayer::CHUNK_MODE, {1, 0}), Chunk(CVideoPlayer::CHUNK_RECT, {1, 2, 3}),
+                Chunk(CVideoPlayer::CHUNK_LOOPED, {})}));
+    CRefPtr<CVideoPlayer> kept = new CVideoPlayer;
+    ASSERT_TRUE(InChunkOne(damaged, [&](IStructureSaver* reader) { kept->Serialize(reader); }));
+    EXPECT_EQ(kept->GetMode(), PLAYER_MODE_FRAMES);
+    EXPECT_EQ(RectText(kept->GetRect()), "0,0,0,0");
+    EXPECT_EQ(kept->Loop(1), 1);
 }
 
 }  // namespace

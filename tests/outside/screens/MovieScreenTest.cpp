@@ -44,6 +44,21 @@ public:
     }
     void Close() override { LogCall("player.Close"); }
     int GetFrameCount() override { return nFrames; }
+    // Timed playing is the video button's: a screen that asked for it
+    // would show in the log.
+    bool Update(const unsigned* /*time*/, int /*flags*/) override {
+        LogCall("player.Update");
+        return false;
+    }
+    void SetMode(int mode) override { LogCall(FormatString("player.SetMode %d", mode)); }
+    int Pause(int pause) override {
+        LogCall(FormatString("player.Pause %d", pause));
+        return 0;
+    }
+    int Loop(int loop) override {
+        LogCall(FormatString("player.Loop %d", loop));
+        return 0;
+    }
 
 private:
     int nFrames = 0;

@@ -45,17 +45,7 @@ int CUINumberIndicator::Serialize(IStructureSaver* saver) {
         saver->FinishChunk();
     }
     SerializeField(saver, CHUNK_VALUE, fValue);
-    if (saver->StartChunk(CHUNK_COLORS)) {
-        const auto exchange = [](IStructureSaver* in, SValueColor& threshold) {
-            threshold.Serialize(in);
-            return true;
-        };
-        if (saver->IsReading())
-            ReadChunkList(saver, vColors, exchange);
-        else
-            WriteChunkList(saver, vColors, exchange);
-        saver->FinishChunk();
-    }
+    SerializeListChunk(saver, CHUNK_COLORS, vColors);
     if (saver->IsReading())
         SortColors();
     return 0;

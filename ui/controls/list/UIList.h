@@ -173,9 +173,7 @@ private:
     // The highlight's tiles under the selected row, in one batch.
     void DrawSelection(IUIVisitor* visitor);
 
-    void ReadSelectionLook(IDataTree* tree);
     void SerializeColumns(IDataTree* tree);
-    void SerializeColumns(IStructureSaver* saver);
     void SerializeRows(IStructureSaver* saver);
     void SerializeHeader(IStructureSaver* saver);
     // After a saved game: a cell or header cell that is not a child of the

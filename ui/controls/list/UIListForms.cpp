@@ -21,6 +21,7 @@
 #include "ui/window/ElementLists.h"
 #include "ui/window/SaturatedInt.h"
 #include "ui/window/SavedFields.h"
+#include "ui/window/SelectionLook.h"
 #include "ui/window/TexelMaps.h"
 #include "ui/window/TileRects.h"
 
@@ -59,7 +60,7 @@ int CUIList::SerializeTree(IDataTree* tree) {
     SerializeColumns(tree);
     SerializeChunk(tree, "HeaderTopSpace", nHeaderTopSpace);
     if (tree->IsReading()) {
-        ReadSelectionLook(tree);
+        ReadSelectionLook(tree, pSelectionTexture, vSelectionTiles);
         ConnectAfterReading();
     }
     return 0;
@@ -75,14 +76,6 @@ void CUIList::SerializeColumns(IDataTree* tree) {
             vColumns[i].SerializeTree(tree);
     }
     tree->FinishContainerChunk();
-}
-
-void CUIList::ReadSelectionLook(IDataTree* tree) {
-    std::string name;
-    SerializeChunk(tree, "Selection_Texture", name);
-    pSelectionTexture = name.empty() ? nullptr : ManagedTexture(name.c_str());
-    vSelectionTiles.clear();
-    ExpandTileRects(tree, "SelTileRects", pSelectionTexture, vSelectionTiles);
 }
 
 void CUIList::ConnectAfterReading() {
@@ -133,15 +126,12 @@ int CUIList::Serialize(IStructureSaver* saver) {
     SerializeField(saver, CHUNK_LEFT_SB, bLeftSB);
     SerializeField(saver, CHUNK_SB_VISIBLE, bSBVisible);
     SerializeField(saver, CHUNK_SB_WIDTH, nSBWidth);
-    SerializeSharedReference(saver, CHUNK_SELECTION_TEXTURE, pSelectionTexture, {CLASS_ID_TEXTURE});
-    if (saver->IsReading())
-        ReadRecordsChunk(saver, CHUNK_SELECTION_TILES, vSelectionTiles);
-    else
-        WriteRecordsChunk(saver, CHUNK_SELECTION_TILES, vSelectionTiles);
+    SerializeSelectionLook(saver, CHUNK_SELECTION_TEXTURE, CHUNK_SELECTION_TILES, pSelectionTexture,
+                           vSelectionTiles);
     SerializeField(saver, CHUNK_HEADER_SIZE, nHeaderSize);
     SerializeHeader(saver);
     SerializeRows(saver);
-    SerializeColumns(saver);
+    SerializeListChunk(saver, CHUNK_COLUMNS, vColumns);
     SerializeField(saver, CHUNK_SELECTED_ROW, nSelectedRow);
     SerializeField(saver, CHUNK_SORT_COLUMN, nSortColumn);
     SerializeField(saver, CHUNK_ASCENDING, bAscending);
@@ -179,20 +169,6 @@ void CUIList::SerializeRows(IStructureSaver* saver) {
             return true;
         });
     }
-    saver->FinishChunk();
-}
-
-void CUIList::SerializeColumns(IStructureSaver* saver) {
-    if (!saver->StartChunk(CHUNK_COLUMNS))
-        return;
-    const auto exchange = [](IStructureSaver* in, SColumnProperties& column) {
-        column.Serialize(in);
-        return true;
-    };
-    if (saver->IsReading())
-        ReadChunkList(saver, vColumns, exchange);
-    else
-        WriteChunkList(saver, vColumns, exchange);
     saver->FinishChunk();
 }
 

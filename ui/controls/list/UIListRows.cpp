@@ -28,17 +28,10 @@ IUIElement* SUIListRow::GetCell(int column) {
 }
 
 int SUIListRow::Serialize(IStructureSaver* saver) {
-    if (saver->StartChunk(CHUNK_CELLS)) {
-        const auto exchange = [](IStructureSaver* in, COwnerPtr<IUIElement>& cell) {
-            SerializeElementReference(in, cell);
-            return true;
-        };
-        if (saver->IsReading())
-            ReadChunkList(saver, vCells, exchange);
-        else
-            WriteChunkList(saver, vCells, exchange);
-        saver->FinishChunk();
-    }
+    SerializeListChunk(saver, CHUNK_CELLS, vCells, [](IStructureSaver* in, COwnerPtr<IUIElement>& cell) {
+        SerializeElementReference(in, cell);
+        return true;
+    });
     SerializeField(saver, CHUNK_USER_DATA, nUserData);
     return 0;
 }

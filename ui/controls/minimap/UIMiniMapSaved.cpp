@@ -27,25 +27,7 @@ void SerializePaletteRange(IStructureSaver* saver, ChunkID id, std::array<uint16
     saver->DataChunk(id, palette.data() + first, length);
 }
 
-bool SerializeMarker(IStructureSaver* saver, SMiniMapMarker& marker) {
-    marker.Serialize(saver);
-    return true;
-}
-
 bool SerializeShootAreas(IStructureSaver* saver, SShootAreas& areas) { return areas.Serialize(saver) == 0; }
-
-// Elements each in an occurrence of CHUNK_LIST_ITEM inside chunk `id`; a
-// missing chunk, or one with a refused element, leaves them as they are.
-template <class T, class Exchange>
-void SerializeListChunk(IStructureSaver* saver, ChunkID id, std::vector<T>& elements, Exchange exchange) {
-    if (!saver->StartChunk(id))
-        return;
-    if (saver->IsReading())
-        ReadChunkList(saver, elements, exchange);
-    else
-        WriteChunkList(saver, elements, exchange);
-    saver->FinishChunk();
-}
 
 }  // namespace
 
@@ -68,7 +50,7 @@ int CUIMiniMap::Serialize(IStructureSaver* saver) {
     SerializeRawRecordList(saver, CHUNK_SIGNALS, vSignals);
     SerializeField(saver, CHUNK_FRAME_SHADOW_COLOR, nFrameShadowColor);
     SerializeChunk(saver, CHUNK_MARKER_DESCRIPTIONS, mMarkerDescriptions);
-    SerializeListChunk(saver, CHUNK_MARKERS, vMarkers, SerializeMarker);
+    SerializeListChunk(saver, CHUNK_MARKERS, vMarkers);
     SerializeSharedReference(saver, CHUNK_MARKER_TEXTURE, pMarkerTexture, {CLASS_ID_TEXTURE});
     SerializePaletteRange(saver, CHUNK_FOG_LEVELS, vPalette, 0, FOG_LEVELS);
     SerializeField(saver, CHUNK_PLAYERS, nPlayers);

@@ -15,6 +15,7 @@
 #include "kavio/IDataStorage.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/ISingleton.h"
+#include "tests/support/NullObjectsDB.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
 
@@ -28,7 +29,7 @@ private:
 };
 
 // Objects by name: a description and, unless told otherwise, a record.
-class CCheckedObjects : public CTRefCount<IObjectsDB> {
+class CCheckedObjects : public CNullObjectsDB {
 public:
     // A description of the name whose record has the check value.
     void Add(const std::string& name, int32_t checkSum) {
@@ -41,24 +42,15 @@ public:
         mRecords.erase(name);
     }
 
-    const IGDBObject* GetRecord(const char*, const char*) override { return nullptr; }
     const SGDBObjectDesc* GetDesc(const char* name) override {
         const auto found = mDescs.find(name);
         return found != mDescs.end() ? &found->second : nullptr;
     }
-    const SGDBObjectDesc* GetDescByIndex(int) override { return nullptr; }
-    int GetIndex(const char*) override { return -1; }
-    int GetDescIndex(const SGDBObjectDesc*) override { return -1; }
     int GetNumDescs() override { return static_cast<int>(mDescs.size()); }
-    const SGDBObjectDesc* GetAllDescs() override { return nullptr; }
     const SCommonRPGStats* GetRPGStats(const SGDBObjectDesc* desc) override {
         const auto found = mRecords.find(desc->name);
         return found != mRecords.end() ? found->second.get() : nullptr;
     }
-    const SCommonRPGStats* GetRPGStatsByKind(const char*, int) override { return nullptr; }
-    SBasicGameStats* GetGameStats(const char*, int) override { return nullptr; }
-    const SAIExpLevel* GetExpLevel(int) override { return nullptr; }
-    bool Load() override { return true; }
 
 private:
     std::map<std::string, SGDBObjectDesc> mDescs;

@@ -21,6 +21,7 @@
 #include "tests/game/scenario/NullScenarioTracker.h"
 #include "tests/game/shell/commands/RecordingMainLoop.h"
 #include "tests/support/NullModules.h"
+#include "tests/support/NullObjectsDB.h"
 #include "tests/support/NullUserProfile.h"
 
 class CRecordingProfile : public CNullUserProfile {
@@ -66,19 +67,8 @@ public:
     void ClearEntries() override { LogCall("Inspector.ClearEntries"); }
 };
 
-class CRecordingObjectsDB : public CTRefCount<IObjectsDB> {
+class CRecordingObjectsDB : public CNullObjectsDB {
 public:
-    const IGDBObject* GetRecord(const char*, const char*) override { return nullptr; }
-    const SGDBObjectDesc* GetDesc(const char*) override { return nullptr; }
-    const SGDBObjectDesc* GetDescByIndex(int) override { return nullptr; }
-    int GetIndex(const char*) override { return -1; }
-    int GetDescIndex(const SGDBObjectDesc*) override { return -1; }
-    int GetNumDescs() override { return 0; }
-    const SGDBObjectDesc* GetAllDescs() override { return nullptr; }
-    const SCommonRPGStats* GetRPGStats(const SGDBObjectDesc*) override { return nullptr; }
-    const SCommonRPGStats* GetRPGStatsByKind(const char*, int) override { return nullptr; }
-    SBasicGameStats* GetGameStats(const char*, int) override { return nullptr; }
-    const SAIExpLevel* GetExpLevel(int) override { return nullptr; }
     bool Load() override {
         LogCall("GDB.Load");
         return true;

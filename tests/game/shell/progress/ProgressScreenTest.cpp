@@ -54,6 +54,21 @@ public:
     }
     void Close() override { Log("Close"); }
     int GetFrameCount() override { return nFrames; }
+    // Timed playing is the video button's: a screen that asked for it
+    // would show in the log.
+    bool Update(const unsigned* /*time*/, int /*flags*/) override {
+        Log("Update");
+        return false;
+    }
+    void SetMode(int mode) override { Log(Format("SetMode %d", mode)); }
+    int Pause(int pause) override {
+        Log(Format("Pause %d", pause));
+        return 0;
+    }
+    int Loop(int loop) override {
+        Log(Format("Loop %d", loop));
+        return 0;
+    }
 
 private:
     int nFrames = 0;

@@ -1,0 +1,78 @@
+#pragma once
+// What the timed controls' tests share: a game timer whose game and real
+// times the test sets, registered for the fixture's life over the window
+// fixture's own, and a screen to place windows in.
+
+#include <string>
+#include <vector>
+
+#include "tests/support/RegistrySlot.h"
+#include "tests/support/SaverTestSupport.h"
+#include "tests/support/TreeTestSupport.h"
+#include "tests/support/UIFakes.h"
+#include "tests/ui/window/ContainerTestSupport.h"
+#include "ui/window/ElementClasses.h"
+
+const CTRect<float> TIMED_SCREEN = {0, 0, 800, 600};
+
+class CSettableGameTimer : public CFakeGameTimer {
+public:
+    Milliseconds GetGameTime() override { return nGameTime; }
+
+    Milliseconds nGameTime = 0;
+};
+
+class CTimedFixture : public CWindowFixture {
+protected:
+    CTimedFixture() { AddUIModuleClasses(); }
+
+    // A window of the class read from `xml` (a "base" element) and placed
+    // on the screen; held by the fixture.
+    template <class I>
+    I* ReadWindow(int classID, const std::string& xml) {
+        I* window = CreateCommonObject<I>(classID);
+        EXPECT_NE(window, nullptr);
+        return window != nullptr ? Read(window, xml) : nullptr;
+    }
+    // The same for a new window (count 0) the test made.
+    template <class W>
+    W* Read(W* window, const std::string& xml) {
+        vHeld.emplace_back(window);
+        ReadTree(xml, [&](IDataTree* tree) { window->SerializeTree(tree); });
+        window->Reposition(&TIMED_SCREEN);
+        return window;
+    }
+    // One quad of "ui\window" over the whole window and, unless null, the
+    // text; W shows its states to the test.
+    template <class W>
+    void GiveLook(W* window, const wchar_t* text) {
+        CUIWindowSubState& normal = window->vStates[0].subStates[UI_APPEARANCE_NORMAL];
+        normal.texture = Texture("ui\\window");
+        normal.subRects.resize(1);
+        window->FitSubRectsToWindow();
+        if (text == nullptr)
+            return;
+        window->PrepareTextObjects();
+        window->SetStateText(0, text);
+    }
+
+    // The bytes of a saved game that holds the object.
+    Bytes SavedObject(IRefCount* object) {
+        return SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(object); }, pFactory);
+    }
+    // The window that those bytes hold, held by the fixture; null when none.
+    IUIElement* LoadedWindow(const Bytes& bytes) {
+        CRefPtr<IStructureSaver> reader = Open(bytes, pFactory);
+        if (!reader->StartChunk(1))
+            return nullptr;
+        IUIElement* window = AsUIElement(reader->LoadObject());
+        reader->FinishChunk();
+        if (window != nullptr)
+            vHeld.emplace_back(window);
+        return window;
+    }
+
+    CRefPtr<CSettableGameTimer> pTimer = new CSettableGameTimer;
+    CRegistrySlot oTimerSlot{SINGLETON_GAME_TIMER, pTimer.Get()};
+    std::vector<COwnerPtr<IUIElement>> vHeld;
+};
