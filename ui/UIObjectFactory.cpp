@@ -13,6 +13,7 @@
 #include "ui/bridges/MiniMapBridge.h"
 #include "ui/bridges/NumberIndicatorBridge.h"
 #include "ui/bridges/ObjMapBridge.h"
+#include "ui/bridges/ObjectiveScreenBridge.h"
 #include "ui/bridges/ScreenBridge.h"
 #include "ui/bridges/ScrollBarBridge.h"
 #include "ui/bridges/ScrollTextBoxBridge.h"
@@ -54,6 +55,7 @@ constexpr SUIClass UI_CLASSES[] = {
     {CLASS_ID_UI_MESSAGE_BOX, Create<CUIMessageBoxBridge>},
     {CLASS_ID_UI_SCROLL_TEXT_BOX, Create<CUIScrollTextBoxBridge>},
     {CLASS_ID_UI_MINI_MAP, Create<CUIMiniMapBridge>},
+    {CLASS_ID_UI_OBJECTIVE_SCREEN, Create<CUIObjectiveScreenBridge>},
     {CLASS_ID_UI_NUMBER_INDICATOR, Create<CUINumberIndicatorBridge>},
     {CLASS_ID_MASK_MANAGER, Create<CMaskManager>},
     {CLASS_ID_UI_MASK, Create<CUIMask>},
