@@ -26,7 +26,6 @@
 #include "ui/IUIScrollBar.h"
 #include "ui/IUISlider.h"
 #include "ui/IUIStatic.h"
-#include "ui/controls/minimap/ShootAreas.h"
 
 namespace {
 
@@ -152,7 +151,12 @@ COwnerPtr<IUIMiniMap> BuiltMiniMap() {
     const CVec2 position = {600, 400};
     const CVec2 size = {192, 192};
     map->SetPlacement(&position, &size);
+    const CTRect<float> screen = {0, 0, 800, 600};
+    map->Reposition(&screen);
     map->Init(64, 32, 3);
+    // Drawn once, as a screen would, so that it takes its width, which
+    // places the units and the overlay's figures.
+    map->Draw(FindSingleton<IGFX>(SINGLETON_GFX));
     const std::string flag = "flag";
     const float places[][2] = {{0.25f, 0.5f}, {900.0f, 400.0f}};
     const int start = 100;
@@ -169,8 +173,10 @@ COwnerPtr<IUIMiniMap> BuiltMiniMap() {
     areas[1].areas = {{3, 1200.0f, 900.0f, {0.0f, 0.0f}, 450.0f, 32768, 49152}};
     map->SetShootAreas(areas, 2);
     const int duration = 2000;
-    map->AddSignal(places[0], 200.0f, 2, 0xF0F0, &start, &duration, true, 0);
-    map->AddSignal(places[1], 24.0f, 7, 0xFF00, &start, &duration, false, 3 << 16 | 5);
+    map->AddSignal(places[0], 200.0f, MINI_MAP_SIGNAL_CIRCLE + MINI_MAP_SIGNAL_PULSES, 0xF0F0, &start,
+                   &duration, true, 0);
+    map->AddSignal(places[1], 24.0f, MINI_MAP_SIGNAL_POLYGON_BACKWARD + MINI_MAP_SIGNAL_SHRINKS, 0xFF00,
+                   &start, &duration, false, MiniMapSignalShape(5, 3));
     return map;
 }
 

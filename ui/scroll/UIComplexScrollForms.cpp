@@ -39,5 +39,9 @@ int CUIComplexScroll::Serialize(IStructureSaver* saver) {
     SerializeField(saver, CHUNK_V_SUB_SPACE, nVSubSpace);
     SerializeElementChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
     SerializeElementChunk(saver, CHUNK_PANEL, pPanel, AsPanel);
+    if (saver->IsReading()) {
+        KeepChild(pScrollBar);
+        KeepChild(pPanel);
+    }
     return 0;
 }

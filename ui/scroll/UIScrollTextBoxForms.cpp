@@ -22,5 +22,7 @@ int CUIScrollTextBox::SerializeTree(IDataTree* tree) {
 int CUIScrollTextBox::Serialize(IStructureSaver* saver) {
     CScrollingWindow::Serialize(saver);
     SerializeElementChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
+    if (saver->IsReading())
+        KeepChild(pScrollBar);
     return 0;
 }

@@ -123,6 +123,14 @@ protected:
     bool HandleMessage(SUIMessage message);
     // Whether the window is one of the direct children.
     bool IsInList(IUIElement* child) const;
+    // A window a saved game names as one of the children is dropped when it
+    // is not one: the children were just read anew, and any other window
+    // may be emptied or listed by another container.
+    template <class Held>
+    void KeepChild(Held& held) {
+        if (held && !IsInList(held))
+            held = nullptr;
+    }
 
     std::vector<COwnerPtr<IUIElement>> vChildren;
     CRefPtr<IUIElement> pHoverChild;

@@ -173,6 +173,7 @@ void CUIList::SerializeRows(IStructureSaver* saver) {
 }
 
 void CUIList::DropForeignCells() {
+    KeepChild(pScrollBar);
     for (const auto& row : vRows) {
         for (auto& cell : row->vCells) {
             if (cell && !IsInList(cell))

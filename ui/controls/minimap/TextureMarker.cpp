@@ -9,6 +9,7 @@
 
 #include "kavio/IDataTree.h"
 #include "kavio/serial/ValueForms.h"
+#include "ui/controls/minimap/WrappingClock.h"
 #include "ui/window/SaturatedInt.h"
 #include "ui/window/SavedFields.h"
 
@@ -43,9 +44,6 @@ void SerializeRect(IDataTree* tree, const char* name, CTRect<int32_t>& rect) {
 float TexelCoord(int32_t pixel, int32_t size) {
     return (static_cast<float>(pixel) + TEXEL_CENTRE) / static_cast<float>(size);
 }
-
-// How long ago `start` was, the way the clock counts: modulo its range.
-uint32_t Since(uint32_t now, int32_t start) { return now - static_cast<uint32_t>(start); }
 
 }  // namespace
 
@@ -100,8 +98,8 @@ int SMiniMapMarker::Serialize(IStructureSaver* saver) {
     return 0;
 }
 
-bool SMiniMapMarker::HasStarted(uint32_t now) const { return Since(now, nStartTime) <= INT32_MAX; }
+bool SMiniMapMarker::HasStarted(uint32_t now) const { return HasStartedAt(now, nStartTime); }
 
 bool SMiniMapMarker::HasExpired(uint32_t now) const {
-    return nLifeTime != 0 && HasStarted(now) && int64_t{Since(now, nStartTime)} > nLifeTime;
+    return nLifeTime != 0 && HasLastedBeyond(now, nStartTime, nLifeTime);
 }

@@ -28,7 +28,6 @@
 #include "base/Vectors.h"
 #include "ui/IUIMiniMap.h"
 #include "ui/controls/minimap/MiniMapSignal.h"
-#include "ui/controls/minimap/ShootAreas.h"
 #include "ui/controls/minimap/TextureMarker.h"
 #include "ui/window/SimpleWindow.h"
 
@@ -151,10 +150,10 @@ protected:
 
     // The overlay drawn anew: units, shoot areas, then the signals of `now`,
     // which expire here. Skipped while the overlay cannot be locked.
-    void RedrawOverlay(int64_t now);
+    void RedrawOverlay(uint32_t now);
     void DrawUnits(CLockedTexture* pixels) const;
     void DrawShootAreas(COverlayRaster* raster) const;
-    void DrawSignals(COverlayRaster* raster, int64_t now);
+    void DrawSignals(COverlayRaster* raster, uint32_t now);
     // A world point on the overlay, its rows laid out as the buffer's.
     CVec2 OverlayPoint(float x, float y) const;
     // The circle around a world point through the overlay point of (x +

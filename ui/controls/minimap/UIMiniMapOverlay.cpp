@@ -4,39 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "base/TileConstants.h"
 #include "ui/controls/minimap/LockedTexture.h"
 #include "ui/controls/minimap/OverlayRaster.h"
+#include "ui/controls/minimap/ShootAreas.h"
 #include "ui/controls/minimap/UIMiniMap.h"
 #include "ui/window/SaturatedInt.h"
 
 namespace {
 
-struct SAreaColours {
-    bool drawn;
-    uint16_t circle;
-    uint16_t sector;
-};
-// By area type.
-constexpr SAreaColours AREA_COLOURS[] = {
-    {true, 0xF0F0, 0xF0F0},
-    {true, 0xF00A, 0xF00A},
-    {false, 0, 0},
-    {true, 0xF0F0, 0xF0F0},
-};
-
 // The area's circle passes through the point half a diagonal out, so that
 // its rim lies at the radius on the diamond's slanted axes.
 constexpr float HALF_SQRT2 = 0.70710678f;
-
-constexpr double ANGLE_STEPS = 65536.0;
-
-// A sector angle as a direction: 0 along +y.
-double SectorDirection(uint16_t angle) {
-    return angle * 2 * std::numbers::pi / ANGLE_STEPS + std::numbers::pi / 2;
-}
 
 }  // namespace
 
@@ -48,7 +28,7 @@ void CUIMiniMap::SetShootAreas(const SShootAreas* areas, int count) {
         vShootAreas.assign(areas, areas + count);
 }
 
-void CUIMiniMap::RedrawOverlay(int64_t now) {
+void CUIMiniMap::RedrawOverlay(uint32_t now) {
     CLockedTexture pixels(pOverlayTexture);
     if (!pixels.HasPixels())
         return;
@@ -82,12 +62,10 @@ void CUIMiniMap::DrawUnits(CLockedTexture* pixels) const {
 void CUIMiniMap::DrawShootAreas(COverlayRaster* raster) const {
     for (const SShootAreas& group : vShootAreas) {
         for (const SShootArea& area : group.areas) {
-            if (area.type < 0 || area.type >= static_cast<int>(std::size(AREA_COLOURS)))
+            const SShootAreaColours* colours = FindShootAreaColours(area.type);
+            if (colours == nullptr)
                 continue;
-            const SAreaColours& colours = AREA_COLOURS[area.type];
-            if (!colours.drawn)
-                continue;
-            DrawOverlayCircle(raster, area.x, area.y, HALF_SQRT2 * area.radius, colours.circle);
+            DrawOverlayCircle(raster, area.x, area.y, HALF_SQRT2 * area.radius, colours->circle);
             if (area.startAngle == area.endAngle)
                 continue;
             const CVec2 centre = OverlayPoint(area.x, area.y);
@@ -97,7 +75,7 @@ void CUIMiniMap::DrawShootAreas(COverlayRaster* raster) const {
                     OverlayPoint(static_cast<float>(area.x + area.radius * std::cos(direction)),
                                  static_cast<float>(area.y + area.radius * std::sin(direction)));
                 raster->Line(SaturatedInt(centre.x), SaturatedInt(centre.y), SaturatedInt(end.x),
-                             SaturatedInt(end.y), colours.sector);
+                             SaturatedInt(end.y), colours->sector);
             }
         }
     }

@@ -10,45 +10,30 @@
 #include "base/TileConstants.h"
 #include "ui/controls/minimap/OverlayRaster.h"
 #include "ui/controls/minimap/UIMiniMap.h"
+#include "ui/controls/minimap/WrappingClock.h"
 #include "ui/window/SaturatedInt.h"
 
 namespace {
 
-enum class EFigure { CIRCLE, POLYGON, POLYGON_BACKWARD };
-enum class EGrowth { GROWS, SHRINKS, PULSES };
+// A kind is its figure's first kind plus its sizing: each figure comes in
+// every sizing.
+constexpr int SIZINGS = MINI_MAP_SIGNAL_PULSES + 1;
+static_assert(MINI_MAP_SIGNAL_POLYGON == MINI_MAP_SIGNAL_CIRCLE + SIZINGS &&
+              MINI_MAP_SIGNAL_POLYGON_BACKWARD == MINI_MAP_SIGNAL_POLYGON + SIZINGS &&
+              MINI_MAP_SIGNAL_KINDS == MINI_MAP_SIGNAL_POLYGON_BACKWARD + SIZINGS);
 
-struct SSignalKind {
-    EFigure figure;
-    EGrowth growth;
-};
-// By the signal's kind.
-constexpr SSignalKind SIGNAL_KINDS[] = {
-    {EFigure::CIRCLE, EGrowth::GROWS},
-    {EFigure::CIRCLE, EGrowth::SHRINKS},
-    {EFigure::CIRCLE, EGrowth::PULSES},
-    {EFigure::POLYGON, EGrowth::GROWS},
-    {EFigure::POLYGON, EGrowth::SHRINKS},
-    {EFigure::POLYGON, EGrowth::PULSES},
-    {EFigure::POLYGON_BACKWARD, EGrowth::GROWS},
-    {EFigure::POLYGON_BACKWARD, EGrowth::SHRINKS},
-    {EFigure::POLYGON_BACKWARD, EGrowth::PULSES},
-};
-
-constexpr int FEWEST_SIDES = 2;
-constexpr int MOST_SIDES = 16;
-
-// The share of the radius at `elapsed`, 0 to 1 of the duration.
-double SizeFactor(EGrowth growth, double elapsed) {
-    switch (growth) {
-        case EGrowth::GROWS:
+// The share of the radius at `elapsed`, 0 to 1 of the duration, for a kind's
+// way of sizing (MINI_MAP_SIGNAL_GROWS...).
+double SizeFactor(int sizing, double elapsed) {
+    switch (sizing) {
+        case MINI_MAP_SIGNAL_GROWS:
             return elapsed;
-        case EGrowth::SHRINKS:
+        case MINI_MAP_SIGNAL_SHRINKS:
             return 1 - elapsed;
-        case EGrowth::PULSES:
+        default:
             // Below 0 after half time; the size is taken absolute.
             return 1 - 2 * elapsed;
     }
-    return 0;
 }
 
 struct SPixel {
@@ -60,7 +45,7 @@ struct SPixel {
 // radius is taken as pixels.
 void DrawPolygon(COverlayRaster* raster, const CVec2& centre, float radius, int sides, double turn,
                  uint16_t colour) {
-    std::array<SPixel, MOST_SIDES> corners;
+    std::array<SPixel, MINI_MAP_SIGNAL_MOST_SIDES> corners;
     for (int k = 0; k < sides; ++k) {
         const double direction = turn + 2 * std::numbers::pi * k / sides;
         corners[k] = {SaturatedInt(centre.x + radius * std::cos(direction)),
@@ -92,36 +77,37 @@ void CUIMiniMap::AddSignal(const float* position, float radius, int kind, uint16
     signal.duration = duration != nullptr ? *duration : 0;
     signal.kind = kind;
     signal.colour = colour;
-    signal.sides = static_cast<uint16_t>(shape & 0xFFFF);
-    signal.turns = static_cast<uint16_t>(static_cast<uint32_t>(shape) >> 16);
+    signal.sides = static_cast<uint16_t>(static_cast<uint32_t>(shape) & MINI_MAP_SHAPE_SIDES_MASK);
+    signal.turns = static_cast<uint16_t>(static_cast<uint32_t>(shape) >> MINI_MAP_SHAPE_TURNS_SHIFT);
     vSignals.push_back(signal);
 }
 
-void CUIMiniMap::DrawSignals(COverlayRaster* raster, int64_t now) {
+void CUIMiniMap::DrawSignals(COverlayRaster* raster, uint32_t now) {
     // One that has not started yet stays, whatever its duration says.
     std::erase_if(vSignals, [now](const SMiniMapSignal& signal) {
-        return now >= signal.startTime && int64_t{signal.startTime} + signal.duration < now;
+        return HasLastedBeyond(now, signal.startTime, signal.duration);
     });
     for (const SMiniMapSignal& signal : vSignals) {
         // A signal of no duration lives only at its start, and is not drawn then.
-        if (now < signal.startTime || signal.duration <= 0)
+        if (!HasStartedAt(now, signal.startTime) || signal.duration <= 0)
             continue;
-        if (signal.kind < 0 || signal.kind >= static_cast<int>(std::size(SIGNAL_KINDS)))
+        if (signal.kind < 0 || signal.kind >= MINI_MAP_SIGNAL_KINDS)
             continue;
-        const SSignalKind& kind = SIGNAL_KINDS[signal.kind];
-        const double elapsed = static_cast<double>(now - signal.startTime) / signal.duration;
-        const auto reach = static_cast<float>(std::abs(SizeFactor(kind.growth, elapsed)) * signal.radius);
+        const int sizing = signal.kind % SIZINGS;
+        const int figure = signal.kind - sizing;
+        const double elapsed = static_cast<double>(TimeSince(now, signal.startTime)) / signal.duration;
+        const auto reach = static_cast<float>(std::abs(SizeFactor(sizing, elapsed)) * signal.radius);
         // Also refuses a radius that is not a number.
         if (!(reach > 0))
             continue;
-        if (kind.figure == EFigure::CIRCLE) {
+        if (figure == MINI_MAP_SIGNAL_CIRCLE) {
             DrawOverlayCircle(raster, signal.x, signal.y, reach, signal.colour);
             continue;
         }
-        if (signal.sides < FEWEST_SIDES || signal.sides > MOST_SIDES)
+        if (signal.sides < MINI_MAP_SIGNAL_FEWEST_SIDES || signal.sides > MINI_MAP_SIGNAL_MOST_SIDES)
             continue;
         const double turn = signal.turns * elapsed * 2 * std::numbers::pi;
         DrawPolygon(raster, OverlayPoint(signal.x, signal.y), reach, signal.sides,
-                    kind.figure == EFigure::POLYGON_BACKWARD ? -turn : turn, signal.colour);
+                    figure == MINI_MAP_SIGNAL_POLYGON_BACKWARD ? -turn : turn, signal.colour);
     }
 }

@@ -57,7 +57,7 @@ void CUIMedals::EmptyGrid() {
     if (bar)
         AddChild(bar);
     nMedalCount = 0;
-    nColumnStart = nHSubSpace + nLeftRightSpace;
+    nColumnStart = SaturatedInt(static_cast<double>(nHSubSpace) + nLeftRightSpace);
     nRowGap = nVSubSpace;
     vTextureRects.clear();
     if (pScrollBar)

@@ -42,6 +42,8 @@ int CUIMedals::Serialize(IStructureSaver* saver) {
         WriteRecordsChunk(saver, CHUNK_TEXTURE_RECTS, vTextureRects);
     SerializeField(saver, CHUNK_V_TEXT_SPACE, nVTextSpace);
     if (saver->IsReading())
+        KeepChild(pScrollBar);
+    if (saver->IsReading())
         nMedalCount = std::clamp(nMedalCount, 0, static_cast<int>(vTextureRects.size()));
     return 0;
 }

@@ -41,7 +41,7 @@ void PlaceChild(IUIElement* window, const CTRect<float>& control, const CVec2& p
 
 void CUIMedals::LayOut() {
     const CTRect<float> control = oScreenRect;
-    const int columnStart = nLeftRightSpace + nHSubSpace;
+    const int columnStart = SaturatedInt(static_cast<double>(nLeftRightSpace) + nHSubSpace);
     int x = columnStart;
     int y = nLeftRightSpace;
     int rowBottom = 0;

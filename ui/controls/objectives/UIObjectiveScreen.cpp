@@ -121,9 +121,17 @@ bool CUIObjectiveScreen::OnMouseWheel(const CVec2* point, int buttons, float del
 }
 
 void CUIObjectiveScreen::FillObjectives() {
+    // A bar's header may itself be an objectives screen whose bar reads the
+    // same description files: shown while this one fills, it would fill
+    // itself, and so on without end. Screens nested that way stay empty.
+    static bool filling = false;
     const CRefPtr<IUIShortcutBar> bar = pObjectivesBar;
-    if (!bar)
+    if (!bar || filling)
         return;
+    filling = true;
+    struct SFilling {
+        ~SFilling() { filling = false; }
+    } const done;
     bar->RemoveAllBars();
     const std::string mission = MissionName();
     const SMissionStats* stats = FindMissionStats(mission.c_str());

@@ -14,8 +14,8 @@
 // identifier STATUS_ID, the status: the look file of the status (a window's
 // screen-file keys) is read over that child, which keeps its place. The
 // bar's one item is the objective's description, empty when its text is
-// missing. The first active objective's bar is opened and selected, whether
-// or not its header could be restyled. While shown, the screen keeps its
+// missing. The first active objective whose header shows its status element
+// has its bar opened and selected. While shown, the screen keeps its
 // content: changes of the variables show at the next showing.
 //
 // The bar is held by an ordinary reference: the child list owns it.

@@ -35,5 +35,7 @@ int CUIObjectiveScreen::Serialize(IStructureSaver* saver) {
     }
     SerializeField(saver, CHUNK_SHOW_ALL_OBJECTIVES, bShowAllObjectives);
     SerializeElementChunk(saver, CHUNK_OBJECTIVES_BAR, pObjectivesBar, AsShortcutBar);
+    if (saver->IsReading())
+        KeepChild(pObjectivesBar);
     return 0;
 }

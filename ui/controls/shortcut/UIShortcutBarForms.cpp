@@ -93,6 +93,7 @@ int CUIShortcutBar::Serialize(IStructureSaver* saver) {
 }
 
 void CUIShortcutBar::DropForeignWindows() {
+    KeepChild(pScrollBar);
     for (SBar& bar : vBars) {
         if (bar.pHeader && !IsInList(bar.pHeader))
             bar.pHeader = nullptr;

@@ -83,8 +83,9 @@ void CUIShortcutBar::Arrange() {
             row.window->ShowWindow(HIDDEN);
             return true;
         }
-        const CVec2 position = {static_cast<float>(nLeftSpace + (header ? 0 : nItemLeftSpace)),
-                                static_cast<float>(nTopSpace + nVSubSpace + row.top)};
+        const CVec2 position = {
+            static_cast<float>(static_cast<double>(nLeftSpace) + (header ? 0 : nItemLeftSpace)),
+            static_cast<float>(static_cast<double>(nTopSpace) + nVSubSpace + row.top)};
         row.window->SetPlacement(&position, nullptr);
         row.window->ShowWindow(SHOWN);
         row.window->SetBoundRect(&clip);

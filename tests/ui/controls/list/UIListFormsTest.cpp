@@ -561,7 +561,8 @@ TEST_F(UIListFormsTest, ASavedGameGivesTheListNoObjectOfTheWrongClass) {
     };
     const SCase cases[] = {
         {"a label for the scroll bar", label.Get(), false, false, {true, false, false, false}},
-        {"a scroll bar", bar.Get(), false, true, {true, false, false, false}},
+        // Not one of the list's children either: another container may list it.
+        {"a scroll bar that is no child", bar.Get(), false, false, {true, false, false, false}},
         {"a texture for the scroll bar", texture.Get(), false, false, {true, false, false, false}},
         {"columns of sorter kinds 0, 2, 3 and 7", label.Get(), true, false, {true, true, true, false}},
     };

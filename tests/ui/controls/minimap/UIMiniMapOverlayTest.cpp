@@ -4,10 +4,15 @@
 // the areas and signals in a saved game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <numbers>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -66,6 +71,99 @@ Bytes StoredGroup(const std::vector<Bytes>& areas) {
     return Chunk(1, Chunk(SShootAreas::CHUNK_AREAS, list));
 }
 
+// What the plain stepping of a figure sets on a width x height buffer, every
+// step taken, by column and buffer row.
+class CSteppedPixels {
+public:
+    CSteppedPixels(int width, int height, uint16_t colour)
+        : nWidth(width), nHeight(height), nColour(colour) {}
+
+    void Plot(int64_t x, int64_t y) {
+        if (x >= 0 && x < nWidth && y >= 0 && y < nHeight)
+            mPixels[{static_cast<int>(x), static_cast<int>(nHeight - 1 - y)}] = nColour;
+    }
+
+    void Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        const int64_t dx = x1 - x0;
+        const int64_t dy = y1 - y0;
+        const int64_t n = std::max(std::abs(dx), std::abs(dy));
+        int64_t x = x0;
+        int64_t y = y0;
+        int64_t ex = 0;
+        int64_t ey = 0;
+        Plot(x, y);
+        while (x != x1 || y != y1) {
+            ex += std::abs(dx);
+            if (ex >= n) {
+                x += (dx > 0) - (dx < 0);
+                ex -= n;
+            }
+            ey += std::abs(dy);
+            if (ey >= n) {
+                y += (dy > 0) - (dy < 0);
+                ey -= n;
+            }
+            Plot(x, y);
+        }
+    }
+
+    // At most `iterations` of the octant's steps, then the axis points.
+    void Circle(int64_t cx, int64_t cy, int64_t r, int64_t iterations = INT64_MAX) {
+        int64_t x = 0;
+        int64_t y = r;
+        int64_t d = 3 - 2 * r;
+        for (int64_t i = 0; i < iterations; ++i) {
+            const int64_t y1 = d < 0 ? y : y - 1;
+            for (const int64_t sx : {-1, 1}) {
+                for (const int64_t sy : {-1, 1}) {
+                    Plot(cx + sx * (x + 1), cy + sy * (y1 / 2));
+                    Plot(cx + sx * y1, cy + sy * ((x + 1) / 2));
+                }
+            }
+            d += d < 0 ? 4 * x + 6 : 4 * (x - y) + 10;
+            if (y1 < x + 1)
+                break;
+            x = x + 1;
+            y = y1;
+        }
+        Plot(cx - r, cy);
+        Plot(cx + r, cy);
+        Plot(cx, cy - r / 2);
+        Plot(cx, cy + r / 2);
+    }
+
+    // A line too long to step through: after i steps the longer axis has
+    // moved i, and the other floor(i * its length / steps), since its error
+    // sum gains its length at every step and gives back `steps` at every move.
+    void LongLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        const bool alongX = std::abs(x1 - x0) >= std::abs(y1 - y0);
+        const int64_t major0 = alongX ? x0 : y0;
+        const int64_t majorLength = alongX ? x1 - x0 : y1 - y0;
+        const int64_t minor0 = alongX ? y0 : x0;
+        const int64_t minorLength = alongX ? y1 - y0 : x1 - x0;
+        const int64_t n = std::abs(majorLength);
+        for (int64_t major = 0; major < (alongX ? nWidth : nHeight); ++major) {
+            const int64_t i = (major - major0) * (majorLength < 0 ? -1 : 1);
+            if (i < 0 || i > n)
+                continue;
+            const auto moved = static_cast<int64_t>(__int128{i} * std::abs(minorLength) / n);
+            const int64_t minor = minor0 + (minorLength < 0 ? -moved : moved);
+            if (alongX)
+                Plot(major, minor);
+            else
+                Plot(minor, major);
+        }
+    }
+
+    const Pixels& Drawn() const { return mPixels; }
+
+private:
+    int nWidth;
+    int nHeight;
+    uint16_t nColour;
+    Pixels mPixels;
+};
+
 class UIMiniMapOverlayTest : public CMiniMapFixture {
 protected:
     // 64 x 64 map units on the whole control, the players' colours told apart.
@@ -94,9 +192,9 @@ protected:
         return DrawnPixels(*overlay);
     }
 
-    static void AddSignalAtCentre(CTestMiniMap* map, float radius, int kind, int duration, int shape = 0) {
+    static void AddSignalAtCentre(CTestMiniMap* map, float radius, int kind, int duration, int shape = 0,
+                                  int start = START) {
         const float position[] = {World(CENTRE_X), World(CENTRE_Y)};
-        const int start = START;
         map->AddSignal(position, radius, kind, SIGNAL_COLOUR, &start, &duration, false, shape);
     }
 
@@ -233,7 +331,9 @@ TEST_F(UIMiniMapOverlayTest, SignalsDrawTheirFigureOfTheMoment) {
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.name);
         CTestMiniMap* map = NewMap();
-        AddSignalAtCentre(map, test.radius, test.kind, DURATION, test.turns << 16 | test.sides);
+        AddSignalAtCentre(
+            map, test.radius, test.kind, DURATION,
+            MiniMapSignalShape(static_cast<uint16_t>(test.sides), static_cast<uint16_t>(test.turns)));
         const Pixels expected = Raster([&](COverlayRaster& raster) {
             if (test.circle > 0)
                 raster.Circle(64, 64, test.circle, SIGNAL_COLOUR);
@@ -369,7 +469,7 @@ TEST_F(UIMiniMapOverlayTest, AreasAndSignalsComeBackFromASavedGame) {
     const SShootAreas areas[] = {Group({Area(0, 0, 16384), Area(1, 32768, 49152)}), Group({Area(3, 5, 5)})};
     map->SetShootAreas(areas, 2);
     AddSignalAtCentre(map, World(10), 1, DURATION);
-    AddSignalAtCentre(map, 40, 6, DURATION, 2 << 16 | 5);
+    AddSignalAtCentre(map, 40, 6, DURATION, MiniMapSignalShape(5, 2));
     map->vSignals[1].unused = 0xBEEF;
     const Bytes bytes = Saved(map);
 
@@ -461,6 +561,171 @@ TEST_F(UIMiniMapOverlayTest, WildValuesDrawInsideTheBufferAndEnd) {
     // Padding and lock are checked by Redrawn.
     Redrawn(map, START + DURATION / 2);
     EXPECT_EQ(map->vSignals.size(), 3u);
+}
+
+TEST_F(UIMiniMapOverlayTest, SignalsLiveOnTheWrappingClock) {
+    constexpr auto SIGN_BIT = static_cast<unsigned>(INT_MAX) + 1;
+    struct SCase {
+        const char* name;
+        // As the timer's unsigned milliseconds.
+        unsigned start;
+        int duration;
+        unsigned now;
+        bool kept;
+        // When drawn, at this many ms of its life.
+        int drawnAt;
+    };
+    const SCase cases[] = {
+        {"started past the sign bit", SIGN_BIT + 1000, DURATION, SIGN_BIT + 1300, true, 300},
+        {"not yet started, past the sign bit", SIGN_BIT + 1000, DURATION, SIGN_BIT + 500, true, -1},
+        {"over, past the sign bit", SIGN_BIT + 1000, DURATION, SIGN_BIT + 2001, false, -1},
+        {"living across the sign bit", SIGN_BIT - 400, DURATION, SIGN_BIT + 300, true, 700},
+        {"over across the sign bit", SIGN_BIT - 400, DURATION, SIGN_BIT + 601, false, -1},
+        {"living across the wrap", 0u - 400, DURATION, 300, true, 700},
+        {"over across the wrap", 0u - 400, DURATION, 601, false, -1},
+        {"to start after the wrap", 100, DURATION, 0u - 300, true, -1},
+        {"at the end of a life as long as half the clock", 7, INT_MAX, 6 + SIGN_BIT, true, INT_MAX},
+        {"half the clock ahead, still to come", 7, INT_MAX, 7 + SIGN_BIT, true, -1},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        CTestMiniMap* map = NewMap();
+        // Full size at both ends of its life, nothing at half time.
+        AddSignalAtCentre(map, World(10), 2, test.duration, 0, static_cast<int>(test.start));
+        Pixels expected;
+        if (test.drawnAt >= 0) {
+            // The same signal away from the clock's edges.
+            CTestMiniMap* twin = NewMap();
+            AddSignalAtCentre(twin, World(10), 2, test.duration);
+            expected = Redrawn(twin, START + static_cast<unsigned>(test.drawnAt));
+            ASSERT_FALSE(expected.empty());
+        }
+        EXPECT_EQ(Redrawn(map, test.now), expected);
+        EXPECT_EQ(map->vSignals.size(), test.kept ? 1u : 0u);
+    }
+}
+
+TEST_F(UIMiniMapOverlayTest, FiguresOfAnySizeSetThePixelsOfThePlainStepping) {
+    // Not square, so that a width taken for a height shows.
+    constexpr int WIDTH = 40;
+    constexpr int HEIGHT = 24;
+    constexpr uint16_t COLOUR = 0xF123;
+    std::mt19937 random(89);
+    const auto within = [&](int64_t low, int64_t high) {
+        return std::uniform_int_distribution<int64_t>(low, high)(random);
+    };
+    // A point near the buffer, or one of a wide field around it.
+    const auto coordinate = [&](int size) {
+        return within(0, 1) == 0 ? within(-30, size + 30) : within(-5000, 5000);
+    };
+    for (int i = 0; i < 400; ++i) {
+        const int x0 = static_cast<int>(coordinate(WIDTH));
+        const int y0 = static_cast<int>(coordinate(HEIGHT));
+        const int x1 = static_cast<int>(coordinate(WIDTH));
+        const int y1 = static_cast<int>(coordinate(HEIGHT));
+        SCOPED_TRACE(::testing::Message() << "line " << x0 << ", " << y0 << " to " << x1 << ", " << y1);
+        CSteppedPixels stepped(WIDTH, HEIGHT, COLOUR);
+        stepped.Line(x0, y0, x1, y1);
+        EXPECT_EQ(
+            RasterPixels(WIDTH, HEIGHT, [&](COverlayRaster& raster) { raster.Line(x0, y0, x1, y1, COLOUR); }),
+            stepped.Drawn());
+    }
+    for (int i = 0; i < 400; ++i) {
+        const int r = static_cast<int>(within(0, 3) == 0 ? within(-3, 40) : within(40, 4000));
+        // Often with the rim through the buffer, wherever on it.
+        int cx = static_cast<int>(coordinate(WIDTH));
+        int cy = static_cast<int>(coordinate(HEIGHT));
+        if (within(0, 1) == 0) {
+            const double angle = static_cast<double>(within(0, 359)) * std::numbers::pi / 180;
+            cx = static_cast<int>(within(0, WIDTH - 1) - r * std::cos(angle));
+            cy = static_cast<int>(within(0, HEIGHT - 1) - r * std::sin(angle) / 2);
+        }
+        SCOPED_TRACE(::testing::Message() << "circle " << cx << ", " << cy << ", " << r);
+        CSteppedPixels stepped(WIDTH, HEIGHT, COLOUR);
+        stepped.Circle(cx, cy, r);
+        EXPECT_EQ(
+            RasterPixels(WIDTH, HEIGHT, [&](COverlayRaster& raster) { raster.Circle(cx, cy, r, COLOUR); }),
+            stepped.Drawn());
+    }
+}
+
+TEST_F(UIMiniMapOverlayTest, HugeFiguresThroughTheBufferSetThePixelsOfThePlainStepping) {
+    constexpr int MIDDLE = OVERLAY_SIDE / 2;
+    constexpr uint16_t COLOUR = 0xF321;
+    // Far beyond what can be stepped through in a frame.
+    constexpr int FAR = INT_MAX - 1000;
+    struct SLine {
+        const char* name;
+        int x0;
+        int y0;
+        int x1;
+        int y1;
+        // Whether it crosses the buffer at all.
+        bool crosses;
+    };
+    const SLine lines[] = {
+        {"shallow, through the middle", MIDDLE - FAR, MIDDLE - FAR / 3, MIDDLE + FAR, MIDDLE + FAR / 3, true},
+        {"the same backward", MIDDLE + FAR, MIDDLE + FAR / 3, MIDDLE - FAR, MIDDLE - FAR / 3, true},
+        {"steep, through the middle", MIDDLE + FAR / 7, MIDDLE - FAR, MIDDLE - FAR / 7, MIDDLE + FAR, true},
+        {"corner to corner of the int range", INT_MIN, INT_MIN, INT_MAX, INT_MAX, true},
+        {"along a row", INT_MAX, 5, INT_MIN, 5, true},
+        {"along a column", 9, INT_MIN, 9, INT_MAX, true},
+        {"from the middle out", MIDDLE, MIDDLE, INT_MIN, INT_MIN / 5 * 4, true},
+        {"from far to the middle", INT_MAX, INT_MAX / 9, MIDDLE, MIDDLE, true},
+        {"passing the buffer", INT_MIN, 0, INT_MAX, INT_MIN, false},
+    };
+    for (const SLine& test : lines) {
+        SCOPED_TRACE(test.name);
+        CSteppedPixels stepped(OVERLAY_SIDE, OVERLAY_SIDE, COLOUR);
+        stepped.LongLine(test.x0, test.y0, test.x1, test.y1);
+        EXPECT_EQ(
+            Raster([&](COverlayRaster& raster) { raster.Line(test.x0, test.y0, test.x1, test.y1, COLOUR); }),
+            stepped.Drawn());
+        EXPECT_EQ(!stepped.Drawn().empty(), test.crosses);
+    }
+
+    struct SCircle {
+        const char* name;
+        int cx;
+        int cy;
+        int r;
+        // Only the octant's first steps come near the buffer, or else every
+        // step is taken.
+        int64_t iterations;
+    };
+    // Rims through the middle, with a buffer's width of steps around it.
+    const SCircle circles[] = {
+        {"the rim's right end", MIDDLE - FAR, MIDDLE, FAR, 4 * OVERLAY_SIDE},
+        {"the rim's left end", MIDDLE + FAR, MIDDLE, FAR, 4 * OVERLAY_SIDE},
+        {"the rim's top", MIDDLE, MIDDLE - FAR / 2, FAR, 4 * OVERLAY_SIDE},
+        {"the rim's bottom", MIDDLE, MIDDLE + FAR / 2, FAR, 4 * OVERLAY_SIDE},
+        {"around the whole buffer", MIDDLE, MIDDLE, INT_MAX, 4 * OVERLAY_SIDE},
+        {"the middle of an octant", MIDDLE - 2121320, MIDDLE - 1060660, 3000000, INT64_MAX},
+        {"beside the buffer", -3000001, MIDDLE, 3000000, INT64_MAX},
+    };
+    for (const SCircle& test : circles) {
+        SCOPED_TRACE(test.name);
+        CSteppedPixels stepped(OVERLAY_SIDE, OVERLAY_SIDE, COLOUR);
+        stepped.Circle(test.cx, test.cy, test.r, test.iterations);
+        EXPECT_EQ(Raster([&](COverlayRaster& raster) { raster.Circle(test.cx, test.cy, test.r, COLOUR); }),
+                  stepped.Drawn());
+    }
+}
+
+TEST_F(UIMiniMapOverlayTest, AFrameOfThousandsOfLargePolygonsEnds) {
+    CTestMiniMap* map = NewMap();
+    // Just after their start, shrinking polygons have almost their whole
+    // radius, each turned its own way: edges of some 60,000 pixels, all
+    // outside the overlay. Stepped through whole, they would hold this frame
+    // for minutes.
+    constexpr int SIGNALS = 30000;
+    for (int i = 0; i < SIGNALS; ++i) {
+        const int kind = i % 2 == 0 ? 4 : 7;
+        AddSignalAtCentre(map, 160000, kind, DURATION,
+                          MiniMapSignalShape(16, static_cast<uint16_t>(i % 100)));
+    }
+    EXPECT_TRUE(Redrawn(map, START + 1).empty());
+    EXPECT_EQ(map->vSignals.size(), static_cast<size_t>(SIGNALS));
 }
 
 }  // namespace

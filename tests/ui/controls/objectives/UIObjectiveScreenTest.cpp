@@ -136,9 +136,9 @@ protected:
         return screen;
     }
     // Shown with the objectives' variables at those values.
-    IUIShortcutBar* ShownBar(const CStatusValues& values) {
+    IUIShortcutBar* ShownBar(const CStatusValues& values, const char* barFile = OBJECTIVE_HEADER_FILE) {
         SetStatuses(values);
-        IUIContainer* screen = ReadScreen();
+        IUIContainer* screen = ReadScreen(ScreenFile(ObjectivesBarItem(barFile)));
         if (screen == nullptr)
             return nullptr;
         screen->ShowWindow(1);
@@ -360,7 +360,6 @@ TEST_F(UIObjectiveScreenTest, AHeaderIsRestyledOnlyThroughItsStatusWindowAndALoo
          {OWN_LOOK, OWN_LOOK, OWN_LOOK},
          {false, true, false}},
     };
-    SetStatuses({"1", "0", "2"});
     for (const auto& tested : CASES) {
         SCOPED_TRACE(tested.name);
         for (int state : {LOOK_ACTIVE, LOOK_DONE, LOOK_FAILED}) {
@@ -370,10 +369,7 @@ TEST_F(UIObjectiveScreenTest, AHeaderIsRestyledOnlyThroughItsStatusWindowAndALoo
                 AddFile(LOOK_FILES[state],
                         tested.looks == LOOKS_READ ? LookFile(state) : "<base CurrentState=");
         }
-        IUIContainer* screen = ReadScreen(ScreenFile(ObjectivesBarItem(tested.barFile)));
-        ASSERT_NE(screen, nullptr);
-        screen->ShowWindow(1);
-        IUIShortcutBar* bar = ObjectivesBar(screen);
+        IUIShortcutBar* bar = ShownBar({"1", "0", "2"}, tested.barFile);
         ASSERT_NE(bar, nullptr);
         ASSERT_EQ(bar->GetNumBars(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -384,6 +380,25 @@ TEST_F(UIObjectiveScreenTest, AHeaderIsRestyledOnlyThroughItsStatusWindowAndALoo
         EXPECT_EQ(bar->GetBar(0)->GetCurrentState(), 0) << "the done objective's header keeps its state";
         EXPECT_EQ(bar->GetBar(0)->GetStateText(0), HeaderText(0));
         EXPECT_EQ(OpenFlags(bar), tested.opened);
+    }
+}
+
+// A header that is itself a hidden objectives screen whose bar reads this
+// same header file would fill itself while shown, and so on without end.
+TEST_F(UIObjectiveScreenTest, AHeaderThatIsAnObjectivesScreenOfTheSameFilesStaysEmpty) {
+    constexpr const char* NESTED_FILE = "objectives\\nested";
+    AddFile(NESTED_FILE, TemplateFile("<Element" + Attribute("ClassTypeID", CLASS_ID_UI_OBJECTIVE_SCREEN) +
+                                      Attribute("ElementID", HEADER_ID) + Attribute("VisibleFlag", 0) +
+                                      "><WindowSize x=\"250\" y=\"26\"/><Children>" +
+                                      ObjectivesBarItem(NESTED_FILE) + "</Children></Element>"));
+    IUIShortcutBar* bar = ShownBar({"0", "1", "2"}, NESTED_FILE);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetNumBars(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto* nested = dynamic_cast<IUIContainer*>(bar->GetBar(i));
+        ASSERT_NE(nested, nullptr) << i;
+        IUIShortcutBar* nestedBar = ObjectivesBar(nested);
+        EXPECT_TRUE(nestedBar == nullptr || nestedBar->GetNumBars() == 0) << i;
     }
 }
 
