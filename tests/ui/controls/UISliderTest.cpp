@@ -520,20 +520,11 @@ TEST_F(UISliderTest, ASavedSliderComesBackWhole) {
     slider->SetPosition(13);
     dynamic_cast<CUISlider*>(slider)->StepPosition(5, false);
 
-    const auto saved = [&](IRefCount* object) {
-        return SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(object); }, pFactory);
-    };
-    const Bytes bytes = saved(slider);
-    CRefPtr<IStructureSaver> reader = Open(bytes, pFactory);
-    ASSERT_TRUE(reader->StartChunk(1));
-    IUIElement* element = AsUIElement(reader->LoadObject());
-    reader->FinishChunk();
-    ASSERT_NE(element, nullptr);
-    vHeld.emplace_back(element);
-    auto* loaded = dynamic_cast<IUISlider*>(element);
+    const Bytes bytes = SavedObject(slider);
+    auto* loaded = dynamic_cast<IUISlider*>(LoadedWindow(bytes, vHeld));
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(loaded, slider);
-    EXPECT_EQ(saved(loaded), bytes);
+    EXPECT_EQ(SavedObject(loaded), bytes);
 
     EXPECT_EQ(loaded->GetPosition(), 8);
     EXPECT_TRUE(dynamic_cast<CUISlider*>(loaded)->IsVertical());

@@ -10,8 +10,10 @@
 
 #include "kavio/IGlobalVars.h"
 #include "outside/screens/IUIVisitor.h"
+#include "tests/support/SaverTestSupport.h"
 #include "tests/support/UIFakes.h"
 #include "ui/manipulators/Manipulator.h"
+#include "ui/window/ElementClasses.h"
 #include "ui/window/UISubRect.h"
 
 // A manipulator that a window or a state may hold; copies never take it.
@@ -40,6 +42,21 @@ protected:
         return texture;
     }
     IGFXTexture* Texture(const char* name) { return oManagers.pTextures->GetTexture(name); }
+    // The bytes of a saved game that holds the object in chunk 1.
+    Bytes SavedObject(IRefCount* object) {
+        return SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(object); }, pFactory);
+    }
+    // The window that those bytes hold, kept alive in `held`; null when none.
+    IUIElement* LoadedWindow(const Bytes& bytes, std::vector<COwnerPtr<IUIElement>>& held) {
+        CRefPtr<IStructureSaver> reader = Open(bytes, pFactory);
+        if (!reader->StartChunk(1))
+            return nullptr;
+        IUIElement* window = AsUIElement(reader->LoadObject());
+        reader->FinishChunk();
+        if (window != nullptr)
+            held.emplace_back(window);
+        return window;
+    }
 
     SUIFakeManagers oManagers;
     IObjectFactory* pFactory = nullptr;

@@ -358,20 +358,11 @@ TEST_F(UINumberIndicatorTest, ASavedIndicatorComesBackWhole) {
     indicator->AddColor(1, GREEN);
     indicator->SetValue(0.75f);
 
-    const auto saved = [&](IRefCount* object) {
-        return SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(object); }, pFactory);
-    };
-    const Bytes bytes = saved(indicator);
-    CRefPtr<IStructureSaver> reader = Open(bytes, pFactory);
-    ASSERT_TRUE(reader->StartChunk(1));
-    IUIElement* element = AsUIElement(reader->LoadObject());
-    reader->FinishChunk();
-    ASSERT_NE(element, nullptr);
-    vHeld.emplace_back(element);
-    auto* loaded = dynamic_cast<IUINumberIndicator*>(element);
+    const Bytes bytes = SavedObject(indicator);
+    auto* loaded = dynamic_cast<IUINumberIndicator*>(LoadedWindow(bytes, vHeld));
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(loaded, indicator);
-    EXPECT_EQ(saved(loaded), bytes);
+    EXPECT_EQ(SavedObject(loaded), bytes);
     const SDrawRect bar = Bar(loaded);
     EXPECT_EQ(Corners(bar), (std::vector<float>{10, 20, 160, 30}));
     EXPECT_EQ(bar.diffuse, 0xFF007F7Fu);

@@ -441,20 +441,11 @@ TEST_F(UIStatusBarTest, ASavedBarComesBackWithoutItsShownProperties) {
     bar->GetChild(52)->ShowWindow(0);
     bar->SetUnitProperty(0, 2, nullptr);
 
-    const auto saved = [&](IRefCount* object) {
-        return SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(object); }, pFactory);
-    };
-    const Bytes bytes = saved(bar);
-    CRefPtr<IStructureSaver> reader = Open(bytes, pFactory);
-    ASSERT_TRUE(reader->StartChunk(1));
-    IUIElement* element = AsUIElement(reader->LoadObject());
-    reader->FinishChunk();
-    ASSERT_NE(element, nullptr);
-    vHeld.emplace_back(element);
-    auto* loaded = dynamic_cast<IUIStatusBar*>(element);
+    const Bytes bytes = SavedObject(bar);
+    auto* loaded = dynamic_cast<IUIStatusBar*>(LoadedWindow(bytes, vHeld));
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(loaded, bar);
-    EXPECT_EQ(saved(loaded), bytes);
+    EXPECT_EQ(SavedObject(loaded), bytes);
 
     EXPECT_TRUE(loaded->GetChild(50)->IsVisible());
     EXPECT_FALSE(loaded->GetChild(52)->IsVisible()) << "the mask is not applied on reading";

@@ -56,21 +56,8 @@ protected:
         window->SetStateText(0, text);
     }
 
-    // The bytes of a saved game that holds the object.
-    Bytes SavedObject(IRefCount* object) {
-        return SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(object); }, pFactory);
-    }
     // The window that those bytes hold, held by the fixture; null when none.
-    IUIElement* LoadedWindow(const Bytes& bytes) {
-        CRefPtr<IStructureSaver> reader = Open(bytes, pFactory);
-        if (!reader->StartChunk(1))
-            return nullptr;
-        IUIElement* window = AsUIElement(reader->LoadObject());
-        reader->FinishChunk();
-        if (window != nullptr)
-            vHeld.emplace_back(window);
-        return window;
-    }
+    IUIElement* LoadedWindow(const Bytes& bytes) { return CWindowFixture::LoadedWindow(bytes, vHeld); }
 
     CRefPtr<CSettableGameTimer> pTimer = new CSettableGameTimer;
     CRegistrySlot oTimerSlot{SINGLETON_GAME_TIMER, pTimer.Get()};
