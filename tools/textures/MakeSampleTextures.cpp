@@ -1,5 +1,6 @@
 // Writes the sample data's textures into its source folder:
-// make_sample_textures <folder> gives <folder>/textures/ui/window_h.dds.
+// make_sample_textures <folder> gives <folder>/textures/.../<name>_h.dds for
+// each of them.
 
 #include <cstdio>
 #include <filesystem>
@@ -9,26 +10,38 @@
 
 #include "tools/textures/SampleTextures.h"
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: make_sample_textures <folder>\n", stdout);
-        return 2;
-    }
-    std::string relative = std::string(WINDOW_TEXTURE) + HIGH_QUALITY_SUFFIX;
+namespace {
+
+bool WriteTexture(const std::filesystem::path& folder, const SSampleTexture& texture) {
+    std::string relative = std::string(texture.name) + HIGH_QUALITY_SUFFIX;
     for (char& c : relative)
         if (c == '\\')
             c = '/';
-    const std::filesystem::path path = std::filesystem::path(argv[1]) / relative;
+    const std::filesystem::path path = folder / relative;
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    const std::vector<uint8_t> file = MakeWindowTexture();
+    const std::vector<uint8_t> file = texture.make();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     out.close();
     if (!out) {
         std::printf("make_sample_textures: cannot write %s\n", path.string().c_str());
-        return 1;
+        return false;
     }
     std::printf("%s: %zu bytes\n", path.string().c_str(), file.size());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: make_sample_textures <folder>\n", stdout);
+        return 2;
+    }
+    for (const SSampleTexture& texture : SampleTextures()) {
+        if (!WriteTexture(argv[1], texture))
+            return 1;
+    }
     return 0;
 }

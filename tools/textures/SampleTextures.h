@@ -15,3 +15,12 @@ constexpr int WINDOW_TEXTURE_SIDE = 64;
 // The file of the window texture: 64 by 64 A8R8G8B8 with all 7 levels down
 // to 1 by 1, each a box filter of the one before.
 std::vector<uint8_t> MakeWindowTexture();
+
+struct SSampleTexture {
+    // As the texture manager is asked for it; the file is name + "_h.dds".
+    const char* name;
+    std::vector<uint8_t> (*make)();
+};
+
+// Every texture of the sample data, in the order the maker writes them.
+const std::vector<SSampleTexture>& SampleTextures();

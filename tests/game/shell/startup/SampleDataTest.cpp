@@ -173,16 +173,24 @@ TEST_F(SampleDataTest, TheTextTablesAndDialogsLoad) {
         EXPECT_NE(texts->GetText(dialog), nullptr) << dialog;
 }
 
-// The window texture sits where the graphics engine looks for it at texture
-// quality 3, as our texture maker writes it, with the header fields the
-// engine reads: 64 by 64 32-bit pixels with alpha, all 7 levels stored.
+// Every texture sits where the graphics engine looks for it at texture
+// quality 3, as our texture maker writes it.
+TEST_F(SampleDataTest, EveryTextureIsWhatTheMakerWrites) {
+    for (const SSampleTexture& texture : SampleTextures()) {
+        CRefPtr<IDataStream> stream = Open((std::string(texture.name) + HIGH_QUALITY_SUFFIX).c_str());
+        ASSERT_NE(stream.Get(), nullptr) << texture.name;
+        const std::vector<uint8_t> made = texture.make();
+        EXPECT_TRUE(ReadStream(stream) == std::string(made.begin(), made.end()))
+            << texture.name << ": run make_sample_textures data/sample/source, then data/sample/make-pak";
+    }
+}
+
+// The window texture has the header fields the engine reads: 64 by 64
+// 32-bit pixels with alpha, all 7 levels stored.
 TEST_F(SampleDataTest, TheWindowTextureIsWhatTheEngineLoads) {
     CRefPtr<IDataStream> stream = Open("textures\\ui\\window_h.dds");
     ASSERT_NE(stream.Get(), nullptr);
     const std::string file = ReadStream(stream);
-    const std::vector<uint8_t> made = MakeWindowTexture();
-    EXPECT_TRUE(file == std::string(made.begin(), made.end()))
-        << "run make_sample_textures data/sample/source, then data/sample/make-pak";
     const size_t levelPixels = 64 * 64 + 32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1;
     ASSERT_EQ(file.size(), 128 + 4 * levelPixels);
     auto dword = [&](size_t at) {
