@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "ui/window/ContainerCast.h"
+
 void CMultipleWindow::SetFocusedChild(IUIElement* child) {
     if (child == nullptr)
         return;
@@ -45,8 +47,9 @@ IUIElement* CMultipleWindow::GetChild(int id) {
         if (child->GetElementID() == id)
             return child;
     }
-    for (const auto& child : ChildrenNow()) {
-        if (auto* container = dynamic_cast<IUIContainer*>(child.Get())) {
+    // Looking changes no list, so the children need no hold.
+    for (const auto& child : vChildren) {
+        if (IUIContainer* container = AsContainer(child)) {
             if (IUIElement* found = container->GetChild(id))
                 return found;
         }
@@ -149,9 +152,14 @@ void CMultipleWindow::Visit(IUIVisitor* visitor) {
 }
 
 void CMultipleWindow::VisitChildren(IUIVisitor* visitor) {
-    const auto children = ChildrenNow();
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
-        (*child)->Visit(visitor);
+    // Drawing changes no child list (a window changes only its own, and not
+    // while it draws), so the children are not held: holding them would
+    // touch every window of a screen twice more each frame. The list is read
+    // again at every step all the same.
+    for (size_t i = vChildren.size(); i-- > 0;) {
+        if (i < vChildren.size())
+            vChildren[i]->Visit(visitor);
+    }
 }
 
 IText* CMultipleWindow::GetToolTip(const CVec2* point, CTRect<float>* rect) {
