@@ -1,5 +1,6 @@
 #include "base/KavioBinding.h"
 #include "base/ModuleDescriptor.h"
+#include "ui/UIClasses.h"
 #include "ui/bridges/BasicBridges.h"
 #include "ui/bridges/ColorTextScrollBridge.h"
 #include "ui/bridges/ComboBoxBridge.h"
@@ -33,11 +34,6 @@ template <class T>
 IRefCount* Create() {
     return static_cast<IRefCount*>(new T);
 }
-
-struct SUIClass {
-    int classID;
-    ObjectCreator creator;
-};
 
 // Every class another file may ask for, in the order of registration: each
 // creator runs once as the module loads, before any singleton exists.
@@ -87,6 +83,8 @@ public:
 CUIObjectFactory theFactory;
 
 }  // namespace
+
+std::span<const SUIClass> GetUIClasses() { return UI_CLASSES; }
 
 DEFINE_MODULE_DESCRIPTOR("UI", 0x10000000, theFactory, nullptr)
 

@@ -3,15 +3,20 @@
 // classes were built with (see tests/support/InterfaceSlots.h).
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "outside/screens/IUIVisitor.h"
 #include "tests/support/InterfaceSlots.h"
 #include "ui/IMaskManager.h"
+#include "ui/IUIButton.h"
+#include "ui/IUIColorTextScroll.h"
+#include "ui/IUIComboBox.h"
 #include "ui/IUIComplexScroll.h"
 #include "ui/IUIConsole.h"
 #include "ui/IUIContainer.h"
 #include "ui/IUICreditsScroller.h"
+#include "ui/IUIDialog.h"
 #include "ui/IUIEditBox.h"
 #include "ui/IUIElement.h"
 #include "ui/IUIListControl.h"
@@ -21,12 +26,18 @@
 #include "ui/IUIMiniMap.h"
 #include "ui/IUINumberIndicator.h"
 #include "ui/IUIObjMap.h"
+#include "ui/IUIScreen.h"
+#include "ui/IUIScrollBar.h"
 #include "ui/IUIScrollTextBox.h"
 #include "ui/IUIShortcutBar.h"
+#include "ui/IUISlider.h"
+#include "ui/IUIStatic.h"
 #include "ui/IUIStatusBar.h"
 #include "ui/IUITimeCounter.h"
 #include "ui/IUIVideoButton.h"
+#include "ui/bridges/MedalsBridge.h"
 #include "ui/bridges/MessageBoxBridge.h"
+#include "ui/bridges/ObjectiveScreenBridge.h"
 #include "ui/window/UISubRect.h"
 
 namespace {
@@ -43,6 +54,14 @@ static_assert(AreBareInterfaces<IUIMiniMap>());
 static_assert(AreBareInterfaces<IUIObjMap>());
 static_assert(AreBareInterfaces<IUINumberIndicator, IUIStatusBar>());
 static_assert(AreBareInterfaces<IUITimeCounter, IUIVideoButton, IUICreditsScroller>());
+static_assert(AreBareInterfaces<IUIStatic, IUIButton, IUIDialog, IUISlider>());
+static_assert(AreBareInterfaces<IUIScreen, IUIScrollBar, IUIComboBox, IUIColorTextScroll>());
+
+// The objectives screen and the medals grid show other modules the container
+// itself, and the message box the container with its two operations.
+static_assert(std::is_base_of_v<CTRefCount<IUIContainer>, CUIObjectiveScreenBridge>);
+static_assert(std::is_base_of_v<CTRefCount<IUIContainer>, CUIMedalsBridge>);
+static_assert(std::is_base_of_v<CTRefCount<IUIMessageBoxOperations>, CUIMessageBoxBridge>);
 
 // Each interface lists the operations it declares itself; the row of its
 // first one shows that its base interfaces hold exactly the rows before.
@@ -100,6 +119,25 @@ std::vector<SInterfaceCase> InterfaceCases() {
           SLOT(IUIContainer, BringToFront, 54), SLOT(IUIContainer, SendToBack, 55),
           SLOT(IUIContainer, SetModal, 56), SLOT(IUIContainer, SetFocusedChild, 57),
           NextRow<IUIContainer>(58)}},
+        {"IUIStatic", {NextRow<IUIStatic>(50)}},
+        {"IUIButton", {NextRow<IUIButton>(50)}},
+        {"IUIDialog", {NextRow<IUIDialog>(58)}},
+        {"IUISlider",
+         {SLOT(IUISlider, SetMin, 50), SLOT(IUISlider, SetMax, 51), SLOT(IUISlider, SetStep, 52),
+          SLOT(IUISlider, SetPosition, 53), SLOT(IUISlider, GetPosition, 54), NextRow<IUISlider>(55)}},
+        {"IUIScreen",
+         {SLOT(IUIScreen, IsEmpty, 58), SLOT(IUIScreen, Load, 59), SLOT(IUIScreen, SendUIMessage, 60),
+          SLOT(IUIScreen, GetUIMessage, 61), SLOT(IUIScreen, ClearAcknowledgments, 62),
+          SLOT(IUIScreen, MessageBoxOk, 63), NextRow<IUIScreen>(64)}},
+        {"IUIScrollBar",
+         {SLOT(IUIScrollBar, SetMin, 58), SLOT(IUIScrollBar, SetMax, 59), SLOT(IUIScrollBar, SetStep, 60),
+          SLOT(IUIScrollBar, SetButtonStep, 61), SLOT(IUIScrollBar, SetPosition, 62),
+          SLOT(IUIScrollBar, GetPosition, 63), NextRow<IUIScrollBar>(64)}},
+        {"IUIComboBox",
+         {SLOT(IUIComboBox, AddItem, 58), SLOT(IUIComboBox, GetSelectedItem, 59),
+          SLOT(IUIComboBox, SelectItem, 60), SLOT(IUIComboBox, GetItemCount, 61),
+          SLOT(IUIComboBox, GetItem, 62), SLOT(IUIComboBox, ClearItems, 63), NextRow<IUIComboBox>(64)}},
+        {"IUIColorTextScroll", {SLOT(IUIColorTextScroll, AddColorText, 58), NextRow<IUIColorTextScroll>(59)}},
         {"IUIConsole",
          {SLOT(IUIConsole, IsSliding, 50), SLOT(IUIConsole, AddListener, 51), NextRow<IUIConsole>(52)}},
         {"IUIEditBox",
