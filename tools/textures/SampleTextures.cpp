@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "tools/textures/ButtonTextures.h"
+#include "tools/textures/MiniMapTextures.h"
 #include "tools/textures/MipChain.h"
 
 namespace {
@@ -48,6 +50,10 @@ std::vector<uint8_t> MakeWindowTexture() {
 const std::vector<SSampleTexture>& SampleTextures() {
     static const std::vector<SSampleTexture> textures = {
         {WINDOW_TEXTURE, MakeWindowTexture},
+        {BUTTON_TEXTURE, MakeButtonTexture},
+        {MINIMAP_TERRAIN_TEXTURE, MakeMiniMapTerrainTexture},
+        {MINIMAP_MARKERS_TEXTURE, MakeMiniMapMarkersTexture},
+        {MISSION_ICONS_TEXTURE, MakeMissionIconsTexture},
     };
     return textures;
 }

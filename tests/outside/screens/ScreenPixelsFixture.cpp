@@ -31,18 +31,25 @@ void CScreenPixelsFixture::AddTextClasses() {
     (void)added;
 }
 
-CRefPtr<CTestImage> CScreenPixelsFixture::Screen(const std::function<void(CUIDrawingVisitor&)>& draw) {
-    const CMatrix4 pixels = {{2.0f / WIDTH, 0, 0, 0, 0, 2.0f / HEIGHT, 0, 0, 0, 0, 0.5f, 0.25f, 0, 0, 0, 1}};
-    CUIDrawingVisitor visitor(pEngine);
-    EXPECT_TRUE(pEngine->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BLACK, 1.0f, 0));
-    EXPECT_TRUE(pEngine->BeginScene());
-    EXPECT_TRUE(pEngine->SetProjectionMatrix(pixels));
-    EXPECT_TRUE(pEngine->Begin2D());
-    EXPECT_TRUE(pEngine->SetDepthMode(DEPTH_OFF, LESS_OR_EQUAL));
-    EXPECT_TRUE(pEngine->SetCullMode(CULL_CLOCKWISE));
+void CScreenPixelsFixture::DrawFrame(IGFX* engine, int width, int height, D3DCOLOR clear,
+                                     const std::function<void(CUIDrawingVisitor&)>& draw) {
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const CMatrix4 pixels = {{2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, 0.5f, 0.25f, 0, 0, 0, 1}};
+    CUIDrawingVisitor visitor(engine);
+    EXPECT_TRUE(engine->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clear, 1.0f, 0));
+    EXPECT_TRUE(engine->BeginScene());
+    EXPECT_TRUE(engine->SetProjectionMatrix(pixels));
+    EXPECT_TRUE(engine->Begin2D());
+    EXPECT_TRUE(engine->SetDepthMode(DEPTH_OFF, LESS_OR_EQUAL));
+    EXPECT_TRUE(engine->SetCullMode(CULL_CLOCKWISE));
     draw(visitor);
     visitor.DrawLateElements();
-    EXPECT_TRUE(pEngine->End2D());
-    EXPECT_TRUE(pEngine->EndScene());
+    EXPECT_TRUE(engine->End2D());
+    EXPECT_TRUE(engine->EndScene());
+}
+
+CRefPtr<CTestImage> CScreenPixelsFixture::Screen(const std::function<void(CUIDrawingVisitor&)>& draw) {
+    DrawFrame(pEngine, WIDTH, HEIGHT, BLACK, draw);
     return PresentedImage();
 }

@@ -12,15 +12,21 @@
 #include "tests/gfx/SampleDevice.h"
 
 class CScreenPixelsFixture : public CSampleDeviceFixture {
+public:
+    // The graphics module's formatted text and plain strings, which the
+    // windows' states make through the common factory; once per process.
+    static void AddTextClasses();
+
+    // One frame of the program's screens on a device of that size, cleared
+    // to `clear` (0xAARRGGBB), left for the caller to present.
+    static void DrawFrame(IGFX* engine, int width, int height, D3DCOLOR clear,
+                          const std::function<void(CUIDrawingVisitor&)>& draw);
+
 protected:
     static constexpr int WIDTH = 320;
     static constexpr int HEIGHT = 240;
 
     void SetUp() override;
-
-    // The graphics module's formatted text and plain strings, which the
-    // windows' states make through the common factory; once per process.
-    static void AddTextClasses();
 
     // The picture that `draw` leaves, given the visitor.
     CRefPtr<CTestImage> Screen(const std::function<void(CUIDrawingVisitor&)>& draw);
