@@ -129,18 +129,14 @@ void CMultipleWindow::Reposition(const CTRect<float>* parent) {
                 break;
         }
     }
-    // Placing changes no child list but a window's own before it places its
-    // children, so they are not held (see VisitChildren).
-    for (size_t i = 0; i < vChildren.size(); ++i)
-        vChildren[i]->Reposition(&oScreenRect);
+    for (const auto& child : ChildrenNow())
+        child->Reposition(&oScreenRect);
 }
 
 void CMultipleWindow::MoveTo(float x1, float y1) {
     const float width = oScreenRect.x2 - oScreenRect.x1;
     const float height = oScreenRect.y2 - oScreenRect.y1;
     oScreenRect = {x1, y1, x1 + width, y1 + height};
-    // Placing changes no child list but a window's own before it places its
-    // children, so they are not held (see VisitChildren).
-    for (size_t i = 0; i < vChildren.size(); ++i)
-        vChildren[i]->Reposition(&oScreenRect);
+    for (const auto& child : ChildrenNow())
+        child->Reposition(&oScreenRect);
 }

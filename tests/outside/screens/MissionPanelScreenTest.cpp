@@ -94,8 +94,7 @@ protected:
         pScreen->Reposition(&whole);
     }
 
-    // Children hold their parent, so only an owning reference that goes
-    // clears the tree; the fixture holds its screens by ordinary ones.
+    // The fixture owns the screen and empties it before the device goes.
     void TearDown() override {
         pScreen.Reset();
         CSampleScreenFixture::TearDown();
@@ -184,7 +183,7 @@ protected:
         return text;
     }
 
-    COwnerPtr<IUIScreen> pScreen;
+    CRefPtr<IUIScreen> pScreen;
 };
 
 // Inside each corner of the diamond the terrain's corner shows, beyond it

@@ -69,17 +69,13 @@ protected:
 // The base container offers the wheel to a hovered child only, and there
 // is none.
 TEST_F(OwnVersionsTest, TheWheelOverAScrolledControlMovesItsScrollBar) {
-    SListFile list;
-    list.keys += WHEEL_KEYS;
-    SBarFile bar;
-    bar.keys += WHEEL_KEYS;
+    // The list and the shortcut bar share the scroll bar's handler, whose
+    // table is ScrollBarWheelTest's.
     const struct {
         const char* name;
         int classID;
         std::string file;
     } CASES[] = {
-        {"list", CLASS_ID_UI_LIST, list.Text()},
-        {"shortcut bar", CLASS_ID_UI_SHORTCUT_BAR, bar.Text()},
         {"scroll text box", CLASS_ID_UI_SCROLL_TEXT_BOX, ScrollingFile(WHEEL_KEYS)},
         {"colour text scroller", CLASS_ID_UI_COLOR_TEXT_SCROLL, ScrollingFile(WHEEL_KEYS)},
         {"complex scroll", CLASS_ID_UI_COMPLEX_SCROLL, ScrollingFile(WHEEL_KEYS)},
