@@ -1,5 +1,7 @@
 #include "outside/network/NetDriver.h"
 
+#include <sys/random.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -7,114 +9,120 @@
 
 #include "kavio/IDataStream.h"
 #include "outside/network/INetAddress.h"
+#include "outside/network/wire/ControlMessage.h"
+#include "outside/network/wire/ServerAnswer.h"
 
 namespace {
 
-// Clients get ports of their own from here, as a system would give them.
-constexpr int FIRST_CLIENT_PORT = 50000;
+constexpr enet_uint8 GAME_CHANNEL = 0;
+constexpr enet_uint8 CONTROL_CHANNEL = 1;
+constexpr size_t CHANNELS_USED = 2;
 
-std::vector<uint8_t> StreamContent(IDataStream* stream) {
-    if (!stream)
-        return {};
+std::vector<uint8_t> WholeContent(IDataStream* stream) {
+    std::vector<uint8_t> bytes;
+    if (!stream || stream->GetSize() <= 0)
+        return bytes;
     const int position = stream->GetPos();
-    std::vector<uint8_t> packet(static_cast<size_t>(std::max(stream->GetSize(), 0)));
+    bytes.resize(static_cast<size_t>(stream->GetSize()));
     stream->Seek(0, SEEK_ORIGIN_BASE);
-    packet.resize(
-        static_cast<size_t>(std::max(stream->Read(packet.data(), static_cast<int>(packet.size())), 0)));
+    const int got = stream->Read(bytes.data(), static_cast<int>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max(got, 0)));
     stream->Seek(position, SEEK_ORIGIN_BASE);
-    return packet;
+    return bytes;
 }
 
-// The port after the last colon of "host:port"; 0 when there is none.
-int PortOf(INetAddress* address) {
-    const char* text = address ? address->GetText() : nullptr;
-    const char* colon = text ? std::strrchr(text, ':') : nullptr;
-    return colon ? std::atoi(colon + 1) : 0;
+// Never 0, so that a link without a token cannot match one.
+uint64_t FreshToken() {
+    uint64_t token = 0;
+    while (token == 0)
+        if (getrandom(&token, sizeof token, 0) != static_cast<ssize_t>(sizeof token))
+            token = 0;
+    return token;
+}
+
+// An address's "ip:port" in ENet's form, the fixed ports mapped; false when
+// it is not an IPv4 address with a port.
+bool ParseAddress(INetAddress* address, const SNetSettings& settings, ENetAddress* parsed) {
+    const std::string text = address ? address->GetText() : "";
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::string portText = text.substr(colon + 1);
+    char* end = nullptr;
+    const long port = std::strtol(portText.c_str(), &end, 10);
+    if (portText.empty() || *end != '\0' || port <= 0 || port > 0xFFFF)
+        return false;
+    if (enet_address_set_host_ip(parsed, text.substr(0, colon).c_str()) != 0)
+        return false;
+    parsed->port = static_cast<enet_uint16>(settings.MapPort(static_cast<int>(port)));
+    return true;
 }
 
 }  // namespace
-
-std::vector<CNetDriver*>& CNetDriver::Hosts() {
-    static std::vector<CNetDriver*> hosts;
-    return hosts;
-}
 
 CNetDriver::~CNetDriver() { Shutdown(); }
 
 bool CNetDriver::Init(int version, int port, bool client) {
     Shutdown();
-    static int nextClientPort = FIRST_CLIENT_PORT;
+    oSettings = ReadNetSettings();
+    bSettingsRead = true;
     nVersion = version;
+    nPort = port;
     bClient = client;
-    nPort = client ? nextClientPort++ : port;
     nError = NET_ERROR_NONE;
-    return true;
+    if (!client)
+        return true;
+    const ENetAddress address{oSettings.bindHost, 0};
+    return CreateHost(&address);
 }
 
-std::string CNetDriver::GetAddressText() const { return "127.0.0.1:" + std::to_string(nPort); }
+bool CNetDriver::CreateHost(const ENetAddress* address) {
+    pHost = CEnetHost::Create(address, NET_MAX_PACKET_BYTES + 1,
+                              [this](const ENetAddress& from, const uint8_t* data, size_t size) {
+                                  return OnRawDatagram(from, data, size);
+                              });
+    return pHost != nullptr;
+}
+
+bool CNetDriver::IsActive() {
+    Service();
+    return bActive;
+}
 
 bool CNetDriver::Connect(INetAddress* address, IDataStream* /*greeting*/) {
-    if (!bClient || pHost)
+    if (!bClient || !pHost || pHostLink)
         return false;
-    const int port = PortOf(address);
-    const auto found = std::find_if(Hosts().begin(), Hosts().end(), [&](CNetDriver* host) {
-        return host->nPort == port && host->bAccepting;
-    });
-    if (found == Hosts().end() || (*found)->nVersion != nVersion) {
-        nError = found == Hosts().end() ? NET_ERROR_NO_SERVER : NET_ERROR_WRONG_VERSION;
-        vMainQueue.push_back({NET_EVENT_CONNECT_FAILED, -1, address ? address->GetText() : "", {}});
+    ENetAddress to{};
+    ENetPeer* peer =
+        ParseAddress(address, oSettings, &to)
+            ? enet_host_connect(pHost->Get(), &to, CHANNELS_USED, static_cast<enet_uint32>(nVersion))
+            : nullptr;
+    if (!peer) {
+        Fail(NET_ERROR_NO_SERVER, address ? address->GetText() : "");
         return true;
     }
-    CNetDriver* host = *found;
-    std::vector<CNetDriver*> others;
-    for (const auto& [peer, link] : host->mPeers)
-        others.push_back(link.driver);
-    pHost = host;
-    bActive = true;
+    enet_peer_timeout(peer, 0, oSettings.timeoutMs, oSettings.timeoutMs);
+    oLinks.Add(peer, LINK_HOST);
+    pHostLink = peer;
     nError = NET_ERROR_NONE;
-    Link(this, host);
-    for (CNetDriver* other : others)
-        Link(this, other);
+    pHost->Flush();
     return true;
-}
-
-void CNetDriver::Link(CNetDriver* first, CNetDriver* second) {
-    const int firstPeer = first->nNextPeer++;
-    const int secondPeer = second->nNextPeer++;
-    first->mPeers[firstPeer] = {second, secondPeer};
-    second->mPeers[secondPeer] = {first, firstPeer};
-    first->vMainQueue.push_back({NET_EVENT_CONNECTED, firstPeer, second->GetAddressText(), {}});
-    second->vMainQueue.push_back({NET_EVENT_CONNECTED, secondPeer, first->GetAddressText(), {}});
-}
-
-void CNetDriver::Unlink(int peer, bool tellPeer) {
-    const auto found = mPeers.find(peer);
-    if (found == mPeers.end())
-        return;
-    const SLink link = found->second;
-    mPeers.erase(found);
-    mPeerLags.erase(peer);
-    if (pHost == link.driver) {
-        pHost = nullptr;
-        bActive = false;
-    }
-    CNetDriver* remote = link.driver;
-    remote->mPeers.erase(link.remotePeer);
-    remote->mPeerLags.erase(link.remotePeer);
-    if (remote->pHost == this) {
-        remote->pHost = nullptr;
-        remote->bActive = false;
-        remote->nError = NET_ERROR_CONNECTION_LOST;
-    }
-    if (tellPeer)
-        remote->vMainQueue.push_back({NET_EVENT_DISCONNECTED, link.remotePeer, GetAddressText(), {}});
 }
 
 bool CNetDriver::StartServer() {
     if (bClient)
         return false;
-    if (!bServing)
-        Hosts().push_back(this);
+    if (bServing)
+        return true;
+    if (!bSettingsRead) {
+        oSettings = ReadNetSettings();
+        bSettingsRead = true;
+    }
+    // A socket made only to browse gives way to the game port's.
+    pHost.reset();
+    const ENetAddress address{oSettings.bindHost, static_cast<enet_uint16>(oSettings.MapPort(nPort))};
+    if (!CreateHost(&address))
+        return false;
     bServing = true;
     bActive = true;
     return true;
@@ -126,102 +134,340 @@ void CNetDriver::SetServerInfo(const SNetServerInfo& info) {
 }
 
 void CNetDriver::Shutdown() {
-    while (!mPeers.empty())
-        Unlink(mPeers.begin()->first, true);
-    std::erase(Hosts(), this);
+    if (pHost) {
+        for (ENetPeer* peer : oLinks.All())
+            enet_peer_disconnect(peer, 0);
+        pHost->Flush();
+        pHost.reset();
+    }
+    oLinks.Clear();
+    mExpected.clear();
+    pHostLink = nullptr;
     bServing = false;
     bAccepting = false;
     bAnnounced = false;
     bActive = false;
-    pHost = nullptr;
-    vMainQueue.clear();
-    mQueues.clear();
-    vFoundServers.clear();
+    oQueues.Clear();
+    oBrowser.Clear();
 }
 
-bool CNetDriver::EnumerateServers(int index, INetAddress* address, int* /*flag*/, float* value,
+bool CNetDriver::EnumerateServers(int index, INetAddress* address, int* flag, float* value,
                                   SNetServerInfo* description) {
-    if (index < 0 || index >= static_cast<int>(vFoundServers.size()))
+    Service();
+    std::string host;
+    int port = 0;
+    float ping = 0.0f;
+    const SNetServerInfo* found = oBrowser.Find(index, &host, &port, &ping);
+    if (!found)
         return false;
-    const SFoundServer& server = vFoundServers[static_cast<size_t>(index)];
     if (address)
-        address->Resolve("127.0.0.1", server.port);
+        address->Resolve(host.c_str(), port);
+    if (flag)
+        *flag = 0;
     if (value)
-        *value = 0.0f;
+        *value = ping;
     if (description)
-        *description = server.info;
+        *description = *found;
     return true;
 }
 
 void CNetDriver::RefreshServers() {
-    vFoundServers.clear();
-    for (CNetDriver* host : Hosts())
-        if (host->bAnnounced)
-            vFoundServers.push_back({host->nPort, host->oServerInfo});
+    if (!bSettingsRead) {
+        oSettings = ReadNetSettings();
+        bSettingsRead = true;
+    }
+    if (!pHost && !CreateHost(nullptr)) {
+        oBrowser.Clear();
+        return;
+    }
+    // Answers to an earlier refresh are in before the list is cleared.
+    Service();
+    oBrowser.Refresh(pHost.get(), oSettings.browse, oSettings.MapPort(nBrowsedPort));
 }
 
 void CNetDriver::Broadcast(IDataStream* stream) {
-    const std::vector<uint8_t> packet = StreamContent(stream);
-    for (const auto& [peer, link] : mPeers)
-        link.driver->Deliver(NET_EVENT_BROADCAST_PACKET, link.remotePeer, GetAddressText(), packet);
+    const std::vector<uint8_t> bytes = WholeContent(stream);
+    if (bytes.size() > NET_MAX_PACKET_BYTES || !pHost)
+        return;
+    for (ENetPeer* peer : oLinks.Announced())
+        SendGame(peer, NET_EVENT_BROADCAST_PACKET, bytes);
+    pHost->Flush();
 }
 
 bool CNetDriver::Send(int peer, IDataStream* stream) {
-    const auto found = mPeers.find(peer);
-    if (found == mPeers.end())
+    ENetPeer* to = oLinks.FindId(peer);
+    if (!to)
         return false;
-    found->second.driver->Deliver(NET_EVENT_DIRECT_PACKET, found->second.remotePeer, GetAddressText(),
-                                  StreamContent(stream));
+    const std::vector<uint8_t> bytes = WholeContent(stream);
+    if (bytes.size() > NET_MAX_PACKET_BYTES || !SendGame(to, NET_EVENT_DIRECT_PACKET, bytes))
+        return false;
+    pHost->Flush();
     return true;
 }
 
-void CNetDriver::Disconnect(int peer) { Unlink(peer, true); }
+void CNetDriver::Disconnect(int peer) {
+    ENetPeer* link = oLinks.FindId(peer);
+    if (!link)
+        return;
+    if (link == pHostLink) {
+        pHostLink = nullptr;
+        bActive = false;
+    }
+    // Its disconnection event is then no one's and passes unheard. What was
+    // sent to it before still goes first.
+    oLinks.Forget(link);
+    enet_peer_disconnect_later(link, 0);
+    pHost->Flush();
+}
+
+float CNetDriver::GetPing(int peer) {
+    Service();
+    const ENetPeer* link = oLinks.FindId(peer);
+    return link ? static_cast<float>(link->roundTripTime) / 1000.0f : -1.0f;
+}
 
 float CNetDriver::GetPeerLag(int peer) {
-    const auto found = mPeerLags.find(peer);
-    return found != mPeerLags.end() ? found->second : 0.0f;
-}
-
-void CNetDriver::Deliver(int kind, int fromPeer, const std::string& fromAddress,
-                         const std::vector<uint8_t>& packet) {
-    const auto route = packet.empty() ? mRoutes.end() : mRoutes.find(packet[0]);
-    std::deque<SEvent>& queue = route != mRoutes.end() ? mQueues[route->second] : vMainQueue;
-    queue.push_back({kind, fromPeer, fromAddress, packet});
-}
-
-bool CNetDriver::TakeEvent(std::deque<SEvent>& queue, int* kind, int* peer, char* address,
-                           IDataStream* stream) {
-    if (queue.empty())
-        return false;
-    const SEvent event = std::move(queue.front());
-    queue.pop_front();
-    if (kind)
-        *kind = event.kind;
-    if (peer)
-        *peer = event.peer;
-    if (address) {
-        const size_t length = std::min(event.address.size(), static_cast<size_t>(NET_ADDRESS_TEXT_SIZE - 1));
-        std::memcpy(address, event.address.data(), length);
-        address[length] = '\0';
-    }
-    if (stream) {
-        stream->SetSize(0);
-        stream->Seek(0, SEEK_ORIGIN_BASE);
-        stream->Write(event.packet.data(), static_cast<int>(event.packet.size()));
-        stream->Seek(0, SEEK_ORIGIN_BASE);
-    }
-    return true;
+    Service();
+    const ENetPeer* link = oLinks.FindId(peer);
+    if (!link)
+        return 0.0f;
+    // ENet's clock runs on from the same start and wraps as unsigned.
+    const enet_uint32 silence = enet_time_get() - link->lastReceiveTime;
+    return static_cast<float>(silence) / 1000.0f;
 }
 
 bool CNetDriver::ReceiveMain(int* kind, int* peer, char* address, IDataStream* stream) {
-    return TakeEvent(vMainQueue, kind, peer, address, stream);
-}
-
-void CNetDriver::RouteCodes(int queue, const std::vector<uint8_t>& codes) {
-    for (uint8_t code : codes)
-        mRoutes[code] = queue;
+    Service();
+    return oQueues.TakeMain(kind, peer, address, stream);
 }
 
 bool CNetDriver::Receive(int* kind, int* peer, char* address, IDataStream* stream, int queue) {
-    return TakeEvent(mQueues[queue], kind, peer, address, stream);
+    Service();
+    return oQueues.Take(queue, kind, peer, address, stream);
+}
+
+void CNetDriver::Service() {
+    ENetEvent event;
+    while (pHost && pHost->Poll(&event)) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                OnConnected(event.peer, event.data);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                OnDisconnected(event.peer, event.data);
+                break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                OnReceived(event.peer, event.channelID, event.packet->data, event.packet->dataLength);
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+    RefuseSilentIncoming();
+    LoseSilentPeers();
+}
+
+// ENet notices silence only when a resend goes unanswered, and its resends
+// back off; the game's time-out counts silence itself.
+void CNetDriver::LoseSilentPeers() {
+    const enet_uint32 now = enet_time_get();
+    for (ENetPeer* peer : oLinks.Announced()) {
+        if (now - peer->lastReceiveTime <= oSettings.timeoutMs)
+            continue;
+        OnDisconnected(peer, 0);
+        enet_peer_reset(peer);
+    }
+}
+
+void CNetDriver::OnConnected(ENetPeer* peer, uint32_t data) {
+    enet_peer_timeout(peer, 0, oSettings.timeoutMs, oSettings.timeoutMs);
+    if (const SPeerLink* link = oLinks.Find(peer)) {
+        // Our own connection is up; the host's side announces it with its
+        // welcome, a newcomer's once it has seen the token.
+        if (link->role == LINK_INTRODUCED)
+            SendControl(peer, {CONTROL_HELLO, 0, 0, link->token});
+        return;
+    }
+    if (data != static_cast<uint32_t>(nVersion))
+        Refuse(peer, REFUSE_VERSION);
+    else if (bServing && bAccepting)
+        AcceptMember(peer);
+    else if (bServing)
+        Refuse(peer, REFUSE_NOT_ACCEPTING);
+    else
+        oLinks.Add(peer, LINK_INCOMING);
+}
+
+void CNetDriver::AcceptMember(ENetPeer* peer) {
+    const std::vector<ENetPeer*> members = oLinks.Announced();
+    oLinks.Add(peer, LINK_MEMBER);
+    SendControl(peer, {CONTROL_WELCOME, 0, 0, 0});
+    std::vector<uint64_t> tokens;
+    for (size_t i = 0; i < members.size(); ++i) {
+        tokens.push_back(FreshToken());
+        SendControl(peer, {CONTROL_EXPECT, 0, 0, tokens.back()});
+    }
+    // The newcomer's expectations leave before any member hears of it.
+    pHost->Flush();
+    for (size_t i = 0; i < members.size(); ++i)
+        SendControl(members[i], {CONTROL_INTRODUCE, peer->address.host, peer->address.port, tokens[i]});
+    pHost->Flush();
+    Announce(peer);
+}
+
+void CNetDriver::Announce(ENetPeer* peer) {
+    const int id = oLinks.Announce(peer);
+    if (const SPeerLink* link = oLinks.Find(peer))
+        oQueues.Push(NET_EVENT_CONNECTED, id, link->address, {});
+}
+
+void CNetDriver::OnDisconnected(ENetPeer* peer, uint32_t data) {
+    const SPeerLink* found = oLinks.Find(peer);
+    if (!found)
+        return;
+    const SPeerLink link = *found;
+    oLinks.Forget(peer);
+    if (peer == pHostLink) {
+        pHostLink = nullptr;
+        if (link.id == 0) {
+            Fail(data == REFUSE_VERSION ? NET_ERROR_WRONG_VERSION : NET_ERROR_NO_SERVER, link.address);
+            return;
+        }
+        bActive = false;
+        nError = NET_ERROR_CONNECTION_LOST;
+    }
+    if (link.id != 0)
+        oQueues.Push(NET_EVENT_DISCONNECTED, link.id, link.address, {});
+}
+
+void CNetDriver::OnReceived(ENetPeer* peer, int channel, const uint8_t* data, size_t size) {
+    SPeerLink* link = oLinks.Find(peer);
+    if (!link)
+        return;
+    if (channel == CONTROL_CHANNEL) {
+        OnControl(peer, link, data, size);
+        return;
+    }
+    if (link->id == 0) {
+        // Only a greeting opens a member's connection.
+        if (link->role == LINK_INCOMING)
+            Refuse(peer, 0);
+        return;
+    }
+    if (size < 1 || size - 1 > NET_MAX_PACKET_BYTES ||
+        (data[0] != NET_EVENT_DIRECT_PACKET && data[0] != NET_EVENT_BROADCAST_PACKET))
+        return;
+    oQueues.Push(data[0], link->id, link->address, std::vector<uint8_t>(data + 1, data + size));
+}
+
+void CNetDriver::OnControl(ENetPeer* peer, SPeerLink* link, const uint8_t* data, size_t size) {
+    SControlMessage message{};
+    const bool decoded = DecodeControl(data, size, &message);
+    if (link->role == LINK_INCOMING) {
+        if (link->id != 0)
+            return;
+        // A greeting can overtake the host's word that its sender comes (a
+        // lost datagram resent): its token then waits for that word, and the
+        // connection is refused when it has not come within the time-out.
+        if (decoded && message.kind == CONTROL_HELLO && message.token != 0 && link->token == 0) {
+            link->token = message.token;
+            if (mExpected.erase(message.token) == 1)
+                Welcome(peer);
+        } else {
+            Refuse(peer, 0);
+        }
+        return;
+    }
+    if (!decoded || message.kind == CONTROL_HELLO)
+        return;
+    if (message.kind == CONTROL_WELCOME && link->id == 0 &&
+        (link->role == LINK_HOST || link->role == LINK_INTRODUCED)) {
+        if (link->role == LINK_HOST) {
+            bActive = true;
+            nError = NET_ERROR_NONE;
+        }
+        Announce(peer);
+    } else if (message.kind == CONTROL_EXPECT && link->role == LINK_HOST) {
+        if (ENetPeer* waiting = IncomingWithToken(message.token))
+            Welcome(waiting);
+        else
+            mExpected.insert(message.token);
+    } else if (message.kind == CONTROL_INTRODUCE && link->role == LINK_HOST) {
+        const ENetAddress to{message.address, message.port};
+        ENetPeer* member =
+            enet_host_connect(pHost->Get(), &to, CHANNELS_USED, static_cast<enet_uint32>(nVersion));
+        if (!member)
+            return;
+        enet_peer_timeout(member, 0, oSettings.timeoutMs, oSettings.timeoutMs);
+        oLinks.Add(member, LINK_INTRODUCED, message.token);
+        pHost->Flush();
+    }
+}
+
+void CNetDriver::Welcome(ENetPeer* peer) {
+    SendControl(peer, {CONTROL_WELCOME, 0, 0, 0});
+    pHost->Flush();
+    Announce(peer);
+}
+
+ENetPeer* CNetDriver::IncomingWithToken(uint64_t token) {
+    for (ENetPeer* peer : oLinks.All()) {
+        const SPeerLink* link = oLinks.Find(peer);
+        if (link->role == LINK_INCOMING && link->id == 0 && link->token == token)
+            return peer;
+    }
+    return nullptr;
+}
+
+void CNetDriver::Refuse(ENetPeer* peer, uint32_t reason) {
+    oLinks.Forget(peer);
+    enet_peer_disconnect_now(peer, reason);
+}
+
+void CNetDriver::RefuseSilentIncoming() {
+    const auto now = std::chrono::steady_clock::now();
+    for (ENetPeer* peer : oLinks.All()) {
+        const SPeerLink* link = oLinks.Find(peer);
+        if (link->role == LINK_INCOMING && link->id == 0 &&
+            now - link->since > std::chrono::milliseconds(oSettings.timeoutMs))
+            Refuse(peer, 0);
+    }
+}
+
+bool CNetDriver::OnRawDatagram(const ENetAddress& from, const uint8_t* data, size_t size) {
+    if (IsProbe(data, size)) {
+        if (bServing && bAnnounced)
+            if (const auto answer = EncodeAnswer(oServerInfo))
+                pHost->SendRaw(from, *answer);
+        return true;
+    }
+    return oBrowser.TakeAnswer(from, data, size);
+}
+
+void CNetDriver::SendControl(ENetPeer* peer, const SControlMessage& message) {
+    const std::vector<uint8_t> bytes = EncodeControl(message);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet && enet_peer_send(peer, CONTROL_CHANNEL, packet) < 0)
+        enet_packet_destroy(packet);
+}
+
+bool CNetDriver::SendGame(ENetPeer* peer, int kind, const std::vector<uint8_t>& bytes) {
+    ENetPacket* packet = enet_packet_create(nullptr, bytes.size() + 1, ENET_PACKET_FLAG_RELIABLE);
+    if (!packet)
+        return false;
+    packet->data[0] = static_cast<enet_uint8>(kind);
+    if (!bytes.empty())
+        std::memcpy(packet->data + 1, bytes.data(), bytes.size());
+    if (enet_peer_send(peer, GAME_CHANNEL, packet) < 0) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    return true;
+}
+
+void CNetDriver::Fail(int error, const std::string& address) {
+    bActive = false;
+    nError = error;
+    oQueues.Push(NET_EVENT_CONNECT_FAILED, -1, address, {});
 }

@@ -1,25 +1,71 @@
 #pragma once
-// The network module's stand-in transport, inside one process: hosts are
-// found by port among the drivers of the process, every connected driver is
-// linked to every other of the same game, and a packet is copied straight
-// into the receiver's queue. Nothing leaves the process.
+// The network module's stand-in transport on UDP with ENet. Every member of
+// a game is a peer of every other: a client connects to the host, and the
+// host introduces each newcomer to the members, who connect to it with a
+// one-time token that the newcomer was told to expect; a client takes no
+// other connection. Game packets travel reliably and in order on channel 0,
+// one header byte (their event kind) before the game's bytes; the
+// introductions travel on channel 1 (wire/ControlMessage.h). Servers are
+// found by a probe datagram on the same socket, which a serving host with a
+// description answers (wire/ServerAnswer.h). Every call returns at once:
+// the calls that read the network first take in what has arrived.
+//
+// Settings, from the environment when a driver starts (Init, or the first
+// browsing of a driver without one):
+//   OSTENVAL_NET_BIND         the IPv4 address hosts and clients bind (all
+//                             interfaces by default); clients bind port 0
+//   OSTENVAL_NET_GAME_PORT    the real port that 8889 (NET_GAME_PORT) stands
+//                             for; 8889 by default
+//   OSTENVAL_NET_ONLINE_PORT  the same for 9089 (NET_ONLINE_PORT)
+//   OSTENVAL_NET_BROWSE       the addresses probed for servers, comma
+//                             separated, each host or host:port; the LAN
+//                             broadcast 255.255.255.255 by default, on the
+//                             mapped game port (online drivers: online port)
+//   OSTENVAL_NET_TIMEOUT      milliseconds of silence before a peer is lost,
+//                             and before an unintroduced connection is
+//                             refused; 30000 by default
+// Callers keep their fixed ports; any other port is used as given.
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "outside/network/INetDriver.h"
+#include "outside/network/NetSettings.h"
+#include "outside/network/discovery/ServerBrowser.h"
+#include "outside/network/transport/EnetHost.h"
+#include "outside/network/transport/PeerLinks.h"
+#include "outside/network/transport/ReceiveQueues.h"
+#include "outside/network/wire/ControlMessage.h"
+
+// The largest game packet, its game bytes; larger ones are neither sent nor
+// taken.
+constexpr size_t NET_MAX_PACKET_BYTES = 256 * 1024;
+
+// Why a host refuses a connection, as the disconnection's data word.
+enum ENetRefusal : uint32_t {
+    REFUSE_VERSION = 1,
+    REFUSE_NOT_ACCEPTING = 2,
+};
 
 class CNetDriver : public CTRefCount<INetDriver> {
 public:
+    // `browsedPort` is the fixed port probed where the browsed addresses
+    // give none.
+    explicit CNetDriver(int browsedPort = NET_GAME_PORT) : nBrowsedPort(browsedPort) {}
     ~CNetDriver() override;
 
+    // A client binds its socket here; false when it cannot.
     bool Init(int version, int port, bool client) override;
-    bool IsActive() override { return bActive; }
+    bool IsActive() override;
     int GetError() override { return nError; }
+    // True once a connection is on its way: a connection event or a failure
+    // event follows.
     bool Connect(INetAddress* address, IDataStream* greeting) override;
+    // Binds the host's socket on the mapped port; false when it cannot.
     bool StartServer() override;
     void SetServerInfo(const SNetServerInfo& info) override;
     void Shutdown() override;
@@ -28,57 +74,57 @@ public:
     bool EnumerateServers(int index, INetAddress* address, int* flag, float* value,
                           SNetServerInfo* description) override;
     void RefreshServers() override;
+    // Sends nothing when the packet is above NET_MAX_PACKET_BYTES.
     void Broadcast(IDataStream* stream) override;
+    // False too when the packet is above NET_MAX_PACKET_BYTES.
     bool Send(int peer, IDataStream* stream) override;
     void Disconnect(int peer) override;
-    float GetPing(int peer) override { return mPeers.count(peer) ? 0.0f : -1.0f; }
+    // ENet's measured round trip.
+    float GetPing(int peer) override;
+    // Since the last datagram from the peer; 0 for an unknown peer.
     float GetPeerLag(int peer) override;
     bool ReceiveMain(int* kind, int* peer, char* address, IDataStream* stream) override;
-    void RouteCodes(int queue, const std::vector<uint8_t>& codes) override;
+    void RouteCodes(int queue, const std::vector<uint8_t>& codes) override { oQueues.Route(queue, codes); }
     bool Receive(int* kind, int* peer, char* address, IDataStream* stream, int queue) override;
-    // Only noted: nothing in the process waits on a packet's timing.
-    void Pause() override { ++nPauses; }
-    void Unpause() override { ++nUnpauses; }
-    void SetLag(int lag) override { nLag = lag; }
-
-    // As if the peer had not been heard for so many seconds.
-    void SetPeerLag(int peer, float seconds) { mPeerLags[peer] = seconds; }
-    // The console's requests so far: pauses, resumptions, and the last lag
-    // (-1 before any).
-    int GetPauseCount() const { return nPauses; }
-    int GetUnpauseCount() const { return nUnpauses; }
-    int GetLag() const { return nLag; }
+    void Pause() override { oQueues.SetPaused(true); }
+    void Unpause() override { oQueues.SetPaused(false); }
+    void SetLag(int lag) override { oQueues.SetLag(lag); }
 
 protected:
     void ClearContents() override { Shutdown(); }
 
 private:
-    struct SEvent {
-        int kind;
-        int peer;
-        std::string address;
-        std::vector<uint8_t> packet;
-    };
-    // Another driver of the same game and our peer id on its side.
-    struct SLink {
-        CNetDriver* driver;
-        int remotePeer;
-    };
-    struct SFoundServer {
-        int port;
-        SNetServerInfo info;
-    };
+    bool CreateHost(const ENetAddress* address);
+    // Takes in everything that has arrived.
+    void Service();
+    void OnConnected(ENetPeer* peer, uint32_t data);
+    void OnDisconnected(ENetPeer* peer, uint32_t data);
+    void OnReceived(ENetPeer* peer, int channel, const uint8_t* data, size_t size);
+    void OnControl(ENetPeer* peer, SPeerLink* link, const uint8_t* data, size_t size);
+    // The host takes a newcomer and introduces it to every member.
+    void AcceptMember(ENetPeer* peer);
+    // Gives the connection its id and queues its connection event.
+    void Announce(ENetPeer* peer);
+    // Ends the connection at once, unheard on our side.
+    void Refuse(ENetPeer* peer, uint32_t reason);
+    // Incoming connections that showed no expected token within the time-out.
+    void RefuseSilentIncoming();
+    // Connections not heard for longer than the time-out.
+    void LoseSilentPeers();
+    // Takes an introduced member's connection and tells both sides.
+    void Welcome(ENetPeer* peer);
+    // The incoming connection whose greeting carried the token; null when none.
+    ENetPeer* IncomingWithToken(uint64_t token);
+    bool OnRawDatagram(const ENetAddress& from, const uint8_t* data, size_t size);
+    void SendControl(ENetPeer* peer, const SControlMessage& message);
+    // Queued, not yet flushed; false when ENet refused it.
+    bool SendGame(ENetPeer* peer, int kind, const std::vector<uint8_t>& bytes);
+    // A client's connection has failed.
+    void Fail(int error, const std::string& address);
 
-    // Every driver of the process that serves, in the order they started.
-    static std::vector<CNetDriver*>& Hosts();
-
-    std::string GetAddressText() const;
-    // Links the two drivers and tells each of the other.
-    static void Link(CNetDriver* first, CNetDriver* second);
-    void Unlink(int peer, bool tellPeer);
-    void Deliver(int kind, int fromPeer, const std::string& fromAddress, const std::vector<uint8_t>& packet);
-    bool TakeEvent(std::deque<SEvent>& queue, int* kind, int* peer, char* address, IDataStream* stream);
-
+    const int nBrowsedPort;
+    SNetSettings oSettings;
+    bool bSettingsRead = false;
     int nVersion = 0;
     int nPort = 0;
     bool bClient = false;
@@ -88,21 +134,24 @@ private:
     bool bAccepting = false;
     bool bAnnounced = false;
     SNetServerInfo oServerInfo;
-    // The driver a client connected to; its loss ends the client's game.
-    CNetDriver* pHost = nullptr;
-    int nNextPeer = 1;
-    std::map<int, SLink> mPeers;
-    std::map<int, float> mPeerLags;
-    std::deque<SEvent> vMainQueue;
-    std::map<int, std::deque<SEvent>> mQueues;
-    std::map<uint8_t, int> mRoutes;
-    std::vector<SFoundServer> vFoundServers;
-    int nPauses = 0;
-    int nUnpauses = 0;
-    int nLag = -1;
+    std::unique_ptr<CEnetHost> pHost;
+    CPeerLinks oLinks;
+    // A client's connection to its host; its loss ends the client's game.
+    ENetPeer* pHostLink = nullptr;
+    // The tokens of introduced members not yet come, each taken once.
+    std::set<uint64_t> mExpected;
+    CReceiveQueues oQueues;
+    CServerBrowser oBrowser;
 };
 
 // The drivers that announce a game through the online service and that
-// browse the online servers list: the same transport.
-class CNetAnnounceDriver : public CNetDriver {};
-class CNetBrowseDriver : public CNetDriver {};
+// browse the online servers list: the same transport, probing the online
+// port.
+class CNetAnnounceDriver : public CNetDriver {
+public:
+    CNetAnnounceDriver() : CNetDriver(NET_ONLINE_PORT) {}
+};
+class CNetBrowseDriver : public CNetDriver {
+public:
+    CNetBrowseDriver() : CNetDriver(NET_ONLINE_PORT) {}
+};

@@ -15,8 +15,8 @@
 #include "kavio/IGlobalVars.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/storage/StorageBase.h"
-#include "outside/network/NetDriver.h"
 #include "tests/support/DebugOutputCapture.h"
+#include "tests/support/InProcessNetDriver.h"
 #include "tests/support/NullModules.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
@@ -48,7 +48,7 @@ class CNetTransceiver : public CNullTransceiver {
 public:
     INetDriver* GetNetDriver() override { return pDriver.Get(); }
 
-    CRefPtr<CNetDriver> pDriver;
+    CRefPtr<CInProcessNetDriver> pDriver;
 };
 
 class CRecordingHandler : public CTRefCount<IConsoleCommandHandler> {
@@ -174,7 +174,7 @@ TEST_F(UIConsoleInterpreterTest, EachKindOfCommandWritesItsLines) {
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "command " << testing::PrintToString(std::wstring(c.command)));
-        pTransceiver->pDriver = new CNetDriver;
+        pTransceiver->pDriver = new CInProcessNetDriver;
         pConsole->RunCommand(c.command);
         EXPECT_EQ(Written(), c.lines);
         EXPECT_EQ(pTransceiver->pDriver->GetPauseCount(), c.pauses);

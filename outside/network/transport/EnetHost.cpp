@@ -1,0 +1,78 @@
+#include "outside/network/transport/EnetHost.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+// The game packets' channel and the control messages' one.
+constexpr size_t CHANNEL_COUNT = 2;
+// Room for every member of a game and a few connections being refused.
+constexpr size_t PEER_COUNT = 64;
+
+std::mutex& RegistryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<ENetHost*, CEnetHost*>& Registry() {
+    static std::map<ENetHost*, CEnetHost*> owners;
+    return owners;
+}
+
+bool StartEnet() {
+    // ENet keeps nothing per process on this system that would need ending.
+    static const bool started = enet_initialize() == 0;
+    return started;
+}
+
+}  // namespace
+
+std::unique_ptr<CEnetHost> CEnetHost::Create(const ENetAddress* address, size_t maxPacketBytes,
+                                             RawHandler handler) {
+    if (!StartEnet())
+        return nullptr;
+    ENetHost* host = enet_host_create(address, PEER_COUNT, CHANNEL_COUNT, 0, 0);
+    if (!host)
+        return nullptr;
+    host->maximumPacketSize = maxPacketBytes;
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_BROADCAST, 1);
+    return std::unique_ptr<CEnetHost>(new CEnetHost(host, std::move(handler)));
+}
+
+CEnetHost::CEnetHost(ENetHost* host, RawHandler handler) : pHost(host), pHandler(std::move(handler)) {
+    {
+        const std::lock_guard<std::mutex> guard(RegistryLock());
+        Registry()[pHost] = this;
+    }
+    pHost->intercept = &CEnetHost::Intercept;
+}
+
+CEnetHost::~CEnetHost() {
+    {
+        const std::lock_guard<std::mutex> guard(RegistryLock());
+        Registry().erase(pHost);
+    }
+    enet_host_destroy(pHost);
+}
+
+bool CEnetHost::Poll(ENetEvent* event) { return enet_host_service(pHost, event, 0) > 0; }
+
+bool CEnetHost::SendRaw(const ENetAddress& to, const std::vector<uint8_t>& bytes) {
+    ENetBuffer buffer;
+    buffer.data = const_cast<uint8_t*>(bytes.data());
+    buffer.dataLength = bytes.size();
+    return enet_socket_send(pHost->socket, &to, &buffer, 1) == static_cast<int>(bytes.size());
+}
+
+int ENET_CALLBACK CEnetHost::Intercept(ENetHost* host, ENetEvent* /*event*/) {
+    CEnetHost* owner = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(RegistryLock());
+        const auto found = Registry().find(host);
+        owner = found != Registry().end() ? found->second : nullptr;
+    }
+    if (!owner || !owner->pHandler)
+        return 0;
+    return owner->pHandler(host->receivedAddress, host->receivedData, host->receivedDataLength) ? 1 : 0;
+}

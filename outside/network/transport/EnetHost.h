@@ -1,0 +1,43 @@
+#pragma once
+// One ENet host: a UDP socket and its peers, made and ended whole. Raw
+// datagrams go to the owner's handler before ENet parses them, so that the
+// servers' probes and answers share the game's socket; ENet's hook gets only
+// the host, so a registry finds the owner from it.
+
+#include <enet/enet.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CEnetHost {
+public:
+    // True when the datagram was the handler's: ENet then never sees it.
+    using RawHandler = std::function<bool(const ENetAddress& from, const uint8_t* data, size_t size)>;
+
+    // Binds `address` (null: unbound, the system picks a port at the first
+    // send); packets above `maxPacketBytes` are refused both ways. Null when
+    // ENet or the socket fails.
+    static std::unique_ptr<CEnetHost> Create(const ENetAddress* address, size_t maxPacketBytes,
+                                             RawHandler handler);
+    ~CEnetHost();
+    CEnetHost(const CEnetHost&) = delete;
+    CEnetHost& operator=(const CEnetHost&) = delete;
+
+    ENetHost* Get() const { return pHost; }
+    // The next event without waiting; false when there is none.
+    bool Poll(ENetEvent* event);
+    void Flush() { enet_host_flush(pHost); }
+    // A datagram of our own from the host's socket; false when the system
+    // refused it (a broadcast from a loopback address, say).
+    bool SendRaw(const ENetAddress& to, const std::vector<uint8_t>& bytes);
+
+private:
+    CEnetHost(ENetHost* host, RawHandler handler);
+    static int ENET_CALLBACK Intercept(ENetHost* host, ENetEvent* event);
+
+    ENetHost* pHost;
+    RawHandler pHandler;
+};

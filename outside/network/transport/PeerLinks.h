@@ -1,0 +1,53 @@
+#pragma once
+// A driver's connections: each ENet peer of its host with what it is to the
+// game, and the peer ids that the game knows. A connection gets its id when
+// it is announced (a connection event), keeps it while it lasts, and the id
+// is never given again in the driver's life.
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+enum ELinkRole {
+    LINK_HOST,        // a client's connection to the host it joined
+    LINK_MEMBER,      // a client that joined the host
+    LINK_INTRODUCED,  // ours to a newcomer the host introduced
+    LINK_INCOMING,    // a member's to us, waiting for its greeting
+};
+
+struct SPeerLink {
+    ELinkRole role = LINK_HOST;
+    // 0 until announced.
+    int id = 0;
+    // The introduction's token, which the greeting carries.
+    uint64_t token = 0;
+    std::chrono::steady_clock::time_point since;
+    // "ip:port" of the remote end.
+    std::string address;
+};
+
+class CPeerLinks {
+public:
+    SPeerLink& Add(ENetPeer* peer, ELinkRole role, uint64_t token = 0);
+    // Null when the peer is none of ours.
+    SPeerLink* Find(ENetPeer* peer);
+    // Null when no announced connection has the id.
+    ENetPeer* FindId(int id) const;
+    // The new id of the peer's connection.
+    int Announce(ENetPeer* peer);
+    void Forget(ENetPeer* peer);
+    // The announced connections' peers, by id.
+    std::vector<ENetPeer*> Announced() const;
+    std::vector<ENetPeer*> All() const;
+    // Forgets every connection; ids go on from where they were.
+    void Clear();
+
+private:
+    std::map<ENetPeer*, SPeerLink> mLinks;
+    std::map<int, ENetPeer*> mIds;
+    int nNextId = 1;
+};
