@@ -17,6 +17,8 @@ namespace {
 constexpr enet_uint8 GAME_CHANNEL = 0;
 constexpr enet_uint8 CONTROL_CHANNEL = 1;
 constexpr size_t CHANNELS_USED = 2;
+// How long leaving waits at most for the peers to take what was sent them.
+constexpr std::chrono::milliseconds SHUTDOWN_LIMIT(500);
 
 std::vector<uint8_t> WholeContent(IDataStream* stream) {
     std::vector<uint8_t> bytes;
@@ -135,9 +137,8 @@ void CNetDriver::SetServerInfo(const SNetServerInfo& info) {
 
 void CNetDriver::Shutdown() {
     if (pHost) {
-        for (ENetPeer* peer : oLinks.All())
-            enet_peer_disconnect(peer, 0);
-        pHost->Flush();
+        // The peers hear what was sent to them before they hear that we left.
+        pHost->LetPeersGo(SHUTDOWN_LIMIT);
         pHost.reset();
     }
     oLinks.Clear();
@@ -182,7 +183,8 @@ void CNetDriver::RefreshServers() {
     }
     // Answers to an earlier refresh are in before the list is cleared.
     Service();
-    oBrowser.Refresh(pHost.get(), oSettings.browse, oSettings.MapPort(nBrowsedPort));
+    oBrowser.Refresh(pHost.get(), oSettings.browse, oSettings.MapPort(nBrowsedPort),
+                     std::chrono::milliseconds(oSettings.timeoutMs));
 }
 
 void CNetDriver::Broadcast(IDataStream* stream) {
@@ -264,7 +266,7 @@ void CNetDriver::Service() {
                 break;
         }
     }
-    RefuseSilentIncoming();
+    DropStaleIntroductions();
     LoseSilentPeers();
 }
 
@@ -392,7 +394,7 @@ void CNetDriver::OnControl(ENetPeer* peer, SPeerLink* link, const uint8_t* data,
         if (ENetPeer* waiting = IncomingWithToken(message.token))
             Welcome(waiting);
         else
-            mExpected.insert(message.token);
+            Expect(message.token);
     } else if (message.kind == CONTROL_INTRODUCE && link->role == LINK_HOST) {
         const ENetAddress to{message.address, message.port};
         ENetPeer* member =
@@ -425,13 +427,26 @@ void CNetDriver::Refuse(ENetPeer* peer, uint32_t reason) {
     enet_peer_disconnect_now(peer, reason);
 }
 
-void CNetDriver::RefuseSilentIncoming() {
+void CNetDriver::Expect(uint64_t token) {
+    // A host tells of a few members at a time; more is someone's flood.
+    if (mExpected.size() < MAX_EXPECTED_TOKENS)
+        mExpected[token] = std::chrono::steady_clock::now();
+}
+
+void CNetDriver::DropStaleIntroductions() {
     const auto now = std::chrono::steady_clock::now();
+    const std::chrono::milliseconds timeout(oSettings.timeoutMs);
+    std::erase_if(mExpected, [&](const auto& expected) { return now - expected.second > timeout; });
     for (ENetPeer* peer : oLinks.All()) {
         const SPeerLink* link = oLinks.Find(peer);
-        if (link->role == LINK_INCOMING && link->id == 0 &&
-            now - link->since > std::chrono::milliseconds(oSettings.timeoutMs))
-            Refuse(peer, 0);
+        if (link->id != 0 || now - link->since <= timeout)
+            continue;
+        // The host or the newcomer connected but never welcomed us.
+        if (peer == pHostLink) {
+            pHostLink = nullptr;
+            Fail(NET_ERROR_NO_SERVER, link->address);
+        }
+        Refuse(peer, 0);
     }
 }
 

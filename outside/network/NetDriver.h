@@ -26,10 +26,11 @@
 //                             refused; 30000 by default
 // Callers keep their fixed ports; any other port is used as given.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@
 #include "outside/network/transport/PeerLinks.h"
 #include "outside/network/transport/ReceiveQueues.h"
 #include "outside/network/wire/ControlMessage.h"
+
+// Introductions waiting for their member at most.
+constexpr size_t MAX_EXPECTED_TOKENS = 256;
 
 // The largest game packet, its game bytes; larger ones are neither sent nor
 // taken.
@@ -107,8 +111,10 @@ private:
     void Announce(ENetPeer* peer);
     // Ends the connection at once, unheard on our side.
     void Refuse(ENetPeer* peer, uint32_t reason);
-    // Incoming connections that showed no expected token within the time-out.
-    void RefuseSilentIncoming();
+    // Tokens, and connections not welcomed or greeted, older than the
+    // time-out.
+    void DropStaleIntroductions();
+    void Expect(uint64_t token);
     // Connections not heard for longer than the time-out.
     void LoseSilentPeers();
     // Takes an introduced member's connection and tells both sides.
@@ -138,8 +144,9 @@ private:
     CPeerLinks oLinks;
     // A client's connection to its host; its loss ends the client's game.
     ENetPeer* pHostLink = nullptr;
-    // The tokens of introduced members not yet come, each taken once.
-    std::set<uint64_t> mExpected;
+    // The tokens of introduced members not yet come, each taken once, with
+    // when the host told of them.
+    std::map<uint64_t, std::chrono::steady_clock::time_point> mExpected;
     CReceiveQueues oQueues;
     CServerBrowser oBrowser;
 };

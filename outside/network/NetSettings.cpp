@@ -9,6 +9,8 @@
 namespace {
 
 // A decimal number within [low, high]; `fallback` for anything else.
+constexpr long MIN_TIMEOUT_MS = 1000;
+
 long ReadNumber(const char* name, long low, long high, long fallback) {
     const char* text = std::getenv(name);
     if (!text || !*text)
@@ -61,7 +63,10 @@ SNetSettings ReadNetSettings() {
     settings.gamePort = static_cast<int>(ReadNumber("OSTENVAL_NET_GAME_PORT", 1, 0xFFFF, NET_GAME_PORT));
     settings.onlinePort =
         static_cast<int>(ReadNumber("OSTENVAL_NET_ONLINE_PORT", 1, 0xFFFF, NET_ONLINE_PORT));
-    settings.timeoutMs = static_cast<enet_uint32>(ReadNumber("OSTENVAL_NET_TIMEOUT", 1, 3600000, 30000));
+    // ENet keeps a quiet link alive with a ping every half second: a shorter
+    // silence than a second is no sign of a lost peer.
+    settings.timeoutMs =
+        static_cast<enet_uint32>(ReadNumber("OSTENVAL_NET_TIMEOUT", MIN_TIMEOUT_MS, 3600000, 30000));
     const char* browse = std::getenv("OSTENVAL_NET_BROWSE");
     std::string_view list = browse && *browse ? browse : "255.255.255.255";
     while (!list.empty()) {

@@ -5,9 +5,19 @@
 #include "outside/network/transport/EnetHost.h"
 #include "outside/network/wire/ServerAnswer.h"
 
-void CServerBrowser::Refresh(CEnetHost* host, const std::vector<ENetAddress>& browse, int defaultPort) {
+namespace {
+
+// Answers come from anyone who can reach the socket: a list beyond any LAN's
+// games is someone's flood.
+constexpr size_t MAX_FOUND = 256;
+
+}  // namespace
+
+void CServerBrowser::Refresh(CEnetHost* host, const std::vector<ENetAddress>& browse, int defaultPort,
+                             std::chrono::milliseconds window) {
     vFound.clear();
     oProbed = std::chrono::steady_clock::now();
+    oWindowEnd = oProbed + window;
     const std::vector<uint8_t> probe = EncodeProbe();
     for (ENetAddress address : browse) {
         if (address.port == 0)
@@ -22,17 +32,18 @@ void CServerBrowser::Refresh(CEnetHost* host, const std::vector<ENetAddress>& br
 bool CServerBrowser::TakeAnswer(const ENetAddress& from, const uint8_t* data, size_t size) {
     if (!IsAnswer(data, size))
         return false;
+    const auto now = std::chrono::steady_clock::now();
     SNetServerInfo info;
-    if (!DecodeAnswer(data, size, &info))
+    if (now > oWindowEnd || !DecodeAnswer(data, size, &info))
         return true;
-    const float ping = std::chrono::duration<float>(std::chrono::steady_clock::now() - oProbed).count();
+    const float ping = std::chrono::duration<float>(now - oProbed).count();
     // A host probed twice (directly and by broadcast) is listed once.
     const auto same = std::find_if(vFound.begin(), vFound.end(), [&](const SFound& found) {
         return found.from.host == from.host && found.from.port == from.port;
     });
     if (same != vFound.end())
         same->info = std::move(info);
-    else
+    else if (vFound.size() < MAX_FOUND)
         vFound.push_back({from, ping, std::move(info)});
     return true;
 }

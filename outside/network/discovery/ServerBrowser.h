@@ -18,9 +18,12 @@ class CEnetHost;
 
 class CServerBrowser {
 public:
-    // Probes each address; a port of 0 stands for `defaultPort`.
-    void Refresh(CEnetHost* host, const std::vector<ENetAddress>& browse, int defaultPort);
-    // True when the datagram is an answer, taken or (malformed) dropped.
+    // Probes each address; a port of 0 stands for `defaultPort`. Answers are
+    // taken for `window` afterwards.
+    void Refresh(CEnetHost* host, const std::vector<ENetAddress>& browse, int defaultPort,
+                 std::chrono::milliseconds window);
+    // True when the datagram is an answer, taken or dropped: malformed, out
+    // of a refresh's window, or past the list's room.
     bool TakeAnswer(const ENetAddress& from, const uint8_t* data, size_t size);
     // Server `index` of the list: its description, which lives until the next
     // refresh; null past the list's end.
@@ -36,4 +39,6 @@ private:
 
     std::vector<SFound> vFound;
     std::chrono::steady_clock::time_point oProbed;
+    // Nothing is taken before the first refresh.
+    std::chrono::steady_clock::time_point oWindowEnd;
 };

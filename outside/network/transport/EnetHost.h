@@ -6,6 +6,7 @@
 
 #include <enet/enet.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,9 @@ public:
     // The next event without waiting; false when there is none.
     bool Poll(ENetEvent* event);
     void Flush() { enet_host_flush(pHost); }
+    // Disconnects every peer once what was sent to it has gone, and waits for
+    // that at most `limit`; what arrives meanwhile is dropped.
+    void LetPeersGo(std::chrono::milliseconds limit);
     // A datagram of our own from the host's socket; false when the system
     // refused it (a broadcast from a loopback address, say).
     bool SendRaw(const ENetAddress& to, const std::vector<uint8_t>& bytes);

@@ -39,7 +39,7 @@ std::vector<SFound> FoundServers(INetDriver* browser) {
 class NetDiscoveryTest : public testing::Test {
 protected:
     void SetUp() override {
-        nPort = FreeUdpPort("127.0.0.2");
+        nPort = FreeUdpPortOnAll({"127.0.0.1", "127.0.0.2"});
         ASSERT_NE(nPort, 0);
         oEnvironment.Set("OSTENVAL_NET_GAME_PORT", std::to_string(nPort));
         oEnvironment.Set("OSTENVAL_NET_BROWSE", "127.0.0.1,127.0.0.2");

@@ -1,13 +1,19 @@
+#include <arpa/inet.h>
 #include <enet/enet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "outside/network/NetAddress.h"
 #include "outside/network/NetDriver.h"
 #include "outside/network/wire/ControlMessage.h"
+#include "outside/network/wire/ServerAnswer.h"
 #include "tests/outside/network/NetTestSupport.h"
 #include "tests/support/MemoryStreams.h"
 
@@ -225,6 +231,60 @@ TEST_F(NetDriverSecurityTest, AGreetingAheadOfItsIntroductionWaitsForIt) {
     ASSERT_EQ(member.vReceived.size(), 1u);
     EXPECT_EQ(member.vReceived[0], EncodeControl({CONTROL_WELCOME, 0, 0, 0}));
     client->Shutdown();
+}
+
+// A host that takes the connection but never welcomes the client leaves it
+// no better off than no host.
+TEST_F(NetDriverSecurityTest, AHostThatNeverWelcomesFailsTheConnection) {
+    CStranger host;
+    ASSERT_TRUE(host.IsMade());
+    CRefPtr<INetDriver> client = new CNetDriver;
+    ASSERT_TRUE(client->Init(VERSION, NET_GAME_PORT, true));
+    CRefPtr<CNetAddress> address = new CNetAddress;
+    address->Resolve("127.0.0.1", host.Port());
+    ASSERT_TRUE(client->Connect(address, nullptr));
+    std::vector<SEventSeen> heard;
+    EXPECT_TRUE(PumpUntil({client.Get()}, [&] {
+        host.Service();
+        for (const SEventSeen& event : Drain(client))
+            heard.push_back(event);
+        return !heard.empty();
+    }));
+    EXPECT_TRUE(host.bConnected);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, NET_EVENT_CONNECT_FAILED);
+    EXPECT_EQ(client->GetError(), NET_ERROR_NO_SERVER);
+    EXPECT_FALSE(client->IsActive());
+}
+
+// Anyone can send a datagram to a driver's socket: answers count only in
+// the time a refresh of the driver's own waits for them.
+TEST_F(NetDriverSecurityTest, AnAnswerNobodyAskedForIsNotListed) {
+    SNetServerInfo info;
+    info.gameName = L"Uninvited";
+    const std::optional<std::vector<uint8_t>> answer = EncodeAnswer(info);
+    ASSERT_TRUE(answer.has_value());
+    // Where the client's socket is, as the host sees it.
+    const std::string to = oClientOnHost.address;
+    const size_t colon = to.rfind(':');
+    sockaddr_in client{};
+    client.sin_family = AF_INET;
+    client.sin_port = htons(static_cast<uint16_t>(std::stoi(to.substr(colon + 1))));
+    inet_pton(AF_INET, to.substr(0, colon).c_str(), &client.sin_addr);
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    const auto sendAnswer = [&] {
+        sendto(fd, answer->data(), answer->size(), 0, reinterpret_cast<sockaddr*>(&client), sizeof client);
+        PumpFor(Drivers(), NET_QUIET_PERIOD);
+    };
+    sendAnswer();
+    EXPECT_FALSE(pClient->EnumerateServers(0, nullptr, nullptr, nullptr, nullptr)) << "before any refresh";
+    pClient->RefreshServers();
+    sendAnswer();
+    SNetServerInfo found;
+    EXPECT_TRUE(pClient->EnumerateServers(0, nullptr, nullptr, nullptr, &found)) << "while the refresh waits";
+    EXPECT_EQ(found.gameName, L"Uninvited");
+    close(fd);
 }
 
 TEST_F(NetDriverSecurityTest, APacketAboveTheLimitIsNotSent) {

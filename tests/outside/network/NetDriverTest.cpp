@@ -243,16 +243,19 @@ void AConnectionToNoHostOrAnotherVersionFails(CNetRun& run) {
     EXPECT_TRUE(Drain(closed).empty());
 }
 
+// What the host sent last before it left arrives before its leaving.
 void ALostHostEndsItsClientsGame(CNetRun& run) {
     SGame game(run);
+    game.pHost->Broadcast(MemoryStream("bye"));
     game.pHost->Shutdown();
     for (INetDriver* client : {game.pFirst, game.pSecond}) {
-        std::vector<SEventSeen> events = run.Collect(client, 1);
+        std::vector<SEventSeen> events = run.Collect(client, 2);
         run.Settle();
         for (const SEventSeen& event : Drain(client))
             events.push_back(event);
-        ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].kind, NET_EVENT_DISCONNECTED);
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].packet, "bye");
+        EXPECT_EQ(events[1].kind, NET_EVENT_DISCONNECTED);
         EXPECT_FALSE(client->IsActive());
         EXPECT_EQ(client->GetError(), NET_ERROR_CONNECTION_LOST);
     }
@@ -268,12 +271,13 @@ void ADisconnectedPeerHearsOfIt(CNetRun& run) {
     ASSERT_EQ(hostHeard.size(), 1u);
     ASSERT_EQ(run.Collect(game.pSecond, 1).size(), 1u);
     const int firstOnHost = hostHeard[0].peer;
-    EXPECT_GE(game.pHost->GetPing(firstOnHost), 0.0f);
+    EXPECT_TRUE(game.pHost->Send(firstOnHost, MemoryStream("last")));
     game.pHost->Disconnect(firstOnHost);
     EXPECT_EQ(game.pHost->GetPing(firstOnHost), -1.0f);
-    const std::vector<SEventSeen> events = run.Collect(game.pFirst, 1);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, NET_EVENT_DISCONNECTED);
+    const std::vector<SEventSeen> events = run.Collect(game.pFirst, 2);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].packet, "last");
+    EXPECT_EQ(events[1].kind, NET_EVENT_DISCONNECTED);
     EXPECT_FALSE(game.pFirst->IsActive());
     run.Settle();
     EXPECT_TRUE(Drain(game.pHost).empty());

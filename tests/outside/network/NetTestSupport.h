@@ -46,6 +46,27 @@ inline int FreeUdpPort(const char* host = "127.0.0.1") {
     return port;
 }
 
+// A port free on every one of the addresses; 0 when none was found.
+inline int FreeUdpPortOnAll(const std::vector<const char*>& hosts) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int port = FreeUdpPort(hosts.front());
+        bool free = port != 0;
+        for (size_t i = 1; free && i < hosts.size(); ++i) {
+            const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(port));
+            inet_pton(AF_INET, hosts[i], &address.sin_addr);
+            free = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            if (fd >= 0)
+                close(fd);
+        }
+        if (free)
+            return port;
+    }
+    return 0;
+}
+
 // Environment variables set for the object's life; each is put back as it
 // was (or removed) at the end.
 class CScopedEnvironment {
