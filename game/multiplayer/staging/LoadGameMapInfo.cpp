@@ -1,0 +1,69 @@
+#include "game/multiplayer/staging/LoadGameMapInfo.h"
+
+#include "game/map/checksum/MapCheckSum.h"
+#include "game/multiplayer/staging/CommonGameCreationInfo.h"
+
+namespace {
+
+std::string MapFileBase(const std::string& mapName) { return std::string(MAPS_FOLDER) + '\\' + mapName; }
+
+}  // namespace
+
+bool IsPlainMapName(const std::string& mapName) {
+    return !mapName.empty() && mapName != "." && mapName != ".." &&
+           mapName.find_first_of("\\/:") == std::string::npos;
+}
+
+std::string GetMapScriptFileName(const std::string& mapFile, const std::string& scripts) {
+    if (scripts.empty())
+        return {};
+    const size_t folderEnd = mapFile.rfind('\\');
+    const std::string folder = folderEnd == std::string::npos ? std::string() : mapFile.substr(0, folderEnd);
+    // The script always lies beside the map: a folder in its name, in either
+    // spelling, is not followed, so the name stays inside the map's folder.
+    const size_t scriptFolderEnd = scripts.find_last_of("\\/");
+    const std::string script =
+        scriptFolderEnd == std::string::npos ? scripts : scripts.substr(scriptFolderEnd + 1);
+    return folder + '\\' + script + SCRIPT_EXTENSION;
+}
+
+std::string GetMapTextFileName(const std::string& mapFile) {
+    if (mapFile.size() < 3)
+        return "txt";
+    return mapFile.substr(0, mapFile.size() - 3) + "txt";
+}
+
+bool LoadGameMap(const std::string& mapName, CMapInfo* map, SMapTransferData* transfer) {
+    if (!IsPlainMapName(mapName))
+        return false;
+    std::string used;
+    if (!LoadMapInfo(MapFileBase(mapName), PACKED_MAP_EXTENSION, MAP_FILE_CHUNK_MAP, map, &used))
+        return false;
+    transfer->map.fileName = used;
+    transfer->script.fileName = GetMapScriptFileName(used, map->Scripts);
+    transfer->textFileName = GetMapTextFileName(used);
+    return true;
+}
+
+bool LoadGameMapInfo(SMultiplayerGameInfo* game, SQuickLoadMapInfo* quick, SMapTransferData* transfer,
+                     bool checkSums, CCommonGameCreationInfo* sides) {
+    if (!IsPlainMapName(game->mapName))
+        return false;
+    if (quick != nullptr) {
+        LoadQuickMapInfo(MapFileBase(game->mapName), PACKED_MAP_EXTENSION, MAP_FILE_CHUNK_QUICK_LOAD,
+                         QUICK_LOAD_ELEMENT, quick);
+    }
+    CMapInfo map;
+    if (!LoadGameMap(game->mapName, &map, transfer))
+        return false;
+    if (checkSums) {
+        int resCheckSum = 0;
+        int mapCheckSum = 0;
+        CalcCheckSums(map, &resCheckSum, &mapCheckSum);
+        game->resCheckSum = static_cast<uint32_t>(resCheckSum);
+        game->mapCheckSum = static_cast<uint32_t>(mapCheckSum);
+    }
+    if (sides != nullptr)
+        sides->BuildSides();
+    return true;
+}

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/multiplayer/transfer/MapPacking.h"
+#include "game/multiplayer/transfer/MapTransferHost.h"
+#include "outside/network/NetAddress.h"
+#include "outside/network/NetDriver.h"
+#include "tests/game/multiplayer/transfer/MapTransferTestSupport.h"
+#include "tests/outside/network/NetTestSupport.h"
+
+namespace {
+
+constexpr int VERSION = 5;
+
+// The packets sent, each as its code; a packet 34 with its size, a header
+// with its sizes.
+std::vector<std::string> Codes(const std::vector<SScriptedEvent>& sent) {
+    std::vector<std::string> codes;
+    for (const SScriptedEvent& event : sent) {
+        STransferPacket packet;
+        CRefPtr<IDataStream> stream = MemoryStream(event.packet);
+        if (!ReadTransferPacket(stream, &packet)) {
+            codes.push_back("unreadable");
+            continue;
+        }
+        std::string code = std::to_string(packet.code);
+        if (packet.code == PACKET_MAP_FILE_PART)
+            code += ":" + std::to_string(packet.bytes.size());
+        else if (packet.code == PACKET_MAP_PACKED_FILE)
+            code += " " + packet.fileName + " " + std::to_string(packet.packedSize) + "/" +
+                    std::to_string(packet.realSize);
+        else if (packet.code == PACKET_MAP_TEXT_FILE)
+            code += " " + packet.fileName + " " + std::to_string(packet.size);
+        else if (packet.code == PACKET_MAP_TOTAL_SIZE)
+            code += " " + std::to_string(packet.totalBytes);
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+SPackedFile Packed(const char* name, size_t packedSize, int realSize) {
+    return {Bytes(packedSize, 0x5A), realSize, name};
+}
+
+TEST(MapTransferTest, TheHostSendsEachFileInChunksOfAtMost7000Bytes) {
+    AddPacketStreamClass();
+    struct SCase {
+        const char* name;
+        SMapTransferData transfer;
+        std::vector<std::string> codes;
+    };
+    const SCase cases[] = {
+        {"a map without script",
+         {true, Packed("maps\\Alpha.cvm", 100, 300), {}, Bytes(5, 't'), "maps\\Alpha.txt"},
+         {"31 105", "32 maps\\Alpha.cvm 100/300", "34:100", "36", "33 maps\\Alpha.txt 5", "34:5", "36",
+          "35"}},
+        {"a map with script",
+         {true, Packed("maps\\Alpha.cvm", 7000, 9000), Packed("maps\\alpha.lua", 7001, 8000), Bytes(1, 't'),
+          "maps\\Alpha.txt"},
+         {"31 14002", "32 maps\\Alpha.cvm 7000/9000", "34:7000", "36", "32 maps\\alpha.lua 7001/8000",
+          "34:7000", "34:1", "36", "33 maps\\Alpha.txt 1", "34:1", "36", "35"}},
+        {"a packed file of 14001 bytes and an empty text",
+         {true, Packed("maps\\Alpha.cvm", 14001, 20000), {}, {}, "maps\\Alpha.txt"},
+         {"31 14001", "32 maps\\Alpha.cvm 14001/20000", "34:7000", "34:7000", "34:1", "36",
+          "33 maps\\Alpha.txt 0", "36", "35"}},
+        {"a map the host could not read",
+         {true, Packed("maps\\Alpha.cvm", 0, 0), {}, {}, "maps\\Alpha.txt"},
+         {"31 0", "32 maps\\Alpha.cvm 0/0", "36", "33 maps\\Alpha.txt 0", "36", "35"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRefPtr<CScriptedNetDriver> driver = new CScriptedNetDriver;
+        SMapTransferData transfer = c.transfer;
+        EXPECT_TRUE(SendMapFiles(driver, 4, &transfer));
+        EXPECT_EQ(Codes(driver->vSent), c.codes);
+        for (const SScriptedEvent& sent : driver->vSent)
+            EXPECT_EQ(sent.peer, 4);
+    }
+}
+
+TEST(MapTransferTest, TheHostAnswersEveryDirectRequestWithThePackageOfTheFirst) {
+    AddPacketStreamClass();
+    CDataFolder folder;
+    CMainStorageSlot main;
+    main.Use(folder);
+    folder.Write("maps\\Alpha.cvm", "first map");
+    SMapTransferData transfer;
+    transfer.map.fileName = "maps\\Alpha.cvm";
+    transfer.textFileName = "maps\\Alpha.txt";
+
+    CRefPtr<CScriptedNetDriver> driver = new CScriptedNetDriver;
+    const Bytes request = PacketBytes([](IDataStream* s) { WriteTransferRequest(s); });
+    driver->vScript.push_back({request, 3, NET_EVENT_BROADCAST_PACKET});
+    driver->Add(request, 4);
+    driver->Add(PacketBytes([](IDataStream* s) { WriteTransferTotal(s, 5); }), 5);
+    driver->Add({}, 5);
+    AnswerMapRequests(driver, &transfer);
+    // 31, 32, 34, 36, and 33, 36 for the missing text, 35.
+    ASSERT_EQ(driver->vSent.size(), 7u);
+    EXPECT_TRUE(transfer.packed);
+
+    // Later requests get the package as it was first made.
+    folder.Write("maps\\Alpha.cvm", "a changed map, longer");
+    driver->Add(request, 6);
+    AnswerMapRequests(driver, &transfer);
+    ASSERT_EQ(driver->vSent.size(), 14u);
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(driver->vSent[i].peer, 4);
+        EXPECT_EQ(driver->vSent[i + 7].peer, 6);
+        EXPECT_EQ(driver->vSent[i].packet, driver->vSent[i + 7].packet);
+    }
+}
+
+// A host and a client on this machine's loopback, each with a data folder
+// of its own, and the client's room that downloads the host's map.
+class CLoopbackTransfer {
+public:
+    CLoopbackTransfer() {
+        AddPacketStreamClass();
+        oEnvironment.Set("OSTENVAL_NET_BIND", "127.0.0.1");
+        oEnvironment.Set("OSTENVAL_NET_GAME_PORT", std::to_string(FreeUdpPort()));
+        oEnvironment.Set("OSTENVAL_NET_ONLINE_PORT", std::to_string(FreeUdpPort()));
+        oEnvironment.Set("OSTENVAL_NET_BROWSE", "127.0.0.1");
+        oEnvironment.Set("OSTENVAL_NET_TIMEOUT", "5000");
+        pHostRoom->oGameInfo.mapName = "Alpha";
+    }
+    ~CLoopbackTransfer() {
+        for (INetDriver* driver : Drivers())
+            driver->Shutdown();
+    }
+
+    // Connects the two drivers; the client learns the host's peer.
+    bool Connect() {
+        if (!pHost->Init(VERSION, NET_GAME_PORT, false) || !pHost->StartServer())
+            return false;
+        pHost->StartAccepting();
+        CRefPtr<CNetAddress> address = new CNetAddress;
+        address->Resolve("localhost", NET_GAME_PORT);
+        if (!pClient->Init(VERSION, NET_GAME_PORT, true) || !pClient->Connect(address, MemoryStream("")))
+            return false;
+        const std::vector<SEventSeen> connected = Collect(Drivers(), pClient, 1);
+        if (connected.size() != 1 || connected[0].kind != NET_EVENT_CONNECTED)
+            return false;
+        pRoom->oDownload.hostPeer = connected[0].peer;
+        pHostRoom->pNetDriver = pHost.Get();
+        pHostRoom->RegisterTransferCodes();
+        pRoom->pNetDriver = pClient.Get();
+        pRoom->RegisterTransferCodes();
+        return true;
+    }
+
+    // The host describes its map as it does when it creates the game; the
+    // client takes the description.
+    bool DescribeHostMap() {
+        oMain.Use(oHostFolder);
+        SMultiplayerGameInfo& game = pHostRoom->oGameInfo;
+        if (!LoadGameMapInfo(&game, nullptr, &pHostRoom->oTransferData, true, nullptr))
+            return false;
+        pRoom->oGameInfo.mapCheckSum = game.mapCheckSum;
+        pRoom->oGameInfo.resCheckSum = game.resCheckSum;
+        return true;
+    }
+
+    // Runs both sides' segments, each with its own data folder, until the
+    // download ends; false when it did not end in time.
+    bool Transfer() {
+        StartMapDownload(&pRoom->oDownload, pRoom.Get(), pClient.Get());
+        return PumpUntil(
+            Drivers(),
+            [&] {
+                oMain.Use(oHostFolder);
+                AnswerMapRequests(pHost, &pHostRoom->oTransferData);
+                oMain.Use(oClientFolder);
+                SegmentMapDownload(&pRoom->oDownload);
+                return pRoom->oDownload.stage == MAP_DOWNLOAD_IDLE;
+            },
+            std::chrono::milliseconds(20000));
+    }
+
+    std::vector<INetDriver*> Drivers() const { return {pHost.Get(), pClient.Get()}; }
+
+    CScopedEnvironment oEnvironment;
+    CDataFolder oHostFolder;
+    CDataFolder oClientFolder;
+    CMainStorageSlot oMain;
+    CRefPtr<INetDriver> pHost = new CNetDriver;
+    CRefPtr<INetDriver> pClient = new CNetDriver;
+    CRefPtr<CTestGameCreation> pHostRoom = new CTestGameCreation;
+    CRefPtr<CDownloadRoom> pRoom = new CDownloadRoom("Alpha");
+};
+
+TEST(MapTransferTest, AClientReceivesTheHostsFilesWholeOverLoopback) {
+    struct SCase {
+        const char* name;
+        STestMap hostMap;
+        const char* script;  // the script file's contents; none when null
+        const char* text;    // the same for the text file
+        bool clientHasOtherMap;
+        std::vector<std::string> received;
+    };
+    const std::string bigScript = Noise(20000, 7);
+    const SCase cases[] = {
+        {"a missing map with script and text",
+         {"scripts\\alpha"},
+         bigScript.c_str(),
+         "Alpha's text",
+         false,
+         {"maps\\Alpha.cvm", "maps\\Alpha.txt", "maps\\alpha.lua"}},
+        {"a different map without script, an empty text", {}, nullptr, "", true, {"maps\\Alpha.cvm"}},
+        {"an XML map",
+         {"alpha", "Alpha", false},
+         "-- script",
+         nullptr,
+         false,
+         {"maps\\Alpha.xml", "maps\\alpha.lua"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLoopbackTransfer run;
+        run.oMain.Use(run.oHostFolder);
+        ASSERT_TRUE(WriteTestMap(run.oHostFolder, "Alpha", c.hostMap));
+        if (c.script != nullptr)
+            run.oHostFolder.Write("maps\\alpha.lua", c.script);
+        if (c.text != nullptr)
+            run.oHostFolder.Write("maps\\Alpha.txt", c.text);
+        if (c.clientHasOtherMap) {
+            run.oMain.Use(run.oClientFolder);
+            ASSERT_TRUE(WriteTestMap(run.oClientFolder, "Alpha", {{}, "Other"}));
+        }
+        ASSERT_TRUE(run.DescribeHostMap());
+        ASSERT_TRUE(run.Connect());
+        ASSERT_TRUE(run.Transfer());
+
+        CDownloadRoom& room = *run.pRoom;
+        EXPECT_EQ(room.TakeMessages(), std::vector<int>{MM_GAME_INFO_RECEIVED});
+        EXPECT_EQ(room.oDownload.refusal, MAP_REFUSAL_NONE);
+        EXPECT_EQ(room.oDownload.netDriver, nullptr);
+        EXPECT_TRUE(room.oGameInfo.mapLoaded);
+        EXPECT_EQ(room.oGameInfo.mapCheckSum, run.pHostRoom->oGameInfo.mapCheckSum);
+        EXPECT_EQ(room.oGameInfo.resCheckSum, run.pHostRoom->oGameInfo.resCheckSum);
+        EXPECT_EQ(room.oQuickMapInfo.GameType, 1);
+
+        std::vector<std::string> expected;
+        for (const std::string& file : c.received) {
+            expected.push_back("data\\" + file);
+            EXPECT_EQ(run.oClientFolder.Read(file), run.oHostFolder.Read(file)) << file;
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(run.oClientFolder.ListAll(), expected);
+
+        // 0 at the request, rising, 99 until the last packet, then 100.
+        const std::vector<int>& progress = room.vProgress;
+        ASSERT_GE(progress.size(), 3u);
+        EXPECT_EQ(progress.front(), 0);
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(progress[progress.size() - 2], 99);
+        EXPECT_EQ(progress.back(), 100);
+    }
+}
+
+}  // namespace
