@@ -1,0 +1,44 @@
+#pragma once
+// The online kit's one connection to the lobby server: an ENet client host
+// and its peer. Messages go out whole and reliable; what comes back is read
+// by the kit's side of the lobby protocol, and a message it refuses ends the
+// connection as the server going away would.
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <memory>
+
+#include "platform/gamespy/LobbyProtocol.h"
+#include "platform/gamespy/LobbySettings.h"
+
+class CLobbyLink {
+public:
+    enum EReceived { NOTHING, MESSAGE, CLOSED };
+
+    // Connects and waits at most `limit` for the server to accept; null when
+    // it did not.
+    static std::unique_ptr<CLobbyLink> Connect(const SLobbyAddress& address, std::chrono::milliseconds limit);
+    ~CLobbyLink();
+    CLobbyLink(const CLobbyLink&) = delete;
+    CLobbyLink& operator=(const CLobbyLink&) = delete;
+
+    void Send(const SLobbyMessage& message);
+    // The next message after one read of the socket, waiting at most
+    // `waitMs` for it. CLOSED once the connection has ended, and for ever
+    // after.
+    EReceived Receive(SLobbyMessage* message, enet_uint32 waitMs);
+    // The next message of those the reads so far brought, without reading
+    // the socket again: a sender that floods cannot keep its reader here.
+    EReceived ReceiveRead(SLobbyMessage* message);
+
+private:
+    CLobbyLink(ENetHost* host, ENetPeer* peer) : pHost(host), pPeer(peer) {}
+    void Close();
+    // The message of `event`, or of the first of the events already read
+    // after it that holds one; a null `event` when there was none.
+    EReceived TakeEvents(ENetEvent* event, SLobbyMessage* message);
+
+    ENetHost* pHost;
+    ENetPeer* pPeer;
+};

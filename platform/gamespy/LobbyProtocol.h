@@ -1,0 +1,72 @@
+#pragma once
+// The messages between the online kit and the lobby server of ours. Each ENet
+// packet holds one message: a type byte, a number (flags, a result or a
+// message type), a count of text fields and the fields, each a 16-bit length
+// and its bytes; numbers are little-endian. Both sides read the other's
+// messages as outside data: a message that does not keep to its type's shape
+// is refused whole, and the reader then ends the connection.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Bounds of what one message may carry.
+constexpr size_t LOBBY_MAX_NICK = 32;
+constexpr size_t LOBBY_MAX_TEXT = 1024;
+constexpr size_t LOBBY_MAX_FIELDS = 33;
+// The player flags a lobby keeps: in the chat room, in a staging room,
+// playing, away.
+constexpr uint32_t LOBBY_FLAG_CHAT_ROOM = 0x1;
+constexpr uint32_t LOBBY_FLAG_STAGING_ROOM = 0x2;
+constexpr uint32_t LOBBY_FLAG_PLAYING = 0x4;
+constexpr uint32_t LOBBY_FLAG_AWAY = 0x8;
+constexpr uint32_t LOBBY_FLAGS_ALL = 0xF;
+
+enum ELobbyMessage : uint8_t {
+    // Kit to server.
+    LOBBY_TITLE = 1,   // game name, key
+    LOBBY_LOGIN,       // nick
+    LOBBY_JOIN,        //
+    LOBBY_SAY_ROOM,    // text; number: message type
+    LOBBY_SAY_PLAYER,  // target nick, text; number: message type
+    LOBBY_SET_FLAGS,   // number: the player's flags
+    LOBBY_SET_KEYS,    // key, value pairs
+    // Server to kit.
+    LOBBY_TITLE_ANSWER = 64,  // number: 1 accepted, 0 refused
+    LOBBY_LOGIN_ANSWER,       // nick; number: ELobbyLogin
+    LOBBY_ROOM_PLAYER,    // nick, then key, value pairs; number: flags. One per player before LOBBY_JOINED
+    LOBBY_JOINED,         // number: 0 joined
+    LOBBY_PLAYER_JOINED,  // nick, then key, value pairs; number: flags
+    LOBBY_PLAYER_LEFT,    // nick
+    LOBBY_NICK_CHANGED,   // old nick, new nick
+    LOBBY_FLAGS_CHANGED,  // nick; number: flags
+    LOBBY_KEYS_CHANGED,   // nick, then key, value pairs
+    LOBBY_KICKED,         //
+    LOBBY_ROOM_TEXT,      // sender nick, text; number: message type
+    LOBBY_PLAYER_TEXT,    // sender nick, text; number: message type
+    LOBBY_PLAYER_LIST,    // ends a resent room list, the LOBBY_ROOM_PLAYER messages just before it
+};
+
+enum ELobbyLogin : uint32_t {
+    LOBBY_LOGIN_DONE = 0,
+    LOBBY_LOGIN_IN_USE = 1,
+    LOBBY_LOGIN_INVALID = 2,
+};
+
+struct SLobbyMessage {
+    uint8_t type = 0;
+    uint32_t number = 0;
+    std::vector<std::string> fields;
+    bool operator==(const SLobbyMessage&) const = default;
+};
+
+std::vector<uint8_t> WriteLobbyMessage(const SLobbyMessage& message);
+// The server's reading of a kit's message, and the kit's of the server's;
+// false (and `message` unspecified) when the bytes are not a whole message of
+// that direction.
+bool ReadKitMessage(const uint8_t* data, size_t size, SLobbyMessage* message);
+bool ReadServerMessage(const uint8_t* data, size_t size, SLobbyMessage* message);
+// A nick the lobby accepts: 1 to LOBBY_MAX_NICK bytes of printable ASCII
+// other than space and '*', which stands for all players.
+bool IsLobbyNick(const std::string& nick);

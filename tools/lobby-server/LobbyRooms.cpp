@@ -1,0 +1,182 @@
+#include "tools/lobby-server/LobbyRooms.h"
+
+namespace {
+
+// A player's distinct room keys: no one can grow the server without end, and
+// all of them fit one message with the nick.
+constexpr size_t MAX_KEYS_PER_PLAYER = (LOBBY_MAX_FIELDS - 1) / 2;
+
+// Takes as long whatever the guess: its time tells nothing of how much of
+// the key it had right, nor of the key's length.
+bool SameKey(const std::string& guess, const std::string& key) {
+    size_t difference = guess.size() ^ key.size();
+    for (size_t i = 0; i < key.size(); ++i) {
+        const unsigned char guessed = i < guess.size() ? static_cast<unsigned char>(guess[i]) : 0;
+        difference |= guessed ^ static_cast<unsigned char>(key[i]);
+    }
+    return difference == 0;
+}
+
+}  // namespace
+
+CLobbyRooms::CLobbyRooms(std::string titleKey, Sender send)
+    : sTitleKey(std::move(titleKey)), pSend(std::move(send)) {}
+
+void CLobbyRooms::Connect(int connection) { mTitled[connection] = false; }
+
+CLobbyRooms::ETaken CLobbyRooms::Take(int connection, const SLobbyMessage& message) {
+    const auto titled = mTitled.find(connection);
+    if (titled == mTitled.end())
+        return END_NOW;
+    if (message.type == LOBBY_TITLE)
+        return TakeTitle(titled, message);
+    if (!titled->second)
+        return END_NOW;
+    SPlayer& player = mPlayers[connection];
+    if (message.type != LOBBY_LOGIN)
+        return !player.nick.empty() && TakeLoggedIn(connection, player, message) ? KEEP : END_NOW;
+    if (!player.nick.empty())
+        return END_NOW;
+    const std::string& nick = message.fields[0];
+    const uint32_t answer = !IsLobbyNick(nick)    ? LOBBY_LOGIN_INVALID
+                            : FindNick(nick) >= 0 ? LOBBY_LOGIN_IN_USE
+                                                  : LOBBY_LOGIN_DONE;
+    if (answer == LOBBY_LOGIN_DONE)
+        player.nick = nick;
+    pSend(connection, {LOBBY_LOGIN_ANSWER, answer, {nick}});
+    return KEEP;
+}
+
+CLobbyRooms::ETaken CLobbyRooms::TakeTitle(std::map<int, bool>::iterator titled,
+                                           const SLobbyMessage& message) {
+    if (titled->second)
+        return END_NOW;
+    titled->second = SameKey(message.fields[1], sTitleKey);
+    if (titled->second)
+        mPlayers[titled->first].title = message.fields[0];
+    pSend(titled->first, {LOBBY_TITLE_ANSWER, titled->second ? 1u : 0u, {}});
+    return titled->second ? KEEP : END_AFTER_ANSWER;
+}
+
+bool CLobbyRooms::TakeLoggedIn(int connection, SPlayer& player, const SLobbyMessage& message) {
+    switch (message.type) {
+        case LOBBY_JOIN:
+            if (player.inRoom)
+                return false;
+            Join(connection, player);
+            return true;
+        case LOBBY_SAY_ROOM:
+            if (player.inRoom)
+                SendToRoom(player.title, {LOBBY_ROOM_TEXT, message.number, {player.nick, message.fields[0]}});
+            return true;
+        case LOBBY_SAY_PLAYER: {
+            const int target = FindNick(message.fields[0]);
+            if (target >= 0 && mPlayers[target].title == player.title)
+                pSend(target, {LOBBY_PLAYER_TEXT, message.number, {player.nick, message.fields[1]}});
+            return true;
+        }
+        case LOBBY_SET_FLAGS: {
+            const bool backInChatRoom = (message.number & ~player.flags & LOBBY_FLAG_CHAT_ROOM) != 0;
+            if (player.flags != message.number && player.inRoom)
+                SendToRoom(player.title, {LOBBY_FLAGS_CHANGED, message.number, {player.nick}});
+            player.flags = message.number;
+            // What the player's chat room showed went stale while it was away.
+            if (backInChatRoom && player.inRoom) {
+                SendRoomList(connection, player);
+                pSend(connection, {LOBBY_PLAYER_LIST, 0, {}});
+            }
+            return true;
+        }
+        case LOBBY_SET_KEYS:
+            return TakeKeys(player, message);
+        default:
+            return false;
+    }
+}
+
+bool CLobbyRooms::TakeKeys(SPlayer& player, const SLobbyMessage& message) {
+    for (size_t i = 0; i + 1 < message.fields.size(); i += 2) {
+        if (player.keys.size() >= MAX_KEYS_PER_PLAYER && !player.keys.count(message.fields[i]))
+            return false;
+        player.keys[message.fields[i]] = message.fields[i + 1];
+    }
+    if (player.inRoom) {
+        SLobbyMessage changed{LOBBY_KEYS_CHANGED, 0, message.fields};
+        changed.fields.insert(changed.fields.begin(), player.nick);
+        SendToRoom(player.title, changed);
+    }
+    return true;
+}
+
+void CLobbyRooms::Join(int connection, SPlayer& player) {
+    player.inRoom = true;
+    SendRoomList(connection, player);
+    pSend(connection, {LOBBY_JOINED, 0, {}});
+    SendToRoom(player.title, PlayerMessage(LOBBY_PLAYER_JOINED, player), connection);
+}
+
+void CLobbyRooms::SendRoomList(int connection, const SPlayer& player) {
+    for (const auto& [other, member] : mPlayers)
+        if (member.inRoom && member.title == player.title)
+            pSend(connection, PlayerMessage(LOBBY_ROOM_PLAYER, member));
+}
+
+void CLobbyRooms::LeaveRoom(int connection, SPlayer& player) {
+    if (!player.inRoom)
+        return;
+    player.inRoom = false;
+    SendToRoom(player.title, {LOBBY_PLAYER_LEFT, 0, {player.nick}}, connection);
+}
+
+void CLobbyRooms::Disconnect(int connection) {
+    const auto found = mPlayers.find(connection);
+    if (found != mPlayers.end())
+        LeaveRoom(connection, found->second);
+    mPlayers.erase(connection);
+    mTitled.erase(connection);
+}
+
+bool CLobbyRooms::Kick(const std::string& nick) {
+    const int connection = FindNick(nick);
+    if (connection < 0 || !mPlayers[connection].inRoom)
+        return false;
+    pSend(connection, {LOBBY_KICKED, 0, {}});
+    LeaveRoom(connection, mPlayers[connection]);
+    return true;
+}
+
+bool CLobbyRooms::Rename(const std::string& oldNick, const std::string& newNick) {
+    const int connection = FindNick(oldNick);
+    if (connection < 0 || !IsLobbyNick(newNick) || FindNick(newNick) >= 0)
+        return false;
+    SPlayer& player = mPlayers[connection];
+    player.nick = newNick;
+    const SLobbyMessage changed{LOBBY_NICK_CHANGED, 0, {oldNick, newNick}};
+    if (player.inRoom)
+        SendToRoom(player.title, changed);
+    else
+        pSend(connection, changed);
+    return true;
+}
+
+int CLobbyRooms::FindNick(const std::string& nick) const {
+    for (const auto& [connection, player] : mPlayers)
+        if (player.nick == nick)
+            return connection;
+    return -1;
+}
+
+void CLobbyRooms::SendToRoom(const std::string& title, const SLobbyMessage& message, int except) {
+    for (const auto& [connection, player] : mPlayers)
+        if (connection != except && player.inRoom && player.title == title)
+            pSend(connection, message);
+}
+
+SLobbyMessage CLobbyRooms::PlayerMessage(uint8_t type, const SPlayer& player) {
+    SLobbyMessage message{type, player.flags, {player.nick}};
+    for (const auto& [key, value] : player.keys) {
+        message.fields.push_back(key);
+        message.fields.push_back(value);
+    }
+    return message;
+}

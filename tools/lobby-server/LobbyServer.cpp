@@ -1,0 +1,207 @@
+// lobby_server --port <port> --seconds <seconds>
+// The lobby that the online kit talks to, on 127.0.0.1 for tests and demos:
+// one thread, one ENet event loop. The title key comes from OSTENVAL_LOBBY_KEY.
+// Standard input takes the administrator's lines, each answered on standard
+// output with "ok" or "no": "kick <nick>", "rename <old> <new>", "drop"
+// (every connection). "ready <port>" on standard output says the port is
+// bound; port 0 lets the system choose one, so that a test races no one.
+// The server ends after its seconds, on SIGTERM, or when standard input
+// closes or its parent dies, so that a test's server never outlives it.
+
+#include <enet/enet.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tools/lobby-server/LobbyRooms.h"
+
+namespace {
+
+constexpr size_t PEER_COUNT = 64;
+constexpr size_t MAX_PACKET_BYTES = 64 * 1024;
+constexpr enet_uint32 SERVICE_MS = 10;
+// Long enough for the goodbyes to leave; the peers' time-out covers the rest.
+constexpr auto GOODBYE_LIMIT = std::chrono::milliseconds(500);
+
+volatile sig_atomic_t gStopRequested = 0;
+
+void RequestStop(int) { gStopRequested = 1; }
+
+struct SArguments {
+    int port = -1;
+    int seconds = 0;
+};
+
+bool ReadArguments(int argc, char** argv, SArguments* arguments) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--port") == 0)
+            arguments->port = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--seconds") == 0)
+            arguments->seconds = std::atoi(argv[i + 1]);
+        else
+            return false;
+    }
+    return argc % 2 == 1 && arguments->port >= 0 && arguments->port < 65536 && arguments->seconds > 0;
+}
+
+class CServer {
+public:
+    CServer(ENetHost* host, const std::string& key)
+        : pHost(host),
+          oRooms(key, [this](int connection, const SLobbyMessage& message) { Send(connection, message); }) {}
+
+    void Service(enet_uint32 waitMs) {
+        ENetEvent event;
+        for (int taken = 0; enet_host_service(pHost, &event, taken == 0 ? waitMs : 0) > 0; ++taken)
+            Take(event);
+    }
+
+    std::string Obey(const std::string& line) {
+        std::istringstream words(line);
+        std::string verb;
+        std::string first;
+        std::string second;
+        words >> verb >> first >> second;
+        if (verb == "kick")
+            return oRooms.Kick(first) ? "ok" : "no";
+        if (verb == "rename")
+            return oRooms.Rename(first, second) ? "ok" : "no";
+        if (verb != "drop")
+            return "no";
+        DropAll();
+        return "ok";
+    }
+
+    void SayGoodbye() {
+        DropAll();
+        const auto deadline = std::chrono::steady_clock::now() + GOODBYE_LIMIT;
+        while (std::chrono::steady_clock::now() < deadline)
+            Service(SERVICE_MS);
+    }
+
+private:
+    void Take(const ENetEvent& event) {
+        const int connection = static_cast<int>(reinterpret_cast<intptr_t>(event.peer->data));
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            const int given = ++nLastConnection;
+            event.peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(given));
+            mPeers[given] = event.peer;
+            oRooms.Connect(given);
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            oRooms.Disconnect(connection);
+            mPeers.erase(connection);
+        } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            SLobbyMessage message;
+            const bool read = ReadKitMessage(event.packet->data, event.packet->dataLength, &message);
+            enet_packet_destroy(event.packet);
+            if (!mPeers.count(connection))
+                return;
+            const CLobbyRooms::ETaken taken = read ? oRooms.Take(connection, message) : CLobbyRooms::END_NOW;
+            if (taken != CLobbyRooms::KEEP)
+                End(connection, taken == CLobbyRooms::END_NOW);
+        }
+    }
+
+    void DropAll() {
+        while (!mPeers.empty())
+            End(mPeers.begin()->first, false);
+    }
+
+    // A connection that broke the protocol goes at once; the others after
+    // what was sent to them.
+    void End(int connection, bool broken) {
+        ENetPeer* peer = mPeers[connection];
+        oRooms.Disconnect(connection);
+        mPeers.erase(connection);
+        peer->data = nullptr;
+        if (broken)
+            enet_peer_disconnect_now(peer, 0);
+        else
+            enet_peer_disconnect_later(peer, 0);
+    }
+
+    void Send(int connection, const SLobbyMessage& message) {
+        const auto found = mPeers.find(connection);
+        if (found == mPeers.end())
+            return;
+        const std::vector<uint8_t> bytes = WriteLobbyMessage(message);
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        if (packet && enet_peer_send(found->second, 0, packet) != 0)
+            enet_packet_destroy(packet);
+    }
+
+    ENetHost* pHost;
+    CLobbyRooms oRooms;
+    std::map<int, ENetPeer*> mPeers;
+    int nLastConnection = 0;
+};
+
+// The administrator's complete lines read so far; false once input has closed.
+bool ReadAdminLines(std::string* pending, std::vector<std::string>* lines) {
+    char buffer[512];
+    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got == 0)
+        return false;
+    if (got > 0)
+        pending->append(buffer, static_cast<size_t>(got));
+    for (size_t end; (end = pending->find('\n')) != std::string::npos; pending->erase(0, end + 1))
+        lines->push_back(pending->substr(0, end));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SArguments arguments;
+    const char* key = std::getenv("OSTENVAL_LOBBY_KEY");
+    if (!ReadArguments(argc, argv, &arguments) || !key || !*key) {
+        std::fprintf(stderr, "usage: OSTENVAL_LOBBY_KEY=<key> %s --port <port> --seconds <seconds>\n",
+                     argv[0]);
+        return 2;
+    }
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    signal(SIGTERM, RequestStop);
+    signal(SIGINT, RequestStop);
+    signal(SIGPIPE, SIG_IGN);
+    fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    address.port = static_cast<enet_uint16>(arguments.port);
+    ENetHost* host = enet_initialize() == 0 ? enet_host_create(&address, PEER_COUNT, 1, 0, 0) : nullptr;
+    if (!host) {
+        std::fprintf(stderr, "lobby_server: cannot bind 127.0.0.1:%d\n", arguments.port);
+        return 1;
+    }
+    host->maximumPacketSize = MAX_PACKET_BYTES;
+    ENetAddress bound{};
+    enet_socket_get_address(host->socket, &bound);
+    {
+        CServer server(host, key);
+        std::printf("ready %u\n", static_cast<unsigned>(bound.port));
+        std::fflush(stdout);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(arguments.seconds);
+        std::string pending;
+        bool inputOpen = true;
+        while (inputOpen && !gStopRequested && std::chrono::steady_clock::now() < end) {
+            server.Service(SERVICE_MS);
+            std::vector<std::string> lines;
+            inputOpen = ReadAdminLines(&pending, &lines);
+            for (const std::string& line : lines)
+                std::printf("%s\n", server.Obey(line).c_str());
+            std::fflush(stdout);
+        }
+        server.SayGoodbye();
+    }
+    enet_host_destroy(host);
+    enet_deinitialize();
+    return 0;
+}
