@@ -1,12 +1,14 @@
-// Reads arbitrary bytes as a packet of the staging room, by the reader of its
-// code, as a host and a client take them. What a reader accepts is written
-// again; that packet must read back and write the very same bytes, or the
-// reader let through something the writer cannot say.
+// Reads arbitrary bytes as a packet of the staging room, or as the chat line
+// that travels beside its packets, by the reader of its code, as a host and a
+// client take them. What a reader accepts is written again; that packet must
+// read back and write the very same bytes, or the reader let through
+// something the writer cannot say.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "game/multiplayer/chat/ChatPacket.h"
 #include "game/multiplayer/protocol/RecordForms.h"
 #include "game/multiplayer/protocol/StagingPackets.h"
 #include "game/multiplayer/protocol/TransferPackets.h"
@@ -69,6 +71,14 @@ std::optional<Bytes> ReadAndWriteAgain(const Bytes& packet) {
             SGameSettings settings;
             read = ReadGameSettings(accessor, &settings);
             WriteSettingsPacket(written, settings);
+            break;
+        }
+        case PACKET_CHAT: {
+            std::wstring text;
+            std::wstring sender;
+            stream->Seek(0, SEEK_ORIGIN_BASE);
+            read = ReadChatPacket(stream, &text, &sender);
+            WriteChatPacket(written, text, sender);
             break;
         }
         case PACKET_KEEP_ALIVE:

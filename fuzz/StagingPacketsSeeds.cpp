@@ -1,12 +1,13 @@
 // Writes the starting corpus of the staging packets fuzz target: every
-// packet of the staging room and of the map transfer, one per file, into the
-// folder given as the only argument.
+// packet of the staging room and of the map transfer, and a chat line, one
+// per file, into the folder given as the only argument.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "game/multiplayer/chat/ChatPacket.h"
 #include "game/multiplayer/protocol/StagingPackets.h"
 #include "game/multiplayer/protocol/TransferPackets.h"
 #include "tests/game/multiplayer/protocol/ProtocolSamples.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         [&](IDataStream* s) { WriteFileChunk(s, chunk); },
         [](IDataStream* s) { WriteTransferDone(s); },
         [](IDataStream* s) { WriteFileEnd(s); },
+        [](IDataStream* s) { WriteChatPacket(s, L"gg \u00fc \U0001F600", L"Anna"); },
     };
     int index = 0;
     for (const auto& write : packets) {

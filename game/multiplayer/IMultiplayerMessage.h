@@ -22,6 +22,10 @@ enum EMultiplayerMessageID {
     MM_CAN_START_GAME_STATE = 206,
     MM_GAME_SETTINGS_CHANGED = 207,
     MM_AIM_KICKED = 209,
+    MM_CHAT_MESSAGE = 300,
+    MM_SIMPLE_CHAT_MESSAGE = 301,
+    MM_CHAT_USER_CHANGED = 302,
+    MM_CHAT_USER_CHANGED_NICK = 303,
 };
 
 class IMultiplayerMessage : public IRefCount {

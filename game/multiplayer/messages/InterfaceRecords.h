@@ -22,6 +22,10 @@ enum EInterfaceNotificationCode {
     NOTIFY_PLAYER_LEFT = 12,
     NOTIFY_PLAYER_KICKED = 13,
     NOTIFY_AIM_KICKED = 14,
+    // A player joined the lobby room or changed presence: SUIChatPlayerInfo.
+    NOTIFY_CHAT_PLAYER_INFO = 15,
+    NOTIFY_CHAT_PLAYER_CHANGED_NICK = 16,
+    NOTIFY_CHAT_PLAYER_LEFT = 17,
     NOTIFY_GAME_STARTED = 19,
     NOTIFY_STAGING_ROOM_CONFIGURE = 20,
     NOTIFY_CAN_START_GAME_STATE = 22,
@@ -99,6 +103,22 @@ struct SUIServerInfoFields {
 struct SUIServerInfo : public CTCountedRecord<SUIServerInfoFields> {
     int Serialize(IStructureSaver* saver) override;
 };
+
+struct SUIChatPlayerInfoFields {
+    // The user profile's chat relation of the nick.
+    int relation = 0;
+    // The status the screens show for the player's presence.
+    int status = 0;
+    std::wstring nick;
+    std::wstring text;
+};
+struct SUIChatPlayerInfo : public CTCountedRecord<SUIChatPlayerInfoFields> {};
+
+struct SUIChatPlayerChangedNickFields {
+    std::wstring oldNick;
+    std::wstring newNick;
+};
+struct SUIChatPlayerChangedNick : public CTCountedRecord<SUIChatPlayerChangedNickFields> {};
 
 // What the screens get for a server that left the list: only its identifier.
 CRefPtr<SUIServerInfo> MakeRemovedServerInfo(int16_t serverID);
