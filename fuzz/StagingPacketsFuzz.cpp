@@ -57,8 +57,9 @@ std::optional<Bytes> ReadAndWriteAgain(const Bytes& packet) {
         case PACKET_NAME_REQUEST: {
             int slot = 0;
             std::wstring name;
-            read = ReadNameRequest(accessor, &slot, &name);
-            WriteNameRequest(written, slot, name);
+            std::string password;
+            read = ReadNameRequest(accessor, &slot, &name, &password);
+            WriteNameRequest(written, slot, name, password);
             break;
         }
         case PACKET_NAME_GIVEN: {
@@ -83,6 +84,7 @@ std::optional<Bytes> ReadAndWriteAgain(const Bytes& packet) {
         }
         case PACKET_KEEP_ALIVE:
         case PACKET_GAME_RUNNING:
+        case PACKET_WRONG_PASSWORD:
             read = true;
             StartPacket(written, code);
             break;

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         [](IDataStream* s) {
             WriteStartData(s, {{0, 2}, {{3, 0}, {1, 1}}});
         },
-        [](IDataStream* s) { WriteNameRequest(s, 1, L"Anna"); },
+        [](IDataStream* s) { WriteNameRequest(s, 1, L"Anna", "pw"); },
         [](IDataStream* s) { WriteNameGiven(s, L"Anna(1)"); },
         [](IDataStream* s) { WriteKeepAlive(s); },
         [](IDataStream* s) { WriteGameRunning(s); },

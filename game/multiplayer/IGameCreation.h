@@ -13,6 +13,16 @@ class IGamePlaying;
 class IMultiplayerMessage;
 class INetDriver;
 
+// Which of the own slot's fields SetOwnInfo changes.
+enum EOwnInfoField {
+    OWN_INFO_READY = 0,
+    // The next side round the side list; the record given is not read.
+    OWN_INFO_NEXT_SIDE = 1,
+    OWN_INFO_NAME = 2,
+    // A client's share of the map files received; the host has none.
+    OWN_INFO_PROGRESS = 3,
+};
+
 class IGameCreation : public IRefCount {
 public:
     // Ends the announcement and the transport (host).
@@ -21,7 +31,7 @@ public:
     virtual void Kick(int slot) = 0;
     // Does nothing; keeps the places of the operations after it.
     virtual void Unused2() {}
-    // `what` says which of the own slot's fields change.
+    // `what`, an EOwnInfoField, says which of the own slot's fields change.
     virtual void SetOwnInfo(const SMultiplayerPlayerInfo* info, const int* what) = 0;
     // Does nothing; keeps the places of the operations after it.
     virtual void Unused4() {}

@@ -107,6 +107,9 @@ bool CNetDriver::Connect(INetAddress* address, IDataStream* /*greeting*/) {
     oLinks.Add(peer, LINK_HOST);
     pHostLink = peer;
     nError = NET_ERROR_NONE;
+    // A connection on its way is not gone: the staging room polls IsActive
+    // from its first frame, and a refusal still comes as the failure event.
+    bActive = true;
     pHost->Flush();
     return true;
 }

@@ -17,6 +17,11 @@ constexpr int CLASS_ID_MOVIE_COMMAND = 0x100E00C8;
 // multiplayer game.
 constexpr int CLASS_ID_HOST_GAME_COMMAND = 0x100E00DC;
 constexpr int CLASS_ID_JOIN_GAME_COMMAND = 0x100E00DD;
+// "<MOD name>;<MOD version>;<interface>;1;1": a joined multiplayer game's
+// MOD, sent before the staging room's screen opens.
+constexpr int CLASS_ID_MOD_COMMAND = 0x100E00F7;
+// The interface the MOD command leads to.
+constexpr int INTERFACE_ID_MULTIPLAYER_MOD = 0x100E00D2;
 // The interface the intro movies lead to.
 constexpr int INTERFACE_ID_MAIN_MENU = 0x100E008D;
 constexpr int NO_NEXT_INTERFACE = -1;

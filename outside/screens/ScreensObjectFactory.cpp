@@ -1,4 +1,5 @@
 #include "base/ModuleDescriptor.h"
+#include "outside/screens/ModCommand.h"
 #include "outside/screens/MovieScreen.h"
 #include "outside/screens/ScreenServices.h"
 
@@ -11,6 +12,7 @@ public:
         RegisterType<CInterfaceNotifications>(CLASS_ID_INTERFACE_NOTIFICATIONS);
         RegisterType<CLinkService>(CLASS_ID_LINK_SERVICE);
         RegisterType<CMovieCommand>(CLASS_ID_MOVIE_COMMAND);
+        RegisterType<CModCommand>(CLASS_ID_MOD_COMMAND);
     }
 };
 

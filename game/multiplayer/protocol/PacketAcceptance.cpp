@@ -25,7 +25,7 @@ bool IsClientAccepted(int queue, int kind, uint8_t code) {
     if (queue == MAIN_RECEIVE_QUEUE) {
         if (kind == NET_EVENT_DIRECT_PACKET)
             return IsOneOf(code, {PACKET_SLOT_GIVEN, PACKET_PLAYER_ANSWER, PACKET_GAME_INFO,
-                                  PACKET_NAME_GIVEN, PACKET_GAME_RUNNING});
+                                  PACKET_NAME_GIVEN, PACKET_GAME_RUNNING, PACKET_WRONG_PASSWORD});
         return kind == NET_EVENT_BROADCAST_PACKET &&
                IsOneOf(code, {PACKET_PLAYER_ANNOUNCE, PACKET_PLAYER_LEFT, PACKET_PLAYER_KICKED,
                               PACKET_START_DATA, PACKET_SETTINGS});

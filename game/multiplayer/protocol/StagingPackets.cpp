@@ -75,10 +75,10 @@ void WriteStartData(IDataStream* stream, const SStartData& start) {
         accessor << static_cast<int32_t>(place.logicID) << static_cast<int32_t>(place.side);
 }
 
-void WriteNameRequest(IDataStream* stream, int slot, const std::wstring& name) {
+void WriteNameRequest(IDataStream* stream, int slot, const std::wstring& name, const std::string& password) {
     CStreamAccessor accessor = StartPacket(stream, PACKET_NAME_REQUEST);
     accessor << static_cast<int32_t>(slot);
-    accessor.WriteWString(name);
+    accessor.WriteWString(name).WriteString(password);
 }
 
 void WriteNameGiven(IDataStream* stream, const std::wstring& name) {
@@ -88,6 +88,8 @@ void WriteNameGiven(IDataStream* stream, const std::wstring& name) {
 void WriteKeepAlive(IDataStream* stream) { StartPacket(stream, PACKET_KEEP_ALIVE); }
 
 void WriteGameRunning(IDataStream* stream) { StartPacket(stream, PACKET_GAME_RUNNING); }
+
+void WriteWrongPassword(IDataStream* stream) { StartPacket(stream, PACKET_WRONG_PASSWORD); }
 
 void WriteSettingsPacket(IDataStream* stream, const SGameSettings& settings) {
     CStreamAccessor accessor = StartPacket(stream, PACKET_SETTINGS);
@@ -123,14 +125,16 @@ bool ReadStartData(CStreamAccessor& accessor, SStartData* start) {
     return true;
 }
 
-bool ReadNameRequest(CStreamAccessor& accessor, int* slot, std::wstring* name) {
+bool ReadNameRequest(CStreamAccessor& accessor, int* slot, std::wstring* name, std::string* password) {
     int32_t readSlot = 0;
     std::wstring readName;
+    std::string readPassword;
     accessor >> readSlot;
-    if (!accessor.ReadWString(readName))
+    if (!accessor.ReadWString(readName) || !accessor.ReadString(readPassword))
         return false;
     *slot = readSlot;
     *name = std::move(readName);
+    *password = std::move(readPassword);
     return true;
 }
 

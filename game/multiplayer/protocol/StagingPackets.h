@@ -32,13 +32,18 @@ enum ELobbyPacketCode : uint8_t {
     // Host to a joining client: the game.
     PACKET_GAME_INFO = 5,
     PACKET_START_DATA = 6,
-    // Client to host: its slot and the name it wants; the host answers with
-    // the name it gives.
+    // Client to host: its slot, the name it wants and the password it was
+    // given; the host answers with the name it gives, or with
+    // PACKET_WRONG_PASSWORD.
     PACKET_NAME_REQUEST = 7,
     PACKET_NAME_GIVEN = 8,
     // Host to a client that comes too late.
     PACKET_GAME_RUNNING = 10,
     PACKET_SETTINGS = 11,
+    // Host to a client whose password it refused, just before it lets the
+    // client go. The game information never carries the password, so that
+    // only the host ever compares it.
+    PACKET_WRONG_PASSWORD = 40,
 };
 
 // What ReadPacketCode gives for an empty packet; no packet has this code.
@@ -77,11 +82,13 @@ void WritePlayerKicked(IDataStream* stream, int slot);
 void WriteGameInfoPacket(IDataStream* stream, const SMultiplayerGameInfo& game);
 // At most MAX_PLAYER_SLOTS players, as many places as LogicIDs.
 void WriteStartData(IDataStream* stream, const SStartData& start);
-void WriteNameRequest(IDataStream* stream, int slot, const std::wstring& name);
+// The password is empty for a game without one.
+void WriteNameRequest(IDataStream* stream, int slot, const std::wstring& name, const std::string& password);
 void WriteNameGiven(IDataStream* stream, const std::wstring& name);
 void WriteKeepAlive(IDataStream* stream);
 void WriteGameRunning(IDataStream* stream);
 void WriteSettingsPacket(IDataStream* stream, const SGameSettings& settings);
+void WriteWrongPassword(IDataStream* stream);
 
 // The bodies after the code. Packets 1 and 2 are read with ReadPlayerInfo,
 // 5 with ReadGameInfo, 11 with ReadGameSettings (RecordForms.h).
@@ -90,5 +97,5 @@ bool ReadSlotPacket(CStreamAccessor& accessor, int* slot);
 // False as well when more than MAX_PLAYER_SLOTS LogicIDs come before the
 // end mark.
 bool ReadStartData(CStreamAccessor& accessor, SStartData* start);
-bool ReadNameRequest(CStreamAccessor& accessor, int* slot, std::wstring* name);
+bool ReadNameRequest(CStreamAccessor& accessor, int* slot, std::wstring* name, std::string* password);
 bool ReadNameGiven(CStreamAccessor& accessor, std::wstring* name);

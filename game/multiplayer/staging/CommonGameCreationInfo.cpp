@@ -7,6 +7,7 @@
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "game/multiplayer/messages/StagingMessages.h"
+#include "game/multiplayer/protocol/StagingPackets.h"
 #include "game/multiplayer/staging/StagingPacketCodes.h"
 #include "game/shell/IGameTimer.h"
 #include "kavio/IDataStream.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int PING_INTERVAL = 1000;
+// Read by the mission at its start: it plays the loaded replay.
+constexpr const char* LOAD_HISTORY_VARIABLE = "LoadCommandLineHistory";
 constexpr Milliseconds KEEP_ALIVE_INTERVAL = 200;
 // No side is ever this crowded; a smaller count replaces it as the least.
 constexpr int CANDIDATE_COUNT_START = 32;
@@ -90,6 +93,71 @@ void CCommonGameCreationInfo::ClearContents() {
 }
 
 void CCommonGameCreationInfo::QueueMessage(IMultiplayerMessage* message) { vMessages.emplace_back(message); }
+
+void CCommonGameCreationInfo::ChangeOwnInfo(SMultiplayerPlayerInfo* own, const SMultiplayerPlayerInfo& info,
+                                            int what) const {
+    const int sides = static_cast<int>(vSides.size());
+    switch (what) {
+        case OWN_INFO_READY:
+            own->ready = info.ready;
+            break;
+        case OWN_INFO_NEXT_SIDE:
+            if (sides > 0)
+                own->side = (own->side + 1) % sides;
+            break;
+        case OWN_INFO_NAME:
+            own->name = info.name;
+            break;
+        default:
+            break;
+    }
+}
+
+void CCommonGameCreationInfo::BroadcastPlayer(int slot) {
+    CRefPtr<IDataStream> packet = NewPacket();
+    if (packet != nullptr && pNetDriver != nullptr) {
+        WritePlayerAnnounce(packet, vPlayers[static_cast<size_t>(slot)]);
+        pNetDriver->Broadcast(packet);
+    }
+}
+
+void CCommonGameCreationInfo::QueuePlayerRefreshed(const SMultiplayerPlayerInfo& player) {
+    QueueMessage(new CPlayerInfoRefreshed(player, GetSideName(player.side)));
+}
+
+CRefPtr<IDataStream> CCommonGameCreationInfo::NewPacket() {
+    return CreateCommonObject<IDataStream>(CLASS_ID_PACKET_STREAM);
+}
+
+bool CCommonGameCreationInfo::ReceiveMainEvent(int* kind, int* peer, IDataStream* packet) {
+    char address[NET_ADDRESS_TEXT_SIZE];
+    return pNetDriver != nullptr && pNetDriver->ReceiveMain(kind, peer, address, packet);
+}
+
+int CCommonGameCreationInfo::FindSlotOfPeer(int peer) const {
+    for (int slot = 0; slot < MAX_PLAYER_SLOTS; ++slot) {
+        const SMultiplayerPlayerInfo& player = vPlayers[static_cast<size_t>(slot)];
+        if (player.state != PLAYER_SLOT_FREE && player.peer == peer)
+            return slot;
+    }
+    return -1;
+}
+
+int CCommonGameCreationInfo::GetDefaultSide() const {
+    return vSides.empty() ? CLIENT_RANDOM_SIDE : GetRandomSide();
+}
+
+ICommandsHistory* CCommonGameCreationInfo::StartReplayPlayback() {
+    auto* history = FindSingleton<ICommandsHistory>(SINGLETON_COMMANDS_HISTORY);
+    const bool playing = history != nullptr && history->StartPlayback();
+    if (auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)) {
+        if (playing)
+            vars->SetVar(LOAD_HISTORY_VARIABLE, "1");
+        else
+            vars->RemoveVar(LOAD_HISTORY_VARIABLE);
+    }
+    return playing ? history : nullptr;
+}
 
 IMultiplayerMessage* CCommonGameCreationInfo::GetNextMessage() {
     if (vMessages.empty())
@@ -329,7 +397,7 @@ void CCommonGameCreationInfo::RefreshPings() {
         if (ping == -1.0f)
             continue;
         player.ping = ping;
-        QueueMessage(new CPlayerInfoRefreshed(player, GetSideName(player.side)));
+        QueuePlayerRefreshed(player);
     }
 }
 
@@ -339,7 +407,7 @@ void CCommonGameCreationInfo::SendKeepAlive() {
         static_cast<int64_t>(now) <= static_cast<int64_t>(nKeepAliveTime) + KEEP_ALIVE_INTERVAL)
         return;
     nKeepAliveTime = now;
-    CRefPtr<IDataStream> packet = CreateCommonObject<IDataStream>(CLASS_ID_PACKET_STREAM);
+    CRefPtr<IDataStream> packet = NewPacket();
     if (packet == nullptr)
         return;
     const uint8_t code = PACKET_KEEP_ALIVE;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/multiplayer/ICommandsHistory.h"
 #include "game/multiplayer/IGameCreation.h"
 #include "game/multiplayer/IMultiplayerMessage.h"
 #include "game/multiplayer/staging/GameCreationRecords.h"
@@ -61,6 +62,29 @@ public:
 protected:
     void ClearContents() override;
     void QueueMessage(IMultiplayerMessage* message);
+    // What SetOwnInfo changes on both sides: the ready flag, the next side
+    // (round the side list) or the name; nothing for another `what`.
+    void ChangeOwnInfo(SMultiplayerPlayerInfo* own, const SMultiplayerPlayerInfo& info, int what) const;
+    // Packet 1 of the slot's player to every other machine.
+    void BroadcastPlayer(int slot);
+    // The player's record with the name of its side, for the screens.
+    void QueuePlayerRefreshed(const SMultiplayerPlayerInfo& player);
+    // A packet stream of the kind every packet travels in; null when the
+    // program has no such class.
+    static CRefPtr<IDataStream> NewPacket();
+    // The next event of the transport's main queue; false when none waits or
+    // there is no transport.
+    bool ReceiveMainEvent(int* kind, int* peer, IDataStream* packet);
+    // The slot among the first MAX_PLAYER_SLOTS bound to the peer; -1 when
+    // none is.
+    int FindSlotOfPeer(int peer) const;
+    // The side a slot starts on: Random, or index 2 (the Random entry of a
+    // client that knows no map yet) while the side list is empty.
+    int GetDefaultSide() const;
+    // Starts the commands history's replay when one is loaded for this game,
+    // and tells the mission so through "LoadCommandLineHistory"; the history
+    // when it plays, else null.
+    static ICommandsHistory* StartReplayPlayback();
     // The side index of the Random entry; every index from it on is Random.
     int GetRandomSide() const { return static_cast<int>(vSides.size()) - 1; }
 

@@ -14,10 +14,14 @@
 constexpr int MAX_PLAYER_SLOTS = 16;
 constexpr int CLIENT_TEMPLATE_SLOT = 16;
 
+inline bool IsPlayerSlot(int slot) { return slot >= 0 && slot < MAX_PLAYER_SLOTS; }
+
 // The side entry of players who leave the choice to the start; it always
 // ends the side list.
 constexpr int RANDOM_SIDE_CAPACITY = 100000;
 constexpr const char* RANDOM_SIDE_NAME = "Random";
+// A client that knows no map yet lists three Random entries.
+constexpr int CLIENT_RANDOM_SIDE = 2;
 
 // The game-speed names; any other name is normal speed.
 constexpr const char* SPEED_VERY_FAST = "VeryFast";

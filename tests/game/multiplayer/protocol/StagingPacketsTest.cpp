@@ -55,14 +55,15 @@ struct SBodies {
     SMultiplayerGameInfo game;
     SStartData start;
     std::wstring name;
+    std::string password;
     SGameSettings settings;
     STransferPacket transfer;
 };
 
 bool Same(const SBodies& a, const SBodies& b) {
     return a.slot == b.slot && Fields(a.player) == Fields(b.player) && Same(a.game, b.game) &&
-           Same(a.start, b.start) && a.name == b.name && Fields(a.settings) == Fields(b.settings) &&
-           Same(a.transfer, b.transfer);
+           Same(a.start, b.start) && a.name == b.name && a.password == b.password &&
+           Fields(a.settings) == Fields(b.settings) && Same(a.transfer, b.transfer);
 }
 
 // Outputs no packet of the tests would give, to see that a refused packet
@@ -79,6 +80,7 @@ SBodies Untouched() {
     bodies.start.oldLogicIDs = {9};
     bodies.start.places = {{9, 9}};
     bodies.name = L"old name";
+    bodies.password = "old password";
     bodies.settings = {1, 1, 1, 1, "old"};
     bodies.transfer.code = 99;
     bodies.transfer.fileName = "old";
@@ -104,11 +106,12 @@ bool ReadPacket(IDataStream* stream, SBodies* out) {
         case PACKET_START_DATA:
             return ReadStartData(accessor, &out->start);
         case PACKET_NAME_REQUEST:
-            return ReadNameRequest(accessor, &out->slot, &out->name);
+            return ReadNameRequest(accessor, &out->slot, &out->name, &out->password);
         case PACKET_NAME_GIVEN:
             return ReadNameGiven(accessor, &out->name);
         case PACKET_KEEP_ALIVE:
         case PACKET_GAME_RUNNING:
+        case PACKET_WRONG_PASSWORD:
             return accessor.IsComplete();
         case PACKET_SETTINGS:
             return ReadGameSettings(accessor, &out->settings);
@@ -163,16 +166,24 @@ std::vector<SPacketCase> EveryPacket() {
         {"6 start", [=](IDataStream* s) { WriteStartData(s, start); }, [=](SBodies& b) { b.start = start; }},
         {"6 start of nobody", [](IDataStream* s) { WriteStartData(s, {}); },
          [](SBodies& b) { b.start = {}; }},
-        {"7 name request", [](IDataStream* s) { WriteNameRequest(s, 3, L"Zo\u00EB"); },
+        {"7 name request", [](IDataStream* s) { WriteNameRequest(s, 3, L"Zo\u00EB", "s3cret"); },
          [](SBodies& b) {
              b.slot = 3;
              b.name = L"Zo\u00EB";
+             b.password = "s3cret";
+         }},
+        {"7 name request without password", [](IDataStream* s) { WriteNameRequest(s, 1, L"A", ""); },
+         [](SBodies& b) {
+             b.slot = 1;
+             b.name = L"A";
+             b.password.clear();
          }},
         {"8 name given", [](IDataStream* s) { WriteNameGiven(s, L"Zo\u00EB(2)"); },
          [](SBodies& b) { b.name = L"Zo\u00EB(2)"; }},
         {"8 empty name", [](IDataStream* s) { WriteNameGiven(s, L""); }, [](SBodies& b) { b.name.clear(); }},
         {"9 keep-alive", [](IDataStream* s) { WriteKeepAlive(s); }, [](SBodies&) {}},
         {"10 running", [](IDataStream* s) { WriteGameRunning(s); }, [](SBodies&) {}},
+        {"40 wrong password", [](IDataStream* s) { WriteWrongPassword(s); }, [](SBodies&) {}},
         {"11 settings", [=](IDataStream* s) { WriteSettingsPacket(s, game.settings); },
          [=](SBodies& b) { b.settings = game.settings; }},
         {"30 request", [](IDataStream* s) { WriteTransferRequest(s); },
@@ -311,8 +322,9 @@ TEST(StagingPacketsTest, WritesTheGoldenForms) {
                Int(9),
                {'J', 0, 0xFC, 0, 'r', 0, 'g', 0, 'e', 0, 'n', 0, ' ', 0, 0x3D, 0xD8, 0x00, 0xDE},
                {42}})},
-        {"name request", [](IDataStream* s) { WriteNameRequest(s, 2, L"Ab"); },
-         Join({{7}, Int(2), Int(2), {0x41, 0, 0x62, 0}})},
+        {"name request", [](IDataStream* s) { WriteNameRequest(s, 2, L"Ab", "pw"); },
+         Join({{7}, Int(2), Int(2), {0x41, 0, 0x62, 0}, Int(2), {'p', 'w'}})},
+        {"wrong password", [](IDataStream* s) { WriteWrongPassword(s); }, {40}},
         {"slot", [](IDataStream* s) { WriteSlotGiven(s, 258); }, Join({{0}, Int(258)})},
         {"keep-alive", [](IDataStream* s) { WriteKeepAlive(s); }, {9}},
         {"text header", [](IDataStream* s) { WriteTextHeader(s, "a", 3); },

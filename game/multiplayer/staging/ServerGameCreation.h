@@ -1,0 +1,63 @@
+#pragma once
+// The staging room on the hosting player's machine. It announces the game to
+// the servers lists, gives each connecting client a slot (the host always
+// holds slot 0), names it, keeps every slot's player, answers the clients'
+// map requests and, at the start, fixes the sides and LogicIDs, tells every
+// client and returns the game that runs.
+//
+// Clients are other people's machines: a packet is taken only from the peer
+// the slot it names is bound to. A client joins in two steps: its name
+// request, which carries the password it was given (checked here alone, the
+// game information never carries it), then its player record, which cannot
+// change the name it was given; a slot reaches the joined state only so.
+
+#include "game/multiplayer/protocol/StreamAccessor.h"
+#include "game/multiplayer/staging/CommonGameCreationInfo.h"
+
+class CServerGameCreation : public CCommonGameCreationInfo {
+public:
+    // `announcer` publishes the game to the servers lists; on a LAN game it
+    // is the transport itself.
+    void Init(INetDriver* netDriver, INetDriver* announcer, const SMultiplayerGameInfo& gameInfo,
+              const SQuickLoadMapInfo& quickMapInfo);
+
+    void Close() override;
+    void Kick(int slot) override;
+    void SetOwnInfo(const SMultiplayerPlayerInfo* info, const int* what) override;
+    void Segment() override;
+    IGamePlaying* StartGame() override;
+    void SetSettings(const SGameSettings* settings) override;
+    void MapInfoLoaded() override {}
+
+    // The game as the servers lists show it, to the announcer.
+    void UpdateAnnouncement();
+
+protected:
+    void ClearContents() override;
+
+private:
+    // False, after the failure is queued and both drivers let go, when the
+    // transport or the announcer stopped working.
+    bool CheckConnection();
+    void ReceivePackets();
+    void OnNewConnection(int peer);
+    void OnConnectionLost(int peer);
+    void OnNameRequest(int peer, CStreamAccessor& packet);
+    void OnPlayerAnnounce(int peer, CStreamAccessor& packet);
+    // Frees the slot and tells the clients with packet 3 or 4; the peer's
+    // connection is left as it is.
+    void FreeSlot(int slot, bool kicked);
+    void SendTo(int peer, IDataStream* packet);
+    // Packet 10 to every client that has not joined: it stays out of the
+    // game.
+    void TurnAwayUnjoined();
+    // The players of the replay that plays, when one does, take the joined
+    // slots in order.
+    void ApplyReplayPlayers();
+
+    CRefPtr<INetDriver> pAnnouncer;
+    bool bCanStart = false;
+    // Per slot: its client's name request was taken (the password checked
+    // and the name given).
+    std::vector<bool> vNameGiven = std::vector<bool>(MAX_PLAYER_SLOTS, false);
+};

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "outside/network/NetAddress.h"
+#include "outside/network/NetDriver.h"
+#include "tests/game/multiplayer/playing/PlayingTestSupport.h"
+#include "tests/game/multiplayer/staging/StagingLoopbackSupport.h"
+#include "tests/outside/network/NetTestSupport.h"
+
+namespace {
+
+constexpr int CLIENT_COUNT = 3;
+
+// A client of the room: its transport, its staging room, and every message
+// the room queued so far.
+struct SClient {
+    CRefPtr<CNetDriver> pDriver = new CNetDriver;
+    CRefPtr<CClientGameCreation> pRoom = new CClientGameCreation;
+    std::vector<int> vMessages;
+};
+
+// A host and three clients, each with a real transport on 127.0.0.1, in one
+// data folder that holds the room map.
+class StagingLoopbackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NPlayingTest::AddGameClasses();
+        oEnvironment.Set("OSTENVAL_NET_BIND", "127.0.0.1");
+        oMain.Use(oFolder);
+        const std::optional<SQuickLoadMapInfo> quick = WriteRoomMap(oFolder);
+        ASSERT_TRUE(quick.has_value());
+        nPort = FreeUdpPort();
+        ASSERT_NE(nPort, 0);
+        ASSERT_TRUE(pHostDriver->Init(ROOM_NET_VERSION, nPort, false));
+        // A LAN game announces through its own transport.
+        pHost->Init(pHostDriver, pHostDriver, RoomGame(), *quick);
+        ASSERT_TRUE(pHostDriver->IsActive());
+        // The joining players all want the name the options now give.
+        oName.Set("Tom");
+    }
+
+    void TearDown() override {
+        pHost->Close();
+        for (SClient& client : vClients)
+            client.pDriver->Shutdown();
+        for (INetDriver* driver : Drivers())
+            EXPECT_FALSE(driver->IsActive());
+    }
+
+    std::vector<INetDriver*> Drivers() const {
+        std::vector<INetDriver*> drivers = {pHostDriver.Get()};
+        for (const SClient& client : vClients)
+            drivers.push_back(client.pDriver.Get());
+        return drivers;
+    }
+
+    // Every room's segment, as each machine's frame runs it, until `done`
+    // holds or the time limit passes; what `done` says at the end.
+    template <class F>
+    bool SegmentUntil(F done) {
+        return PumpUntil(Drivers(), [&] {
+            pHost->Segment();
+            for (int id : TakeMessageIDs(pHost))
+                vHostMessages.push_back(id);
+            for (SClient& client : vClients) {
+                client.pRoom->Segment();
+                for (int id : TakeMessageIDs(client.pRoom))
+                    client.vMessages.push_back(id);
+            }
+            return done();
+        });
+    }
+
+    // Connects one more client and lets it join; false when it did not.
+    bool Join() {
+        SClient& client = vClients.emplace_back();
+        CRefPtr<CNetAddress> address = new CNetAddress;
+        if (!address->Resolve("127.0.0.1", nPort) || !client.pDriver->Init(ROOM_NET_VERSION, nPort, true) ||
+            !client.pDriver->Connect(address, MemoryStream("")))
+            return false;
+        client.pRoom->Init(client.pDriver, false, "");
+        CClientGameCreation* room = client.pRoom.Get();
+        return SegmentUntil([room] {
+            SMultiplayerPlayerInfo own;
+            return room->GetOwnPlayer(&own) && own.state == PLAYER_SLOT_JOINED;
+        });
+    }
+
+    static std::wstring OwnName(IGameCreation* room) {
+        SMultiplayerPlayerInfo own;
+        return room->GetOwnPlayer(&own) ? own.name : L"<no slot>";
+    }
+
+    static void Step(IGameCreation* room, int what, bool ready = false) {
+        SMultiplayerPlayerInfo info;
+        info.ready = ready;
+        room->SetOwnInfo(&info, &what);
+    }
+
+    // Whether the room shows each named player joined, ready and on its side.
+    static bool Shows(IGameCreation* room, const std::map<std::wstring, int>& sides) {
+        for (const auto& [name, side] : sides) {
+            SMultiplayerPlayerInfo player;
+            if (!room->FindPlayerByName(name.c_str(), &player) || player.side != side || !player.ready)
+                return false;
+        }
+        return true;
+    }
+
+    CScopedEnvironment oEnvironment;
+    CDataFolder oFolder;
+    CMainStorageSlot oMain;
+    CPlayerNameOption oName{"Host"};
+    int nPort = 0;
+    CRefPtr<CNetDriver> pHostDriver = new CNetDriver;
+    CRefPtr<CServerGameCreation> pHost = new CServerGameCreation;
+    std::vector<SClient> vClients;
+    std::vector<int> vHostMessages;
+};
+
+TEST_F(StagingLoopbackTest, ThreeClientsJoinPickSidesAndStartTheHostsGame) {
+    const std::wstring expectedNames[CLIENT_COUNT] = {L"Tom", L"Tom(1)", L"Tom(2)"};
+    for (int i = 0; i < CLIENT_COUNT; ++i) {
+        ASSERT_TRUE(Join()) << "client " << i << " did not join";
+        EXPECT_EQ(OwnName(vClients.back().pRoom), expectedNames[i]);
+    }
+
+    // The host and the first Tom on Allies, the others two steps on, on Axis.
+    Step(pHost, OWN_INFO_NEXT_SIDE);
+    const int steps[CLIENT_COUNT] = {1, 2, 2};
+    for (int i = 0; i < CLIENT_COUNT; ++i) {
+        for (int step = 0; step < steps[i]; ++step)
+            Step(vClients[static_cast<size_t>(i)].pRoom, OWN_INFO_NEXT_SIDE);
+        Step(vClients[static_cast<size_t>(i)].pRoom, OWN_INFO_READY, true);
+    }
+    const std::map<std::wstring, int> sides = {{L"Host", ROOM_SIDE_ALLIES},
+                                               {L"Tom", ROOM_SIDE_ALLIES},
+                                               {L"Tom(1)", ROOM_SIDE_AXIS},
+                                               {L"Tom(2)", ROOM_SIDE_AXIS}};
+    ASSERT_TRUE(SegmentUntil([&] {
+        bool all = Shows(pHost, sides) && pHost->CanStart();
+        for (const SClient& client : vClients)
+            all = all && Shows(client.pRoom, sides);
+        return all;
+    })) << "the rooms did not agree on the players";
+
+    CRefPtr<IGamePlaying> hostGame = pHost->StartGame();
+    ASSERT_NE(hostGame, nullptr);
+    ASSERT_TRUE(SegmentUntil([&] {
+        bool all = true;
+        for (const SClient& client : vClients)
+            all = all && Holds(client.vMessages, MM_GAME_STARTED);
+        return all;
+    })) << "a client did not see the start";
+
+    // The map's player slots belong to the parties in turn: Allies hold the
+    // even ones, Axis the odd ones.
+    std::set<int> logicIDs;
+    for (const auto& [name, side] : sides) {
+        SMultiplayerPlayerInfo player;
+        ASSERT_TRUE(hostGame->FindPlayerByName(name.c_str(), &player));
+        EXPECT_EQ(player.side, side);
+        EXPECT_EQ(player.logicID % 2, side);
+        logicIDs.insert(player.logicID);
+    }
+    EXPECT_EQ(logicIDs, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(Holds(vHostMessages, MM_CONNECTION_FAILED));
+
+    for (int i = 0; i < CLIENT_COUNT; ++i) {
+        SCOPED_TRACE(i);
+        SClient& client = vClients[static_cast<size_t>(i)];
+        EXPECT_FALSE(Holds(client.vMessages, MM_CONNECTION_FAILED));
+        CRefPtr<IGamePlaying> game = client.pRoom->StartGame();
+        ASSERT_NE(game, nullptr);
+        for (const auto& [name, side] : sides) {
+            SMultiplayerPlayerInfo atHost;
+            SMultiplayerPlayerInfo here;
+            ASSERT_TRUE(hostGame->FindPlayerByName(name.c_str(), &atHost));
+            ASSERT_TRUE(game->FindPlayerByName(name.c_str(), &here));
+            EXPECT_EQ(here.logicID, atHost.logicID);
+            EXPECT_EQ(here.side, atHost.side);
+        }
+        SMultiplayerPlayerInfo own;
+        SMultiplayerPlayerInfo ownAtHost;
+        ASSERT_TRUE(game->GetOwnPlayer(&own));
+        ASSERT_TRUE(hostGame->FindPlayerByName(expectedNames[i].c_str(), &ownAtHost));
+        EXPECT_EQ(own.logicID, ownAtHost.logicID);
+    }
+}
+
+}  // namespace
