@@ -1,27 +1,11 @@
 #include "game/multiplayer/chat/ChatMessages.h"
 
-#include <climits>
-
+#include "base/AnsiText.h"
 #include "base/KavioBinding.h"
 #include "game/scenario/IUserProfile.h"
 #include "outside/screens/IInterfaceNotifications.h"
-#include "platform/win32/CodePage.h"
 
 namespace {
-
-// The online service speaks the system's code page, whatever the game's own
-// texts are in.
-std::wstring FromAnsi(const std::string& text) {
-    if (text.empty() || text.size() > static_cast<size_t>(INT_MAX))
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int count = MultiByteToWideChar(CP_ACP, text.data(), size, nullptr, 0);
-    if (count <= 0)
-        return {};
-    std::wstring wide(static_cast<size_t>(count), L'\0');
-    MultiByteToWideChar(CP_ACP, text.data(), size, wide.data(), count);
-    return wide;
-}
 
 int ChatRelationOf(const std::wstring& nick) {
     auto* profile = FindSingleton<IUserProfile>(SINGLETON_USER_PROFILE);
@@ -49,7 +33,7 @@ int ChatStatusOf(int presence) {
 }
 
 CChatMessage::CChatMessage(const std::string& sender, const std::string& text, bool isPrivate)
-    : CChatMessage(FromAnsi(sender), FromAnsi(text), isPrivate) {}
+    : CChatMessage(FromAnsiText(sender), FromAnsiText(text), isPrivate) {}
 
 void CChatMessage::Deliver() {
     auto* screens = FindSingleton<IInterfaceNotifications>(SINGLETON_INTERFACE_NOTIFICATIONS);
@@ -79,7 +63,7 @@ void CSimpleChatMessage::Deliver() {
 }
 
 CChatUserChanged::CChatUserChanged(int kind, const std::string& nick, int presence)
-    : CChatUserChanged(kind, FromAnsi(nick), presence) {}
+    : CChatUserChanged(kind, FromAnsiText(nick), presence) {}
 
 void CChatUserChanged::Deliver() {
     if (nKind != CHAT_USER_JOINED && nKind != CHAT_USER_LEFT && nKind != CHAT_USER_PRESENCE_CHANGED)
@@ -98,7 +82,7 @@ void CChatUserChanged::ClearContents() {
 }
 
 CChatUserChangedNick::CChatUserChangedNick(const std::string& oldNick, const std::string& newNick)
-    : CChatUserChangedNick(FromAnsi(oldNick), FromAnsi(newNick)) {}
+    : CChatUserChangedNick(FromAnsiText(oldNick), FromAnsiText(newNick)) {}
 
 void CChatUserChangedNick::Deliver() {
     CRefPtr<SUIChatPlayerChangedNick> nicks = new SUIChatPlayerChangedNick;

@@ -48,6 +48,7 @@ class CSimpleChatMessage : public CTMultiplayerMessage<MM_SIMPLE_CHAT_MESSAGE> {
 public:
     explicit CSimpleChatMessage(int kind) : nKind(kind) {}
     void Deliver() override;
+    int GetKind() const { return nKind; }
 
 protected:
     void ClearContents() override { nKind = 0; }

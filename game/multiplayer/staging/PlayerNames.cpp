@@ -3,24 +3,14 @@
 #include <cwctype>
 #include <vector>
 
+#include "base/AnsiText.h"
 #include "base/KavioBinding.h"
 #include "kavio/IGlobalVars.h"
-#include "platform/win32/CodePage.h"
 
 namespace {
 
 constexpr const wchar_t* NO_NAME = L"Noname";
 constexpr int MAX_NAME_NUMBER = MAX_PLAYER_SLOTS;
-
-std::wstring FromAnsi(const char* text) {
-    const int size = MultiByteToWideChar(CP_ACP, text, -1, nullptr, 0);
-    if (size <= 0)
-        return {};
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, text, -1, wide.data(), size);
-    wide.resize(static_cast<size_t>(size - 1));
-    return wide;
-}
 
 // k of a name "<wanted>(k)" with k written in decimal; 0 for any other name.
 int GetNameNumber(const std::wstring& name, const std::wstring& wanted) {
@@ -47,7 +37,7 @@ std::wstring GetOptionsPlayerName() {
     if (name != NO_NAME)
         return name;
     const char* narrow = vars->GetVar("Options.Multiplayer.PlayerName");
-    return narrow != nullptr ? FromAnsi(narrow) : NO_NAME;
+    return narrow != nullptr ? FromAnsiText(narrow) : NO_NAME;
 }
 
 std::wstring MakeUniquePlayerName(std::span<const SMultiplayerPlayerInfo> slots, int slot,
