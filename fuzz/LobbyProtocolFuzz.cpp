@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as a lobby message, as the server takes a kit's and
 // as the kit takes the server's. What a reader accepts must write back to the
 // very same bytes; what the server's reader accepts then goes to the rooms of
-// a server with one player logged in and in the room, as from that player
-// and from a stranger, which must take or refuse it without harm.
+// a server with one player logged in, in the room and hosting a game, as
+// from that player and from a stranger, which must take or refuse it without
+// harm.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rooms.Connect(STRANGER);
     if (rooms.Take(PLAYER, {LOBBY_TITLE, 0, {"game", "key"}}) != CLobbyRooms::KEEP ||
         rooms.Take(PLAYER, {LOBBY_LOGIN, 0, {"Alice"}}) != CLobbyRooms::KEEP ||
-        rooms.Take(PLAYER, {LOBBY_JOIN, 0, {}}) != CLobbyRooms::KEEP)
+        rooms.Take(PLAYER, {LOBBY_JOIN, 0, {}}) != CLobbyRooms::KEEP ||
+        rooms.Take(PLAYER, {LOBBY_GAME_SET, 0, {"game"}}) != CLobbyRooms::KEEP)
         std::abort();
     rooms.Take(PLAYER, message);
     rooms.Take(STRANGER, message);

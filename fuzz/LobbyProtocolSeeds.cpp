@@ -20,6 +20,9 @@ int main(int argc, char** argv) {
         {LOBBY_SAY_PLAYER, 0, {"Alice", "hi"}},
         {LOBBY_SET_FLAGS, LOBBY_FLAG_AWAY, {}},
         {LOBBY_SET_KEYS, 0, {"b_player_flag", "AWAY"}},
+        {LOBBY_GAME_SET, 0, {"description"}},
+        {LOBBY_GAME_DROP, 0, {}},
+        {LOBBY_GAME_LIST, 0, {}},
         {LOBBY_TITLE_ANSWER, 1, {}},
         {LOBBY_LOGIN_ANSWER, LOBBY_LOGIN_DONE, {"Bob"}},
         {LOBBY_ROOM_PLAYER, LOBBY_FLAG_CHAT_ROOM, {"Alice", "b_player_flag", "IN_GS_CHAT"}},
@@ -33,6 +36,8 @@ int main(int argc, char** argv) {
         {LOBBY_ROOM_TEXT, 0, {"Alice", "hello"}},
         {LOBBY_PLAYER_TEXT, 0, {"Alice", "hi"}},
         {LOBBY_PLAYER_LIST, 0, {}},
+        {LOBBY_GAME_ENTRY, 40000, {"127.0.0.1", "description"}},
+        {LOBBY_GAMES_END, 0, {}},
     };
     for (const SLobbyMessage& message : messages) {
         const std::vector<uint8_t> bytes = WriteLobbyMessage(message);

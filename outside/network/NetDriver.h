@@ -150,15 +150,3 @@ private:
     CReceiveQueues oQueues;
     CServerBrowser oBrowser;
 };
-
-// The drivers that announce a game through the online service and that
-// browse the online servers list: the same transport, probing the online
-// port.
-class CNetAnnounceDriver : public CNetDriver {
-public:
-    CNetAnnounceDriver() : CNetDriver(NET_ONLINE_PORT) {}
-};
-class CNetBrowseDriver : public CNetDriver {
-public:
-    CNetBrowseDriver() : CNetDriver(NET_ONLINE_PORT) {}
-};

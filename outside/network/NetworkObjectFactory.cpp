@@ -1,6 +1,8 @@
 #include "base/ModuleDescriptor.h"
 #include "outside/network/NetAddress.h"
 #include "outside/network/NetDriver.h"
+#include "outside/network/online/LobbyAnnounceDriver.h"
+#include "outside/network/online/LobbyBrowseDriver.h"
 
 namespace {
 
@@ -9,8 +11,8 @@ public:
     CNetworkObjectFactory() {
         RegisterType<CNetDriver>(CLASS_ID_NET_DRIVER);
         RegisterType<CNetAddress>(CLASS_ID_NET_ADDRESS);
-        RegisterType<CNetAnnounceDriver>(CLASS_ID_NET_ANNOUNCE_DRIVER);
-        RegisterType<CNetBrowseDriver>(CLASS_ID_NET_BROWSE_DRIVER);
+        RegisterType<CLobbyAnnounceDriver>(CLASS_ID_NET_ANNOUNCE_DRIVER);
+        RegisterType<CLobbyBrowseDriver>(CLASS_ID_NET_BROWSE_DRIVER);
     }
 };
 

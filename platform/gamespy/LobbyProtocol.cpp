@@ -20,7 +20,8 @@ constexpr SShape KIT_SHAPES[] = {
     {LOBBY_TITLE, 2, 0, false, false},      {LOBBY_LOGIN, 1, 0, false, false},
     {LOBBY_JOIN, 0, 0, false, false},       {LOBBY_SAY_ROOM, 1, 0, false, false},
     {LOBBY_SAY_PLAYER, 2, 1, false, false}, {LOBBY_SET_FLAGS, 0, 0, false, true},
-    {LOBBY_SET_KEYS, 0, 0, true, false},
+    {LOBBY_SET_KEYS, 0, 0, true, false},    {LOBBY_GAME_SET, 1, 0, false, false},
+    {LOBBY_GAME_DROP, 0, 0, false, false},  {LOBBY_GAME_LIST, 0, 0, false, false},
 };
 
 constexpr SShape SERVER_SHAPES[] = {
@@ -30,7 +31,8 @@ constexpr SShape SERVER_SHAPES[] = {
     {LOBBY_NICK_CHANGED, 2, 3, false, false}, {LOBBY_FLAGS_CHANGED, 1, 1, false, true},
     {LOBBY_KEYS_CHANGED, 1, 1, true, false},  {LOBBY_KICKED, 0, 0, false, false},
     {LOBBY_ROOM_TEXT, 2, 1, false, false},    {LOBBY_PLAYER_TEXT, 2, 1, false, false},
-    {LOBBY_PLAYER_LIST, 0, 0, false, false},
+    {LOBBY_PLAYER_LIST, 0, 0, false, false},  {LOBBY_GAME_ENTRY, 2, 0, false, false},
+    {LOBBY_GAMES_END, 0, 0, false, false},
 };
 
 // The wire form without regard to types: false when a length or a count

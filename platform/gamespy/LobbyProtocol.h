@@ -32,6 +32,11 @@ enum ELobbyMessage : uint8_t {
     LOBBY_SAY_PLAYER,  // target nick, text; number: message type
     LOBBY_SET_FLAGS,   // number: the player's flags
     LOBBY_SET_KEYS,    // key, value pairs
+    // A hosted game's description, kept while the connection lasts and
+    // withdrawn with it; needs a title but no login.
+    LOBBY_GAME_SET,   // description
+    LOBBY_GAME_DROP,  // withdraws it
+    LOBBY_GAME_LIST,  // asks for the title's games
     // Server to kit.
     LOBBY_TITLE_ANSWER = 64,  // number: 1 accepted, 0 refused
     LOBBY_LOGIN_ANSWER,       // nick; number: ELobbyLogin
@@ -46,6 +51,11 @@ enum ELobbyMessage : uint8_t {
     LOBBY_ROOM_TEXT,      // sender nick, text; number: message type
     LOBBY_PLAYER_TEXT,    // sender nick, text; number: message type
     LOBBY_PLAYER_LIST,    // ends a resent room list, the LOBBY_ROOM_PLAYER messages just before it
+    // A game of the title: the host's address as the lobby saw it, the
+    // description; number: the port it came from. One per game before
+    // LOBBY_GAMES_END.
+    LOBBY_GAME_ENTRY,
+    LOBBY_GAMES_END,
 };
 
 enum ELobbyLogin : uint32_t {

@@ -22,7 +22,10 @@ bool SameKey(const std::string& guess, const std::string& key) {
 CLobbyRooms::CLobbyRooms(std::string titleKey, Sender send)
     : sTitleKey(std::move(titleKey)), pSend(std::move(send)) {}
 
-void CLobbyRooms::Connect(int connection) { mTitled[connection] = false; }
+void CLobbyRooms::Connect(int connection, std::string host, uint32_t port) {
+    mTitled[connection] = false;
+    mOrigins[connection] = {std::move(host), port};
+}
 
 CLobbyRooms::ETaken CLobbyRooms::Take(int connection, const SLobbyMessage& message) {
     const auto titled = mTitled.find(connection);
@@ -33,6 +36,11 @@ CLobbyRooms::ETaken CLobbyRooms::Take(int connection, const SLobbyMessage& messa
     if (!titled->second)
         return END_NOW;
     SPlayer& player = mPlayers[connection];
+    if (message.type == LOBBY_GAME_SET || message.type == LOBBY_GAME_DROP ||
+        message.type == LOBBY_GAME_LIST) {
+        TakeGame(connection, player, message);
+        return KEEP;
+    }
     if (message.type != LOBBY_LOGIN)
         return !player.nick.empty() && TakeLoggedIn(connection, player, message) ? KEEP : END_NOW;
     if (!player.nick.empty())
@@ -108,6 +116,21 @@ bool CLobbyRooms::TakeKeys(SPlayer& player, const SLobbyMessage& message) {
     return true;
 }
 
+void CLobbyRooms::TakeGame(int connection, SPlayer& player, const SLobbyMessage& message) {
+    if (message.type == LOBBY_GAME_SET) {
+        player.game = message.fields[0];
+    } else if (message.type == LOBBY_GAME_DROP) {
+        player.game.clear();
+    } else {
+        for (const auto& [other, host] : mPlayers)
+            if (!host.game.empty() && host.title == player.title) {
+                const auto& [address, port] = mOrigins[other];
+                pSend(connection, {LOBBY_GAME_ENTRY, port, {address, host.game}});
+            }
+        pSend(connection, {LOBBY_GAMES_END, 0, {}});
+    }
+}
+
 void CLobbyRooms::Join(int connection, SPlayer& player) {
     player.inRoom = true;
     SendRoomList(connection, player);
@@ -134,6 +157,7 @@ void CLobbyRooms::Disconnect(int connection) {
         LeaveRoom(connection, found->second);
     mPlayers.erase(connection);
     mTitled.erase(connection);
+    mOrigins.erase(connection);
 }
 
 bool CLobbyRooms::Kick(const std::string& nick) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/gamespy/LobbyProtocol.h"
 
@@ -22,7 +23,9 @@ public:
     // `titleKey` is what every title message must carry.
     CLobbyRooms(std::string titleKey, Sender send);
 
-    void Connect(int connection);
+    // `host` and `port` are where the connection came from, which the game
+    // it announces is listed under.
+    void Connect(int connection, std::string host = {}, uint32_t port = 0);
     // The caller ends the connection when told to (Disconnect is then due):
     // one guess at the title key per connection.
     ETaken Take(int connection, const SLobbyMessage& message);
@@ -41,11 +44,14 @@ private:
         bool inRoom = false;
         uint32_t flags = 0;
         std::map<std::string, std::string> keys;
+        // The announced game's description; empty when none.
+        std::string game;
     };
 
     ETaken TakeTitle(std::map<int, bool>::iterator titled, const SLobbyMessage& message);
     bool TakeLoggedIn(int connection, SPlayer& player, const SLobbyMessage& message);
     bool TakeKeys(SPlayer& player, const SLobbyMessage& message);
+    void TakeGame(int connection, SPlayer& player, const SLobbyMessage& message);
     void Join(int connection, SPlayer& player);
     // The room's players as LOBBY_ROOM_PLAYER messages to `connection`.
     void SendRoomList(int connection, const SPlayer& player);
@@ -60,4 +66,6 @@ private:
     std::map<int, SPlayer> mPlayers;
     // Every connection, and whether its title was accepted.
     std::map<int, bool> mTitled;
+    // Where each connection came from.
+    std::map<int, std::pair<std::string, uint32_t>> mOrigins;
 };

@@ -95,7 +95,9 @@ private:
             const int given = ++nLastConnection;
             event.peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(given));
             mPeers[given] = event.peer;
-            oRooms.Connect(given);
+            char host[64] = "";
+            enet_address_get_host_ip(&event.peer->address, host, sizeof host);
+            oRooms.Connect(given, host, event.peer->address.port);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
             oRooms.Disconnect(connection);
             mPeers.erase(connection);

@@ -78,16 +78,13 @@ public:
 
     bool IsReal() const { return oKind.real; }
 
-    INetDriver* Make(int classId = CLASS_ID_NET_DRIVER) {
+    // A real driver probes `browsedPort` where a browsed address gives none.
+    INetDriver* Make(int browsedPort = NET_GAME_PORT) {
         CRefPtr<INetDriver> driver;
         if (!oKind.real)
             driver = new CInProcessNetDriver;
-        else if (classId == CLASS_ID_NET_ANNOUNCE_DRIVER)
-            driver = new CNetAnnounceDriver;
-        else if (classId == CLASS_ID_NET_BROWSE_DRIVER)
-            driver = new CNetBrowseDriver;
         else
-            driver = new CNetDriver;
+            driver = new CNetDriver(browsedPort);
         vDrivers.push_back(driver);
         return driver;
     }
@@ -303,14 +300,14 @@ void PeerIdsAreNeverGivenAgain(CNetRun& run) {
 }
 
 void BrowsersFindAnnouncedGames(CNetRun& run) {
-    INetDriver* host = run.Make(CLASS_ID_NET_ANNOUNCE_DRIVER);
+    INetDriver* host = run.Make(NET_ONLINE_PORT);
     host->Init(VERSION, NET_ONLINE_PORT, false);
     host->StartServer();
     SNetServerInfo info;
     info.gameName = L"Duel";
     info.maxPlayers = 4;
     host->SetServerInfo(info);
-    INetDriver* browser = run.Make(CLASS_ID_NET_BROWSE_DRIVER);
+    INetDriver* browser = run.Make(NET_ONLINE_PORT);
     browser->Init(VERSION, NET_ONLINE_PORT, true);
     browser->RefreshServers();
     CRefPtr<CNetAddress> address = new CNetAddress;
