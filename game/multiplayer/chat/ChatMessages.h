@@ -34,6 +34,9 @@ public:
         : sSender(std::move(sender)), sText(std::move(text)), bPrivate(isPrivate) {}
     CChatMessage(const std::string& sender, const std::string& text, bool isPrivate);
     void Deliver() override;
+    const std::wstring& GetSender() const { return sSender; }
+    const std::wstring& GetText() const { return sText; }
+    bool IsPrivate() const { return bPrivate; }
 
 protected:
     void ClearContents() override;

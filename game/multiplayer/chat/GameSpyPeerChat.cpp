@@ -53,8 +53,7 @@ CGameSpyPeerChat::CWorker::~CWorker() { Stop(); }
 
 void CGameSpyPeerChat::CWorker::Step() { oChat.WorkerStep(); }
 
-CGameSpyPeerChat::CGameSpyPeerChat(CLanChat::FPlayerOfPeer playerOfPeer)
-    : pPlayerOfPeer(std::move(playerOfPeer)) {}
+CGameSpyPeerChat::CGameSpyPeerChat(FPlayerOfPeer playerOfPeer) : pPlayerOfPeer(std::move(playerOfPeer)) {}
 
 CGameSpyPeerChat::~CGameSpyPeerChat() { Close(); }
 
@@ -162,13 +161,15 @@ void CGameSpyPeerChat::Step() {
 }
 
 void CGameSpyPeerChat::SetNetDriver(INetDriver* driver) {
-    CRefPtr<IChat> gameChat = new CLanChat(pPlayerOfPeer);
+    CRefPtr<CLanChat> gameChat = new CLanChat(pPlayerOfPeer);
     gameChat->SetNetDriver(driver);
     pGameChat = gameChat;
 }
 
-void CGameSpyPeerChat::SetPlayerOfPeer(CLanChat::FPlayerOfPeer playerOfPeer) {
+void CGameSpyPeerChat::SetPlayerOfPeer(FPlayerOfPeer playerOfPeer) {
     pPlayerOfPeer = std::move(playerOfPeer);
+    if (pGameChat != nullptr)
+        pGameChat->SetPlayerOfPeer(pPlayerOfPeer);
 }
 
 void CGameSpyPeerChat::DropGameChat() { pGameChat.Reset(); }

@@ -39,11 +39,11 @@ enum CHAT_CONNECTION {
     CHAT_FAILED = 6,
 };
 
-class CGameSpyPeerChat : public CTRefCount<IChat> {
+class CGameSpyPeerChat : public CTRefCount<IChat>, public IChatSenderLookUp {
 public:
     // `playerOfPeer` names the senders of the game chat's lines; without it
     // the game chat drops the lines it receives.
-    explicit CGameSpyPeerChat(CLanChat::FPlayerOfPeer playerOfPeer = nullptr);
+    explicit CGameSpyPeerChat(FPlayerOfPeer playerOfPeer = nullptr);
     ~CGameSpyPeerChat() override;
     CGameSpyPeerChat(const CGameSpyPeerChat&) = delete;
     CGameSpyPeerChat& operator=(const CGameSpyPeerChat&) = delete;
@@ -52,9 +52,9 @@ public:
     void Connect(const std::wstring& nick) override;
     // A new game chat over the driver replaces the previous one.
     void SetNetDriver(INetDriver* driver) override;
-    // Names the senders of the next game chat's lines; main thread only, like
-    // the game chat.
-    void SetPlayerOfPeer(CLanChat::FPlayerOfPeer playerOfPeer);
+    // Names the senders of the game chat's lines, now and in the next game
+    // chat; main thread only, like the game chat.
+    void SetPlayerOfPeer(FPlayerOfPeer playerOfPeer) override;
     void DropGameChat() override;
     // Only in the room and in the chat room; a private line is echoed locally.
     void SendLobbyMessage(const std::wstring& text, const std::wstring& target, bool isPrivate) override;
@@ -124,8 +124,8 @@ private:
     std::string sNick;
     std::string sOwnNick;
     int nNickRetries = -1;
-    CRefPtr<IChat> pGameChat;
-    CLanChat::FPlayerOfPeer pPlayerOfPeer;
+    CRefPtr<CLanChat> pGameChat;
+    FPlayerOfPeer pPlayerOfPeer;
     std::mutex oLock;
     CWorker oWorker{*this};
 };

@@ -8,18 +8,15 @@
 // dropped. The lobby operations of IChat do nothing here.
 
 #include <deque>
-#include <functional>
-#include <optional>
 
 #include "game/multiplayer/IChat.h"
+#include "game/multiplayer/chat/ChatSenderLookUp.h"
 #include "outside/network/INetDriver.h"
 
-class CLanChat : public CTRefCount<IChat> {
+class CLanChat : public CTRefCount<IChat>, public IChatSenderLookUp {
 public:
-    // The player of a peer id, or nothing when the peer has none.
-    using FPlayerOfPeer = std::function<std::optional<SMultiplayerPlayerInfo>(int peer)>;
-
     explicit CLanChat(FPlayerOfPeer playerOfPeer) : pPlayerOfPeer(std::move(playerOfPeer)) {}
+    void SetPlayerOfPeer(FPlayerOfPeer playerOfPeer) override { pPlayerOfPeer = std::move(playerOfPeer); }
 
     void Connect(const std::wstring& /*nick*/) override {}
     void SetNetDriver(INetDriver* driver) override;

@@ -1,3 +1,5 @@
 #include "game/multiplayer/games/InternetMultiplayer.h"
 
-CInternetMultiplayer::~CInternetMultiplayer() = default;
+#include "game/multiplayer/servers/InternetServersList.h"
+
+CRefPtr<IServersList> CInternetMultiplayer::CreateServersList() { return new CInternetServersList; }

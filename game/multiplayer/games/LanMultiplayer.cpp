@@ -1,3 +1,5 @@
 #include "game/multiplayer/games/LanMultiplayer.h"
 
-CLanMultiplayer::~CLanMultiplayer() = default;
+#include "game/multiplayer/servers/LanServersList.h"
+
+CRefPtr<IServersList> CLanMultiplayer::CreateServersList() { return new CLanServersList; }

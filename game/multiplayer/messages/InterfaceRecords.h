@@ -14,6 +14,8 @@
 enum EInterfaceNotificationCode {
     NOTIFY_SERVER_INFO_REFRESHED = 0,
     NOTIFY_SERVER_REMOVED = 1,
+    // The address the player typed does not resolve.
+    NOTIFY_ADDRESS_NOT_RESOLVED = 2,
     NOTIFY_WRONG_RESOURCES = 4,
     NOTIFY_WRONG_PASSWORD = 7,
     NOTIFY_GAME_IS_ALREADY_STARTED = 8,
@@ -26,8 +28,12 @@ enum EInterfaceNotificationCode {
     NOTIFY_CHAT_PLAYER_INFO = 15,
     NOTIFY_CHAT_PLAYER_CHANGED_NICK = 16,
     NOTIFY_CHAT_PLAYER_LEFT = 17,
+    // The manager has made the host's staging room.
+    NOTIFY_GAME_CREATED = 18,
     NOTIFY_GAME_STARTED = 19,
     NOTIFY_STAGING_ROOM_CONFIGURE = 20,
+    // The chosen server wants a password: the screens ask for it.
+    NOTIFY_PASSWORD_REQUIRED = 21,
     NOTIFY_CAN_START_GAME_STATE = 22,
     // The host starts with every player on one side: the screens ask to confirm.
     NOTIFY_CONFIRM_ONE_SIDE_START = 23,

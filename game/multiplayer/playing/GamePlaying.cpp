@@ -274,6 +274,16 @@ void CGamePlaying::CheckDelays() {
     }
 }
 
+std::optional<SMultiplayerPlayerInfo> CGamePlaying::FindPlayerOfPeer(int peer) const {
+    const auto found = mPeerLogicIDs.find(peer);
+    if (found == mPeerLogicIDs.end())
+        return std::nullopt;
+    for (const SMultiplayerPlayerInfo& player : vPlayers)
+        if (IsInGame(player) && player.peer == peer && player.logicID == found->second)
+            return player;
+    return std::nullopt;
+}
+
 bool CGamePlaying::FindPlayerByName(const wchar_t* name, SMultiplayerPlayerInfo* out) {
     if (name == nullptr)
         return false;

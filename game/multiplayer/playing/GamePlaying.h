@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,9 @@ public:
     // The peer's connection has ended.
     void LosePlayer(int peer);
     bool IsStarted() const { return bStarted; }
+    // The player still in the game whose connection is the peer; nothing
+    // when none is. The chat names the sender of a line by it.
+    std::optional<SMultiplayerPlayerInfo> FindPlayerOfPeer(int peer) const;
 
 protected:
     void ClearContents() override;

@@ -4,7 +4,6 @@
 
 #include "base/GlobalVar.h"
 #include "base/KavioBinding.h"
-#include "game/multiplayer/servers/ListedRoom.h"
 #include "game/multiplayer/servers/ServersListMessages.h"
 #include "game/multiplayer/staging/ClientGameCreation.h"
 #include "game/multiplayer/staging/ServerGameCreation.h"
@@ -42,8 +41,7 @@ CRefPtr<INetAddress> ResolveEntryAddress(const SServerEntry& entry) {
 }
 
 // The room's players name the senders of the chat's lines.
-template <class TRoom>
-CLanChat::FPlayerOfPeer PlayersOf(const CRefPtr<CTListedRoom<TRoom>>& room) {
+FPlayerOfPeer PlayersOf(CRefPtr<CCommonGameCreationInfo> room) {
     return [room](int peer) { return room->FindPlayerOfPeer(peer); };
 }
 
@@ -65,7 +63,7 @@ CRefPtr<INetDriver> CServersList::NewNetDriver(int classID, int port, bool clien
     return driver;
 }
 
-CLanChat::FPlayerOfPeer CServersList::PlayerOfPeer() const {
+FPlayerOfPeer CServersList::PlayerOfPeer() const {
     if (pPlayerOfPeer)
         return pPlayerOfPeer;
     return [](int) { return std::optional<SMultiplayerPlayerInfo>(); };
@@ -84,9 +82,9 @@ CRefPtr<IGameCreation> CServersList::CreateGame(const SMultiplayerGameInfo& game
     CRefPtr<INetDriver> announcer = driver ? NewAnnouncer(driver) : nullptr;
     if (!announcer)
         return nullptr;
-    CRefPtr<CTListedRoom<CServerGameCreation>> room = new CTListedRoom<CServerGameCreation>;
+    CRefPtr<CServerGameCreation> room = new CServerGameCreation;
     room->Init(driver, announcer, game, map);
-    pPlayerOfPeer = PlayersOf(room);
+    pPlayerOfPeer = PlayersOf(room.Get());
     CreateChat(chat, driver);
     return room.Get();
 }
@@ -126,9 +124,9 @@ CRefPtr<IGameCreation> CServersList::Connect(INetAddress* address, CRefPtr<IChat
     driver->Connect(address, greeting);
     if (auto* console = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER))
         console->Write(CONSOLE_FEEDBACK_CHANNEL, CONNECT_NOTE, CONNECT_NOTE_COLOUR, true);
-    CRefPtr<CTListedRoom<CClientGameCreation>> room = new CTListedRoom<CClientGameCreation>;
+    CRefPtr<CClientGameCreation> room = new CClientGameCreation;
     room->Init(driver, hasPassword, password);
-    pPlayerOfPeer = PlayersOf(room);
+    pPlayerOfPeer = PlayersOf(room.Get());
     CreateChat(chat, driver);
     return room.Get();
 }

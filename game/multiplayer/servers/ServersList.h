@@ -49,7 +49,7 @@ protected:
     // A chat of the game's own over its driver, into the slot.
     void PlaceLanChat(CRefPtr<IChat>* chat, INetDriver* driver) const;
     // The players of the room the list made last; without one, nobody.
-    CLanChat::FPlayerOfPeer PlayerOfPeer() const;
+    FPlayerOfPeer PlayerOfPeer() const;
 
     CRefPtr<INetDriver> pBrowseDriver;
 
@@ -63,5 +63,5 @@ private:
     std::deque<CRefPtr<IMultiplayerMessage>> vMessages;
     uint32_t nLastSweep = 0;
     // Who sent a line of the game the list made last: its room's players.
-    CLanChat::FPlayerOfPeer pPlayerOfPeer;
+    FPlayerOfPeer pPlayerOfPeer;
 };

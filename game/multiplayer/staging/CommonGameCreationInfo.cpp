@@ -134,6 +134,13 @@ bool CCommonGameCreationInfo::ReceiveMainEvent(int* kind, int* peer, IDataStream
     return pNetDriver != nullptr && pNetDriver->ReceiveMain(kind, peer, address, packet);
 }
 
+std::optional<SMultiplayerPlayerInfo> CCommonGameCreationInfo::FindPlayerOfPeer(int peer) const {
+    const int slot = FindSlotOfPeer(peer);
+    if (slot < 0)
+        return std::nullopt;
+    return vPlayers[static_cast<size_t>(slot)];
+}
+
 int CCommonGameCreationInfo::FindSlotOfPeer(int peer) const {
     for (int slot = 0; slot < MAX_PLAYER_SLOTS; ++slot) {
         const SMultiplayerPlayerInfo& player = vPlayers[static_cast<size_t>(slot)];

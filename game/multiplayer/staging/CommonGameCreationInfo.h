@@ -12,6 +12,7 @@
 // would not fit, so the host never starts with a player left on Random.
 
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     // The host's slot; a client answers with its own.
     bool GetOwnPlayer(SMultiplayerPlayerInfo* out) override;
     INetDriver* GetNetDriver() override { return pNetDriver; }
+
+    // The player whose slot is bound to the peer; nothing when none is. The
+    // chat names the sender of a line by it.
+    std::optional<SMultiplayerPlayerInfo> FindPlayerOfPeer(int peer) const;
 
     // Rebuilds the side list from the quick map information and lowers the
     // maximum players to the map's; returns the map's number of players.

@@ -77,7 +77,7 @@ protected:
 
     static IGlobalVars* Vars() { return FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS); }
 
-    SChatSeen& NewChat(CLanChat::FPlayerOfPeer playerOfPeer = nullptr) {
+    SChatSeen& NewChat(FPlayerOfPeer playerOfPeer = nullptr) {
         vChats.push_back(std::make_unique<SChatSeen>());
         vChats.back()->pChat = new CGameSpyPeerChat(std::move(playerOfPeer));
         return *vChats.back();
