@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 
 #include "base/Crc32.h"
@@ -18,10 +20,21 @@ constexpr float UNIT_STEP = 1.5f;
 constexpr int CHECK_SUM_CHANNEL = 7;
 constexpr uint32_t CONSOLE_WHITE = 0xFFFFFFFF;
 constexpr int MAX_GROUP_ID = 0xFFFF;
+// Names a file that gets a line "segment checksum" for every checksum, so
+// that the runs of the machines of one game can be compared line by line.
+constexpr char CHECK_SUM_LOG_VARIABLE[] = "OSTENVAL_CHECKSUM_LOG";
 
 template <class T>
 uint32_t Fold(uint32_t crc, const T& value) {
     return Crc32(crc, &value, sizeof(value));
+}
+
+void LogCheckSum(int segment, uint32_t checkSum) {
+    const char* name = std::getenv(CHECK_SUM_LOG_VARIABLE);
+    if (name == nullptr || *name == '\0')
+        return;
+    std::ofstream log(name, std::ios::app);
+    log << segment << ' ' << checkSum << '\n';
 }
 
 }  // namespace
@@ -132,11 +145,15 @@ void CAILogic::Segment() {
         unit->Step();
     if (nMultiplayerMode == 0)
         return;
+    const uint32_t checkSum = GetCheckSum();
     if (auto* console = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER))
-        console->Write(CHECK_SUM_CHANNEL, FormatString("%u", GetCheckSum()), CONSOLE_WHITE, false);
+        console->Write(CHECK_SUM_CHANNEL, FormatString("%u", checkSum), CONSOLE_WHITE, false);
+    LogCheckSum(nSegments - 1, checkSum);
 }
 
-void CAILogic::SetLocalPlayer(int side, int logicID) { Note({side, logicID}); }
+// Each machine of a game has its own local player: kept out of the state, so
+// that the machines' checksums agree.
+void CAILogic::SetLocalPlayer(int /*side*/, int /*logicID*/) {}
 
 void CAILogic::SetNumPlayers(int players) { Note({players}); }
 

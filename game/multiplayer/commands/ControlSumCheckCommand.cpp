@@ -24,7 +24,7 @@ int CControlSumCheckCommand::Serialize(IStructureSaver* saver) {
     int32_t count = lists.GetNumLists();
     SerializeChunk(saver, CHUNK_LIST_COUNT, count);
     if (saver->IsReading())
-        lists.Restart(count);
+        lists.RestartForLoad(count);
     return 0;
 }
 

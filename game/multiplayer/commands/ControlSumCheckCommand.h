@@ -23,6 +23,9 @@ public:
     bool Read(IDataStream* stream) override;
     bool IsRecorded() override { return false; }
 
+    // The player whose list the checksum goes to.
+    int GetPlayer() const { return nPlayer; }
+
 private:
     int32_t nPlayer = 0;
     uint32_t nCheckSum = 0;

@@ -16,13 +16,7 @@
 #include "game/map/checksum/MapCheckSum.h"
 #include "game/map/files/MapFiles.h"
 #include "game/multiplayer/ITransceiver.h"
-#include "game/multiplayer/commands/ControlSumCheckCommand.h"
-#include "game/multiplayer/commands/DropPlayerCommand.h"
-#include "game/multiplayer/commands/GroupCommand.h"
-#include "game/multiplayer/commands/RegisterGroupCommand.h"
-#include "game/multiplayer/commands/ShowAreasCommand.h"
-#include "game/multiplayer/commands/UnitCommand.h"
-#include "game/multiplayer/commands/UnregisterGroupCommand.h"
+#include "game/multiplayer/commands/CommandTypes.h"
 #include "game/scenario/IPlayerScenarioInfo.h"
 #include "game/scenario/IPlayerScenarioInfoIterator.h"
 #include "game/shell/IGameTimer.h"
@@ -71,12 +65,6 @@ constexpr int CHAT_CHANNEL = 4;
 constexpr uint32_t ERROR_COLOUR = 0xFFFF0000;
 
 // The only classes a replay may create: the AI-logic commands.
-constexpr int REPLAY_COMMAND_CLASSES[] = {
-    CLASS_ID_REGISTER_GROUP_COMMAND, CLASS_ID_UNREGISTER_GROUP_COMMAND, CLASS_ID_GROUP_COMMAND,
-    CLASS_ID_UNIT_COMMAND,           CLASS_ID_SHOW_AREAS_COMMAND,       CLASS_ID_CONTROL_SUM_CHECK_COMMAND,
-    CLASS_ID_DROP_PLAYER_COMMAND,
-};
-
 IGlobalVars* Vars() { return FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS); }
 
 std::string GetVarText(const char* name) {
@@ -170,8 +158,7 @@ void WriteCommandMap(IDataTree* tree, const char* name, CCommandsHistory::CComma
 // A command of a replay, or null when its class is not one a replay may make.
 CRefPtr<IAILogicCommand> CreateReplayCommand(int classID) {
     IObjectFactory* factory = Factory();
-    if (factory == nullptr ||
-        std::ranges::find(REPLAY_COMMAND_CLASSES, classID) == std::end(REPLAY_COMMAND_CLASSES))
+    if (factory == nullptr || !IsAILogicCommandClass(classID))
         return nullptr;
     CRefPtr<IRefCount> object = factory->CreateObject(classID);
     return dynamic_cast<IAILogicCommand*>(object.Get());

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "base/StringFormat.h"
 #include "kavio/services/ConsoleBuffer.h"
 #include "tests/support/RegistrySlot.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -163,6 +167,33 @@ TEST(AILogicTest, InMultiplayerEachSegmentReportsItsChecksum) {
     while (const char* line = console->Read(CHECK_SUM_CHANNEL, nullptr))
         lines.emplace_back(line);
     EXPECT_EQ(lines, expected);
+}
+
+TEST(AILogicTest, TwoMachinesAgreeWhateverTheirLocalPlayerAndLogTheirChecksumsWhenAsked) {
+    const CTempFolder folder;
+    const std::string logName = (folder.Path() / "checksums.txt").string();
+    ::setenv("OSTENVAL_CHECKSUM_LOG", logName.c_str(), 1);
+    CRefPtr<CAILogic> machines[] = {new CAILogic, new CAILogic};
+    for (int we = 0; we < 2; ++we) {
+        machines[we]->SetNumPlayers(2);
+        machines[we]->SetLocalPlayer(we, we);
+        machines[we]->SetMultiplayerMode(1);
+        machines[we]->AddUnit(0, {1.0f, 2.0f});
+    }
+    machines[0]->Segment();
+    machines[0]->Segment();
+    ::unsetenv("OSTENVAL_CHECKSUM_LOG");
+    machines[1]->Segment();
+    machines[1]->Segment();
+    EXPECT_EQ(machines[0]->GetCheckSum(), machines[1]->GetCheckSum());
+
+    std::ifstream log(logName);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], FormatString("1 %u", machines[0]->GetCheckSum()));
+    EXPECT_EQ(lines[0].rfind("0 ", 0), 0u);
 }
 
 }  // namespace

@@ -59,6 +59,65 @@ inline void AddManagerClasses() {
     (void)added;
 }
 
+constexpr const char* HOST_ADDRESS = "127.0.0.1";
+// The parent's word that ends a child's game.
+constexpr const char* LEAVE_WORD = "leave";
+// How often the host asks to start while its room cannot yet.
+constexpr auto START_RETRY = std::chrono::milliseconds(1000);
+
+// The records of the screens' commands.
+inline CRefPtr<IRefCount> SimpleParam(int value) {
+    CRefPtr<SNotificationSimpleParam> param = new SNotificationSimpleParam;
+    param->value = value;
+    return param.Get();
+}
+
+inline CRefPtr<IRefCount> CreateRoomGame(const SQuickLoadMapInfo& quick) {
+    CRefPtr<SCreateGameParam> create = new SCreateGameParam;
+    create->mapInfo = quick;
+    create->mapName = ROOM_MAP_NAME;
+    create->settings = RoomGame().settings;
+    return create.Get();
+}
+
+inline CRefPtr<IRefCount> AddressParam(const char* text) {
+    CRefPtr<SConnectAddressParam> address = new SConnectAddressParam;
+    address->address = text;
+    return address.Get();
+}
+
+// Where a test's children meet, which they inherit when they start: the room
+// map in a data folder that is the main storage, and the transport's
+// settings in the environment (the game port, free now on 127.0.0.1 and
+// bound there, and the LAN list's probes kept on this machine).
+class CLoopbackSetting {
+public:
+    // False when the map could not be written or no port is free.
+    bool Prepare() {
+        oMain.Use(oFolder);
+        const std::optional<SQuickLoadMapInfo> quick = WriteRoomMap(oFolder);
+        nPort = FreeUdpPort(HOST_ADDRESS);
+        if (!quick || nPort == 0)
+            return false;
+        oQuick = *quick;
+        oEnvironment.Set("OSTENVAL_NET_GAME_PORT", std::to_string(nPort));
+        oEnvironment.Set("OSTENVAL_NET_BIND", HOST_ADDRESS);
+        oEnvironment.Set("OSTENVAL_NET_BROWSE", HOST_ADDRESS);
+        return true;
+    }
+
+    const SQuickLoadMapInfo& Quick() const { return oQuick; }
+    int Port() const { return nPort; }
+    CScopedEnvironment& Environment() { return oEnvironment; }
+
+private:
+    CScopedEnvironment oEnvironment;
+    CDataFolder oFolder;
+    CMainStorageSlot oMain;
+    SQuickLoadMapInfo oQuick;
+    int nPort = 0;
+};
+
 // One end of the line channel between the parent and a child; closed with
 // the object.
 class CLineChannel {
@@ -112,6 +171,13 @@ struct SScriptStep {
     std::function<bool()> run;
 };
 
+inline std::vector<SScriptStep> Concat(const std::vector<std::vector<SScriptStep>>& parts) {
+    std::vector<SScriptStep> steps;
+    for (const std::vector<SScriptStep>& part : parts)
+        steps.insert(steps.end(), part.begin(), part.end());
+    return steps;
+}
+
 // The child's side: one manager driven as the screens and the main loop
 // would drive it.
 class CScriptedSession {
@@ -127,13 +193,19 @@ public:
           oParent(parent) {
         pTimer->Update(1);
     }
+    virtual ~CScriptedSession() = default;
+    CScriptedSession(const CScriptedSession&) = delete;
+    CScriptedSession& operator=(const CScriptedSession&) = delete;
 
+    // Null for a session whose manager the transceiver holds.
     IMultiplayer* Manager() const { return pManager; }
 
     void Queue(int code, IRefCount* record = nullptr) { pScreens->AddCommand({code, record}); }
 
     // Reports the manager's state when it changed since the last report.
     void NoteState() {
+        if (!pManager)
+            return;
         const int state = pManager->GetState();
         if (state != nReportedState)
             Report("state " + std::to_string(state));
@@ -158,18 +230,27 @@ public:
         return RunUntil([&] { return pManager->GetState() == state; });
     }
 
-    // Queues the command every `period` until the manager is in `state`.
-    bool RepeatUntilState(int code, IRefCount* record, int state, std::chrono::milliseconds period) {
+    // Queues the command every `period` until `done` holds.
+    template <class F>
+    bool RepeatUntil(int code, IRefCount* record, F done, std::chrono::milliseconds period,
+                     std::chrono::milliseconds limit = SESSION_STEP_LIMIT) {
         auto due = SessionClock::now();
-        return RunUntil([&] {
-            if (pManager->GetState() == state)
-                return true;
-            if (SessionClock::now() >= due) {
-                Queue(code, record);
-                due = SessionClock::now() + period;
-            }
-            return false;
-        });
+        return RunUntil(
+            [&] {
+                if (done())
+                    return true;
+                if (SessionClock::now() >= due) {
+                    Queue(code, record);
+                    due = SessionClock::now() + period;
+                }
+                return false;
+            },
+            limit);
+    }
+
+    bool RepeatUntilState(int code, IRefCount* record, int state, std::chrono::milliseconds period) {
+        return RepeatUntil(
+            code, record, [&] { return pManager->GetState() == state; }, period);
     }
 
     // Frames until the parent says `word`.
@@ -220,12 +301,17 @@ public:
         return 0;
     }
 
+protected:
+    // What a frame steps after the game timer's update: the manager here, the
+    // transceiver that segments it in a game.
+    virtual void SegmentFrame() { pManager->Segment(); }
+
 private:
     void Frame() {
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(SessionClock::now() - oStart);
         pTimer->Update(1 + static_cast<uint32_t>(elapsed.count()));
-        pManager->Segment();
+        SegmentFrame();
         SInterfaceNotification notification;
         while (pScreens->TakeNotification(notification))
             vPosted.push_back(notification);

@@ -9,41 +9,10 @@
 
 namespace {
 
-// How often the host asks to start while its room cannot yet.
-constexpr auto START_RETRY = std::chrono::milliseconds(1000);
 // A join, a ready and the host's next start, under the sanitizers.
 constexpr auto PLAYING_LIMIT = std::chrono::milliseconds(20000);
-constexpr const char* LEAVE_WORD = "leave";
-constexpr const char* HOST_ADDRESS = "127.0.0.1";
 // The console's chat channel, where the game's chat lines are shown.
 constexpr int CHAT_CHANNEL = 4;
-
-CRefPtr<IRefCount> SimpleParam(int value) {
-    CRefPtr<SNotificationSimpleParam> param = new SNotificationSimpleParam;
-    param->value = value;
-    return param.Get();
-}
-
-CRefPtr<IRefCount> CreateRoomGame(const SQuickLoadMapInfo& quick) {
-    CRefPtr<SCreateGameParam> create = new SCreateGameParam;
-    create->mapInfo = quick;
-    create->mapName = ROOM_MAP_NAME;
-    create->settings = RoomGame().settings;
-    return create.Get();
-}
-
-CRefPtr<IRefCount> AddressParam(const char* text) {
-    CRefPtr<SConnectAddressParam> address = new SConnectAddressParam;
-    address->address = text;
-    return address.Get();
-}
-
-std::vector<SScriptStep> Concat(const std::vector<std::vector<SScriptStep>>& parts) {
-    std::vector<SScriptStep> steps;
-    for (const std::vector<SScriptStep>& part : parts)
-        steps.insert(steps.end(), part.begin(), part.end());
-    return steps;
-}
 
 // The screens' command, then frames until the manager is in `state`.
 SScriptStep CommandStep(const char* name, CScriptedSession& session, int code, CRefPtr<IRefCount> record,
@@ -156,20 +125,12 @@ class ManagerLoopbackTest : public testing::Test {
 protected:
     void SetUp() override {
         AddManagerClasses();
-        oMain.Use(oFolder);
-        const std::optional<SQuickLoadMapInfo> quick = WriteRoomMap(oFolder);
-        ASSERT_TRUE(quick.has_value());
-        oQuick = *quick;
-        nPort = FreeUdpPort(HOST_ADDRESS);
-        ASSERT_NE(nPort, 0);
-        oEnvironment.Set("OSTENVAL_NET_GAME_PORT", std::to_string(nPort));
-        oEnvironment.Set("OSTENVAL_NET_BIND", HOST_ADDRESS);
-        // The LAN list's probes stay on this machine.
-        oEnvironment.Set("OSTENVAL_NET_BROWSE", HOST_ADDRESS);
+        ASSERT_TRUE(oSetting.Prepare());
     }
 
     void StartHost() {
-        ASSERT_TRUE(oHost.Start([this](CLineChannel& parent) { return RunLanHost(parent, oQuick); }));
+        ASSERT_TRUE(
+            oHost.Start([this](CLineChannel& parent) { return RunLanHost(parent, oSetting.Quick()); }));
         ASSERT_TRUE(oHost.WaitForLine("state 1")) << "the host did not serve: " << oHost.Lines();
     }
 
@@ -189,11 +150,7 @@ protected:
         EXPECT_EQ(client.WaitForExit(), 0) << client.Lines();
     }
 
-    CScopedEnvironment oEnvironment;
-    CDataFolder oFolder;
-    CMainStorageSlot oMain;
-    SQuickLoadMapInfo oQuick;
-    int nPort = 0;
+    CLoopbackSetting oSetting;
     // Ends before the folder it reads.
     CSessionProcess oHost;
 };
@@ -211,10 +168,10 @@ TEST_F(ManagerLoopbackTest, ALanClientConnectsByAddressPlaysAndBothReturnToTheir
 
 TEST_F(ManagerLoopbackTest, TheOnlineManagerJoinsByAddressWithoutItsLobbyAndPlays) {
     // Without a title key the online chat that the join makes asks no lobby.
-    oEnvironment.Set("OSTENVAL_LOBBY_KEY", "");
+    oSetting.Environment().Set("OSTENVAL_LOBBY_KEY", "");
     ASSERT_NO_FATAL_FAILURE(StartHost());
     CSessionProcess client;
-    const int port = nPort;
+    const int port = oSetting.Port();
     ASSERT_TRUE(client.Start([port](CLineChannel& parent) { return RunDirectClient(parent, port); }));
     ASSERT_NO_FATAL_FAILURE(PlayAndReturn(client));
     EXPECT_EQ(oHost.LinesStarting("state"), LIST_ROOM_GAME_LIST);
