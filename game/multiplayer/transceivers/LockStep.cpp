@@ -97,8 +97,8 @@ void CMultiPlayerTransceiver::Segment() {
         QueueSpeedSteps(GetGlobalVarInt("Multiplayer.GameSpeed", 0));
         oLockStep.speedApplied = true;
     }
-    oKeeper.ReportLag(oLockStep.players);
-    oKeeper.Update();
+    oLagKeeper.ReportLag(oLockStep.players);
+    oTimeOutKeeper.Update();
     if (auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER))
         RunDueSegments(timer);
 }
@@ -123,7 +123,7 @@ void CMultiPlayerTransceiver::HandleRecord(const CRecord& record) {
         return;
     }
     if (record.kind == CRecord::KIND_ALIVE) {
-        oKeeper.Heard(oLockStep.players, player);
+        oLagKeeper.Heard(oLockStep.players, player);
         return;
     }
     if (!bStarted)
@@ -134,7 +134,7 @@ void CMultiPlayerTransceiver::HandleRecord(const CRecord& record) {
             break;
         case CRecord::KIND_PLAYER_LEFT:
             if (player != oLockStep.players.ourPlayer)
-                oKeeper.DropPlayer(oLockStep.players, player, this);
+                DropPlayer(player);
             break;
         case CRecord::KIND_AI_LOGIC_COMMAND:
             if (auto* command = dynamic_cast<IAILogicCommand*>(record.payload.Get()))
@@ -142,7 +142,7 @@ void CMultiPlayerTransceiver::HandleRecord(const CRecord& record) {
             break;
         case CRecord::KIND_LAG_STATE:
             if (!oLockStep.outOfSync)
-                oKeeper.SetLag(oLockStep.players, player, record.parameter == 1);
+                oLagKeeper.SetLag(oLockStep.players, player, record.parameter == 1);
             break;
         case CRecord::KIND_PAUSE:
             PostInputMessage(MESSAGE_TOGGLE_PAUSE);
@@ -152,9 +152,9 @@ void CMultiPlayerTransceiver::HandleRecord(const CRecord& record) {
             break;
         case CRecord::KIND_TIME_OUT:
             if (record.parameter != 0)
-                oKeeper.StartTimeOut(player);
+                oTimeOutKeeper.StartTimeOut(player);
             else
-                oKeeper.EndTimeOut(false);
+                oTimeOutKeeper.EndTimeOut(false);
             break;
         default:
             break;
@@ -174,7 +174,7 @@ void CMultiPlayerTransceiver::ReceiveBlockEnd(int player) {
     }
     oLockStep.pending.clear();
     oLockStep.players.receivedMasks[static_cast<size_t>(slot)] |= SLockStepPlayers::Bit(player);
-    oKeeper.Heard(oLockStep.players, player);
+    oLagKeeper.Heard(oLockStep.players, player);
 }
 
 void CMultiPlayerTransceiver::RelayChat() {
@@ -197,7 +197,7 @@ void CMultiPlayerTransceiver::RunDueSegments(IGameTimer* timer) {
             return;
         oLockStep.segment = static_cast<int32_t>(static_cast<uint32_t>(oLockStep.segment) + 1u);
     }
-    oKeeper.KeepAlive(oLockStep.players, oLockStep.segment);
+    oLagKeeper.KeepAlive(oLockStep.players, oLockStep.segment);
     const int executed = SlotOf(static_cast<int64_t>(oLockStep.ringPosition) - oLockStep.latency);
     if (oLockStep.players.receivedMasks[static_cast<size_t>(executed)] == oLockStep.players.playerMask)
         timer->PauseGame(false, PAUSE_REASON_MISSING_BLOCK);
@@ -220,8 +220,8 @@ bool CMultiPlayerTransceiver::RunBoundary(IGameTimer* timer, ISegmentTimer* segm
     if (!lockStep.replaying && missing != 0) {
         // The segment stays due, and the game time stands still meanwhile.
         timer->PauseGame(true, PAUSE_REASON_MISSING_BLOCK);
-        oKeeper.CheckLag(lockStep.players);
-        oKeeper.KeepAlive(lockStep.players, lockStep.segment);
+        oLagKeeper.CheckLag(lockStep.players);
+        oLagKeeper.KeepAlive(lockStep.players, lockStep.segment);
         return false;
     }
     const int64_t segment = lockStep.segment;
@@ -263,7 +263,7 @@ void CMultiPlayerTransceiver::SendBlock() {
         SLockStepPlayers::Bit(players.ourPlayer);
     if (SLockStepPlayers::Bit(players.ourPlayer) != 0)
         oLockStep.lastBlockSegments[static_cast<size_t>(players.ourPlayer)] = oLockStep.segment;
-    oKeeper.Heard(players, players.ourPlayer);
+    oLagKeeper.Heard(players, players.ourPlayer);
 }
 
 void CMultiPlayerTransceiver::ExecuteSlot(int slot, int segment) {

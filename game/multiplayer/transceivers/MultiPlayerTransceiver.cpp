@@ -93,12 +93,14 @@ CMultiPlayerTransceiver::CCommandList* CMultiPlayerTransceiver::FindList(int slo
 
 void CMultiPlayerTransceiver::Init(ISingleton* registry, int kind) {
     oLockStep.players.dropByLagTime = ReadNetConst("TimeToAllowDropByLag", DEFAULT_DROP_BY_LAG_TIME);
+    oTimeOutKeeper.ReadTimes();
     pHistory = FindSingleton<ICommandsHistory>(registry, SINGLETON_COMMANDS_HISTORY);
     bStarted = false;
     oLockStep.replaying = false;
     oLockStep.outOfSync = false;
     // A manager of an earlier Init must not go on under a kind that makes none.
-    oKeeper.SetUp(nullptr);
+    oLagKeeper.SetUp(nullptr);
+    oTimeOutKeeper.SetUp(nullptr);
     pMultiplayer = nullptr;
     const int classID = ManagerClassOf(kind);
     if (classID == NO_MANAGER)
@@ -113,12 +115,14 @@ void CMultiPlayerTransceiver::Init(ISingleton* registry, int kind) {
     if (!pMultiplayer)
         return;
     pMultiplayer->Init();
-    oKeeper.SetUp(pMultiplayer);
+    oLagKeeper.SetUp(pMultiplayer);
+    oTimeOutKeeper.SetUp(pMultiplayer);
 }
 
 void CMultiPlayerTransceiver::Done() {
     oLockStep.players.records.clear();
-    oKeeper.SetUp(nullptr);
+    oLagKeeper.SetUp(nullptr);
+    oTimeOutKeeper.SetUp(nullptr);
     pMultiplayer = nullptr;
 }
 
@@ -207,14 +211,24 @@ void CMultiPlayerTransceiver::ShowServersList() {
 }
 
 void CMultiPlayerTransceiver::DropPlayerByName(const wchar_t* name) {
-    oKeeper.DropPlayerByName(oLockStep.players, name, oLockStep.outOfSync, this);
+    const int player = CLagKeeper::FindPlayerToDrop(oLockStep.players, name);
+    if (player == -1)
+        return;
+    if (!oLockStep.outOfSync && pMultiplayer)
+        pMultiplayer->DropPlayer(player);
+    DropPlayer(player);
+}
+
+void CMultiPlayerTransceiver::DropPlayer(int player) {
+    CLagKeeper::DropPlayer(oLockStep.players, player, this);
+    oTimeOutKeeper.EndTimeOutOf(player);
 }
 
 void CMultiPlayerTransceiver::SetTimeOut(bool on) {
     if (on)
-        oKeeper.StartTimeOut(oLockStep.players.ourPlayer);
+        oTimeOutKeeper.StartTimeOut(oLockStep.players.ourPlayer);
     else
-        oKeeper.EndTimeOut(true);
+        oTimeOutKeeper.EndTimeOut(true);
 }
 
 float CMultiPlayerTransceiver::GetGameTime() {
@@ -272,7 +286,7 @@ void CMultiPlayerTransceiver::StartLockStep(const SPlayerSetup& setup) {
     for (std::vector<CCommandList>& slot : oLockStep.ring)
         slot.resize(static_cast<size_t>(oLockStep.playersInMap));
     ResetCheckSums(players.playerMask);
-    oKeeper.Reset(players.ourPlayer);
+    oTimeOutKeeper.Reset(players.ourPlayer);
     if (pAILogic)
         pAILogic->SetMultiplayerMode(1);
     SetVar("MultiplayerGame", "1");
@@ -299,5 +313,6 @@ void CMultiPlayerTransceiver::ClearContents() {
     pHistory = nullptr;
     bStarted = false;
     oLockStep = SLockStep();
-    oKeeper = CTimeOutKeeper();
+    oLagKeeper = CLagKeeper();
+    oTimeOutKeeper = CTimeOutKeeper();
 }

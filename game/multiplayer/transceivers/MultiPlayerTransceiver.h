@@ -10,7 +10,8 @@
 // is in; until then the game timer is held (pause reason 100) and the whole
 // simulation waits. The AI logic's checksums travel inside the blocks, each
 // player's block filing his own alone, and are compared block by block. The
-// time-out keeper watches lag and drops players.
+// lag keeper watches lag and drops players, the time-out keeper runs the
+// game time-outs.
 //
 // While a multiplayer replay plays, nothing is sent or waited for: the
 // history hands its orders in at their segments.
@@ -25,6 +26,7 @@
 #include "game/multiplayer/ICommandsHistory.h"
 #include "game/multiplayer/IMultiplayer.h"
 #include "game/multiplayer/ITransceiver.h"
+#include "game/multiplayer/transceivers/LagKeeper.h"
 #include "game/multiplayer/transceivers/PlayerSetup.h"
 #include "game/multiplayer/transceivers/TimeOutKeeper.h"
 
@@ -139,6 +141,8 @@ protected:
 
 private:
     void StartLockStep(const SPlayerSetup& setup);
+    // The player leaves the game on this machine, his time-out with him.
+    void DropPlayer(int player);
     // The list of the slot and the player, or null when there is none.
     CCommandList* FindList(int slot, int player);
     // The slot of the next block boundary: ours to fill until it is sent.
@@ -168,5 +172,6 @@ private:
     CRefPtr<ICommandsHistory> pHistory;
     bool bStarted = false;
     SLockStep oLockStep;
-    CTimeOutKeeper oKeeper;
+    CLagKeeper oLagKeeper;
+    CTimeOutKeeper oTimeOutKeeper;
 };

@@ -1,13 +1,16 @@
 #include "game/multiplayer/transceivers/TimeOutKeeper.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "base/GlobalVar.h"
 #include "base/KavioBinding.h"
-#include "game/multiplayer/ITransceiver.h"
-#include "game/multiplayer/commands/CheckSumLists.h"
-#include "game/multiplayer/commands/DropPlayerCommand.h"
+#include "game/multiplayer/transceivers/LagKeeper.h"
 #include "game/shell/IGameTimer.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/IDataTable.h"
+#include "kavio/IGlobalVars.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/ISingleton.h"
 #include "outside/input/IInput.h"
@@ -18,36 +21,41 @@ namespace {
 constexpr char CONSTS_FILE[] = "consts.xml";
 constexpr char CONSTS_ROOT[] = "base";
 constexpr char NET_ROW[] = "Net";
+constexpr uint32_t MS_PER_SECOND = 1000;
+constexpr int DEFAULT_TIME_OUT_SECONDS = CTimeOutKeeper::DEFAULT_TIME_OUT_MS / MS_PER_SECOND;
 
-// The main loop turns it into chat lines, sounds and the screens' notices:
-// the parameter's low byte is the notice, the next one the player.
-constexpr int COMMAND_MULTIPLAYER_NOTICE = 0x110007;
-constexpr int NOTICE_PLAYER_LEFT = 0;
+constexpr int MESSAGE_TIME_OUT_STARTED = 0x10000A;
+constexpr int MESSAGE_TIME_OUT_ENDED = 0x10000B;
+constexpr int MESSAGE_TIME_OUT_SECONDS_LEFT = 0x10000C;
 
-void PostNotice(int notice, int player) {
+constexpr char MAY_START_VAR[] = "temp.LocalPlayer.TimeOutEnable";
+constexpr char MAY_END_VAR[] = "temp.LocalPlayer.UntimeOutEnable";
+
+uint32_t Now() {
+    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
+    return timer != nullptr ? timer->GetRealTime() : 0;
+}
+
+void Post(int message, int parameter) {
     if (auto* input = FindSingleton<IInput>(SINGLETON_INPUT))
-        input->PostMessage(COMMAND_MULTIPLAYER_NOTICE, notice | (player << 8));
+        input->PostMessage(message, parameter);
+}
+
+void SetFlag(const char* name, bool on) {
+    if (auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS))
+        vars->SetVar(name, on ? "1" : "0");
+}
+
+bool IsHistoryPlaying() { return GetGlobalVarInt("History.Playing", 0) != 0; }
+
+// Seconds from consts.xml; none below 0, none past what 32-bit ms hold.
+uint32_t ReadMilliseconds(const char* entry) {
+    const int seconds = ReadNetConst(entry, DEFAULT_TIME_OUT_SECONDS);
+    return static_cast<uint32_t>(std::clamp(seconds, 0, static_cast<int>(UINT32_MAX / MS_PER_SECOND))) *
+           MS_PER_SECOND;
 }
 
 }  // namespace
-
-SLockStepPlayers::SLockStepPlayers()
-    : receivedMasks(RING_SLOTS, 0),
-      lastHeard(LOCK_STEP_PLAYERS, NEVER_HEARD),
-      lagFlags(LOCK_STEP_PLAYERS, 0),
-      notConnected(LOCK_STEP_PLAYERS, 0) {}
-
-uint16_t SLockStepPlayers::Bit(int player) {
-    return player >= 0 && player < LOCK_STEP_PLAYERS ? static_cast<uint16_t>(1u << player) : 0;
-}
-
-const SMultiplayerPlayerRecord* SLockStepPlayers::FindRecord(int player) const {
-    for (const SMultiplayerPlayerRecord& record : records) {
-        if (record.logicID == player)
-            return &record;
-    }
-    return nullptr;
-}
 
 int ReadNetConst(const char* entry, int defaultValue) {
     auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
@@ -65,61 +73,67 @@ int ReadNetConst(const char* entry, int defaultValue) {
     }
 }
 
-void CTimeOutKeeper::SetUp(IMultiplayer* multiplayer) { pMultiplayer = multiplayer; }
-
-void CTimeOutKeeper::Reset(int ourPlayer) { nOurPlayer = ourPlayer; }
-
-void CTimeOutKeeper::Heard(SLockStepPlayers& players, int player) {
-    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
-    if (timer != nullptr && SLockStepPlayers::Bit(player) != 0)
-        players.lastHeard[static_cast<size_t>(player)] = timer->GetRealTime();
+void CTimeOutKeeper::ReadTimes() {
+    nLength = ReadMilliseconds("GamePlayTimeOut");
+    nGap = ReadMilliseconds("TimeBWGamePlayTimeOuts");
 }
 
-void CTimeOutKeeper::DropPlayer(SLockStepPlayers& players, int player, ITransceiver* transceiver) {
-    const uint16_t bit = SLockStepPlayers::Bit(player);
-    if (bit == 0)
-        return;
-    players.playerMask = static_cast<uint16_t>(players.playerMask & ~bit);
-    GetCheckSumLists().RemoveFromMask(player);
-    // No slot waits for him any more, and none counts him as in.
-    for (uint16_t& received : players.receivedMasks)
-        received = static_cast<uint16_t>(received & ~bit);
-    players.lastHeard[static_cast<size_t>(player)] = NEVER_HEARD;
-    if (players.FindRecord(player) == nullptr)
-        return;
-    PostNotice(NOTICE_PLAYER_LEFT, player);
-    if (transceiver != nullptr)
-        transceiver->AddCommand(CRefPtr<IAILogicCommand>(new CDropPlayerCommand(player)));
+void CTimeOutKeeper::Reset(int ourPlayer) {
+    nTime = 0;
+    nOurPlayer = ourPlayer;
+    nRunningPlayer = -1;
+    if (!IsHistoryPlaying())
+        SetFlag(MAY_START_VAR, true);
+    SetFlag(MAY_END_VAR, false);
 }
 
-void CTimeOutKeeper::DropPlayerByName(SLockStepPlayers& players, const wchar_t* name, bool outOfSync,
-                                      ITransceiver* transceiver) {
-    if (name == nullptr)
+void CTimeOutKeeper::StartTimeOut(int player) {
+    if (SLockStepPlayers::Bit(player) == 0)
         return;
-    int player = -1;
-    for (const SMultiplayerPlayerRecord& record : players.records) {
-        if (record.name == name) {
-            player = record.logicID;
-            break;
-        }
+    const uint32_t now = Now();
+    // Our last time-out ended too recently; a lower player number takes over
+    // a running time-out, a higher one does not.
+    if ((player == nOurPlayer && now - nTime <= nGap) || (nRunningPlayer != -1 && nRunningPlayer <= player))
+        return;
+    nRunningPlayer = player;
+    nTime = now + nLength;
+    if (player == nOurPlayer) {
+        if (pMultiplayer)
+            pMultiplayer->SendTimeOut(true);
+        SetFlag(MAY_END_VAR, true);
     }
-    if (player == nOurPlayer || !players.IsInGame(player))
-        return;
-    if (!outOfSync && pMultiplayer)
-        pMultiplayer->DropPlayer(player);
-    DropPlayer(players, player, transceiver);
+    Post(MESSAGE_TIME_OUT_STARTED, player);
 }
 
-void CTimeOutKeeper::SetLag(SLockStepPlayers& /*players*/, int /*player*/, bool /*on*/) {}
+void CTimeOutKeeper::EndTimeOut(bool send) {
+    if (nRunningPlayer == -1)
+        return;
+    nTime = Now();
+    if (send && pMultiplayer)
+        pMultiplayer->SendTimeOut(false);
+    Post(MESSAGE_TIME_OUT_ENDED, nRunningPlayer);
+    nRunningPlayer = -1;
+    SetFlag(MAY_END_VAR, false);
+    SetFlag(MAY_START_VAR, false);
+}
 
-void CTimeOutKeeper::StartTimeOut(int /*player*/) {}
+void CTimeOutKeeper::EndTimeOutOf(int player) {
+    if (player == nRunningPlayer)
+        EndTimeOut(false);
+}
 
-void CTimeOutKeeper::EndTimeOut(bool /*send*/) {}
-
-void CTimeOutKeeper::ReportLag(SLockStepPlayers& /*players*/) {}
-
-void CTimeOutKeeper::Update() {}
-
-void CTimeOutKeeper::CheckLag(SLockStepPlayers& /*players*/) {}
-
-void CTimeOutKeeper::KeepAlive(SLockStepPlayers& /*players*/, int /*segment*/) {}
+void CTimeOutKeeper::Update() {
+    const uint32_t now = Now();
+    if (nRunningPlayer != -1) {
+        // The end lies at most the length ahead; a difference beyond it has passed.
+        const uint32_t left = nTime - now;
+        if (left > nLength)
+            EndTimeOut(false);
+        else
+            Post(MESSAGE_TIME_OUT_SECONDS_LEFT, static_cast<int>(left / MS_PER_SECOND));
+        return;
+    }
+    if (GetGlobalVarInt(MAY_START_VAR, 0) != 0 || now - nTime <= nGap || IsHistoryPlaying())
+        return;
+    SetFlag(MAY_START_VAR, true);
+}

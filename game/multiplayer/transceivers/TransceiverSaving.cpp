@@ -214,7 +214,7 @@ int CMultiPlayerTransceiver::Serialize(IStructureSaver* saver) {
     if (!accepted)
         return SERIALIZE_REFUSED;
     oLockStep = std::move(loaded);
-    oKeeper.Reset(oLockStep.players.ourPlayer);
+    oTimeOutKeeper.Reset(oLockStep.players.ourPlayer);
     RewriteBlock();
     return 0;
 }

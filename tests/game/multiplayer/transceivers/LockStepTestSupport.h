@@ -53,6 +53,9 @@ public:
     CCallLog vCalls;
     // The players that send their block whenever we send ours, in this order.
     std::vector<int> vEchoing;
+    // Our time-out records (true: start) and alive records sent.
+    std::vector<bool> vTimeOutsSent;
+    int nAliveSent = 0;
 
     void Queue(int kind, IRefCount* payload, int player, int parameter) {
         vRecords.emplace_back(new CRecord(kind, payload, player, parameter));
@@ -92,8 +95,8 @@ public:
     void SendPause() override {}
     void SendSpeed(int) override {}
     void DropPlayer(int logicID) override { vCalls.push_back(FormatString("DropPlayer %d", logicID)); }
-    void SendTimeOut(bool) override {}
-    void SendAlive() override {}
+    void SendTimeOut(bool on) override { vTimeOutsSent.push_back(on); }
+    void SendAlive() override { ++nAliveSent; }
     void LeaveGame() override { vCalls.push_back("LeaveGame"); }
     INetDriver* GetNetDriver() override { return nullptr; }
     CRefPtr<IServersList> CreateServersList() override { return nullptr; }
