@@ -14,8 +14,12 @@
 // checksum into a file of the child's own, for the parent to compare.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,7 @@
 #include "game/multiplayer/history/CommandsHistory.h"
 #include "game/multiplayer/transceivers/MultiPlayerTransceiver.h"
 #include "game/scenario/ScenarioTracker2.h"
+#include "kavio/IDataStorage.h"
 #include "outside/ailogic/AILogic.h"
 #include "tests/game/multiplayer/games/ManagerLoopbackSupport.h"
 #include "tests/game/shell/commands/RecordingMainLoop.h"
@@ -84,12 +89,38 @@ private:
     int nFrom;
 };
 
+// The checksums a machine logged, one per segment from 0 on; nothing when
+// the log skips or repeats a segment.
+inline std::optional<std::vector<uint32_t>> ReadCheckSums(const std::filesystem::path& file) {
+    std::ifstream log(file);
+    std::vector<uint32_t> sums;
+    int segment = 0;
+    uint32_t sum = 0;
+    while (log >> segment >> sum) {
+        if (segment != static_cast<int>(sums.size()))
+            return std::nullopt;
+        sums.push_back(sum);
+    }
+    return sums;
+}
+
+// The first segment whose checksums differ, or the end of the shorter log.
+inline size_t FirstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    const size_t common = std::min(a.size(), b.size());
+    return static_cast<size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(common), b.begin()).first -
+        a.begin());
+}
+
 // One machine of a game: its player's name, the file of its checksums and
 // whether its world deviates.
 struct SMachine {
     std::string name;
     std::string checkSumLog;
     bool deviant = false;
+    // The consts.xml the transceiver reads its times from; empty: the data
+    // folder's.
+    std::string consts = {};
 };
 
 // The child's side: a machine's game driven as the screens and the main loop
@@ -120,7 +151,7 @@ public:
         }
         if (!pTransceiver)
             return;
-        pTransceiver->Init(GetKavioBinding().pSingleton, LAN_GAME_KIND);
+        InitTransceiver(machine.consts);
         pTransceiver->ShowServersList();
     }
     ~CLockStepSession() override {
@@ -129,6 +160,8 @@ public:
     }
 
     ITransceiver* Transceiver() const { return pTransceiver; }
+    const std::vector<int>& Notices() const { return pInput->vNotices; }
+    int Segments() const { return pAILogic->GetSegmentCount(); }
 
     // Whether the main loop was asked to open the room map's mission screen.
     bool MissionOpened() const {
@@ -179,6 +212,21 @@ protected:
     void SegmentFrame() override { pTransceiver->Segment(); }
 
 private:
+    // The transceiver reads consts.xml only at Init: the machine's own one
+    // stands in for the data folder's that long, the map staying there.
+    void InitTransceiver(const std::string& consts) {
+        CRefPtr<IDataStorage> storage;
+        std::optional<CRegistrySlot> slot;
+        if (!consts.empty()) {
+            const int access = STREAM_ACCESS_READ | STREAM_ACCESS_WRITE;
+            storage = GetKavioBinding().pSLS->CreateStorage("", access, STORAGE_TYPE_MEMORY);
+            CRefPtr<IDataStream> stream = storage->CreateStream("consts.xml", access);
+            stream->Write(consts.data(), static_cast<int>(consts.size()));
+            slot.emplace(SINGLETON_MAIN_STORAGE, storage.Get());
+        }
+        pTransceiver->Init(GetKavioBinding().pSingleton, LAN_GAME_KIND);
+    }
+
     // Our units as a group sent to our point, and later an order to a new
     // group; each given once, in the frame its segment has come.
     void GiveDueOrders() {
@@ -238,7 +286,7 @@ inline std::vector<SScriptStep> PlayThenLeave(CLockStepSession& session) {
 }
 
 // The steps that bring a machine into the game, ending when its mission
-// opens.
+// opens, or those of the game from there on.
 using CStepsIntoGame = std::function<std::vector<SScriptStep>(CLockStepSession&)>;
 
 // The host creates the room game, reports "serving", and starts the game
@@ -295,9 +343,10 @@ inline std::vector<SScriptStep> Joining(CLockStepSession& session) {
 }
 
 // A machine's whole script: into the game, then the game.
-inline int RunLockStepMachine(CLineChannel& parent, const SMachine& machine, const CStepsIntoGame& intoGame) {
+inline int RunLockStepMachine(CLineChannel& parent, const SMachine& machine, const CStepsIntoGame& intoGame,
+                              const CStepsIntoGame& inGame = PlayThenLeave) {
     CPlayerNameOption name(machine.name.c_str());
     CLockStepSession session(machine, parent);
     const SScriptStep made = {"made", [&session] { return session.Transceiver() != nullptr; }};
-    return session.Run(Concat({{made}, intoGame(session), PlayThenLeave(session)}));
+    return session.Run(Concat({{made}, intoGame(session), inGame(session)}));
 }

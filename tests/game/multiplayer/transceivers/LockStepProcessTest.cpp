@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -67,29 +66,6 @@ SMachineReport ReportOf(const CSessionProcess& machine) {
         }
     }
     return report;
-}
-
-// The checksums a machine logged, one per segment from 0 on; nothing when
-// the log skips or repeats a segment.
-std::optional<std::vector<uint32_t>> ReadCheckSums(const std::filesystem::path& file) {
-    std::ifstream log(file);
-    std::vector<uint32_t> sums;
-    int segment = 0;
-    uint32_t sum = 0;
-    while (log >> segment >> sum) {
-        if (segment != static_cast<int>(sums.size()))
-            return std::nullopt;
-        sums.push_back(sum);
-    }
-    return sums;
-}
-
-// The first segment whose checksums differ, or the end of the shorter log.
-size_t FirstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    const size_t common = std::min(a.size(), b.size());
-    return static_cast<size_t>(
-        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(common), b.begin()).first -
-        a.begin());
 }
 
 // Each machine of a game in a child process of its own, the host first; they

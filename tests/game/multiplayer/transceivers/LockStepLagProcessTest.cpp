@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/game/multiplayer/transceivers/LockStepProcessSupport.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// The multiplayer notice's kinds of a player's lag and drop.
+constexpr int NOTICE_PLAYER_LEFT = 0;
+constexpr int NOTICE_LAG_ON = 2;
+constexpr int NOTICE_LAG_OFF = 3;
+// A drop by lag allowed soon, and a transport that loses nobody meanwhile:
+// only the players drop a silent one.
+constexpr int DROP_BY_LAG_SECONDS = 2;
+constexpr const char* TRANSPORT_TIME_OUT_MS = "60000";
+// Past the silence that counts as lag, and short of a lag that ends in a drop
+// once the countdown went by.
+constexpr auto SHORT_STOP = std::chrono::milliseconds(4000);
+// Blocks a machine plays on after a lag ends or a player is dropped.
+constexpr int BLOCKS_PLAYED_ON = 5;
+constexpr auto LAG_LIMIT = std::chrono::milliseconds(20000);
+// The victim's script ends by the parent's kill long before.
+constexpr auto VICTIM_LIMIT = std::chrono::milliseconds(50000);
+
+const char* const PLAYER_NAMES[] = {"Host", "Tom", "Ann"};
+constexpr int MACHINES = 3;
+// The machine the parent stops: a client, so that the host's room is not
+// what goes.
+constexpr int VICTIM = 2;
+
+int Notice(int player, int kind, int seconds = 0) { return seconds << 16 | player << 8 | kind; }
+int WithoutSeconds(int notice) { return notice & 0xFFFF; }
+
+// Reports every notice posted, "notice N", as it comes, so that the parent
+// reads where among the steps' lines each came.
+class CNoticeForwarder {
+public:
+    explicit CNoticeForwarder(CLockStepSession& session) : oSession(session) {}
+
+    // The notices of the frames since the last call, each reported.
+    std::vector<int> Forward() {
+        const std::vector<int>& all = oSession.Notices();
+        std::vector<int> fresh(all.begin() + static_cast<std::ptrdiff_t>(nForwarded), all.end());
+        nForwarded = all.size();
+        for (int notice : fresh)
+            oSession.Report(FormatString("notice %d", notice));
+        return fresh;
+    }
+
+private:
+    CLockStepSession& oSession;
+    size_t nForwarded = 0;
+};
+
+// The game of a machine that stays: it reports the lag of the stopped
+// player and its end, plays on, and at the second lag drops the player by
+// name once the countdown allows it, as the main loop would on its player's
+// request; then it plays on without him and leaves at the parent's word.
+std::vector<SScriptStep> WatchTheLagging(CLockStepSession& session, const std::wstring& lagging) {
+    auto forwarder = std::make_shared<CNoticeForwarder>(session);
+    auto laggingPlayer = std::make_shared<int>(-1);
+    const auto playOn = [&session, forwarder](const std::string& word, auto done) {
+        const bool held = session.RunUntil(
+            [&] {
+                const std::vector<int> fresh = forwarder->Forward();
+                return done(fresh);
+            },
+            LAG_LIMIT);
+        if (held)
+            session.Report(FormatString("%s %d", word.c_str(), session.Segments()));
+        return held;
+    };
+    const auto blocksOn = [&session](int blocks) {
+        return [&session, until = session.Segments() + blocks * DEFAULT_BLOCK_LENGTH](
+                   const std::vector<int>&) { return session.Segments() >= until; };
+    };
+    return {
+        {"player", [&session] { return session.ReportPlayer(); }},
+        {"playing", [playOn, blocksOn] { return playOn("playing", blocksOn(BLOCKS_PLAYED_ON)); }},
+        {"lag over",
+         [playOn, laggingPlayer] {
+             return playOn("lag over", [laggingPlayer](const std::vector<int>& fresh) {
+                 for (int notice : fresh) {
+                     if ((notice & 0xFF) == NOTICE_LAG_ON && *laggingPlayer < 0)
+                         *laggingPlayer = notice >> 8 & 0xFF;
+                     if (*laggingPlayer >= 0 &&
+                         WithoutSeconds(notice) == Notice(*laggingPlayer, NOTICE_LAG_OFF))
+                         return true;
+                 }
+                 return false;
+             });
+         }},
+        {"in step", [playOn, blocksOn] { return playOn("in step", blocksOn(BLOCKS_PLAYED_ON)); }},
+        {"dropped",
+         [&session, playOn, laggingPlayer, lagging] {
+             return playOn("dropped", [&session, laggingPlayer, lagging](const std::vector<int>& fresh) {
+                 bool left = false;
+                 for (int notice : fresh) {
+                     if (notice == Notice(*laggingPlayer, NOTICE_LAG_ON)) {
+                         session.Report("drop by name");
+                         session.Transceiver()->DropPlayerByName(lagging.c_str());
+                     }
+                     left = left || notice == Notice(*laggingPlayer, NOTICE_PLAYER_LEFT);
+                 }
+                 return left;
+             });
+         }},
+        {"played",
+         [playOn, blocksOn] {
+             const bool played = playOn("played", blocksOn(BLOCKS_PLAYED_ON));
+             // The log ends at once: it holds what every staying machine ran.
+             setenv(CHECK_SUM_LOG_VARIABLE, "", 1);
+             return played;
+         }},
+        {"leave word", [&session] { return session.AwaitWord(LEAVE_WORD); }},
+        {"left", [&session] { return session.Leave(); }},
+    };
+}
+
+// The stopped machine's game: it plays until the parent kills it.
+std::vector<SScriptStep> PlayUntilKilled(CLockStepSession& session) {
+    return {
+        {"player", [&session] { return session.ReportPlayer(); }},
+        {"until killed", [&session] { return session.RunUntil([] { return false; }, VICTIM_LIMIT); }},
+    };
+}
+
+// The notices a machine reported after its line `from` and before its line
+// `to`, both reported lines' first words.
+std::vector<int> NoticesBetween(const CSessionProcess& machine, const std::string& from,
+                                const std::string& to) {
+    std::vector<int> notices;
+    bool inside = from.empty();
+    for (const std::string& line : machine.LinesStarting("")) {
+        if (line.starts_with(to))
+            break;
+        if (line.starts_with(from))
+            inside = true;
+        int notice = 0;
+        if (inside && std::sscanf(line.c_str(), "notice %d", &notice) == 1)
+            notices.push_back(notice);
+    }
+    return notices;
+}
+
+int NumberAfter(const std::optional<std::string>& line, const char* format) {
+    int number = -1;
+    if (line)
+        std::sscanf(line->c_str(), format, &number);
+    return number;
+}
+
+// Three machines in a game, each in a child process of its own; the parent
+// stops and continues one of them as a machine that hangs.
+class LockStepLagProcessTest : public testing::Test {
+protected:
+    void SetUp() override {
+        AddManagerClasses();
+        ASSERT_TRUE(oSetting.Prepare());
+        oSetting.Environment().Set("OSTENVAL_NET_TIMEOUT", TRANSPORT_TIME_OUT_MS);
+    }
+
+    std::filesystem::path LogOf(int index) const {
+        return oLogs.Path() / FormatString("machine%d.log", index);
+    }
+
+    void Start() {
+        const std::string lagging = PLAYER_NAMES[VICTIM];
+        std::vector<std::wstring> clients;
+        for (const std::string name : {PLAYER_NAMES[1], PLAYER_NAMES[2]})
+            clients.emplace_back(name.begin(), name.end());
+        const SQuickLoadMapInfo quick = oSetting.Quick();
+        const std::string consts =
+            FormatString("<base><Net TimeToAllowDropByLag=\"%d\"/></base>", DROP_BY_LAG_SECONDS);
+        for (int index = 0; index < MACHINES; ++index) {
+            SMachine machine = {PLAYER_NAMES[index], LogOf(index).string(), false, consts};
+            const CStepsIntoGame inGame =
+                index == VICTIM ? CStepsIntoGame(PlayUntilKilled) : [lagging](CLockStepSession& session) {
+                    return WatchTheLagging(session, std::wstring(lagging.begin(), lagging.end()));
+                };
+            const CStepsIntoGame intoGame = index == 0 ? Hosting(quick, clients) : CStepsIntoGame(Joining);
+            vMachines.push_back(std::make_unique<CSessionProcess>());
+            ASSERT_TRUE(vMachines.back()->Start([=](CLineChannel& parent) {
+                parent.Send(FormatString("pid %d", static_cast<int>(getpid())));
+                return RunLockStepMachine(parent, machine, intoGame, inGame);
+            }));
+            if (index == 0) {
+                ASSERT_TRUE(vMachines[0]->WaitForLine("serving")) << AllLines();
+            }
+        }
+    }
+
+    std::string AllLines() const {
+        std::string text;
+        for (size_t index = 0; index < vMachines.size(); ++index)
+            text += FormatString("\nmachine %d: ", static_cast<int>(index)) + vMachines[index]->Lines();
+        return text;
+    }
+
+    CSessionProcess& Victim() { return *vMachines[VICTIM]; }
+
+    // Every machine but the victim.
+    std::vector<CSessionProcess*> Watchers() {
+        std::vector<CSessionProcess*> watchers;
+        for (int index = 0; index < MACHINES; ++index) {
+            if (index != VICTIM)
+                watchers.push_back(vMachines[static_cast<size_t>(index)].get());
+        }
+        return watchers;
+    }
+
+    CLoopbackSetting oSetting;
+    CTempFolder oLogs;
+    // End before the folders they use.
+    std::vector<std::unique_ptr<CSessionProcess>> vMachines;
+};
+
+TEST_F(LockStepLagProcessTest, AStoppedPlayerIsReportedLaggingThenInStepAndAtLastDroppedByTheOthers) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    constexpr auto GAME_LIMIT = std::chrono::milliseconds(40000);
+    for (const auto& machine : vMachines)
+        ASSERT_TRUE(machine->WaitForLine("player", GAME_LIMIT)) << AllLines();
+    for (CSessionProcess* watcher : Watchers())
+        ASSERT_TRUE(watcher->WaitForLine("playing")) << AllLines();
+    const int victimPid = NumberAfter(Victim().WaitForLine("pid"), "pid %d");
+    const int victimPlayer = NumberAfter(Victim().WaitForLine("player"), "player %d");
+    ASSERT_GT(victimPid, 0);
+
+    ASSERT_EQ(kill(victimPid, SIGSTOP), 0);
+    std::this_thread::sleep_for(SHORT_STOP);
+    ASSERT_EQ(kill(victimPid, SIGCONT), 0);
+    for (CSessionProcess* watcher : Watchers()) {
+        ASSERT_TRUE(watcher->WaitForLine("in step", LAG_LIMIT)) << AllLines();
+        // The lag is reported with the whole countdown before a drop, and
+        // its end.
+        const std::vector<int> notices = NoticesBetween(*watcher, "", "lag over");
+        const auto first =
+            std::ranges::find_if(notices, [](int notice) { return (notice & 0xFF) == NOTICE_LAG_ON; });
+        ASSERT_NE(first, notices.end()) << watcher->Lines();
+        EXPECT_EQ(*first, Notice(victimPlayer, NOTICE_LAG_ON, DROP_BY_LAG_SECONDS));
+        EXPECT_EQ(WithoutSeconds(notices.back()), Notice(victimPlayer, NOTICE_LAG_OFF));
+    }
+
+    ASSERT_EQ(kill(victimPid, SIGSTOP), 0);
+    for (CSessionProcess* watcher : Watchers()) {
+        ASSERT_TRUE(watcher->WaitForLine("played", LAG_LIMIT)) << AllLines();
+        const std::vector<int> notices = NoticesBetween(*watcher, "in step", "played");
+        EXPECT_EQ(std::ranges::count(notices, Notice(victimPlayer, NOTICE_PLAYER_LEFT)), 1)
+            << watcher->Lines();
+    }
+    // At least one of them dropped him by name; the other may have done so
+    // too, or have heard of the drop first.
+    EXPECT_TRUE(std::ranges::any_of(Watchers(), [](CSessionProcess* watcher) {
+        return watcher->WaitForLine("drop by name", std::chrono::milliseconds(0)).has_value();
+    })) << AllLines();
+    for (CSessionProcess* watcher : Watchers())
+        EXPECT_TRUE(watcher->Tell(LEAVE_WORD));
+    for (CSessionProcess* watcher : Watchers())
+        EXPECT_EQ(watcher->WaitForExit(), 0) << watcher->Lines();
+    ASSERT_EQ(kill(victimPid, SIGKILL), 0);
+    EXPECT_EQ(Victim().WaitForExit(), 128 + SIGKILL);
+
+    // All agree as long as the victim ran, and the staying ones on after his
+    // drop.
+    std::vector<std::vector<uint32_t>> sums;
+    for (int index = 0; index < MACHINES; ++index) {
+        std::optional<std::vector<uint32_t>> logged = ReadCheckSums(LogOf(index));
+        ASSERT_TRUE(logged.has_value()) << index;
+        sums.push_back(*logged);
+    }
+    const std::vector<uint32_t>& host = sums[0];
+    EXPECT_EQ(FirstDifference(sums[1], host), std::min(sums[1].size(), host.size()));
+    EXPECT_EQ(FirstDifference(sums[VICTIM], host), sums[VICTIM].size());
+    const int dropped = NumberAfter(Watchers()[0]->WaitForLine("dropped"), "dropped %d");
+    EXPECT_GE(std::min(sums[1].size(), host.size()),
+              static_cast<size_t>(dropped + BLOCKS_PLAYED_ON * DEFAULT_BLOCK_LENGTH));
+    EXPECT_GT(host.size(), sums[VICTIM].size());
+}
+
+}  // namespace
