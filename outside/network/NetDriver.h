@@ -93,6 +93,9 @@ public:
     void Pause() override { oQueues.SetPaused(true); }
     void Unpause() override { oQueues.SetPaused(false); }
     void SetLag(int lag) override { oQueues.SetLag(lag); }
+    // The bytes ENet has put on the socket since the driver started, for
+    // measuring the wire's overhead; 0 before that.
+    uint32_t SentBytes() const { return pHost ? pHost->Get()->totalSentData : 0; }
 
 protected:
     void ClearContents() override { Shutdown(); }
