@@ -166,8 +166,14 @@ public:
     bool ok = false;
 
 private:
-    // The peer's block for each of ours that has arrived.
+    // The peer's block for each of ours that has arrived. The peer stands
+    // for another machine, whose idle looks at its socket cost us nothing:
+    // it looks only once we have sent something.
     void AnswerBlocks() {
+        const uint32_t sent = pOurDriver->SentBytes();
+        if (sent == nSentSeen)
+            return;
+        nSentSeen = sent;
         int kind = -1;
         int peer = -1;
         char address[NET_ADDRESS_TEXT_SIZE] = {};
@@ -194,6 +200,7 @@ private:
     CRefPtr<IDataStream> pReceived = MemoryStream("");
     CRefPtr<IDataStream> pBlockEnd = MemoryStream(Bytes{GAME_PACKET_BLOCK_END});
     int nOurPeerAtPeer = -1;
+    uint32_t nSentSeen = 0;
     std::unique_ptr<CLockStepGame> pLockStep;
 };
 

@@ -151,6 +151,7 @@ void CNetDriver::Shutdown() {
     bAccepting = false;
     bAnnounced = false;
     bActive = false;
+    bDraining = false;
     oQueues.Clear();
     oBrowser.Clear();
 }
@@ -242,8 +243,16 @@ float CNetDriver::GetPeerLag(int peer) {
 }
 
 bool CNetDriver::ReceiveMain(int* kind, int* peer, char* address, IDataStream* stream) {
-    Service();
-    return oQueues.TakeMain(kind, peer, address, stream);
+    // Callers drain until false; one look at the socket serves the whole
+    // drain, since on loopback every empty look costs as much as a datagram.
+    if (!bDraining) {
+        Service();
+        bDraining = true;
+    }
+    if (oQueues.TakeMain(kind, peer, address, stream))
+        return true;
+    bDraining = false;
+    return false;
 }
 
 bool CNetDriver::Receive(int* kind, int* peer, char* address, IDataStream* stream, int queue) {
@@ -253,7 +262,7 @@ bool CNetDriver::Receive(int* kind, int* peer, char* address, IDataStream* strea
 
 void CNetDriver::Service() {
     ENetEvent event;
-    while (pHost && pHost->Poll(&event)) {
+    for (bool more = pHost && pHost->Poll(&event); more; more = pHost && pHost->NextEvent(&event)) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 OnConnected(event.peer, event.data);

@@ -142,6 +142,8 @@ private:
     bool bServing = false;
     bool bAccepting = false;
     bool bAnnounced = false;
+    // A drain of the main queue is under way and has looked at the socket.
+    bool bDraining = false;
     SNetServerInfo oServerInfo;
     std::unique_ptr<CEnetHost> pHost;
     CPeerLinks oLinks;

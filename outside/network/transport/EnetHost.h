@@ -28,8 +28,12 @@ public:
     CEnetHost& operator=(const CEnetHost&) = delete;
 
     ENetHost* Get() const { return pHost; }
-    // The next event without waiting; false when there is none.
+    // Reads the socket once, without waiting, and gives the first event;
+    // false when there is none.
     bool Poll(ENetEvent* event);
+    // The next event of those the last Poll read, without touching the
+    // socket; false when there is none.
+    bool NextEvent(ENetEvent* event) { return enet_host_check_events(pHost, event) > 0; }
     void Flush() { enet_host_flush(pHost); }
     // Disconnects every peer once what was sent to it has gone, and waits for
     // that at most `limit`; what arrives meanwhile is dropped.
