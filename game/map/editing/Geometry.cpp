@@ -26,8 +26,6 @@ int64_t TileIndex(float coordinate, float inverseTileSize) {
 
 int ToInt(int64_t value) { return static_cast<int>(std::clamp(value, INT_LOWEST, INT_HIGHEST)); }
 
-bool SamePoint(const CVec3& a, const CVec3& b) { return a.x == b.x && a.y == b.y; }
-
 }  // namespace
 
 bool PointToTile(const float point[2], int* x, int* y, const int size[2], float tileSize, bool fromFarEdge) {
@@ -42,29 +40,7 @@ bool PointToTile(const float point[2], int* x, int* y, const int size[2], float 
 }
 
 int ClassifyPointInPolygon(const std::vector<CVec3>& polygon, const CVec3& point) {
-    if (polygon.empty())
-        return POINT_OUTSIDE;
-    if (polygon.size() == 1)
-        return SamePoint(polygon.front(), point) ? POINT_ON_VERTEX : POINT_OUTSIDE;
-    int result = POINT_OUTSIDE;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const CVec3& p = polygon[i];
-        const CVec3& q = polygon[(i + 1) % polygon.size()];
-        const float ax = q.x - p.x;
-        const float ay = q.y - p.y;
-        const float bx = point.x - p.x;
-        const float by = point.y - p.y;
-        if (ax * by - ay * bx == 0 && ax * bx >= 0 && ay * by >= 0 && bx * bx + by * by <= ax * ax + ay * ay)
-            return SamePoint(point, p) || SamePoint(point, q) ? POINT_ON_VERTEX : POINT_ON_EDGE;
-        // A crossing of the edge by the ray from the point towards +x.
-        const float left = (point.y - q.y) * (p.x - q.x);
-        const float right = (p.y - q.y) * (point.x - q.x);
-        const bool downward = q.y <= point.y && point.y < p.y && left > right;
-        const bool upward = p.y <= point.y && point.y < q.y && left < right;
-        if (downward || upward)
-            result = result == POINT_OUTSIDE ? POINT_INSIDE : POINT_OUTSIDE;
-    }
-    return result;
+    return ClassifyPointAgainstPolygon(polygon, point);
 }
 
 std::string GetTerrainTextureSuffix(int quality) {

@@ -7,14 +7,7 @@
 #include <vector>
 
 #include "base/Vectors.h"
-
-// Where ClassifyPointInPolygon finds a point.
-enum POINT_IN_POLYGON {
-    POINT_INSIDE = 1,
-    POINT_OUTSIDE = 2,
-    POINT_ON_EDGE = 3,
-    POINT_ON_VERTEX = 4,
-};
+#include "game/map/editing/PointInPolygon.h"
 
 // The tile (x, y) of a grid of size[0] by size[1] tiles of `tileSize` under
 // the point; with fromFarEdge rows count from the far edge. True when the
