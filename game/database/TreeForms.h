@@ -92,3 +92,8 @@ inline void SerializeTreeStringVector(IDataTree* tree, const char* name, std::ve
 inline void SerializeTreeIntVector(IDataTree* tree, const char* name, std::vector<int>& values) {
     SerializeItems(tree, name, values);
 }
+
+// A container of items, each holding its float as the attribute "data".
+inline void SerializeTreeFloatVector(IDataTree* tree, const char* name, std::vector<float>& values) {
+    SerializeItems(tree, name, values);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// An objects database holding only the descriptions and records a footprint
+// test makes: found by exact name, with the record of each description.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "game/database/GDBObjectDesc.h"
+#include "game/database/stats/CommonRPGStats.h"
+#include "tests/support/NullObjectsDB.h"
+
+class CFakeObjectsDB : public CNullObjectsDB {
+public:
+    // A description of that name and game type, with `record` (may be null)
+    // as its record.
+    void Add(const std::string& name, int32_t gameType, std::unique_ptr<SCommonRPGStats> record) {
+        SEntry& entry = mEntries[name];
+        entry.desc.name = name;
+        entry.desc.gameType = gameType;
+        entry.record = std::move(record);
+    }
+
+    const SGDBObjectDesc* GetDesc(const char* name) override {
+        const auto found = mEntries.find(name);
+        return found != mEntries.end() ? &found->second.desc : nullptr;
+    }
+    const SCommonRPGStats* GetRPGStats(const SGDBObjectDesc* desc) override {
+        if (desc == nullptr)
+            return nullptr;
+        const auto found = mEntries.find(desc->name);
+        return found != mEntries.end() ? found->second.record.get() : nullptr;
+    }
+
+private:
+    struct SEntry {
+        SGDBObjectDesc desc;
+        std::unique_ptr<SCommonRPGStats> record;
+    };
+    std::map<std::string, SEntry> mEntries;
+};
