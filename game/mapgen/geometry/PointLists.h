@@ -12,5 +12,8 @@ int ClassifyPointInPolygonList(const std::vector<CVec2>& polygon, const CVec2& p
 // Drops every point whose squared distance to the last point kept is at most
 // `limit`, moving the kept points to the front of [first, last); returns the
 // new end, the caller erases the rest. Returns last when nothing is dropped.
+// Outlines thin in the plane, paths over x, y and z by the same pass.
 std::vector<CVec2>::iterator RemoveClosePoints(std::vector<CVec2>::iterator first,
                                                std::vector<CVec2>::iterator last, float limit);
+std::vector<CVec3>::iterator RemoveNearDuplicates(std::vector<CVec3>::iterator first,
+                                                  std::vector<CVec3>::iterator last, float limit);

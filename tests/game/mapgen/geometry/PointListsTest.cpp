@@ -68,6 +68,16 @@ TEST(PointListsTest, RemovesPointsCloseToTheLastKept) {
     }
 }
 
+// Paths thin by the same rule, with the height counted in the distance.
+TEST(PointListsTest, PathPointsApartOnlyInHeightAreKept) {
+    std::vector<CVec3> points = {{0, 0, 0}, {0, 0, 2}, {1, 0, 2}, {1, 0, 2.5f}, {0, 0, 1}};
+    points.erase(RemoveNearDuplicates(points.begin(), points.end(), 2.0f), points.end());
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1].z, 2.0f);
+    std::vector<CVec3> tall = {{0, 0, 0}, {0, 0, 3}};
+    EXPECT_EQ(RemoveNearDuplicates(tall.begin(), tall.end(), 2.0f), tall.end());
+}
+
 TEST(PointListsTest, SpreadPointsAreAllKept) {
     std::vector<CVec2> points = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
     EXPECT_EQ(RemoveClosePoints(points.begin(), points.end(), 2.0f), points.end());
