@@ -1,0 +1,123 @@
+#include "game/mapgen/images/BorderShadowEmboss.h"
+
+#include <cstdint>
+
+#include "base/Array2D.h"
+#include "game/mapgen/images/Filters.h"
+#include "game/mapgen/images/PixelRows.h"
+
+namespace {
+
+constexpr uint32_t MASK_INSIDE = 0xFF000000;
+constexpr uint32_t MASK_OUTSIDE = 0xFFFFFFFF;
+// minimap.xml may give any size; a box much wider than a minimap would only
+// spend minutes repeating its edges.
+constexpr int MAX_EMBOSS_FILTER_SIZE = 255;
+
+bool HasInsideNeighbour(const CPixelRows& pixels, int x, int y, uint32_t alphaThreshold) {
+    for (int ny = y - 1; ny <= y + 1; ++ny)
+        for (int nx = x - 1; nx <= x + 1; ++nx) {
+            const bool inPicture = nx >= 0 && ny >= 0 && nx < pixels.GetWidth() && ny < pixels.GetHeight();
+            if (inPicture && (nx != x || ny != y) && IsInside(pixels(nx, ny), alphaThreshold))
+                return true;
+        }
+    return false;
+}
+
+// A new picture of the source's size filled with one colour, or null.
+CRefPtr<IImage> MakeFilled(const CPixelRows& source, uint32_t colour) {
+    CRefPtr<IImage> image = MakeImage(source.GetWidth(), source.GetHeight());
+    if (image)
+        image->Fill(colour);
+    return image;
+}
+
+// Whether (x + dx, y + dy) lies in the picture; wide offsets must not wrap.
+bool IsInPicture(const CPixelRows& pixels, int x, int y, int dx, int dy) {
+    const int64_t tx = static_cast<int64_t>(x) + dx;
+    const int64_t ty = static_cast<int64_t>(y) + dy;
+    return tx >= 0 && ty >= 0 && tx < pixels.GetWidth() && ty < pixels.GetHeight();
+}
+
+// The blurred mask at the pixel moved by the step, or at the pixel itself
+// when the step leaves the picture.
+uint32_t MaskAt(const CPixelRows& mask, int x, int y, int dx, int dy) {
+    return IsInPicture(mask, x, y, dx, dy) ? mask(x + dx, y + dy) : mask(x, y);
+}
+
+uint32_t EmbossLevel(uint32_t forward, uint32_t backward) {
+    uint32_t result = 0xFF000000;
+    for (const int shift : COLOUR_SHIFTS) {
+        const int e = static_cast<int>(GetChannel(forward, shift));
+        const int f = static_cast<int>(GetChannel(backward, shift));
+        result |= static_cast<uint32_t>((e / 2 - f / 2 + 255) / 2) << shift;
+    }
+    return result;
+}
+
+}  // namespace
+
+CRefPtr<IImage> CreateBorderImage(IImage* image, uint32_t borderColour, uint32_t fillColour,
+                                  uint32_t alphaThreshold) {
+    const CPixelRows source(image);
+    CRefPtr<IImage> border = MakeFilled(source, fillColour);
+    if (!border)
+        return nullptr;
+    const CPixelRows target(border);
+    for (int y = 0; y < source.GetHeight(); ++y)
+        for (int x = 0; x < source.GetWidth(); ++x)
+            if (!IsInside(source(x, y), alphaThreshold) && HasInsideNeighbour(source, x, y, alphaThreshold))
+                target(x, y) = borderColour;
+    return border;
+}
+
+CRefPtr<IImage> CreateShadowImage(IImage* image, int dx, int dy, uint32_t shadowColour, uint32_t fillColour,
+                                  uint32_t alphaThreshold) {
+    const CPixelRows source(image);
+    CRefPtr<IImage> shadow = MakeFilled(source, fillColour);
+    if (!shadow)
+        return nullptr;
+    const CPixelRows target(shadow);
+    for (int y = 0; y < source.GetHeight(); ++y)
+        for (int x = 0; x < source.GetWidth(); ++x)
+            if (IsInside(source(x, y), alphaThreshold) && IsInPicture(source, x, y, dx, dy) &&
+                !IsInside(source(x + dx, y + dy), alphaThreshold))
+                target(x + dx, y + dy) = shadowColour;
+    return shadow;
+}
+
+SEmbossSteps GetEmbossSteps(int offset) {
+    const int half = offset / 2;
+    const int away = offset % 2 == 0 ? 0 : (offset > 0 ? 1 : -1);
+    return {half + away, -half};
+}
+
+CRefPtr<IImage> CreateEmbossImage(IImage* image, int dx, int dy, int filterSize, uint32_t alphaThreshold) {
+    if (filterSize < 1 || filterSize > MAX_EMBOSS_FILTER_SIZE)
+        return nullptr;
+    // The window must have a centre pixel; minimap.xml may give any size.
+    const int size = filterSize % 2 == 0 ? filterSize + 1 : filterSize;
+    const CPixelRows source(image);
+    CRefPtr<IImage> mask = MakeImage(source.GetWidth(), source.GetHeight());
+    if (!mask)
+        return nullptr;
+    const CPixelRows blurred(mask);
+    for (int y = 0; y < source.GetHeight(); ++y)
+        for (int x = 0; x < source.GetWidth(); ++x)
+            blurred(x, y) = IsInside(source(x, y), alphaThreshold) ? MASK_INSIDE : MASK_OUTSIDE;
+    CTArray2D<int32_t> box;
+    box.SetSizes(size, size, 1);
+    if (!ApplyFilter(mask, box))
+        return nullptr;
+    CRefPtr<IImage> emboss = MakeImage(source.GetWidth(), source.GetHeight());
+    if (!emboss)
+        return nullptr;
+    const SEmbossSteps stepX = GetEmbossSteps(dx);
+    const SEmbossSteps stepY = GetEmbossSteps(dy);
+    const CPixelRows target(emboss);
+    for (int y = 0; y < target.GetHeight(); ++y)
+        for (int x = 0; x < target.GetWidth(); ++x)
+            target(x, y) = EmbossLevel(MaskAt(blurred, x, y, stepX.forward, stepY.forward),
+                                       MaskAt(blurred, x, y, stepX.backward, stepY.backward));
+    return emboss;
+}

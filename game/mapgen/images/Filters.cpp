@@ -1,0 +1,109 @@
+#include "game/mapgen/images/Filters.h"
+
+#include <algorithm>
+
+#include "game/mapgen/images/PixelRows.h"
+
+namespace {
+
+struct SKernelRange {
+    int halfX;
+    int halfY;
+    uint32_t sum;
+};
+
+// One output pixel: the window's coordinates are clamped into the picture,
+// which leaves inner windows as they are and repeats the border outwards.
+uint32_t FilterPixel(const CPixelRows& pixels, const CTArray2D<int32_t>& kernel, const SKernelRange& range,
+                     int x, int y) {
+    const int lastX = pixels.GetWidth() - 1;
+    const int lastY = pixels.GetHeight() - 1;
+    uint32_t result = pixels(x, y) & 0xFF000000;
+    for (const int shift : COLOUR_SHIFTS) {
+        // Sums wrap as 32-bit integers do, and a negative one divides as a
+        // large unsigned value, which the limit then turns into 255.
+        uint32_t total = 0;
+        for (int j = 0; j < kernel.GetSizeY(); ++j) {
+            const int row = std::clamp(y + j - range.halfY, 0, lastY);
+            for (int i = 0; i < kernel.GetSizeX(); ++i) {
+                const int column = std::clamp(x + i - range.halfX, 0, lastX);
+                total += static_cast<uint32_t>(kernel(i, j)) * GetChannel(pixels(column, row), shift);
+            }
+        }
+        result |= std::min(total / range.sum, 255u) << shift;
+    }
+    return result;
+}
+
+}  // namespace
+
+bool ApplyFilter(IImage* image, const CTArray2D<int32_t>& kernel) {
+    const int kernelX = kernel.GetSizeX();
+    const int kernelY = kernel.GetSizeY();
+    if (image == nullptr || kernelX < 1 || kernelY < 1 || kernelX % 2 == 0 || kernelY % 2 == 0)
+        return false;
+    SKernelRange range{kernelX / 2, kernelY / 2, 0};
+    for (size_t i = 0; i < kernel.Count(); ++i)
+        range.sum += static_cast<uint32_t>(kernel.Data()[i]);
+    if (range.sum == 0)
+        return false;
+    const CPixelRows source(image);
+    CRefPtr<IImage> filtered = MakeImage(source.GetWidth(), source.GetHeight());
+    if (!filtered)
+        return false;
+    const CPixelRows target(filtered);
+    for (int y = 0; y < source.GetHeight(); ++y)
+        for (int x = 0; x < source.GetWidth(); ++x)
+            target(x, y) = FilterPixel(source, kernel, range, x, y);
+    return image->CopyFrom(filtered, 0, 0, 0);
+}
+
+bool ModulateImage(IImage* image, IImage* noise, uint32_t alphaThreshold) {
+    if (image == nullptr || !HasImageModule())
+        return false;
+    const CPixelRows tiles(noise);
+    if (tiles.GetWidth() < 1 || tiles.GetHeight() < 1)
+        return false;
+    uint64_t sums[3] = {};
+    for (int y = 0; y < tiles.GetHeight(); ++y)
+        for (int x = 0; x < tiles.GetWidth(); ++x)
+            for (int c = 0; c < 3; ++c)
+                sums[c] += GetChannel(tiles(x, y), COLOUR_SHIFTS[c]);
+    const uint64_t count = static_cast<uint64_t>(tiles.GetWidth()) * static_cast<uint64_t>(tiles.GetHeight());
+    uint32_t means[3];
+    for (int c = 0; c < 3; ++c)
+        means[c] = static_cast<uint32_t>(sums[c] / count);
+    const CPixelRows pixels(image);
+    for (int y = 0; y < pixels.GetHeight(); ++y)
+        for (int x = 0; x < pixels.GetWidth(); ++x) {
+            uint32_t& pixel = pixels(x, y);
+            if (!IsInside(pixel, alphaThreshold))
+                continue;
+            const uint32_t tile = tiles(x % tiles.GetWidth(), y % tiles.GetHeight());
+            uint32_t result = pixel;
+            for (int c = 0; c < 3; ++c) {
+                if (means[c] == 0)
+                    continue;
+                const int shift = COLOUR_SHIFTS[c];
+                const uint32_t value =
+                    std::min(GetChannel(tile, shift) * GetChannel(pixel, shift) / means[c], 255u);
+                result = (result & ~(0xFFu << shift)) | value << shift;
+            }
+            pixel = result;
+        }
+    return true;
+}
+
+bool CopyOpaquePixels(IImage* destination, IImage* source, uint32_t alphaThreshold) {
+    if (destination == nullptr || !HasImageModule())
+        return false;
+    const CPixelRows target(destination);
+    const CPixelRows from(source);
+    if (source == nullptr || !from.Covers(target))
+        return false;
+    for (int y = 0; y < target.GetHeight(); ++y)
+        for (int x = 0; x < target.GetWidth(); ++x)
+            if (IsInside(from(x, y), alphaThreshold))
+                target(x, y) = from(x, y);
+    return true;
+}

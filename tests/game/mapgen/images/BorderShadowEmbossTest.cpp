@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "game/mapgen/images/BorderShadowEmboss.h"
+#include "tests/game/mapgen/images/ImageTestSupport.h"
+
+namespace {
+
+class BorderShadowEmbossTest : public CImageModuleTest {};
+
+constexpr uint32_t IN = 0xFF112233;
+constexpr uint32_t OUT = 0x00445566;
+constexpr uint32_t LINE = 0xFFAA0000;
+constexpr uint32_t FILL = 0x01020304;
+constexpr uint32_t GREY = 0xFF7F7F7F;
+
+// A picture of `width` columns from a map of '#' (inside) and '.' (outside).
+std::vector<uint32_t> Drawn(const char* map) {
+    std::vector<uint32_t> pixels;
+    for (const char* c = map; *c != '\0'; ++c)
+        pixels.push_back(*c == '#' ? IN : OUT);
+    return pixels;
+}
+
+// The expected picture from a map of 'b' (drawn colour) and '.' (fill).
+std::vector<uint32_t> Expected(const char* map) {
+    std::vector<uint32_t> pixels;
+    for (const char* c = map; *c != '\0'; ++c)
+        pixels.push_back(*c == 'b' ? LINE : FILL);
+    return pixels;
+}
+
+struct SOutlineCase {
+    const char* name;
+    const char* picture;  // 4 by 4
+    const char* expected;
+};
+
+TEST_F(BorderShadowEmbossTest, BordersTheOutsideNeighboursOfInsidePixels) {
+    const SOutlineCase cases[] = {
+        {"round a single inside pixel, itself filled",
+         "...."
+         "...."
+         "..#."
+         "....",
+         "...."
+         ".bbb"
+         ".b.b"
+         ".bbb"},
+        {"round a corner pixel, within the picture",
+         "#..."
+         "...."
+         "...."
+         "....",
+         ".b.."
+         "bb.."
+         "...."
+         "...."},
+        {"between two inside pixels of a row",
+         "...."
+         "#.#."
+         "...."
+         "....",
+         "bbbb"
+         ".b.b"
+         "bbbb"
+         "...."},
+    };
+    for (const SOutlineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRefPtr<IImage> border = CreateBorderImage(Picture(4, Drawn(c.picture)), LINE, FILL, 0x80);
+        ASSERT_TRUE(border);
+        EXPECT_EQ(PixelsOf(border), Expected(c.expected));
+    }
+}
+
+TEST_F(BorderShadowEmbossTest, CastsShadowsOnlyOnOutsidePixelsWithinThePicture) {
+    const struct {
+        const char* name;
+        int dx;
+        int dy;
+        const char* picture;
+        const char* expected;
+    } cases[] = {
+        {"offset onto an outside pixel", 2, 2,
+         "#..."
+         "...."
+         "...."
+         "....",
+         "...."
+         "...."
+         "..b."
+         "...."},
+        {"from the last column the target lies outside", 2, 2,
+         "...#"
+         "...."
+         "...."
+         "....",
+         "...."
+         "...."
+         "...."
+         "...."},
+        {"onto an inside pixel nothing is drawn", 1, 0,
+         "##.."
+         "...."
+         "...."
+         "....",
+         "..b."
+         "...."
+         "...."
+         "...."},
+        {"a negative offset casts up and left", -1, -1,
+         "...."
+         "...."
+         "..#."
+         "....",
+         "...."
+         ".b.."
+         "...."
+         "...."},
+        {"offsets far beyond the picture draw nothing", 0x7FFFFFFF, -0x7FFFFFFF - 1,
+         "####"
+         "####"
+         "####"
+         "####",
+         "...."
+         "...."
+         "...."
+         "...."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRefPtr<IImage> shadow =
+            CreateShadowImage(Picture(4, Drawn(c.picture)), c.dx, c.dy, LINE, FILL, 0x80);
+        ASSERT_TRUE(shadow);
+        EXPECT_EQ(PixelsOf(shadow), Expected(c.expected));
+    }
+}
+
+TEST_F(BorderShadowEmbossTest, EmbossStepsHalveTheOffsetRoundingForwardAwayFromZero) {
+    const struct {
+        int offset;
+        int forward;
+        int backward;
+    } cases[] = {{3, 2, -1}, {-3, -2, 1}, {2, 1, -1}, {-2, -1, 1}, {1, 1, 0}, {-1, -1, 0}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        const SEmbossSteps steps = GetEmbossSteps(c.offset);
+        EXPECT_EQ(steps.forward, c.forward);
+        EXPECT_EQ(steps.backward, c.backward);
+    }
+}
+
+TEST_F(BorderShadowEmbossTest, AnEvenlyCoveredPictureEmbossesToGrey) {
+    for (const uint32_t colour : {IN, OUT}) {
+        SCOPED_TRACE(colour);
+        CRefPtr<IImage> emboss = CreateEmbossImage(Filled(5, 4, colour), 3, -2, 3, 0x80);
+        ASSERT_TRUE(emboss);
+        EXPECT_EQ(PixelsOf(emboss), std::vector<uint32_t>(20, GREY));
+    }
+}
+
+TEST_F(BorderShadowEmbossTest, AnEdgeFacingTheOffsetIsLitAndTheOtherShaded) {
+    // With a filter of 1 the mask is not blurred: inside 0, outside 255.
+    const struct {
+        const char* name;
+        int dx;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {"forward over the edge", 1, {Opaque(191, 191, 191), GREY, GREY}},
+        {"backward over the edge", -1, {GREY, Opaque(64, 64, 64), GREY}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRefPtr<IImage> emboss = CreateEmbossImage(Picture(3, {IN, OUT, OUT}), c.dx, 0, 1, 0x80);
+        ASSERT_TRUE(emboss);
+        EXPECT_EQ(PixelsOf(emboss), c.expected);
+    }
+}
+
+TEST_F(BorderShadowEmbossTest, AnEvenFilterSizeIsTakenAsTheNextOddOne) {
+    CRefPtr<IImage> picture = Picture(4, Drawn("#..."
+                                               "##.."
+                                               "###."
+                                               "####"));
+    CRefPtr<IImage> even = CreateEmbossImage(picture, 2, 1, 2, 0x80);
+    CRefPtr<IImage> odd = CreateEmbossImage(picture, 2, 1, 3, 0x80);
+    CRefPtr<IImage> unblurred = CreateEmbossImage(picture, 2, 1, 1, 0x80);
+    ASSERT_TRUE(even && odd && unblurred);
+    EXPECT_EQ(PixelsOf(even), PixelsOf(odd));
+    EXPECT_NE(PixelsOf(even), PixelsOf(unblurred));
+}
+
+TEST_F(BorderShadowEmbossTest, AFilterSizeBelowOneGivesNoImage) {
+    for (const int size : {0, -1, -0x7FFFFFFF - 1}) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(CreateEmbossImage(Filled(2, 2, IN), 1, 1, size, 0x80));
+    }
+}
+
+}  // namespace
