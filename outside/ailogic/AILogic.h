@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "outside/ailogic/IAILogic.h"
+#include "outside/ailogic/IAIWorld.h"
 
 class CAILogicPart : public CTRefCount<IAILogicPart> {
 public:
@@ -47,7 +48,7 @@ private:
     GroupID nGroup = 0;
 };
 
-class CAILogic : public CTRefCount<IAILogic> {
+class CAILogic : public CTRefCount<IAILogic>, public IAIWorld {
 public:
     CAILogic();
 
@@ -75,12 +76,12 @@ public:
     bool IsGameTimeStopped() override { return false; }
 
     // A new unit of the player standing at the position; the world holds it.
-    CAIUnit* AddUnit(int player, const CVec2& position);
+    CAIUnit* AddUnit(int player, const CVec2& position) override;
     // The unit identifiers of a group, in the order they were given.
     std::vector<int> GetGroupUnits(GroupID group) const;
     // The checksum of the whole state: segments run, units and orders given.
     uint32_t GetCheckSum() const;
-    int GetSegmentCount() const { return nSegments; }
+    int GetSegmentCount() const override { return nSegments; }
     bool IsGameEnded() const { return bGameEnded; }
 
 private:

@@ -25,6 +25,8 @@ constexpr int INTERFACE_ID_MULTIPLAYER_MOD = 0x100E00D2;
 // The interface the intro movies lead to.
 constexpr int INTERFACE_ID_MAIN_MENU = 0x100E008D;
 constexpr int NO_NEXT_INTERFACE = -1;
+// The program's exit command, which the exit button of a menu queues.
+constexpr int CLASS_ID_EXIT_GAME_COMMAND = 0x10010019;
 
 // Checked by a run-time type check when a saved game restores the stack,
 // across modules, so every module must agree on its type.

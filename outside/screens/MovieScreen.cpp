@@ -24,8 +24,6 @@
 
 namespace {
 
-// The program's exit command, as the exit button of a menu queues it.
-constexpr int CLASS_ID_EXIT_GAME_COMMAND = 0x10010019;
 // The main loop's command that the screenshot key sends.
 constexpr int COMMAND_SCREENSHOT = 0x100004;
 // Asked of the top screen once a frame, after the input's own commands.

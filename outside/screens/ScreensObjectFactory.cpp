@@ -1,6 +1,8 @@
 #include "base/ModuleDescriptor.h"
+#include "outside/screens/MissionScreen.h"
 #include "outside/screens/ModCommand.h"
 #include "outside/screens/MovieScreen.h"
+#include "outside/screens/MultiplayerScript.h"
 #include "outside/screens/ScreenServices.h"
 
 namespace {
@@ -13,6 +15,9 @@ public:
         RegisterType<CLinkService>(CLASS_ID_LINK_SERVICE);
         RegisterType<CMovieCommand>(CLASS_ID_MOVIE_COMMAND);
         RegisterType<CModCommand>(CLASS_ID_MOD_COMMAND);
+        RegisterType<CHostGameCommand>(CLASS_ID_HOST_GAME_COMMAND);
+        RegisterType<CJoinGameCommand>(CLASS_ID_JOIN_GAME_COMMAND);
+        RegisterType<CMissionCommand>(CLASS_ID_CUSTOM_MISSION_COMMAND);
     }
 };
 

@@ -1,5 +1,7 @@
-// Writes the sample map in both forms: make_sample_map <folder> <base name>
-// gives <folder>/<base name>.cvm and <folder>/<base name>.xml.
+// Writes a map of the sample data in both forms:
+// make_sample_map <folder> <base name> [lan] gives <folder>/<base name>.cvm
+// and <folder>/<base name>.xml, the sample map or, with "lan", the LAN
+// game's map.
 
 #include <cstdio>
 #include <string>
@@ -10,12 +12,14 @@
 namespace {
 
 constexpr int SAMPLE_PATCHES = 2;
+constexpr char LAN_MAP_WORD[] = "lan";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: make_sample_map <folder> <base name>\n", stdout);
+    const bool lan = argc == 4 && std::string(argv[3]) == LAN_MAP_WORD;
+    if (argc != 3 && !lan) {
+        std::fputs("usage: make_sample_map <folder> <base name> [lan]\n", stdout);
         return 2;
     }
     std::string path = argv[1];
@@ -23,7 +27,8 @@ int main(int argc, char** argv) {
         if (c == '/')
             c = '\\';
     path += std::string("\\") + argv[2];
-    CMapInfo map = MakeSampleMap(SAMPLE_PATCHES, SAMPLE_PATCHES);
+    CMapInfo map =
+        lan ? MakeLanMap(SAMPLE_PATCHES, SAMPLE_PATCHES) : MakeSampleMap(SAMPLE_PATCHES, SAMPLE_PATCHES);
     SQuickLoadMapInfo quick = MakeSampleQuickLoad(map);
     const bool written = SaveMapFile(path, true, map, quick) && SaveMapFile(path, false, map, quick);
     return written ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "tools/maps/SampleMap.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -116,6 +117,23 @@ CMapInfo MakeSampleMap(int patchesX, int patchesY) {
     parcel.Radius = 4 * OBJECT_TILE;
     parcel.ReinforcePoints.resize(1);
     map.AIGeneral.Sides[1].Parcels = {parcel};
+    return map;
+}
+
+CMapInfo MakeLanMap(int patchesX, int patchesY) {
+    CMapInfo map = MakeSampleMap(patchesX, patchesY);
+    // The two teams alternate, so that the first players of a game face each other.
+    const char* const parties[LAN_MAP_PLAYERS] = {"USSR", "German", "USSR", "German"};
+    map.UnitCreations.Resize(std::size(parties));
+    map.PlayerCameraAnchors.clear();
+    for (int player = 0; player < LAN_MAP_PLAYERS; ++player) {
+        map.UnitCreations.Units[static_cast<size_t>(player)].PartyName = parties[player];
+        const auto corner = static_cast<float>(2 + 8 * player);
+        map.PlayerCameraAnchors.push_back({corner * OBJECT_TILE, corner * OBJECT_TILE, 0.0f});
+    }
+    // One entry more than players, which belongs to nobody.
+    map.Diplomacies = {0, 1, 0, 1, 2};
+    map.Scripts.clear();
     return map;
 }
 

@@ -9,5 +9,10 @@
 #include "game/map/info/QuickLoadMapInfo.h"
 
 CMapInfo MakeSampleMap(int patchesX, int patchesY);
+// The sample's ground and objects as a LAN game's map of LAN_MAP_PLAYERS
+// players in two teams, without a script, so that a game on it carries the
+// map file alone.
+constexpr int LAN_MAP_PLAYERS = 4;
+CMapInfo MakeLanMap(int patchesX, int patchesY);
 // The map's quick-load description.
 SQuickLoadMapInfo MakeSampleQuickLoad(const CMapInfo& map);

@@ -24,16 +24,26 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The sample data's map is what our map maker writes; after a change of the
-// map's forms, make_sample_map data/sample/maps sample writes it anew.
+// The sample data's maps are what our map maker writes; after a change of the
+// map's forms, make_sample_map data/sample/maps sample writes the sample map
+// anew, and make_sample_map data/sample/maps lan lan the LAN game's.
 TEST(SampleMapTest, TheSampleMapFilesAreWhatTheMapMakerWrites) {
-    CTempFolder folder;
-    CMapInfo map = MakeSampleMap(SAMPLE_PATCHES, SAMPLE_PATCHES);
-    SQuickLoadMapInfo quick = MakeSampleQuickLoad(map);
-    ASSERT_TRUE(SaveMapFile(folder.Windows("sample"), true, map, quick));
-    ASSERT_TRUE(SaveMapFile(folder.Windows("sample"), false, map, quick));
-    EXPECT_EQ(ReadFile(SAMPLE_MAPS + "sample.cvm"), folder.Read("sample.cvm"));
-    EXPECT_EQ(ReadFile(SAMPLE_MAPS + "sample.xml"), folder.Read("sample.xml"));
+    // Each map made in place, as the maker makes it: a copy of a map pads its
+    // aviation slots.
+    const struct {
+        std::string name;
+        CMapInfo (*make)(int patchesX, int patchesY);
+    } maps[] = {{"sample", MakeSampleMap}, {"lan", MakeLanMap}};
+    for (const auto& made : maps) {
+        SCOPED_TRACE(made.name);
+        CTempFolder folder;
+        CMapInfo map = made.make(SAMPLE_PATCHES, SAMPLE_PATCHES);
+        SQuickLoadMapInfo quick = MakeSampleQuickLoad(map);
+        ASSERT_TRUE(SaveMapFile(folder.Windows(made.name), true, map, quick));
+        ASSERT_TRUE(SaveMapFile(folder.Windows(made.name), false, map, quick));
+        EXPECT_EQ(ReadFile(SAMPLE_MAPS + made.name + ".cvm"), folder.Read(made.name + ".cvm"));
+        EXPECT_EQ(ReadFile(SAMPLE_MAPS + made.name + ".xml"), folder.Read(made.name + ".xml"));
+    }
 }
 
 TEST(SampleMapTest, BothFormsOfTheSampleMapReadAsTheSameMap) {

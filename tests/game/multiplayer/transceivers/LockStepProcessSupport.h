@@ -32,6 +32,7 @@
 #include "outside/ailogic/AILogic.h"
 #include "tests/game/multiplayer/games/ManagerLoopbackSupport.h"
 #include "tests/game/shell/commands/RecordingMainLoop.h"
+#include "tests/support/CheckSumLogs.h"
 #include "tests/support/NullModules.h"
 
 // The transceiver's kind of a LAN game.
@@ -88,29 +89,6 @@ public:
 private:
     int nFrom;
 };
-
-// The checksums a machine logged, one per segment from 0 on; nothing when
-// the log skips or repeats a segment.
-inline std::optional<std::vector<uint32_t>> ReadCheckSums(const std::filesystem::path& file) {
-    std::ifstream log(file);
-    std::vector<uint32_t> sums;
-    int segment = 0;
-    uint32_t sum = 0;
-    while (log >> segment >> sum) {
-        if (segment != static_cast<int>(sums.size()))
-            return std::nullopt;
-        sums.push_back(sum);
-    }
-    return sums;
-}
-
-// The first segment whose checksums differ, or the end of the shorter log.
-inline size_t FirstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    const size_t common = std::min(a.size(), b.size());
-    return static_cast<size_t>(
-        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(common), b.begin()).first -
-        a.begin());
-}
 
 // One machine of a game: its player's name, the file of its checksums and
 // whether its world deviates.

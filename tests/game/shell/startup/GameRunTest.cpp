@@ -1,9 +1,5 @@
-// The program run whole, as a player starts it: `game` and its modules in an
-// install folder of their own (which takes the configuration, the saves and
-// the log files a run writes), on a copy of the sample data, with its
-// registry in a folder of the test's and every stand-in movie cut to a few
-// frames, drawing off screen with two rasteriser threads. Each run is a child
-// process with a time limit.
+// The program run whole, as a player starts it, through the run fixture
+// (tests/support/GameRunFixture.h).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,98 +15,21 @@
 #include <vector>
 
 #include "kavio/serial/ValueForms.h"
-#include "platform/win32/Paths.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/support/GameRunFixture.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path SAMPLE_FOLDER = SAMPLE_DATA_FOLDER;
-constexpr int MOVIE_FRAMES = 5;
+constexpr int MOVIE_FRAMES = GAME_RUN_MOVIE_FRAMES;
 // What a failed start leaves of 0xDEAD: a process ends with 8 bits.
 constexpr int FAILED_START_STATUS = 0xDEAD & 0xFF;
 
 const char* const TIMED_STEPS[] = {"random & cmd line", "resource system",    "consts table",
                                    "game system init",  "inspecting storage", "graphics init",
                                    "serialize config",  "options init"};
-
-// An install folder, a copy of the sample data and a registry folder.
-class CGameFixture : public CTempFolder {
-public:
-    // Every module the build made goes in; `replaced` is left out, or takes
-    // the place of a test module of the build when `replacement` names one.
-    explicit CGameFixture(const std::string& replaced = "", const std::string& replacement = "") {
-        fs::create_directories(Install());
-        for (const auto& entry : fs::directory_iterator(GetProgramFolder())) {
-            const fs::path& file = entry.path();
-            if ((file.filename() == "game" || file.extension() == ".dll") && file.filename() != replaced)
-                LinkOrCopy(file, Install() / file.filename());
-        }
-        if (!replacement.empty())
-            LinkOrCopy(fs::path(GetProgramFolder()) / replacement, Install() / replaced);
-        fs::create_directories(Sample() / "data");
-        fs::copy_file(SAMPLE_FOLDER / "data" / "sample.pak", Sample() / "data" / "sample.pak");
-        fs::create_directories(Path() / "config");
-    }
-
-    fs::path Install() const { return Path() / "install"; }
-    fs::path Sample() const { return Path() / "sample"; }
-
-    // Runs the program with the arguments and the campaign the stand-in
-    // screens play, none when empty; its standard output and error come back
-    // together.
-    SChildEnd Run(const std::vector<std::string>& arguments, const std::string& campaign = "") const {
-        const std::string program = (Install() / "game").string();
-        std::vector<std::string> texts = {program};
-        texts.insert(texts.end(), arguments.begin(), arguments.end());
-        std::vector<std::string> environment = {"XDG_CONFIG_HOME=" + (Path() / "config").string(),
-                                                "OSTENVAL_MOVIE_FRAMES=" + std::to_string(MOVIE_FRAMES),
-                                                "SDL_VIDEODRIVER=offscreen", "LP_NUM_THREADS=0"};
-        if (!campaign.empty())
-            environment.push_back("OSTENVAL_CAMPAIGN=" + campaign);
-        const char* const SET_HERE[] = {"XDG_CONFIG_HOME=", "OSTENVAL_MOVIE_FRAMES=", "OSTENVAL_CAMPAIGN=",
-                                        "SDL_VIDEODRIVER=", "LP_NUM_THREADS="};
-        for (char** variable = environ; *variable != nullptr; ++variable) {
-            const std::string text = *variable;
-            if (std::none_of(std::begin(SET_HERE), std::end(SET_HERE),
-                             [&](const char* name) { return text.starts_with(name); }))
-                environment.push_back(text);
-        }
-        std::vector<char*> argv = Pointers(texts);
-        std::vector<char*> envp = Pointers(environment);
-        return RunInChild(
-            [&](int out) {
-                dup2(out, STDOUT_FILENO);
-                dup2(out, STDERR_FILENO);
-                execve(program.c_str(), argv.data(), envp.data());
-                _exit(127);
-            },
-            std::chrono::seconds(90));
-    }
-
-private:
-    // The modules are large in the sanitised build: a link when the file
-    // system allows one.
-    static void LinkOrCopy(const fs::path& from, const fs::path& to) {
-        std::error_code failed;
-        fs::create_hard_link(from, to, failed);
-        if (failed)
-            fs::copy_file(from, to);
-    }
-
-    static std::vector<char*> Pointers(std::vector<std::string>& texts) {
-        std::vector<char*> pointers;
-        for (std::string& text : texts)
-            pointers.push_back(text.data());
-        pointers.push_back(nullptr);
-        return pointers;
-    }
-};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
