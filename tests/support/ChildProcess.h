@@ -4,10 +4,15 @@
 // pipe and how it ended. A child that has not ended within the limit is
 // killed and reported as such.
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -49,6 +54,7 @@ public:
         if (nPid > 0 && !bReaped) {
             kill(nPid, SIGKILL);
             waitpid(nPid, nullptr, 0);
+            bReaped = true;
         }
         if (oReader.joinable())
             oReader.join();
@@ -76,9 +82,10 @@ public:
     }
 
     // How the child ended, and all it wrote; killed once past the limit.
+    // Asked again, the same answer.
     SChildEnd Wait(std::chrono::milliseconds limit) {
-        SChildEnd end;
-        if (nPid <= 0)
+        SChildEnd& end = oEnd;
+        if (nPid <= 0 || bReaped)
             return end;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         int status = 0;
@@ -92,7 +99,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         bReaped = true;
-        oReader.join();
+        if (oReader.joinable())
+            oReader.join();
         end.written = Written();
         end.signalled = WIFSIGNALED(status);
         end.signalNumber = end.signalled ? WTERMSIG(status) : 0;
@@ -102,22 +110,48 @@ public:
     }
 
 private:
+    // Reads until the pipe's end, or until the child is reaped: a grandchild
+    // may keep the pipe open for ever, while all the child wrote is in the
+    // pipe by the time it is reaped.
     void ReadAll() {
-        char buffer[4096];
-        ssize_t got;
-        while ((got = read(nOutput, buffer, sizeof buffer)) > 0) {
-            std::lock_guard lock(oMutex);
-            sWritten.append(buffer, static_cast<size_t>(got));
-            oWritten.notify_all();
+        pollfd output{nOutput, POLLIN, 0};
+        bool atEnd = false;
+        while (!atEnd && !bReaped) {
+            const int polled = poll(&output, 1, READ_POLL_MS);
+            if (polled < 0 && errno != EINTR)
+                break;
+            if (polled > 0)
+                atEnd = ReadSome(READ_SIZE) <= 0;
+        }
+        int left = 0;
+        if (!atEnd && ioctl(nOutput, FIONREAD, &left) == 0) {
+            for (ssize_t got = 1; left > 0 && got > 0; left -= static_cast<int>(got))
+                got = ReadSome(static_cast<size_t>(left));
         }
         std::lock_guard lock(oMutex);
         bEnded = true;
         oWritten.notify_all();
     }
 
+    // What one read got: nothing at the pipe's end, less on a failure.
+    ssize_t ReadSome(size_t most) {
+        char buffer[READ_SIZE];
+        const ssize_t got = read(nOutput, buffer, std::min(most, sizeof buffer));
+        if (got <= 0)
+            return got;
+        std::lock_guard lock(oMutex);
+        sWritten.append(buffer, static_cast<size_t>(got));
+        oWritten.notify_all();
+        return got;
+    }
+
+    static constexpr int READ_POLL_MS = 20;
+    static constexpr size_t READ_SIZE = 4096;
+
     pid_t nPid = -1;
     int nOutput = -1;
-    bool bReaped = false;
+    std::atomic<bool> bReaped = false;
+    SChildEnd oEnd;
     mutable std::mutex oMutex;
     std::condition_variable oWritten;
     std::string sWritten;
