@@ -1,8 +1,9 @@
-// Reads arbitrary bytes as each of the generator's height and minimap
-// parameter records, in the binary form through the structure saver and in
-// the XML form through a data tree, and writes what it read back in both
-// forms. Counts and sizes from the input never allocate beyond what the
-// input holds in binary, nor a pattern beyond its largest side.
+// Reads arbitrary bytes as each of the generator's height, minimap, field
+// set, road level, context, setting, template, container and graph records,
+// in the binary form through the structure saver and in the XML form through
+// a data tree, and writes what it read back in both forms. Counts and sizes
+// from the input never allocate beyond what the input holds in binary, nor a
+// pattern beyond its largest side.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +11,15 @@
 #include "game/mapgen/RecordForms.h"
 #include "game/mapgen/heights/FloatGridForms.h"
 #include "game/mapgen/heights/VAPattern.h"
+#include "game/mapgen/records/RMContainer.h"
+#include "game/mapgen/records/RMContext.h"
+#include "game/mapgen/records/RMFieldSet.h"
+#include "game/mapgen/records/RMGraph.h"
 #include "game/mapgen/records/RMImageCreateParameter.h"
+#include "game/mapgen/records/RMLevelVSOParameter.h"
 #include "game/mapgen/records/RMMiniMapCreateParameter.h"
+#include "game/mapgen/records/RMSetting.h"
+#include "game/mapgen/records/RMTemplate.h"
 #include "kavio/xml/DataTreeXML.h"
 #include "platform/com/ComError.h"
 #include "tests/support/SaverTestSupport.h"
@@ -27,6 +35,30 @@ size_t Elements(const SVAPattern& pattern) { return pattern.Hights.Count(); }
 size_t Elements(const SRMMiniMapCreateParameter& parameters) { return parameters.Layers.size(); }
 size_t Elements(const SMiniMapLayer&) { return 0; }
 size_t Elements(const SRMImageCreateParameter&) { return 0; }
+size_t Elements(const SRMFieldSet& fields) { return fields.ObjectsShells.size() + fields.TilesShells.size(); }
+size_t Elements(const SRMLevelVSOParameter&) { return 0; }
+size_t Elements(const SRMContext& context) { return context.Levels.size(); }
+size_t Elements(const SRMSetting& setting) {
+    return setting.Fields.Elements.size() + setting.Fields.Weights.size();
+}
+// The unit creations and diplomacies that FillDefaults makes are left out.
+size_t Elements(const SRMTemplate& tmpl) {
+    return tmpl.Fields.Elements.size() + tmpl.Fields.Weights.size() + tmpl.Graphs.Elements.size() +
+           tmpl.Graphs.Weights.size() + tmpl.VSO.Elements.size() + tmpl.VSO.Weights.size() +
+           tmpl.UsedScriptIDs.size() + tmpl.UsedScriptAreas.size();
+}
+size_t Elements(const SRMContainer& container) {
+    size_t elements =
+        container.Patches.size() + container.UsedScriptIDs.size() + container.UsedScriptAreas.size();
+    for (const auto& direction : container.DirectionPatches)
+        elements += direction.size();
+    return elements;
+}
+size_t Elements(const SRMGraph& graph) {
+    return graph.Nodes.size() + graph.Links.size() + graph.UsedScriptIDs.size() +
+           graph.UsedScriptAreas.size();
+}
+size_t Elements(const SRMVSODesc&) { return 0; }
 
 void CheckSides(const SVAPattern& pattern) {
     if (pattern.Hights.GetSizeX() > MAX_FLOAT_GRID_SIDE || pattern.Hights.GetSizeY() > MAX_FLOAT_GRID_SIDE)
@@ -75,6 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadBinary<SMiniMapLayer>(bytes);
     ReadBinary<SRMImageCreateParameter>(bytes);
     ReadBinary<SRMMiniMapCreateParameter>(bytes);
+    ReadBinary<SRMFieldSet>(bytes);
+    ReadBinary<SRMLevelVSOParameter>(bytes);
+    ReadBinary<SRMContext>(bytes);
+    ReadBinary<SRMSetting>(bytes);
+    ReadBinary<SRMTemplate>(bytes);
+    ReadBinary<SRMVSODesc>(bytes);
+    ReadBinary<SRMContainer>(bytes);
+    ReadBinary<SRMGraph>(bytes);
     try {
         CRefPtr<IDataTree> tree = CreateDataTreeXML(MemoryStream(data, size), DTM_READ, "base");
         ReadTree<SVAGradient>(tree, size);
@@ -82,6 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadTree<SMiniMapLayer>(tree, size);
         ReadTree<SRMImageCreateParameter>(tree, size);
         ReadTree<SRMMiniMapCreateParameter>(tree, size);
+        ReadTree<SRMFieldSet>(tree, size);
+        ReadTree<SRMLevelVSOParameter>(tree, size);
+        ReadTree<SRMContext>(tree, size);
+        ReadTree<SRMSetting>(tree, size);
+        ReadTree<SRMTemplate>(tree, size);
+        ReadTree<SRMVSODesc>(tree, size);
+        ReadTree<SRMContainer>(tree, size);
+        ReadTree<SRMGraph>(tree, size);
     } catch (const _com_error&) {
         // A document that does not parse; its readers report the failure.
     }

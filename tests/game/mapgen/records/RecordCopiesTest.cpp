@@ -11,8 +11,10 @@
 #include "game/mapgen/heights/VAPattern.h"
 #include "game/mapgen/placing/Patch.h"
 #include "game/mapgen/records/MiniMapLayer.h"
+#include "game/mapgen/records/RMContainer.h"
 #include "game/mapgen/records/RMImageCreateParameter.h"
 #include "game/mapgen/records/RMMiniMapCreateParameter.h"
+#include "tests/game/mapgen/records/RecordSamples.h"
 
 namespace {
 
@@ -149,6 +151,24 @@ bool SamePatch(const SRMPatch& a, const SRMPatch& b) {
     return a.Size == b.Size && a.FileName == b.FileName && a.Place == b.Place;
 }
 
+SRMContainer Container() {
+    SRMContainer container;
+    container.Patches = {Patch(), {{1, 1}, "patches\\well", ""}};
+    container.DirectionPatches = {{{0}, {1}, {0, 1}, {}}};
+    container.Size = {4, 6};
+    container.Season = 3;
+    container.SeasonFolder = "terrain\\autumn\\";
+    container.UsedScriptIDs = {2, 8};
+    container.UsedScriptAreas = {"bridge", "village"};
+    return container;
+}
+
+bool SameContainer(const SRMContainer& a, const SRMContainer& b) {
+    return SameList(a.Patches, b.Patches, SamePatch) && a.DirectionPatches == b.DirectionPatches &&
+           a.Size == b.Size && a.Season == b.Season && a.SeasonFolder == b.SeasonFolder &&
+           a.UsedScriptIDs == b.UsedScriptIDs && a.UsedScriptAreas == b.UsedScriptAreas;
+}
+
 SRMPlacedPatch PlacedPatch() {
     SRMPlacedPatch placed(Patch());
     placed.x = 16;
@@ -221,6 +241,9 @@ TEST(RecordCopiesTest, EachRecordCopiesByItsRule) {
         {"SMiniMapLayer", [] { ExpectMemberwiseCopies(MiniMapLayer()); }},
         {"SRMImageCreateParameter", [] { ExpectMemberwiseCopies(ImageParameter()); }},
         {"SRMMiniMapCreateParameter", [] { ExpectMemberwiseCopies(MiniMapParameter()); }},
+        {"SRMFieldSet, both shell lists", [] { ExpectMemberwiseCopies(Forest(), SameFieldSet); }},
+        {"SRMContainer", [] { ExpectMemberwiseCopies(Container(), SameContainer); }},
+        {"SRMContext", [] { ExpectMemberwiseCopies(Chapter(), SameContext); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record);
