@@ -40,6 +40,9 @@
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
 
+class IProgressHook;
+struct SRMImageCreateParameter;
+
 // Seasons, by the map's Season. Reading a map makes a Season outside
 // 0..SEASON_COUNT-1 season 0, and the season light takes such a season as 0.
 constexpr int SEASON_COUNT = 4;
@@ -137,6 +140,10 @@ public:
     // tileset, crosset and season light; false without the main storage. A
     // description that does not load is taken as empty.
     bool UpdateTerrain(const SIntRect& patches);
+
+    // Writes the minimap pictures of this map (CreateMiniMap); true when
+    // every picture was written. `progress` may be null.
+    bool CreateMiniMap(const std::vector<SRMImageCreateParameter>& outputs, IProgressHook* progress) const;
 
 private:
     // Runs after either form has been read, never after a write.

@@ -14,7 +14,7 @@
 #include "game/database/ObjectKinds.h"
 #include "game/database/stats/ObjectBaseRPGStats.h"
 #include "game/database/terrain/FenceRPGStats.h"
-#include "tests/game/mapgen/placing/FakeObjectsDB.h"
+#include "tests/support/FakeObjectsDB.h"
 #include "tests/support/RegistrySlot.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// An objects database holding only the descriptions and records a footprint
-// test makes: found by exact name, with the record of each description.
+// An objects database holding only the descriptions and records a test
+// makes: found by exact name, with the record of each description.
 
 #include <map>
 #include <memory>
@@ -13,12 +13,14 @@
 
 class CFakeObjectsDB : public CNullObjectsDB {
 public:
-    // A description of that name and game type, with `record` (may be null)
-    // as its record.
-    void Add(const std::string& name, int32_t gameType, std::unique_ptr<SCommonRPGStats> record) {
+    // A description of that name, game type and path, with `record` (may be
+    // null) as its record.
+    void Add(const std::string& name, int32_t gameType, std::unique_ptr<SCommonRPGStats> record,
+             const std::string& path = "") {
         SEntry& entry = mEntries[name];
         entry.desc.name = name;
         entry.desc.gameType = gameType;
+        entry.desc.path = path;
         entry.record = std::move(record);
     }
 

@@ -1,0 +1,113 @@
+#include "game/mapgen/minimap/MiniMap.h"
+
+#include <string>
+
+#include "base/KavioBinding.h"
+#include "game/database/IObjectsDB.h"
+#include "game/map/editing/Geometry.h"
+#include "game/map/info/TerrainSetLoading.h"
+#include "game/mapgen/minimap/Composition.h"
+#include "game/mapgen/minimap/Decoration.h"
+#include "game/mapgen/minimap/ObjectLayers.h"
+#include "game/mapgen/minimap/TerrainStripeLayers.h"
+#include "game/mapgen/records/RecordLoader.h"
+#include "kavio/IDataStorage.h"
+#include "outside/image/IImageProcessor.h"
+#include "outside/image/IMultiLevelImage.h"
+
+namespace {
+
+constexpr int TILESET_TEXTURE_QUALITY = 2;
+constexpr const char* TILESET_ELEMENT = "tileset";
+
+void Step(IProgressHook* progress) {
+    if (progress != nullptr)
+        progress->Step();
+}
+
+// A description that does not load may be half read; an empty one paints
+// every tile black instead.
+STilesetDesc LoadTileset(const std::string& name) {
+    STilesetDesc tileset;
+    if (!LoadTilesetDesc(name.c_str(), TILESET_ELEMENT, tileset))
+        return {};
+    return tileset;
+}
+
+// The parameters have no start values to draw with, so a missing file or
+// one short of layers leaves nothing to draw.
+bool LoadMiniMapParameters(const std::string& seasonFolder, SRMMiniMapCreateParameter& parameters) {
+    const std::string fileName = MiniMapParametersFileName(seasonFolder);
+    const std::string name = fileName.substr(0, fileName.size() - std::string(".xml").size());
+    return LoadRMRecord(name, "", false, 0, MINIMAP_PARAMETERS_ELEMENT, parameters) &&
+           parameters.Layers.size() >= MINIMAP_LAYER_COUNT;
+}
+
+bool MakeLayers(IImageProcessor* images, const CTArray2D<uint16_t>& tiles, CMiniMapLayers& layers) {
+    for (CRefPtr<IImage>& layer : layers) {
+        layer = images->CreateImage(2 * tiles.GetSizeX(), 2 * tiles.GetSizeY());
+        if (!layer)
+            return false;
+        layer->Fill(0);
+    }
+    return true;
+}
+
+CRefPtr<IMultiLevelImage> LoadTilesetTexture(IImageProcessor* images, const std::string& tileset) {
+    const CRefPtr<IDataStream> stream =
+        OpenRMRecordStream(tileset + GetTerrainTextureSuffix(TILESET_TEXTURE_QUALITY));
+    return stream ? images->LoadTexture(stream) : nullptr;
+}
+
+}  // namespace
+
+bool CreateMiniMap(const SLoadMapInfo& map, const std::vector<SRMImageCreateParameter>& outputs,
+                   IProgressHook* progress) {
+    auto* images = FindSingleton<IImageProcessor>(SINGLETON_IMAGE_PROCESSOR);
+    auto* database = FindSingleton<IObjectsDB>(SINGLETON_OBJECTS_DB);
+    if (images == nullptr || database == nullptr ||
+        FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE) == nullptr)
+        return false;
+    Step(progress);
+    const STilesetDesc tileset = LoadTileset(map.Terrain.tileset);
+    SRMMiniMapCreateParameter parameters;
+    if (!LoadMiniMapParameters(map.SeasonFolder, parameters))
+        return false;
+    SDecoratedLayers decorated;
+    CMiniMapLayers& layers = decorated.layers;
+    if (!MakeLayers(images, map.Terrain.tiles, layers))
+        return false;
+    Step(progress);
+    const CRefPtr<IMultiLevelImage> texture = LoadTilesetTexture(images, map.Terrain.tileset);
+    if (!texture)
+        return false;
+    DrawTerrainLayer(layers[MINIMAP_LAYER_TERRAIN], map.Terrain.tiles, tileset, texture);
+    Step(progress);
+    DrawRivers(layers, map.Terrain.Rivers, parameters);
+    Step(progress);
+    DrawRoads(layers, map.Terrain.Roads, parameters);
+    Step(progress);
+    CBridgeSpanObjects spans;
+    DrawObjects(layers, map.Objects, parameters, database, spans);
+    DrawBridges(layers, map.Bridges, spans, parameters, database);
+    Step(progress);
+    if (!AddLayerOutlines(layers, parameters))
+        return false;
+    Step(progress);
+    if (!MakeLayerShadows(layers, parameters, decorated.shadows))
+        return false;
+    Step(progress);
+    if (!MakeLayerEmbosses(layers, parameters, decorated.embosses))
+        return false;
+    Step(progress);
+    if (!ShadeTerrainLayer(layers[MINIMAP_LAYER_TERRAIN], map.Terrain.Altitudes, parameters))
+        return false;
+    for (const SRMImageCreateParameter& output : outputs) {
+        const CRefPtr<IImage> picture =
+            ComposeMiniMapPicture(decorated, parameters, map.SeasonFolder, output);
+        if (!picture || !WriteMiniMapPicture(picture, output))
+            return false;
+    }
+    Step(progress);
+    return true;
+}

@@ -1,0 +1,149 @@
+#include "game/mapgen/minimap/TerrainStripeLayers.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "base/IntRect.h"
+#include "base/Strings.h"
+#include "game/map/editing/Geometry.h"
+#include "game/mapgen/images/PixelRows.h"
+#include "game/mapgen/minimap/PixelAccess.h"
+#include "game/mapgen/placing/ClipRect.h"
+#include "game/mapgen/records/RecordLoader.h"
+#include "game/mapgen/stripes/StripeMeasures.h"
+
+namespace {
+
+constexpr uint32_t OPAQUE_BLACK = 0xFF000000;
+constexpr int ROAD_TYPE_OWN_LAYER = 3;
+
+// A texture coordinate held inside 0..size: clipping the rectangle's ends
+// this way clips the rectangle itself, since min and max keep their order.
+int TextureCoordinate(float value, int size) {
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(value), 0.0f, static_cast<float>(size)));
+}
+
+uint32_t MeanTileColour(const STileMapsDesc& maps, const CTextureAccessor& texture) {
+    const float width = static_cast<float>(texture.GetWidth());
+    const float height = static_cast<float>(texture.GetHeight());
+    const int ax = TextureCoordinate(width * (maps.maps0.x + maps.maps2.x) / 2, texture.GetWidth());
+    const int ay = TextureCoordinate(height * (maps.maps0.y + maps.maps2.y) / 2, texture.GetHeight());
+    const int bx = TextureCoordinate(width * (maps.maps1.x + maps.maps3.x) / 2, texture.GetWidth());
+    const int by = TextureCoordinate(height * (maps.maps1.y + maps.maps3.y) / 2, texture.GetHeight());
+    std::array<uint64_t, 3> sums{};
+    uint64_t count = 0;
+    for (int y = std::min(ay, by); y < std::max(ay, by); ++y) {
+        for (int x = std::min(ax, bx); x < std::max(ax, bx); ++x) {
+            for (size_t channel = 0; channel < sums.size(); ++channel)
+                sums[channel] += GetChannel(texture[y][x], COLOUR_SHIFTS[channel]);
+            ++count;
+        }
+    }
+    uint32_t colour = OPAQUE_BLACK;
+    for (size_t channel = 0; count > 0 && channel < sums.size(); ++channel)
+        colour |= static_cast<uint32_t>(sums[channel] / count) << COLOUR_SHIFTS[channel];
+    return colour;
+}
+
+// Calls paint(px, py) for every pixel of the layer whose centre is not
+// outside one of the stripe's segments widened by `widthFactor`.
+template <class Paint>
+void ForEachStripePixel(const SVectorStripeObject& stripe, float widthFactor, const SIntRect& image,
+                        Paint paint) {
+    const float pixel = GetMiniMapStripePixel();
+    std::vector<CVec3> polygon;
+    for (int k = 0; k + 1 < static_cast<int>(stripe.Points.size()); ++k) {
+        polygon.clear();
+        if (!GetStripeSegmentPolygon(stripe, k, polygon, widthFactor) || polygon.empty())
+            continue;
+        const auto [low, high] = GetPointsBounds(polygon);
+        SIntRect box;
+        if (!TruncToCell((low.x + pixel / 2) / pixel, box.x1) ||
+            !TruncToCell((low.y + pixel / 2) / pixel, box.y1) ||
+            !TruncToCell((high.x + pixel / 2) / pixel, box.x2) ||
+            !TruncToCell((high.y + pixel / 2) / pixel, box.y2))
+            continue;
+        if (ClipRect(image, box) < 0)
+            continue;
+        for (int py = box.y1; py < box.y2; ++py) {
+            for (int px = box.x1; px < box.x2; ++px) {
+                const CVec3 centre = {static_cast<float>(px) * pixel + pixel / 2,
+                                      static_cast<float>(py) * pixel + pixel / 2, 0.0f};
+                if (ClassifyPointInPolygon(polygon, centre) != POINT_OUTSIDE)
+                    paint(px, py);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void DrawTerrainLayer(IImage* layer, const CTArray2D<uint16_t>& tiles, const STilesetDesc& tileset,
+                      IMultiLevelImage* texture) {
+    const CPixelRows rows(layer);
+    const CTextureAccessor texels(texture);
+    std::array<std::optional<uint32_t>, 256> colours;
+    const int columns = std::min(tiles.GetSizeX(), rows.GetWidth() / 2);
+    const int lines = std::min(tiles.GetSizeY(), rows.GetHeight() / 2);
+    for (int y = 0; y < lines; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            const size_t kind = tiles(x, y) & 0xFF;
+            if (!colours[kind])
+                colours[kind] = kind < tileset.tilemaps.size()
+                                    ? MeanTileColour(tileset.tilemaps[kind], texels)
+                                    : OPAQUE_BLACK;
+            rows(2 * x, 2 * y) = rows(2 * x + 1, 2 * y) = *colours[kind];
+            rows(2 * x, 2 * y + 1) = rows(2 * x + 1, 2 * y + 1) = *colours[kind];
+        }
+    }
+}
+
+SVectorStripeObjectDesc GetStripeDrawingDesc(const SVectorStripeObject& stripe) {
+    SVectorStripeObjectDesc desc = stripe;
+    if (!stripe.DescName.empty()) {
+        std::string name = stripe.DescName;
+        ToLower(name);
+        LoadRMRecord(name, "", false, 0, VSO_DESCRIPTION_ELEMENT, desc);
+    }
+    return desc;
+}
+
+void DrawStripe(IImage* layer, const SVectorStripeObject& stripe, const SVectorStripeObjectDesc& desc,
+                uint32_t fallbackColour, int32_t minAlpha) {
+    const CPixelRows rows(layer);
+    const SIntRect image = {0, 0, rows.GetWidth(), rows.GetHeight()};
+    const bool centreDrawn = IsDrawnColour(desc.MiniMapCenterColor, minAlpha);
+    std::optional<uint32_t> wholeColour;
+    if (IsDrawnColour(desc.MiniMapBorderColor, minAlpha))
+        wholeColour = desc.MiniMapBorderColor;
+    else if (centreDrawn)
+        wholeColour = fallbackColour;
+    const auto painter = [&rows](uint32_t colour) {
+        return [&rows, colour](int px, int py) { rows(px, rows.GetHeight() - 1 - py) = colour; };
+    };
+    if (wholeColour)
+        ForEachStripePixel(stripe, 1.0f, image, painter(*wholeColour));
+    if (centreDrawn)
+        ForEachStripePixel(stripe, desc.Bottom.RelWidth, image, painter(desc.MiniMapCenterColor));
+}
+
+void DrawRivers(const CMiniMapLayers& layers, const std::vector<SVectorStripeObject>& rivers,
+                const SRMMiniMapCreateParameter& parameters) {
+    for (const SVectorStripeObject& river : rivers)
+        DrawStripe(layers[MINIMAP_LAYER_RIVERS], river, GetStripeDrawingDesc(river),
+                   parameters.Layers[MINIMAP_LAYER_RIVERS].Color, parameters.MinAlpha);
+}
+
+void DrawRoads(const CMiniMapLayers& layers, const std::vector<SVectorStripeObject>& roads,
+               const SRMMiniMapCreateParameter& parameters) {
+    for (const SVectorStripeObject& road : roads) {
+        const SVectorStripeObjectDesc desc = GetStripeDrawingDesc(road);
+        const int layer = desc.Type == ROAD_TYPE_OWN_LAYER ? MINIMAP_LAYER_TYPE3_ROADS : MINIMAP_LAYER_ROADS;
+        DrawStripe(layers[layer], road, desc, parameters.Layers[layer].Color, parameters.MinAlpha);
+    }
+}
