@@ -145,6 +145,10 @@ public:
     // every picture was written. `progress` may be null.
     bool CreateMiniMap(const std::vector<SRMImageCreateParameter>& outputs, IProgressHook* progress) const;
 
+    // Inserts a patch map at the tile offset (AddPatch); false, with the
+    // record unchanged, when the patch does not fit.
+    bool AddPatch(int x, int y, const SLoadMapInfo& patch);
+
 private:
     // Runs after either form has been read, never after a write.
     void FixAfterRead();
