@@ -167,10 +167,15 @@ protected:
         vDrivers.push_back(driver);
         return driver;
     }
-    // What a refresh lists once it holds `count` games.
+    // What the browser lists once it holds `count` games. A refresh asked
+    // while an answer is on its way is ignored, and that answer may predate
+    // what the test just changed: the browser asks again until it lists them.
     std::vector<SListed> Browse(INetDriver* browser, size_t count) {
-        browser->RefreshServers();
-        EXPECT_TRUE(PumpUntil(DriverList(vDrivers), [&] { return Listed(browser).size() == count; }))
+        EXPECT_TRUE(PumpUntil(DriverList(vDrivers),
+                              [&] {
+                                  browser->RefreshServers();
+                                  return Listed(browser).size() == count;
+                              }))
             << "waiting for " << count;
         return Listed(browser);
     }
