@@ -1,0 +1,38 @@
+#pragma once
+// What the fill tests share: a map of a given size in tiles, regions drawn
+// in tile units, and the scripted random generator put in place.
+
+#include "base/RefCount.h"
+#include "base/TileConstants.h"
+#include "game/mapgen/fill/AreaFill.h"
+#include "kavio/ISingleton.h"
+#include "tests/support/RegistrySlot.h"
+#include "tests/support/ScriptedRandomGen.h"
+
+// A map of tilesX by tilesY tiles, every tile word `word`, the altitude grid
+// one vertex larger each way and flat.
+inline CMapInfo MakeFillMap(int tilesX, int tilesY, uint16_t word = 0) {
+    CMapInfo map;
+    map.Terrain.tiles.SetSizes(tilesX, tilesY, word);
+    map.Terrain.Altitudes.SetSizes(tilesX + 1, tilesY + 1);
+    return map;
+}
+
+// The rectangle between two corners given in tiles, counter-clockwise.
+inline CPolygon TileRect(float x1, float y1, float x2, float y2) {
+    const float t = fMapCellSize;
+    return {{x1 * t, y1 * t}, {x2 * t, y1 * t}, {x2 * t, y2 * t}, {x1 * t, y2 * t}};
+}
+
+// The tile word of column c, row r counted from the near edge.
+inline uint16_t TileAt(const CMapInfo& map, int column, int row) {
+    return map.Terrain.tiles(column, map.Terrain.tiles.GetSizeY() - 1 - row);
+}
+
+class CScriptedRandomSlot {
+public:
+    CRefPtr<CScriptedRandomGen> pRandom = new CScriptedRandomGen;
+
+private:
+    CRegistrySlot oSlot{SINGLETON_RANDOM_GEN, pRandom};
+};

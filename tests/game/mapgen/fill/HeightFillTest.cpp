@@ -1,0 +1,127 @@
+// Height filling of a 5 by 5 tile region on an 8 by 8 tile map with a flat
+// profile, whose patterns of size 4 are 1 on their inner 2 by 2 vertices
+// and of size 2 are 0: which tiles a pattern fits, where it lands, its
+// sign, the size ranges that make none, and the draws.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/map/heights/HeightGrid.h"
+#include "tests/game/mapgen/fill/FillTestSupport.h"
+
+namespace {
+
+constexpr int TILES = 8;
+
+SVAGradient FlatProfile() {
+    SVAGradient gradient;
+    gradient.Heights = {1.0f, 1.0f};
+    gradient.Range = {0.0f, 1.0f};
+    gradient.HRange = {0.0f, 1.0f};
+    return gradient;
+}
+
+class HeightFillTest : public testing::Test {
+protected:
+    bool Fill(const SIntPoint& sizes, float positiveRatio, CDistanceCache* cache = nullptr) {
+        return FillHeights(oMap, vRegion, vNoHoles, oGradient, sizes, positiveRatio, cache);
+    }
+
+    // The altitude grid with `height` on the vertices round the centre of
+    // tile (2, 2), whose rows count from the far edge.
+    static CAltitudeGrid RaisedCentre(float height) {
+        CAltitudeGrid altitudes = MakeFillMap(TILES, TILES).Terrain.Altitudes;
+        for (int row = TILES - 3; row <= TILES - 2; ++row)
+            for (int column = 2; column <= 3; ++column)
+                altitudes(column, row).Height = height;
+        return altitudes;
+    }
+
+    CScriptedRandomSlot oRandom;
+    CMapInfo oMap = MakeFillMap(TILES, TILES);
+    CPolygon vRegion = TileRect(0, 0, 5, 5);
+    std::vector<CPolygon> vNoHoles;
+    SVAGradient oGradient = FlatProfile();
+};
+
+TEST_F(HeightFillTest, APatternGoesOnlyWhereItsHalfSizeIsBelowTheDepth) {
+    // Only the centre tile lies deeper (2.5 tiles) than the half size 2.
+    ASSERT_TRUE(Fill({2, 2}, 0.5f));
+    EXPECT_EQ(oMap.Terrain.Altitudes, RaisedCentre(1.0f));
+    // A pattern draw for each of the 25 tiles, a sign draw for the centre.
+    EXPECT_EQ(oRandom.pRandom->Draws(), 26u);
+}
+
+TEST_F(HeightFillTest, TheSignDrawRaisesBelowThePositiveRatio) {
+    struct SSignCase {
+        uint32_t drawn;
+        float height;
+    };
+    const SSignCase cases[] = {
+        {0, 1.0f},
+        {2147483647, 1.0f},
+        {2147483648, -1.0f},
+        {4294967295, -1.0f},
+    };
+    for (const SSignCase& tested : cases) {
+        SCOPED_TRACE(tested.drawn);
+        oMap = MakeFillMap(TILES, TILES);
+        oRandom.pRandom->SetScript({tested.drawn});
+
+        ASSERT_TRUE(Fill({2, 2}, 0.5f));
+        EXPECT_EQ(oMap.Terrain.Altitudes, RaisedCentre(tested.height));
+    }
+}
+
+TEST_F(HeightFillTest, ThePatternDrawPicksASizeAndOnlyAFittingOneDrawsASign) {
+    struct SPickCase {
+        uint32_t drawn;
+        size_t draws;
+    };
+    // Sizes 2 (half 1: the 9 tiles deeper than 1 tile) and 4 (half 2: the
+    // centre only).
+    const SPickCase cases[] = {{0, 25 + 9}, {1, 25 + 1}, {3, 25 + 1}};
+    for (const SPickCase& tested : cases) {
+        SCOPED_TRACE(tested.drawn);
+        oRandom.pRandom->SetScript({tested.drawn});
+
+        ASSERT_TRUE(Fill({1, 2}, 0.5f));
+        EXPECT_EQ(oRandom.pRandom->Draws(), tested.draws);
+    }
+}
+
+TEST_F(HeightFillTest, SizeRangesThatAreEmptyOrStartBelowOneMakeNoHeights) {
+    const SIntPoint ranges[] = {{3, 2}, {0, 2}, {-4, 2}, {2000000000, 2000000001}};
+    for (const SIntPoint& range : ranges) {
+        SCOPED_TRACE(testing::Message() << range.x << ".." << range.y);
+        ASSERT_TRUE(Fill(range, 0.5f));
+        EXPECT_EQ(oMap.Terrain.Altitudes, MakeFillMap(TILES, TILES).Terrain.Altitudes);
+        EXPECT_EQ(oRandom.pRandom->Draws(), 0u);
+    }
+}
+
+TEST_F(HeightFillTest, SizesPastTheGridAreLeftOut) {
+    // Sizes 4 and 8 fit the grid of 9 vertices; a draw of 1 takes size 8,
+    // whose half size 4 fits no tile.
+    oRandom.pRandom->SetScript({1});
+    ASSERT_TRUE(Fill({2, 2000000000}, 0.5f));
+    EXPECT_EQ(oMap.Terrain.Altitudes, MakeFillMap(TILES, TILES).Terrain.Altitudes);
+    EXPECT_EQ(oRandom.pRandom->Draws(), 25u);
+}
+
+TEST_F(HeightFillTest, TheCacheDecidesTheDepthOfTheTilesItHolds) {
+    CDistanceCache cache;
+    cache[2u << 16 | 2u] = fMapCellSize;
+
+    ASSERT_TRUE(Fill({2, 2}, 0.5f, &cache));
+    EXPECT_EQ(oMap.Terrain.Altitudes, MakeFillMap(TILES, TILES).Terrain.Altitudes);
+    EXPECT_EQ(cache.size(), 30u);
+}
+
+TEST_F(HeightFillTest, ARegionOffTheMapGivesFalse) {
+    vRegion = TileRect(TILES, 0, TILES + 5, 5);
+    EXPECT_FALSE(Fill({2, 2}, 0.5f));
+    EXPECT_EQ(oRandom.pRandom->Draws(), 0u);
+}
+
+}  // namespace
