@@ -16,6 +16,13 @@ public:
     // The record stored under `name`, a default one when the name is new;
     // the reference stays valid as long as the cache.
     T& Get(const std::string& name) { return mRecords[name]; }
+    // The same, telling in `added` whether the name was new, so that the
+    // caller fills the record from its file once.
+    T& Get(const std::string& name, bool& added) {
+        const auto [at, inserted] = mRecords.try_emplace(name);
+        added = inserted;
+        return at->second;
+    }
 
 private:
     static constexpr size_t INITIAL_ROOM = 100;

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/TileConstants.h"
+#include "game/mapgen/links/LinkGround.h"
+
+namespace {
+
+constexpr int MAP_TILES = 32;
+constexpr int ROW = 16;
+
+// The centre of tile (column, ROW), rows counting from the map's far edge.
+CVec3 TileCentre(int column) {
+    return {(static_cast<float>(column) + 0.5f) * fMapCellSize,
+            (static_cast<float>(MAP_TILES - ROW - 1) + 0.5f) * fMapCellSize, 0};
+}
+
+TEST(LinkGroundTest, HeightsRunFromTheStartToTheFinishAndStopAtTheGridsEdge) {
+    // Thin points get patterns of radius 3, which cover six vertices from
+    // two left of the point's tile; points ten tiles apart never overlap.
+    const struct {
+        const char* what;
+        std::vector<int> columns;
+        std::vector<float> heights;  // at each column's vertex; 0 untouched
+    } cases[] = {
+        {"three points", {5, 15, 25}, {10, 20, 30}},
+        {"a single point takes the start height", {15}, {10}},
+        {"patterns reaching past the grid", {1, 15, 30}, {0, 20, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMapInfo map;
+        map.Terrain.tiles.SetSizes(MAP_TILES, MAP_TILES);
+        map.Terrain.Altitudes.SetSizes(MAP_TILES + 1, MAP_TILES + 1);
+        SVectorStripeObject stripe;
+        for (const int column : c.columns)
+            stripe.Points.push_back({.Pos = TileCentre(column), .Width = 10});
+        // A flat profile: the pattern is 1 within its circle.
+        SVAGradient flat;
+        flat.Heights = {1, 1};
+        flat.Range = {0, 1};
+        const SIntRect grid = {0, 0, MAP_TILES + 1, MAP_TILES + 1};
+        ShapeLinkGround(map, stripe, 1.0f, 10, 30, flat, grid);
+        float total = 0;
+        for (size_t i = 0; i < c.columns.size(); ++i) {
+            EXPECT_EQ(map.Terrain.Altitudes(c.columns[i], ROW).Height, c.heights[i]) << i;
+            total += c.heights[i] * 16;
+        }
+        float stamped = 0;
+        for (size_t i = 0; i < map.Terrain.Altitudes.Count(); ++i)
+            stamped += map.Terrain.Altitudes.Data()[i].Height;
+        // Each stamped pattern raises the 16 vertices of its circle.
+        EXPECT_EQ(stamped, total);
+    }
+}
+
+}  // namespace
