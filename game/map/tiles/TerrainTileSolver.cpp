@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/crt/Rand.h"
+#include "game/map/tiles/TileVariant.h"
 
 namespace {
 
@@ -187,18 +187,9 @@ bool CTerrainTileSolver::ChooseVariant(int type, int kind, uint8_t& variant) con
         oCrosset.crosses[static_cast<size_t>(crossIndex)].crosstiles;
     if (static_cast<size_t>(kind) >= crossTiles.size())
         return false;
-    const std::vector<STileIndexDesc>& variants = crossTiles[static_cast<size_t>(kind)].tiles;
-    if (variants.empty())
+    const STileIndexDesc* chosen = ChooseTileVariant(crossTiles[static_cast<size_t>(kind)].tiles);
+    if (chosen == nullptr)
         return false;
-    const int draw = NCrt::rand() % 10000;
-    const float place = static_cast<float>(draw * 0.01);
-    const STileIndexDesc* chosen = &variants.front();
-    for (const STileIndexDesc& candidate : variants) {
-        if (candidate.start <= place && place <= candidate.end) {
-            chosen = &candidate;
-            break;
-        }
-    }
     variant = static_cast<uint8_t>(chosen->index & 0xFF);
     return true;
 }

@@ -3,35 +3,21 @@
 #include <cstdint>
 
 #include "base/TileConstants.h"
+#include "game/map/tiles/TileVariant.h"
 #include "game/mapgen/fill/RowSpans.h"
 #include "game/mapgen/fill/ShellBands.h"
 #include "game/mapgen/placing/WeightedChoice.h"
-#include "platform/crt/Rand.h"
 
 namespace {
 
 constexpr uint16_t MICRO_TEXTURE_BITS = 0xFF00;
 constexpr uint16_t VARIANT_BITS = 0x00FF;
 
-// The variant whose probability range holds a draw from 0 to 100, or the
-// first one when none does; null for a type without variants, with no draw.
-const STileIndexDesc* ChooseTileVariant(const STerrTypeDesc& type) {
-    if (type.tiles.empty())
-        return nullptr;
-    const int draw = NCrt::rand() % 10000;
-    const auto place = static_cast<float>(draw * 0.01);
-    for (const STileIndexDesc& variant : type.tiles) {
-        if (variant.start <= place && place <= variant.end)
-            return &variant;
-    }
-    return &type.tiles.front();
-}
-
 const STileIndexDesc* ChooseShellVariant(const SRMTileSetShell& shell, const STilesetDesc& tileset) {
     const int32_t* type = ChooseWeightedElement(shell.Tiles, true);
     if (type == nullptr || *type < 0 || static_cast<size_t>(*type) >= tileset.terrtypes.size())
         return nullptr;
-    return ChooseTileVariant(tileset.terrtypes[static_cast<size_t>(*type)]);
+    return ChooseTileVariant(tileset.terrtypes[static_cast<size_t>(*type)].tiles);
 }
 
 }  // namespace

@@ -101,12 +101,12 @@ TEST_F(HeightFillTest, SizeRangesThatAreEmptyOrStartBelowOneMakeNoHeights) {
 }
 
 TEST_F(HeightFillTest, SizesPastTheGridAreLeftOut) {
-    // Sizes 4 and 8 fit the grid of 9 vertices; a draw of 1 takes size 8,
-    // whose half size 4 fits no tile.
-    oRandom.pRandom->SetScript({1});
+    // Sizes 4, 6 and 8 fit the grid of 9 vertices, so a draw of 3 wraps
+    // round to size 4, which fits the centre tile.
+    oRandom.pRandom->SetScript({3});
     ASSERT_TRUE(Fill({2, 2000000000}, 0.5f));
-    EXPECT_EQ(oMap.Terrain.Altitudes, MakeFillMap(TILES, TILES).Terrain.Altitudes);
-    EXPECT_EQ(oRandom.pRandom->Draws(), 25u);
+    EXPECT_EQ(oMap.Terrain.Altitudes, RaisedCentre(1.0f));
+    EXPECT_EQ(oRandom.pRandom->Draws(), 26u);
 }
 
 TEST_F(HeightFillTest, TheCacheDecidesTheDepthOfTheTilesItHolds) {

@@ -121,6 +121,24 @@ TEST(RMLayoutGraphTest, ALoneCornerNodeIsRoundedByTheMapCorners) {
     EXPECT_TRUE(graph.GetEnclosingOutlines().empty());
 }
 
+TEST(RMLayoutGraphTest, ANodeOnOneBorderIsRoundedByTheWholeMap) {
+    // Its border link runs from the end of its left side round all four map
+    // corners back to the front of the same side: one node holds both ends.
+    CRMLayoutGraph graph;
+    graph.AddNode({0, 4, 4, 8});
+    ASSERT_TRUE(graph.FindPolygons({0, 0, 16, 16}));
+    ASSERT_EQ(graph.GetLinks().size(), 1u);
+    const SRMLayoutLink& border = graph.GetLinks()[0];
+    EXPECT_EQ(border.StartNode, 0);
+    EXPECT_EQ(border.EndNode, 0);
+    EXPECT_EQ(border.StartPos, 1);
+    EXPECT_EQ(border.EndPos, 0);
+    ASSERT_EQ(graph.GetAreas().size(), 1u);
+    ExpectPolygon(graph.GetAreas()[0],
+                  Tiles({{0, 4}, {0, 0}, {16, 0}, {16, 16}, {0, 16}, {0, 8}, {4, 8}, {4, 4}}));
+    EXPECT_TRUE(graph.GetEnclosingOutlines().empty());
+}
+
 TEST(RMLayoutGraphTest, FourNodesAndTwoRoadsGiveThreeAreas) {
     // Four corner pieces; a road from the lower left to the lower right one
     // and from the upper left to the upper right one, each with two edges.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "base/TileConstants.h"
@@ -16,6 +17,23 @@ CVec3 TileCentre(int column) {
             (static_cast<float>(MAP_TILES - ROW - 1) + 0.5f) * fMapCellSize, 0};
 }
 
+CMapInfo FlatMap() {
+    CMapInfo map;
+    map.Terrain.tiles.SetSizes(MAP_TILES, MAP_TILES);
+    map.Terrain.Altitudes.SetSizes(MAP_TILES + 1, MAP_TILES + 1);
+    return map;
+}
+
+// A flat profile: the pattern is 1 within its circle.
+SVAGradient FlatProfile() {
+    SVAGradient flat;
+    flat.Heights = {1, 1};
+    flat.Range = {0, 1};
+    return flat;
+}
+
+constexpr SIntRect GRID = {0, 0, MAP_TILES + 1, MAP_TILES + 1};
+
 TEST(LinkGroundTest, HeightsRunFromTheStartToTheFinishAndStopAtTheGridsEdge) {
     // Thin points get patterns of radius 3, which cover six vertices from
     // two left of the point's tile; points ten tiles apart never overlap.
@@ -30,18 +48,11 @@ TEST(LinkGroundTest, HeightsRunFromTheStartToTheFinishAndStopAtTheGridsEdge) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CMapInfo map;
-        map.Terrain.tiles.SetSizes(MAP_TILES, MAP_TILES);
-        map.Terrain.Altitudes.SetSizes(MAP_TILES + 1, MAP_TILES + 1);
+        CMapInfo map = FlatMap();
         SVectorStripeObject stripe;
         for (const int column : c.columns)
             stripe.Points.push_back({.Pos = TileCentre(column), .Width = 10});
-        // A flat profile: the pattern is 1 within its circle.
-        SVAGradient flat;
-        flat.Heights = {1, 1};
-        flat.Range = {0, 1};
-        const SIntRect grid = {0, 0, MAP_TILES + 1, MAP_TILES + 1};
-        ShapeLinkGround(map, stripe, 1.0f, 10, 30, flat, grid);
+        ShapeLinkGround(map, stripe, 1.0f, 10, 30, FlatProfile(), GRID);
         float total = 0;
         for (size_t i = 0; i < c.columns.size(); ++i) {
             EXPECT_EQ(map.Terrain.Altitudes(c.columns[i], ROW).Height, c.heights[i]) << i;
@@ -53,6 +64,23 @@ TEST(LinkGroundTest, HeightsRunFromTheStartToTheFinishAndStopAtTheGridsEdge) {
         // Each stamped pattern raises the 16 vertices of its circle.
         EXPECT_EQ(stamped, total);
     }
+}
+
+TEST(LinkGroundTest, APointWiderThanTheGridLeavesTheGround) {
+    // Only the thin first point stamps; the others' patterns could never lie
+    // inside the grid, however their widths turn into a radius.
+    const float widths[] = {10, 1e30f, std::numeric_limits<float>::quiet_NaN(), 2000};
+    CMapInfo map = FlatMap();
+    SVectorStripeObject stripe;
+    for (const float width : widths)
+        stripe.Points.push_back({.Pos = TileCentre(15), .Width = width});
+    ShapeLinkGround(map, stripe, 1.0f, 10, 30, FlatProfile(), GRID);
+
+    CMapInfo expected = FlatMap();
+    SVectorStripeObject thin;
+    thin.Points.push_back({.Pos = TileCentre(15), .Width = 10});
+    ShapeLinkGround(expected, thin, 1.0f, 10, 30, FlatProfile(), GRID);
+    EXPECT_EQ(map.Terrain.Altitudes, expected.Terrain.Altitudes);
 }
 
 }  // namespace
