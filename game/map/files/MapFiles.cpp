@@ -93,20 +93,31 @@ CRefPtr<IDataStream> CreateFileStream(const std::string& path, int access) {
     return storage->CreateStream(file.c_str(), access);
 }
 
+bool WriteMapFile(IDataStream* stream, bool packed, CMapInfo& map, SQuickLoadMapInfo& quick) {
+    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+    // The writers put their bytes out when they are released, so they end
+    // inside their scope, before the stream is looked at.
+    if (packed) {
+        CRefPtr<IStructureSaver> saver = sls->CreateStructureSaver(stream, SAVER_WRITE, nullptr);
+        if (!saver)
+            return false;
+        SerializeRecord(saver.Get(), MAP_FILE_CHUNK_MAP, map);
+        SerializeRecord(saver.Get(), MAP_FILE_CHUNK_QUICK_LOAD, quick);
+    } else {
+        CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_WRITE, MAP_ROOT_ELEMENT);
+        if (!tree)
+            return false;
+        map.SerializeTree(tree.Get());
+        SerializeTreeRecord(tree.Get(), QUICK_LOAD_ELEMENT, quick);
+    }
+    return stream->GetSize() > 0;
+}
+
 bool SaveMapFile(const std::string& path, bool packed, CMapInfo& map, SQuickLoadMapInfo& quick) {
     CRefPtr<IDataStream> stream =
         CreateFileStream(path + (packed ? PACKED_MAP_EXTENSION : XML_MAP_EXTENSION), STREAM_ACCESS_WRITE);
     if (!stream)
         return false;
-    ISaveLoadSystem* sls = GetKavioBinding().pSLS;
-    if (packed) {
-        CRefPtr<IStructureSaver> saver = sls->CreateStructureSaver(stream, SAVER_WRITE, nullptr);
-        SerializeRecord(saver.Get(), MAP_FILE_CHUNK_MAP, map);
-        SerializeRecord(saver.Get(), MAP_FILE_CHUNK_QUICK_LOAD, quick);
-    } else {
-        CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_WRITE, MAP_ROOT_ELEMENT);
-        map.SerializeTree(tree.Get());
-        SerializeTreeRecord(tree.Get(), QUICK_LOAD_ELEMENT, quick);
-    }
+    WriteMapFile(stream, packed, map, quick);
     return true;
 }

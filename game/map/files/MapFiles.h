@@ -30,6 +30,9 @@ bool LoadQuickMapInfo(const std::string& name, const std::string& extension, Chu
 // current folder. Null when it cannot be created.
 CRefPtr<IDataStream> CreateFileStream(const std::string& path, int access);
 
+// Writes `map` and `quick` into the stream in the packed or the XML form;
+// false when no writer could be made or nothing reached the stream.
+bool WriteMapFile(IDataStream* stream, bool packed, CMapInfo& map, SQuickLoadMapInfo& quick);
 // Writes `map` and `quick` as the packed map `path` + ".cvm" or the XML map
 // `path` + ".xml". False when the file cannot be created.
 bool SaveMapFile(const std::string& path, bool packed, CMapInfo& map, SQuickLoadMapInfo& quick);

@@ -6,6 +6,7 @@
 #include "base/KavioBinding.h"
 #include "base/Strings.h"
 #include "game/map/files/AtomicFile.h"
+#include "game/map/files/RelativeNames.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/ISingleton.h"
 #include "outside/image/IImageProcessor.h"
@@ -18,24 +19,6 @@ bool StartsWithRoot(const std::string& name, const std::string& root) {
     ToLower(start);
     ToLower(lowerRoot);
     return start == lowerRoot;
-}
-
-// A name that could reach a file outside the root: absolute, with a drive
-// letter, or climbing out through "..".
-bool LeavesRoot(const std::string& relative) {
-    if (relative.empty() || relative[0] == '\\' || relative[0] == '/' ||
-        relative.find(':') != std::string::npos)
-        return true;
-    std::vector<std::string> parts;
-    SplitString(relative, parts, '\\');
-    for (const std::string& part : parts) {
-        std::vector<std::string> pieces;
-        SplitString(part, pieces, '/');
-        for (const std::string& component : pieces)
-            if (component == "..")
-                return true;
-    }
-    return false;
 }
 
 // The file's path below the main storage's folder, without its extension;

@@ -13,6 +13,7 @@
 #include "game/mapgen/images/ImageWriters.h"
 #include "kavio/IDataStorage.h"
 #include "tests/game/mapgen/minimap/MiniMapTestSupport.h"
+#include "tests/support/CountingProgressHook.h"
 #include "tests/support/MainStorageFolder.h"
 #include "tests/support/RecordTrees.h"
 
@@ -21,18 +22,6 @@ namespace {
 constexpr const char* SEASON_FOLDER = "terrain\\sets\\1\\";
 constexpr const char* TILESET = "tiles\\summer";
 constexpr const char* OUTPUT = "maps\\mini";
-
-class CCountingProgressHook : public CTRefCount<IProgressHook> {
-public:
-    void SetNumSteps(int, float) override {}
-    void Step() override { ++nSteps; }
-    void ApplyFont() override {}
-    void SetStep(int) override {}
-    int GetStep() override { return nSteps; }
-
-private:
-    int nSteps = 0;
-};
 
 class CreateMiniMapTest : public CMiniMapLayerTest {
 protected:

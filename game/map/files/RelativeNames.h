@@ -1,0 +1,9 @@
+#pragma once
+// Names of files below a storage's root that come from map and mission data:
+// such a name is taken only when it cannot reach a file outside the root.
+
+#include <string>
+
+// True for a name that could leave the root: empty, absolute, with a drive
+// letter, or climbing out through a ".." component (either separator).
+bool LeavesRoot(const std::string& relative);

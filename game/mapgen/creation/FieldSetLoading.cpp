@@ -1,0 +1,41 @@
+#include "game/mapgen/creation/FieldSetLoading.h"
+
+#include "base/KavioBinding.h"
+#include "game/mapgen/records/RecordLoader.h"
+#include "kavio/ISingleton.h"
+#include "outside/image/IImage.h"
+#include "outside/image/IImageProcessor.h"
+
+namespace {
+
+// Summer, Winter, Africa, Spring.
+constexpr int32_t SEASON_DEFAULT_TILES[] = {3, 9, 12, 2};
+constexpr const char* PROFILE_EXTENSION = ".tga";
+
+}  // namespace
+
+int32_t SeasonDefaultTile(int season) {
+    const bool known = season >= 0 && season < static_cast<int>(std::size(SEASON_DEFAULT_TILES));
+    return SEASON_DEFAULT_TILES[known ? season : 0];
+}
+
+const SRMFieldSet& GetFieldSet(CTRecordCache<SRMFieldSet>& cache, const std::string& name,
+                               const STilesetDesc& tileset, int season) {
+    bool added = false;
+    SRMFieldSet& fieldSet = cache.Get(name, added);
+    if (added) {
+        LoadRMRecord(name, "", false, 0, FIELD_SET_ELEMENT, fieldSet);
+        fieldSet.ValidateTileIndices(tileset, SeasonDefaultTile(season));
+    }
+    return fieldSet;
+}
+
+void LoadProfileGradient(const std::string& name, const CVec2& hRange, SVAGradient& gradient) {
+    auto* images = FindSingleton<IImageProcessor>(SINGLETON_IMAGE_PROCESSOR);
+    const CRefPtr<IDataStream> stream = OpenRMRecordStream(name + PROFILE_EXTENSION);
+    if (images == nullptr || !stream)
+        return;
+    const CRefPtr<IImage> picture = images->LoadTGA(stream);
+    if (picture)
+        gradient.CreateFromImage(picture, {0.0f, 1.0f}, hRange);
+}

@@ -1,0 +1,149 @@
+#include <cmath>
+
+#include "game/map/files/MapFiles.h"
+#include "game/mapgen/creation/Stages.h"
+#include "game/mapgen/links/StripeEnds.h"
+#include "game/mapgen/placing/WeightedChoice.h"
+#include "game/mapgen/records/RecordLoader.h"
+
+namespace {
+
+constexpr const char* GRAPH_ELEMENT = "Graph";
+constexpr const char* CONTAINER_ELEMENT = "Container";
+constexpr int TILES_PER_PATCH = 16;
+constexpr ChunkID PATCH_MAP_CHUNK = 1;
+
+// A quarter turn of the map: x' = x·c − y·s, y' = x·s + y·c.
+struct STurn {
+    float c;
+    float s;
+};
+
+STurn TurnOf(int angle) {
+    constexpr STurn TURNS[] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    return TURNS[angle];
+}
+
+CVec2 TurnAbout(float x, float y, float cx, float cy, const STurn& turn) {
+    const float dx = x - cx;
+    const float dy = y - cy;
+    return {cx + dx * turn.c - dy * turn.s, cy + dx * turn.s + dy * turn.c};
+}
+
+// The start points of the map's sides, turned about the map's centre.
+void TurnAppearPoints(SRandomMapBuild& build, const STurn& turn) {
+    const float cx = 32.0f * static_cast<float>(build.TilesX()) - 0.5f;
+    const float cy = 32.0f * static_cast<float>(build.TilesY()) - 0.5f;
+    for (SUnitCreationInfo& side : build.oMap.UnitCreations.Units)
+        for (CVec3& point : side.Aviation.AppearPoints) {
+            const CVec2 turned = TurnAbout(point.x, point.y, cx, cy, turn);
+            point.x = turned.x;
+            point.y = turned.y;
+        }
+}
+
+// A node's tile rectangle turned about the tile grid's centre.
+SIntRect TurnRect(const SIntRect& rect, float gx, float gy, const STurn& turn) {
+    const CVec2 first = TurnAbout(static_cast<float>(rect.x1), static_cast<float>(rect.y1), gx, gy, turn);
+    const CVec2 last =
+        TurnAbout(static_cast<float>(rect.x2 - 1), static_cast<float>(rect.y2 - 1), gx, gy, turn);
+    const int x1 = static_cast<int>(first.x);
+    const int y1 = static_cast<int>(first.y);
+    const int x2 = static_cast<int>(last.x);
+    const int y2 = static_cast<int>(last.y);
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
+}
+
+bool ChooseGraph(SRandomMapBuild& build) {
+    const CTWeightVector<std::string>& graphs = build.oTemplate.Graphs;
+    int index = build.nGraph;
+    if (index < 0 || static_cast<size_t>(index) >= graphs.Elements.size())
+        index = ChooseWeightedIndex(graphs, true);
+    if (index < 0 || static_cast<size_t>(index) >= graphs.Elements.size())
+        return false;
+    const std::string& name = graphs.Elements[static_cast<size_t>(index)];
+    if (build.pChoice != nullptr)
+        build.pChoice->GraphName = name;
+    LoadRMRecord(name, "", false, 0, GRAPH_ELEMENT, build.oGraph);
+    return true;
+}
+
+int ChooseAngle(SRandomMapBuild& build) {
+    const int angle =
+        build.nAngle >= 0 && build.nAngle <= 3 ? build.nAngle : static_cast<int>(build.pRandom->Get() & 3);
+    if (build.pChoice != nullptr)
+        build.pChoice->Angle = angle;
+    return angle;
+}
+
+bool IsZero(const CVec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+// The map takes each camera anchor it still lacks from the patch, moved by
+// the patch's world offset.
+void TakeCameraAnchors(CMapInfo& map, const SLoadMapInfo& patch, const CVec2& corner) {
+    const auto moved = [&](const CVec3& anchor) {
+        return CVec3{anchor.x + corner.x, anchor.y + corner.y, anchor.z};
+    };
+    for (size_t k = 0; k < map.PlayerCameraAnchors.size() && k < patch.PlayerCameraAnchors.size(); ++k)
+        if (IsZero(map.PlayerCameraAnchors[k]) && !IsZero(patch.PlayerCameraAnchors[k]))
+            map.PlayerCameraAnchors[k] = moved(patch.PlayerCameraAnchors[k]);
+    if (IsZero(map.CameraAnchor) && !IsZero(patch.CameraAnchor))
+        map.CameraAnchor = moved(patch.CameraAnchor);
+}
+
+// Places one of the container's patches for the direction in the node's
+// turned rectangle. False when the container offers none, the rectangle is
+// smaller than the patch, or the patch does not fit the map.
+bool PlaceNodePatch(SRandomMapBuild& build, const SRMGraphNode& node, const SIntRect& rect, int angle) {
+    bool added = false;
+    SRMContainer& container = build.oContainers.Get(node.Container, added);
+    if (added)
+        LoadRMRecord(node.Container, "", false, 0, CONTAINER_ELEMENT, container);
+    std::vector<int32_t> offered;
+    if (container.GetPatchesByPlace(angle, build.pMission->SettingName, &offered) == 0)
+        return false;
+    const int chosen = offered[static_cast<size_t>(build.Random(static_cast<int>(offered.size())))];
+    SRMPlacedPatch& placed = build.vPatches.emplace_back(container.Patches[static_cast<size_t>(chosen)]);
+    const int freeX = rect.x2 - rect.x1 + 1 - TILES_PER_PATCH * placed.Size.x;
+    const int freeY = rect.y2 - rect.y1 + 1 - TILES_PER_PATCH * placed.Size.y;
+    if (freeX <= 0 || freeY <= 0)
+        return false;
+    placed.x = rect.x1 + build.Random(freeX);
+    placed.y = rect.y1 + build.Random(freeY);
+    const int layoutNode =
+        build.oLayout.AddNode({placed.x, placed.y, placed.x + TILES_PER_PATCH * placed.Size.x,
+                               placed.y + TILES_PER_PATCH * placed.Size.y});
+    CMapInfo patch;
+    LoadMapInfo(placed.FileName, PACKED_MAP_EXTENSION, PATCH_MAP_CHUNK, &patch, nullptr);
+    patch.ChooseFrameIndices();
+    CMapInfo& map = build.oMap;
+    if (!map.AddPatch(placed.x, placed.y, patch))
+        return false;
+    const CVec2 corner = build.oLayout.GetNodeOutline(layoutNode)[0];
+    TakeCameraAnchors(map, patch, corner);
+    const int riverOffset =
+        static_cast<int>(map.Terrain.Rivers.size()) - static_cast<int>(patch.Terrain.Rivers.size());
+    const int roadOffset =
+        static_cast<int>(map.Terrain.Roads.size()) - static_cast<int>(patch.Terrain.Roads.size());
+    CollectStripeEnds(placed, patch, corner, build.vInnerPolygon, riverOffset, roadOffset);
+    return true;
+}
+
+}  // namespace
+
+bool AddTemplatePatches(SRandomMapBuild& build) {
+    if (!ChooseGraph(build))
+        return false;
+    const int angle = ChooseAngle(build);
+    const STurn turn = TurnOf(angle);
+    TurnAppearPoints(build, turn);
+    const float gx = static_cast<float>(build.TilesX() - 1) / 2.0f;
+    const float gy = static_cast<float>(build.TilesY() - 1) / 2.0f;
+    for (const SRMGraphNode& node : build.oGraph.Nodes)
+        if (!PlaceNodePatch(build, node, TurnRect(node.Rect, gx, gy, turn), angle))
+            return false;
+    CMapInfo& map = build.oMap;
+    if (!map.PlayerCameraAnchors.empty() && IsZero(map.PlayerCameraAnchors[0]))
+        map.PlayerCameraAnchors[0] = map.CameraAnchor;
+    return true;
+}

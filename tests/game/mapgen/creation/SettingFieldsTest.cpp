@@ -1,0 +1,32 @@
+#include "game/mapgen/creation/SettingFields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+CTWeightVector<std::string> Fields(std::vector<std::string> names, std::vector<int32_t> sums) {
+    return {std::move(names), std::move(sums)};
+}
+
+TEST(SettingFieldsTest, OnlyFieldsTheTemplateLacksJoinWithTheirOwnWeights) {
+    CTWeightVector<std::string> fields = Fields({"random\\Wood", "random\\meadow"}, {2, 5});
+    // Single weights 4, 1 and 6 as running sums.
+    MergeSettingFields(
+        Fields({"Random\\wood", "random\\swamp", "RANDOM\\MEADOW", "random\\rocks"}, {4, 5, 11, 17}), fields);
+    EXPECT_EQ(fields.Elements,
+              (std::vector<std::string>{"random\\Wood", "random\\meadow", "random\\swamp", "random\\rocks"}));
+    EXPECT_EQ(fields.Weights, (std::vector<int32_t>{2, 5, 6, 12}));
+
+    CTWeightVector<std::string> empty;
+    MergeSettingFields(Fields({"a", "b"}, {3, 4}), empty);
+    EXPECT_EQ(empty.Weights, (std::vector<int32_t>{3, 4}));
+    // A setting whose weights run short stops where they end.
+    CTWeightVector<std::string> shortened;
+    MergeSettingFields(Fields({"a", "b"}, {3}), shortened);
+    EXPECT_EQ(shortened.Elements, std::vector<std::string>{"a"});
+}
+
+}  // namespace

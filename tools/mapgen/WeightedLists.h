@@ -1,0 +1,21 @@
+#pragma once
+// Weighted lists as the records keep them: each weight as the running sum
+// up to and including its element.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "game/mapgen/placing/WeightVector.h"
+
+template <class T>
+CTWeightVector<T> Weighted(const std::vector<std::pair<T, int32_t>>& choices) {
+    CTWeightVector<T> list;
+    int32_t sum = 0;
+    for (const auto& [element, weight] : choices) {
+        sum += weight;
+        list.Elements.push_back(element);
+        list.Weights.push_back(sum);
+    }
+    return list;
+}
