@@ -169,7 +169,7 @@ public:
             },
             PLAY_LIMIT);
         setenv(CHECK_SUM_LOG_VARIABLE, "", 1);
-        for (const CAIUnit* unit : vUnits)
+        for (const CRefPtr<CAIUnit>& unit : vUnits)
             Report(DestinationLine(unit->GetPlayer(), unit->GetDestination()));
         std::string notices = "notices";
         for (int notice : pInput->vNotices)
@@ -212,9 +212,9 @@ private:
         if (!bGroupOrdered && segment >= GroupOrderSegment(nPlayer)) {
             bGroupOrdered = true;
             std::vector<SGroupUnit> group;
-            for (CAIUnit* unit : vUnits) {
+            for (const CRefPtr<CAIUnit>& unit : vUnits) {
                 if (unit->GetPlayer() == nPlayer)
-                    group.push_back({unit, 0});
+                    group.push_back({unit.Get(), 0});
             }
             // In one frame, so in one block: a group id of another player's
             // in between cannot take the order.
@@ -245,8 +245,8 @@ private:
     CRegistrySlot oMainLoopSlot;
     CRegistrySlot oInputSlot;
     CRegistrySlot oTransceiverSlot;
-    // The world holds them.
-    std::vector<CAIUnit*> vUnits;
+    // Held here too: a player the world drops takes its units out of it.
+    std::vector<CRefPtr<CAIUnit>> vUnits;
     int nPlayer = -1;
     bool bGroupOrdered = false;
     bool bUnitOrdered = false;
