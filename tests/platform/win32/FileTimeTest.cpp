@@ -4,37 +4,15 @@
 #include <ctime>
 
 #include "platform/win32/FileTime.h"
+#include "tests/support/FixedTimeZone.h"
 
 namespace {
 
-// A fixed zone two hours east of UTC and without daylight saving, written as
-// a POSIX rule so that no time-zone database is needed.
+// A fixed zone two hours east of UTC and without daylight saving.
 class FileTimeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* old = std::getenv("TZ");
-        hadZone = old != nullptr;
-        if (hadZone)
-            oldZone = old;
-        ::setenv("TZ", "XST-2", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (hadZone)
-            ::setenv("TZ", oldZone.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
     static FILETIME Utc(int year, int month, int day, int hour, int minute, int second) {
-        tm fields{};
-        fields.tm_year = year - 1900;
-        fields.tm_mon = month - 1;
-        fields.tm_mday = day;
-        fields.tm_hour = hour;
-        fields.tm_min = minute;
-        fields.tm_sec = second;
+        tm fields = CalendarFields(year, month, day, hour, minute, second);
         return TimespecToFileTime(timespec{::timegm(&fields), 0});
     }
     static constexpr DWORD Stamp(int year, int month, int day, int hour, int minute, int second) {
@@ -43,8 +21,7 @@ protected:
         return (date << 16) | time;
     }
 
-    bool hadZone = false;
-    std::string oldZone;
+    CFixedTimeZone oZone{"XST-2"};
 };
 
 TEST_F(FileTimeTest, DosStampIsLocalWithTwoSecondSteps) {
