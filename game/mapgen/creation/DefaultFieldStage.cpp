@@ -14,8 +14,10 @@ constexpr const char* CROSSET_ELEMENT = "crosset";
 constexpr const char* ROAD_LEVEL_NAME = "RoadLevel";
 
 // What the finished map keeps of its template.
-void InheritTemplate(const SRMTemplate& source, const std::string& outputName, CMapInfo& map) {
-    map.Scripts = outputName;
+void InheritTemplate(const SRMTemplate& source, const std::string& mapName, CMapInfo& map) {
+    // The script lies beside the map; the storage opens it only by its name
+    // below the root.
+    map.Scripts = mapName;
     map.Diplomacies = source.Diplomacies;
     map.PlayerCameraAnchors.assign(source.Diplomacies.empty() ? 0 : source.Diplomacies.size() - 1, CVec3{});
     map.UnitCreations = source.UnitCreations;
@@ -49,7 +51,7 @@ bool FillDefaultField(SRandomMapBuild& build) {
     LoadTilesetDesc(map.Terrain.tileset.c_str(), TILESET_ELEMENT, build.oTileset);
     LoadCrossetDesc(map.Terrain.crosset.c_str(), CROSSET_ELEMENT, build.oCrosset);
     const int season = map.GetSeason();
-    InheritTemplate(build.oTemplate, build.sOutputName, map);
+    InheritTemplate(build.oTemplate, build.sMapName, map);
     MakeMapPolygons(build);
     LoadRoadLevel(build);
     const CTWeightVector<std::string>& fields = build.oTemplate.Fields;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "game/map/files/MapFiles.h"
 #include "game/mapgen/creation/Stages.h"
@@ -12,6 +14,19 @@ constexpr const char* GRAPH_ELEMENT = "Graph";
 constexpr const char* CONTAINER_ELEMENT = "Container";
 constexpr int TILES_PER_PATCH = 16;
 constexpr ChunkID PATCH_MAP_CHUNK = 1;
+// Node corners and patch sizes come from files. Beyond the largest map's
+// reach they are damage, refused before the tile arithmetic below could
+// leave the range of int.
+constexpr int MAX_NODE_REACH = 2 * TILES_PER_PATCH * MAX_MAP_PATCHES;
+
+bool IsWithinReach(const SIntRect& rect) {
+    return std::ranges::all_of(std::initializer_list<int>{rect.x1, rect.y1, rect.x2, rect.y2},
+                               [](int v) { return v >= -MAX_NODE_REACH && v <= MAX_NODE_REACH; });
+}
+
+bool IsPatchSize(const SIntPoint& size) {
+    return size.x >= 1 && size.x <= MAX_MAP_PATCHES && size.y >= 1 && size.y <= MAX_MAP_PATCHES;
+}
 
 // A quarter turn of the map: x' = x·c − y·s, y' = x·s + y·c.
 struct STurn {
@@ -92,8 +107,9 @@ void TakeCameraAnchors(CMapInfo& map, const SLoadMapInfo& patch, const CVec2& co
 }
 
 // Places one of the container's patches for the direction in the node's
-// turned rectangle. False when the container offers none, the rectangle is
-// smaller than the patch, or the patch does not fit the map.
+// turned rectangle. False when the container offers none, the patch's size
+// is damaged, the rectangle is smaller than the patch, or the patch does not
+// fit the map.
 bool PlaceNodePatch(SRandomMapBuild& build, const SRMGraphNode& node, const SIntRect& rect, int angle) {
     bool added = false;
     SRMContainer& container = build.oContainers.Get(node.Container, added);
@@ -104,6 +120,8 @@ bool PlaceNodePatch(SRandomMapBuild& build, const SRMGraphNode& node, const SInt
         return false;
     const int chosen = offered[static_cast<size_t>(build.Random(static_cast<int>(offered.size())))];
     SRMPlacedPatch& placed = build.vPatches.emplace_back(container.Patches[static_cast<size_t>(chosen)]);
+    if (!IsPatchSize(placed.Size))
+        return false;
     const int freeX = rect.x2 - rect.x1 + 1 - TILES_PER_PATCH * placed.Size.x;
     const int freeY = rect.y2 - rect.y1 + 1 - TILES_PER_PATCH * placed.Size.y;
     if (freeX <= 0 || freeY <= 0)
@@ -140,7 +158,8 @@ bool AddTemplatePatches(SRandomMapBuild& build) {
     const float gx = static_cast<float>(build.TilesX() - 1) / 2.0f;
     const float gy = static_cast<float>(build.TilesY() - 1) / 2.0f;
     for (const SRMGraphNode& node : build.oGraph.Nodes)
-        if (!PlaceNodePatch(build, node, TurnRect(node.Rect, gx, gy, turn), angle))
+        if (!IsWithinReach(node.Rect) ||
+            !PlaceNodePatch(build, node, TurnRect(node.Rect, gx, gy, turn), angle))
             return false;
     CMapInfo& map = build.oMap;
     if (!map.PlayerCameraAnchors.empty() && IsZero(map.PlayerCameraAnchors[0]))

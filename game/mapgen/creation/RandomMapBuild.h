@@ -38,8 +38,11 @@ struct SRandomMapBuild {
     // The tick count the next stage line measures from.
     DWORD nStageStart = 0;
 
-    // The main storage's root + "maps\" + FinalMap: every output file is
-    // this followed by its extension.
+    // "maps\" + FinalMap, the map's name below the main storage's root, by
+    // which the game finds the map's script.
+    std::string sMapName;
+    // The main storage's root + sMapName: every output file is this followed
+    // by its extension.
     std::string sOutputName;
     SRMTemplate oTemplate;
     SRMGraph oGraph;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Strings.h"
+#include "game/mapgen/records/WeightVectorForms.h"
 
 namespace {
 
@@ -15,14 +16,16 @@ std::string Lowered(std::string text) {
 
 void MergeSettingFields(const CTWeightVector<std::string>& setting, CTWeightVector<std::string>& fields) {
     const size_t count = std::min(setting.Elements.size(), setting.Weights.size());
+    const std::vector<int32_t> weights = NWeightVectorForms::SingleWeights(setting.Weights);
     for (size_t i = 0; i < count; ++i) {
         const std::string name = Lowered(setting.Elements[i]);
         const bool present = std::any_of(fields.Elements.begin(), fields.Elements.end(),
                                          [&](const std::string& field) { return Lowered(field) == name; });
         if (present)
             continue;
-        const int32_t weight = i == 0 ? setting.Weights[0] : setting.Weights[i] - setting.Weights[i - 1];
-        fields.Weights.push_back(fields.Weights.empty() ? weight : fields.Weights.back() + weight);
+        // Sums wrap as the record forms make them, whatever a file holds.
+        const uint32_t total = fields.Weights.empty() ? 0u : static_cast<uint32_t>(fields.Weights.back());
+        fields.Weights.push_back(static_cast<int32_t>(total + static_cast<uint32_t>(weights[i])));
         fields.Elements.push_back(setting.Elements[i]);
     }
 }

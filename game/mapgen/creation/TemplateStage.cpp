@@ -17,10 +17,10 @@ constexpr const char* TEMPLATE_ELEMENT = "Template";
 constexpr const char* MAPS_FOLDER = "maps\\";
 constexpr const char* SEED_EXTENSION = ".seed";
 
-// The root of the main storage + "maps\" + FinalMap; empty when there is no
-// storage folder, or when FinalMap or the mission picture's name could
-// reach a file outside the root.
-std::string MakeOutputName(const SMissionStats& mission) {
+// The root of the main storage + `mapName`; empty when there is no storage
+// folder, or when FinalMap or the mission picture's name could reach a file
+// outside the root.
+std::string MakeOutputName(const SMissionStats& mission, const std::string& mapName) {
     auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
     const char* rootName = storage != nullptr ? storage->GetName() : nullptr;
     if (rootName == nullptr || *rootName == '\0' || LeavesRoot(mission.FinalMap) ||
@@ -29,7 +29,7 @@ std::string MakeOutputName(const SMissionStats& mission) {
     std::string root = rootName;
     if (root.back() != '\\')
         root += '\\';
-    return root + MAPS_FOLDER + mission.FinalMap;
+    return root + mapName;
 }
 
 // The generator's state before the creation's first draw, so that the seed
@@ -52,7 +52,8 @@ bool CreateMapFromTemplate(SRandomMapBuild& build) {
     if (!LoadRMRecord(mission.SettingName, "", false, 0, SETTING_ELEMENT, setting))
         return false;
     MergeSettingFields(setting.Fields, build.oTemplate.Fields);
-    build.sOutputName = MakeOutputName(mission);
+    build.sMapName = MAPS_FOLDER + mission.FinalMap;
+    build.sOutputName = MakeOutputName(mission, build.sMapName);
     if (build.sOutputName.empty() || !WriteSeedFile(build.pRandom, build.sOutputName))
         return false;
     CMapInfo& map = build.oMap;

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/KavioBinding.h"
 #include "game/map/files/MapFiles.h"
 #include "game/mapgen/records/RMGraph.h"
 #include "game/mapgen/records/RecordLoader.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IDataStream.h"
+#include "kavio/ISingleton.h"
 #include "tests/game/mapgen/creation/RandomMapFixture.h"
 #include "tests/support/CountingProgressHook.h"
 #include "tests/support/DebugOutputCapture.h"
@@ -24,6 +28,13 @@ protected:
                 return true;
         return false;
     }
+    // Replaces the first `from` in a file of the set.
+    void Spoil(const std::string& relative, const std::string& from, const std::string& to) const {
+        std::string text = oFolder.Read("data/" + relative);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        oFolder.Write("data/" + relative, text.replace(at, from.size(), to));
+    }
 };
 
 TEST_F(CreateRandomMapTest, PackedAndXMLMapsReadBackWithTheirLinksAndObjectives) {
@@ -38,6 +49,11 @@ TEST_F(CreateRandomMapTest, PackedAndXMLMapsReadBackWithTheirLinksAndObjectives)
         CMapInfo map;
         ASSERT_TRUE(LoadMapInfo(std::string("maps\\") + FINAL_MAP, ".cvm", 1, &map, nullptr));
         EXPECT_EQ(map.Terrain.tiles.GetSizeX(), 2 * 16);
+        // The game reads the map's script through the storage, by its name.
+        CRefPtr<IDataStream> script = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE)
+                                          ->OpenStream((map.Scripts + ".lua").c_str(), STREAM_ACCESS_READ);
+        ASSERT_TRUE(script);
+        EXPECT_EQ(script->GetSize(), static_cast<int>(oFolder.Read("data/random/script.lua").size()));
         // Each patch brings a road and a river; the graph's links add one
         // of each between them.
         EXPECT_EQ(map.Terrain.Roads.size(), 3u);
@@ -158,6 +174,17 @@ TEST_F(CreateRandomMapTest, FailuresLeaveNoHalfWrittenFile) {
         {"final map leaving the root", [&] { oMission.FinalMap = "..\\..\\outside"; }, context, 0, {}},
         {"final map with a drive", [&] { oMission.FinalMap = "D:\\maps\\x"; }, context, 0, {}},
         {"picture leaving the root", [&] { oMission.MapImage = "..\\picture"; }, context, 0, {}},
+        // A patch size and a node corner far past any map.
+        {"patch wider than any map",
+         [&] { Spoil("random/container.xml", "<Size x=\"1\"", "<Size x=\"2147483647\""); },
+         context,
+         0,
+         {"generated.seed"}},
+        {"node corner far past the map",
+         [&] { Spoil("random/graph.xml", "x2=\"16\"", "x2=\"-2147483648\""); },
+         context,
+         0,
+         {"generated.seed"}},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.name);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,15 @@ TEST(SettingFieldsTest, OnlyFieldsTheTemplateLacksJoinWithTheirOwnWeights) {
     CTWeightVector<std::string> shortened;
     MergeSettingFields(Fields({"a", "b"}, {3}), shortened);
     EXPECT_EQ(shortened.Elements, std::vector<std::string>{"a"});
+}
+
+TEST(SettingFieldsTest, HugeWeightsWrapAsTheRecordsSumThem) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    constexpr int32_t MIN = std::numeric_limits<int32_t>::min();
+    CTWeightVector<std::string> fields = Fields({"a"}, {MAX});
+    // Single weights MAX and 1, whose running sum has wrapped.
+    MergeSettingFields(Fields({"b", "c"}, {MAX, MIN}), fields);
+    EXPECT_EQ(fields.Weights, (std::vector<int32_t>{MAX, -2, -1}));
 }
 
 }  // namespace
