@@ -48,14 +48,9 @@ const SVAGradient& GetFieldGradient(SRandomMapBuild& build, const std::string& n
 }
 
 void FillArea(SRandomMapBuild& build, const CPolygon& area, COccupancyGrid& grid) {
-    std::vector<CPolygon> holes;
-    for (const CPolygon& outline : build.oLayout.GetEnclosingOutlines())
-        if (!outline.empty() && ClassifyPointInPolygonList(area, outline.front()) == POINT_INSIDE) {
-            CPolygon hole = Roughened(outline, build.vMapPolygon);
-            if (!hole.empty())
-                holes.push_back(std::move(hole));
-        }
-    const CPolygon region = Roughened(area, build.vMapPolygon);
+    const SAreaOutlines outlines = GetAreaOutlines(build, area);
+    const CPolygon& region = outlines.region;
+    const std::vector<CPolygon>& holes = outlines.holes;
     if (region.empty())
         return;
     const std::string* name = ChooseWeightedElement(build.oTemplate.Fields, true);
@@ -73,6 +68,18 @@ void FillArea(SRandomMapBuild& build, const CPolygon& area, COccupancyGrid& grid
 }
 
 }  // namespace
+
+SAreaOutlines GetAreaOutlines(const SRandomMapBuild& build, const CPolygon& area) {
+    SAreaOutlines outlines;
+    for (const CPolygon& outline : build.oLayout.GetEnclosingOutlines())
+        if (!outline.empty() && ClassifyPointInPolygonList(area, outline.front()) == POINT_INSIDE) {
+            CPolygon hole = Roughened(outline, build.vMapPolygon);
+            if (!hole.empty())
+                outlines.holes.push_back(std::move(hole));
+        }
+    outlines.region = Roughened(area, build.vMapPolygon);
+    return outlines;
+}
 
 bool FillAreas(SRandomMapBuild& build) {
     const std::vector<CPolygon>& areas = build.oLayout.GetAreas();

@@ -2,7 +2,10 @@
 // The stages of a random map creation, in the order they run. Each takes the
 // build as the stages before it left it; false ends the creation.
 
+#include <vector>
+
 #include "game/mapgen/creation/RandomMapBuild.h"
+#include "game/mapgen/fill/FillArea.h"
 
 // Loads the template and merges the setting's fields into it, settles the
 // output name, writes the seed file and creates the empty map.
@@ -20,6 +23,15 @@ bool FindAreas(SRandomMapBuild& build);
 // Fills every area between the placed patches with a field set chosen by
 // weight: tiles, objects and heights, the area's enclosed outlines left out.
 bool FillAreas(SRandomMapBuild& build);
+// The outlines FillAreas fills an area of the layout within: the area and
+// the enclosed outlines inside it (its holes), each roughened and kept inside
+// the map, in the order their draws are made. The region is empty when
+// nothing of the area is left to fill.
+struct SAreaOutlines {
+    CPolygon region;
+    std::vector<CPolygon> holes;
+};
+SAreaOutlines GetAreaOutlines(const SRandomMapBuild& build, const CPolygon& area);
 bool UpdateMapTerrain(SRandomMapBuild& build);
 // Puts every objective on the mission picture at the mean position of the
 // objects that carry its anchor's script ID.

@@ -1,0 +1,293 @@
+// A typical random map (8 by 8 patches, 3 by 3 nodes joined by roads and
+// rivers, two field sets) made by the generator from the data-set tool's
+// set, with its seed, packed map, script and DDS minimap pictures written.
+// Every stage's time is read from the generator's own stage lines and
+// counted per map.
+//
+// Two stages stand beside a plain loop doing their irreducible work, timed
+// between the maps of the same run:
+// - the fill beside the signed distances from every tile centre and every
+//   half-tile cell centre inside each area to the area's outline and holes,
+//   roughened by the generator as its fill does;
+// - the minimap beside a 3 by 3 integer filter over seven layer images of
+//   the minimap's size, and libsquish compressing the two pictures the
+//   generator wrote (read back from a TGA creation of the same seed).
+
+#include <benchmark/benchmark.h>
+
+#include <squish.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/TileConstants.h"
+#include "game/mapgen/RandomMap.h"
+#include "game/mapgen/creation/Stages.h"
+#include "game/mapgen/fill/RowSpans.h"
+#include "game/mapgen/geometry/PolygonMeasures.h"
+#include "game/mapgen/minimap/LayerSet.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/IDataStream.h"
+#include "outside/image/RGBABytes.h"
+#include "tests/game/mapgen/creation/RandomMapServices.h"
+#include "tests/support/DebugOutputCapture.h"
+
+namespace {
+
+constexpr const char* FINAL_MAP = "benchmark";
+constexpr const char* MISSION_PICTURE = "maps\\benchmark_mission";
+constexpr int GRAPH = 0;
+constexpr int ANGLE = 0;
+constexpr int DDS_PICTURES = 1;
+constexpr int TGA_PICTURES = 0;
+constexpr std::string_view STAGE_PREFIX = "CreateRandomMap. ";
+constexpr std::string_view STAGE_SUFFIX = " ms";
+constexpr const char* FILL_STAGE = "Fill polygons";
+constexpr const char* MINIMAP_STAGE = "Create minimap image";
+constexpr int DXT1 = squish::kDxt1;
+
+using CClock = std::chrono::steady_clock;
+
+double MillisecondsSince(CClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(CClock::now() - start).count();
+}
+
+// The points one area's fill measures, with the outlines it measures them to.
+struct SAreaPoints {
+    SAreaOutlines outlines;
+    std::vector<CVec2> points;
+};
+
+// The centres of a grid's cells that lie inside the region.
+void AddInsideCentres(const CPolygon& region, float cellSize, int sizeX, int sizeY,
+                      std::vector<CVec2>& points) {
+    for (int row = 0; row < sizeY; ++row) {
+        for (int column = 0; column < sizeX; ++column) {
+            const CVec2 centre = GetCellCentre(column, row, cellSize);
+            if (SignedDistanceToPolygon(region, centre) > 0)
+                points.push_back(centre);
+        }
+    }
+}
+
+// 3 by 3 binomial weights, each channel on its own.
+void FilterImage(const std::vector<uint32_t>& source, int width, int height, std::vector<uint32_t>& target) {
+    constexpr uint32_t WEIGHTS[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
+    for (int y = 1; y + 1 < height; ++y) {
+        for (int x = 1; x + 1 < width; ++x) {
+            uint32_t sums[4] = {};
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const uint32_t pixel = source[static_cast<size_t>((y + dy) * width + x + dx)];
+                    const uint32_t weight = WEIGHTS[dy + 1][dx + 1];
+                    for (int channel = 0; channel < 4; ++channel)
+                        sums[channel] += (pixel >> (8 * channel) & 0xFF) * weight;
+                }
+            }
+            uint32_t filtered = 0;
+            for (int channel = 0; channel < 4; ++channel)
+                filtered |= (sums[channel] >> 4) << (8 * channel);
+            target[static_cast<size_t>(y * width + x)] = filtered;
+        }
+    }
+}
+
+struct SPicture {
+    int side = 0;
+    std::vector<uint8_t> rgba;
+};
+
+class CRandomMapBench : protected CRandomMapServices {
+public:
+    CRandomMapBench() {
+        oMission = MakeRandomMapMission(FINAL_MAP, MISSION_PICTURE);
+        bReady = MountRandomMapData(TypicalRandomMapShape()) && MeasureAreas() && ReadPictures();
+    }
+
+    bool Ready() const { return bReady; }
+
+    // Every map starts from the same states, so every map is the same map.
+    bool CreateMap(int ddsFormat) {
+        Reseed();
+        return CreateRandomMap(&oMission, RANDOM_MAP_CONTEXT, 0, GRAPH, ANGLE, true, ddsFormat, nullptr,
+                               nullptr);
+    }
+
+    // Every tile and half-tile centre inside an area, measured to the
+    // area's outline and to each of its holes.
+    float PlainFillDistances() const {
+        float sum = 0;
+        for (const SAreaPoints& area : vAreas) {
+            for (const CVec2& point : area.points) {
+                sum += SignedDistanceToPolygon(area.outlines.region, point);
+                for (const CPolygon& hole : area.outlines.holes)
+                    sum += SignedDistanceToPolygon(hole, point);
+            }
+        }
+        return sum;
+    }
+
+    void PlainMiniMapFloor() {
+        for (const std::vector<uint32_t>& layer : vLayers) {
+            FilterImage(layer, nLayerSide, nLayerSide, vFiltered);
+            benchmark::DoNotOptimize(vFiltered.data());
+        }
+        for (const SPicture& picture : vPictures) {
+            vBlocks.resize(
+                static_cast<size_t>(squish::GetStorageRequirements(picture.side, picture.side, DXT1)));
+            squish::CompressImage(picture.rgba.data(), picture.side, picture.side, vBlocks.data(), DXT1);
+        }
+        benchmark::DoNotOptimize(vBlocks.data());
+    }
+
+    // The stage lines since the last call, taken out of the debug output.
+    std::string TakeLog() {
+        std::string text = oLog.Text();
+        oLog.Clear();
+        return text;
+    }
+
+private:
+    // Runs the generator's stages up to its areas, then roughens each area
+    // as the fill would. The first area gets the very outlines of the timed
+    // maps; the others, drawn without the fill's draws in between, are
+    // roughened alike but not point for point.
+    bool MeasureAreas() {
+        Reseed();
+        auto build = std::make_unique<SRandomMapBuild>();
+        build->pMission = &oMission;
+        build->sContext = RANDOM_MAP_CONTEXT;
+        build->nGraph = GRAPH;
+        build->nAngle = ANGLE;
+        build->pRandom = pRandom.Get();
+        for (bool (*stage)(SRandomMapBuild&) :
+             {CreateMapFromTemplate, FillDefaultField, AddTemplatePatches, PlaceUnits, AddLinks, FindAreas}) {
+            if (!stage(*build))
+                return false;
+        }
+        const int tilesX = build->TilesX();
+        const int tilesY = build->TilesY();
+        for (const CPolygon& area : build->oLayout.GetAreas()) {
+            SAreaPoints measured{GetAreaOutlines(*build, area), {}};
+            const CPolygon& region = measured.outlines.region;
+            AddInsideCentres(region, fMapCellSize, tilesX, tilesY, measured.points);
+            AddInsideCentres(region, fMapCellSize / 2, 2 * tilesX, 2 * tilesY, measured.points);
+            vAreas.push_back(std::move(measured));
+        }
+        MakeLayerImages(2 * tilesX);
+        return tilesX == tilesY && !vAreas.empty();
+    }
+
+    // Seven images of the minimap layers' size, of pixels that change from
+    // one to the next.
+    void MakeLayerImages(int side) {
+        nLayerSide = side;
+        vLayers.assign(MINIMAP_LAYER_COUNT, std::vector<uint32_t>(static_cast<size_t>(side * side)));
+        for (size_t layer = 0; layer < vLayers.size(); ++layer) {
+            for (size_t i = 0; i < vLayers[layer].size(); ++i)
+                vLayers[layer][i] = static_cast<uint32_t>((i * 2654435761u) ^ (layer << 24));
+        }
+        vFiltered = vLayers.front();
+    }
+
+    // The pictures a map of the same seed writes, before they are compressed.
+    bool ReadPictures() {
+        if (!CreateMap(TGA_PICTURES))
+            return false;
+        auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
+        for (const std::string& name : {std::string(MISSION_PICTURE), std::string("maps\\") + FINAL_MAP}) {
+            const CRefPtr<IDataStream> stream =
+                storage->OpenStream((name + ".tga").c_str(), STREAM_ACCESS_READ);
+            const CRefPtr<IImage> image = stream ? pImages->LoadTGA(stream) : nullptr;
+            if (!image || image->GetWidth() != image->GetHeight())
+                return false;
+            const size_t pixels =
+                static_cast<size_t>(image->GetWidth()) * static_cast<size_t>(image->GetHeight());
+            vPictures.push_back({image->GetWidth(), NImageFiles::ToRGBA(image->GetPixels(), pixels)});
+        }
+        return true;
+    }
+
+    SMissionStats oMission;
+    CDebugOutputCapture oLog;
+    bool bReady = false;
+    std::vector<SAreaPoints> vAreas;
+    int nLayerSide = 0;
+    std::vector<std::vector<uint32_t>> vLayers;
+    std::vector<uint32_t> vFiltered;
+    std::vector<SPicture> vPictures;
+    std::vector<uint8_t> vBlocks;
+};
+
+// Milliseconds by stage, added up from lines "CreateRandomMap. <stage>. <n> ms".
+void AddStageTimes(const std::string& log, std::map<std::string, double>& times) {
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string_view text = line;
+        if (!text.starts_with(STAGE_PREFIX) || !text.ends_with(STAGE_SUFFIX))
+            continue;
+        const size_t number = text.rfind(' ', text.size() - STAGE_SUFFIX.size() - 1);
+        const size_t dot = text.rfind('.', number);
+        if (number == std::string_view::npos || dot == std::string_view::npos || dot < STAGE_PREFIX.size())
+            continue;
+        int milliseconds = 0;
+        const char* end = text.data() + text.size() - STAGE_SUFFIX.size();
+        if (std::from_chars(text.data() + number + 1, end, milliseconds).ptr != end)
+            continue;
+        times[std::string(text.substr(STAGE_PREFIX.size(), dot - STAGE_PREFIX.size()))] += milliseconds;
+    }
+}
+
+CRandomMapBench& Bench() {
+    static CRandomMapBench bench;
+    return bench;
+}
+
+void BM_CreateRandomMap(benchmark::State& state) {
+    CRandomMapBench& bench = Bench();
+    if (!bench.Ready()) {
+        state.SkipWithError("the data set or its first map could not be made");
+        return;
+    }
+    bench.TakeLog();
+    std::map<std::string, double> stages;
+    double plainDistances = 0;
+    double plainMiniMap = 0;
+    for (auto _ : state) {
+        if (!bench.CreateMap(DDS_PICTURES)) {
+            state.SkipWithError("CreateRandomMap failed");
+            return;
+        }
+        // The references run between the maps, so that both sides of each
+        // ratio see the machine as it was.
+        state.PauseTiming();
+        AddStageTimes(bench.TakeLog(), stages);
+        CClock::time_point start = CClock::now();
+        benchmark::DoNotOptimize(bench.PlainFillDistances());
+        plainDistances += MillisecondsSince(start);
+        start = CClock::now();
+        bench.PlainMiniMapFloor();
+        plainMiniMap += MillisecondsSince(start);
+        state.ResumeTiming();
+    }
+    for (const auto& [stage, milliseconds] : stages)
+        state.counters[stage + " ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+    state.counters["plain distances ms"] =
+        benchmark::Counter(plainDistances, benchmark::Counter::kAvgIterations);
+    state.counters["plain minimap ms"] = benchmark::Counter(plainMiniMap, benchmark::Counter::kAvgIterations);
+    state.counters["fill ratio"] = stages[FILL_STAGE] / plainDistances;
+    state.counters["minimap ratio"] = stages[MINIMAP_STAGE] / plainMiniMap;
+}
+BENCHMARK(BM_CreateRandomMap)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
