@@ -95,7 +95,8 @@ public:
     // Random missions, for the saved-game writer and loader.
     // Fills the record of a random mission for its saved game and gives the
     // seed that goes with it: no reference is added for the caller (a new
-    // seed comes with count 0), and null when there is none.
+    // seed comes with count 0). Without the mission's description or a
+    // readable seed file, the record and the seed stay as they were given.
     virtual void GetRandomMissionInfo(const char* mission, SRandomMissionInfo* info,
                                       IRandomGenSeed** seed) = 0;
     // Rebuilds the mission's random map, when the record's seed-file time

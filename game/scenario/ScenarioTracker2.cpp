@@ -445,14 +445,3 @@ void CScenarioTracker2::ClearContents() {
     vStringStacks.clear();
     oMissionGUID = {};
 }
-
-void CScenarioTracker2::GetRandomMissionInfo(const char* /*mission*/, SRandomMissionInfo* info,
-                                             IRandomGenSeed** seed) {
-    if (info != nullptr)
-        *info = SRandomMissionInfo{};
-    if (seed != nullptr)
-        *seed = nullptr;
-}
-
-void CScenarioTracker2::RestoreRandomMissionMap(const char* /*mission*/, const SRandomMissionInfo& /*info*/,
-                                                IRandomGenSeed* /*seed*/) {}

@@ -9,8 +9,9 @@
 // it; a saved game keeps only the script's name and loads the script again.
 //
 // The campaign flow (StartCampaign, EnterChapter, StartMission,
-// FinishMission) lives in a file of its own; the script functions and the
-// pending actions they queue in ScenarioScripts.h.
+// FinishMission) lives in a file of its own, as do the random missions'
+// maps (RandomMissionMaps.cpp); the script functions and the pending actions
+// they queue in ScenarioScripts.h.
 
 #include <cstdint>
 #include <list>

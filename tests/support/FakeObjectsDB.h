@@ -1,6 +1,7 @@
 #pragma once
 // An objects database holding only the descriptions and records a test
-// makes: found by exact name, with the record of each description.
+// makes: found by exact name, with the record of each description, and game
+// descriptions (missions, chapters, ...) found by kind and exact name.
 
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "game/database/GDBObjectDesc.h"
+#include "game/database/gamestats/BasicGameStats.h"
 #include "game/database/stats/CommonRPGStats.h"
 #include "tests/support/NullObjectsDB.h"
 
@@ -24,6 +26,11 @@ public:
         entry.record = std::move(record);
     }
 
+    // A game description of that kind and name, in place of any it held.
+    void AddGameStats(int kind, const std::string& name, std::unique_ptr<SBasicGameStats> stats) {
+        mGameStats[{kind, name}] = std::move(stats);
+    }
+
     const SGDBObjectDesc* GetDesc(const char* name) override {
         const auto found = mEntries.find(name);
         return found != mEntries.end() ? &found->second.desc : nullptr;
@@ -34,6 +41,12 @@ public:
         const auto found = mEntries.find(desc->name);
         return found != mEntries.end() ? found->second.record.get() : nullptr;
     }
+    SBasicGameStats* GetGameStats(const char* name, int kind) override {
+        if (name == nullptr)
+            return nullptr;
+        const auto found = mGameStats.find({kind, name});
+        return found != mGameStats.end() ? found->second.get() : nullptr;
+    }
 
 private:
     struct SEntry {
@@ -41,4 +54,5 @@ private:
         std::unique_ptr<SCommonRPGStats> record;
     };
     std::map<std::string, SEntry> mEntries;
+    std::map<std::pair<int, std::string>, std::unique_ptr<SBasicGameStats>> mGameStats;
 };
