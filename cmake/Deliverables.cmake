@@ -63,7 +63,12 @@ endfunction()
 set(TEST_TIMEOUT_SECONDS 300)
 
 function(add_test_program target)
-    cmake_parse_arguments(ARG "GL" "" "LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "GL" "PROCESSORS" "LIBS;LABELS" ${ARGN})
+    # A program whose tests run several processes of their own says how many,
+    # so that a parallel run does not starve them into their time limits.
+    if(NOT ARG_PROCESSORS)
+        set(ARG_PROCESSORS 1)
+    endif()
     add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
     if("threads" IN_LIST ARG_LABELS)
         if(NOT TARGET threads_tests)
@@ -80,7 +85,7 @@ function(add_test_program target)
     set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D LABELS=${labels}
-                -D WORKING_DIRECTORY=${BIN_DIR} -D TIMEOUT=${TEST_TIMEOUT_SECONDS}
+                -D WORKING_DIRECTORY=${BIN_DIR} -D TIMEOUT=${TEST_TIMEOUT_SECONDS} -D PROCESSORS=${ARG_PROCESSORS}
                 -DENVIRONMENT=${environment} -D OUTPUT=${suites}
                 -P ${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake
         VERBATIM)

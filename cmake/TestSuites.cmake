@@ -4,7 +4,7 @@
 # sanitized program costs more than most tests take.
 #
 # cmake -D PROGRAM=<path> -D LABELS=<a,...> -D WORKING_DIRECTORY=<dir>
-#       -D TIMEOUT=<seconds> -D ENVIRONMENT=<a=b,...> -D OUTPUT=<file>
+#       -D TIMEOUT=<seconds> -D PROCESSORS=<n> -D ENVIRONMENT=<a=b,...> -D OUTPUT=<file>
 #       -P TestSuites.cmake
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKING_DIRECTORY}"
@@ -28,7 +28,7 @@ foreach(line IN LISTS lines)
         string(APPEND script
                "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
                "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${LABELS}]==]"
-               " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] TIMEOUT ${TIMEOUT}")
+               " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] TIMEOUT ${TIMEOUT} PROCESSORS ${PROCESSORS}")
         string(APPEND script " ENVIRONMENT [==[${ENVIRONMENT}]==]")
         string(APPEND script ")\n")
     endif()
