@@ -9,6 +9,7 @@
 #include "game/database/gamestats/CampaignStats.h"
 #include "game/database/gamestats/ChapterStats.h"
 #include "game/scenario/IScenarioTracker.h"
+#include "outside/screens/DatabaseRecords.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ constexpr int CAMPAIGN_TYPE = 0;
 constexpr int MISSION_WON = 0;
 
 // The database makes a campaign record for every campaign asked for, so the
-// record is one. The records' type information stays in the database's
-// library, which this module does not link: the sanitiser's check of
-// dynamic types, which needs it, is left out where the records are read.
-#define READS_DATABASE_RECORDS __attribute__((no_sanitize("vptr")))
-
+// record is one.
 READS_DATABASE_RECORDS
 const SCampaignStats* FindCampaign(const std::string& name) {
     auto* database = FindSingleton<IObjectsDB>(SINGLETON_OBJECTS_DB);

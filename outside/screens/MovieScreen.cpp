@@ -17,6 +17,7 @@
 #include "kavio/IDataTree.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "outside/screens/CampaignStep.h"
+#include "outside/screens/RandomMissionStep.h"
 #include "platform/com/ComError.h"
 #include "sfx/ISFX.h"
 #include "ui/IUIConsole.h"
@@ -190,8 +191,10 @@ void CMovieScreen::MoveOn() {
         pMainLoop->Command(-1, nullptr);
         return;
     }
-    // Where the menus would open, a campaign named for the run is played first.
+    // Where the menus would open, a campaign named for the run is played
+    // first, then the map of a random mission named for it is made.
     PlayNamedCampaign();
+    MakeNamedRandomMissionMap();
     pMainLoop->Command(CLASS_ID_EXIT_GAME_COMMAND, nullptr);
 }
 

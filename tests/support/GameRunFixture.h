@@ -72,8 +72,9 @@ public:
             "OSTENVAL_MOVIE_FRAMES=" + std::to_string(GAME_RUN_MOVIE_FRAMES), "SDL_VIDEODRIVER=offscreen",
             "LP_NUM_THREADS=0"};
         environment.insert(environment.end(), settings.begin(), settings.end());
-        // A campaign is played only when the run names one.
-        std::vector<std::string> setHere = {"OSTENVAL_CAMPAIGN="};
+        // A campaign is played, and a random mission's map made, only when
+        // the run names one.
+        std::vector<std::string> setHere = {"OSTENVAL_CAMPAIGN=", "OSTENVAL_RANDOM_MISSION="};
         for (const std::string& setting : environment)
             setHere.push_back(setting.substr(0, setting.find('=') + 1));
         for (char** variable = environ; *variable != nullptr; ++variable) {

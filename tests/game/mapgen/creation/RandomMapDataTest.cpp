@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -34,6 +32,7 @@
 #include "outside/image/IImage.h"
 #include "outside/image/IMultiLevelImage.h"
 #include "outside/image/ImageProcessor.h"
+#include "tests/support/FolderFiles.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
 
@@ -51,19 +50,6 @@ T Load(const std::string& name, const char* element) {
 std::string Lower(std::string text) {
     ToLower(text);
     return text;
-}
-
-// Every file below the folder by its relative path, with its bytes.
-std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[std::filesystem::relative(entry.path(), folder).string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
 }
 
 class RandomMapDataTest : public ::testing::Test {

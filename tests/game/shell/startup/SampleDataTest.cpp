@@ -133,8 +133,8 @@ TEST_F(SampleDataTest, TheDatabaseFindsItsObjectsAndTheirRecords) {
     EXPECT_TRUE(std::filesystem::exists(oCopy.Path() / "data" / "objects.gdb"));
 }
 
-// The campaign leads to its one chapter, the chapter to its two missions and
-// to a script the archive holds.
+// The campaign leads to its one chapter, the chapter to its three missions
+// (the last a random one) and to a script the archive holds.
 TEST_F(SampleDataTest, TheCampaignReachesItsChapterMissionsAndScript) {
     CRefPtr<IObjectsDB> database = CreateObjectsDB();
     ASSERT_TRUE(database->Load());
@@ -145,13 +145,17 @@ TEST_F(SampleDataTest, TheCampaignReachesItsChapterMissionsAndScript) {
     const SChapterStats* chapter = campaign->AllChapters[0].chapterStats;
     ASSERT_NE(chapter, nullptr);
     EXPECT_EQ(campaign->AllChapters[0].Chapter, "scenarios\\custom\\chapters\\sample");
-    ASSERT_EQ(chapter->Missions.size(), 2u);
-    const int objectives[] = {2, 1};
+    ASSERT_EQ(chapter->Missions.size(), 3u);
+    const int objectives[] = {2, 1, 2};
     for (size_t i = 0; i < chapter->Missions.size(); ++i) {
         ASSERT_NE(chapter->Missions[i].missionStats, nullptr) << chapter->Missions[i].Mission;
         EXPECT_EQ(chapter->Missions[i].missionStats->Objectives.size(), static_cast<size_t>(objectives[i]));
     }
     EXPECT_NE(Open((chapter->Script + ".lua").c_str()).Get(), nullptr) << chapter->Script;
+    const SMissionStats& random = *chapter->Missions[2].missionStats;
+    EXPECT_NE(Open((random.TemplateMap + ".xml").c_str()).Get(), nullptr) << random.TemplateMap;
+    // Anchored to the crate of the generator set's patch maps.
+    EXPECT_EQ(random.Objectives[0].AnchorScriptID, 1);
 }
 
 TEST_F(SampleDataTest, TheTextTablesAndDialogsLoad) {

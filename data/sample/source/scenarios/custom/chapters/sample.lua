@@ -1,5 +1,7 @@
 -- The sample chapter: winning the crossing opens the depot. Each entry point
 -- reports what the campaign's progress holds, so a run shows the way it went.
+-- Entering the chapter names the unit table, level, graph and angle that the
+-- map of its random mission is made with.
 
 CROSSING = "scenarios\\custom\\missions\\crossing"
 DEPOT = "scenarios\\custom\\missions\\depot"
@@ -7,6 +9,10 @@ DEPOT = "scenarios\\custom\\missions\\depot"
 function EnterChapter(chapter)
 	OutputStringValue("Chapter " .. chapter .. " visits", GetIGlobalVar("Chapter." .. chapter .. ".Visited", 0))
 	EnableMission(CROSSING)
+	SetSGlobalVar("Chapter.Units.Table.FileName", "random\\context")
+	SetIGlobalVar("Chapter.Units.Table.Level", 1)
+	SetSGlobalVar("Chapter.Units.Table.GraphName", "random\\graph")
+	SetIGlobalVar("Chapter.Units.Table.Angle", 1)
 end
 
 function MissionFinished(mission)

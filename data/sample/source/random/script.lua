@@ -1,0 +1,1 @@
+-- The random map's own script.
