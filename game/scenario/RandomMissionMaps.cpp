@@ -58,19 +58,6 @@ std::string SeedFileName(const SMissionStats& mission) {
     return MAPS_FOLDER + mission.FinalMap + SEED_EXTENSION;
 }
 
-// The file below the main storage's root as a path for the disk; empty when
-// there is no storage or the name could leave the root.
-std::string PathBelowRoot(const std::string& relative) {
-    IDataStorage* storage = MainStorage();
-    const char* rootName = storage != nullptr ? storage->GetName() : nullptr;
-    if (rootName == nullptr || *rootName == '\0' || LeavesRoot(relative))
-        return {};
-    std::string root = rootName;
-    if (root.back() != '\\')
-        root += '\\';
-    return root + relative;
-}
-
 // The seed file's last-write stamp; none when the file is missing, so that a
 // map whose seed file went away is built again.
 std::optional<uint32_t> SeedFileStamp(const SMissionStats& mission) {
@@ -114,7 +101,7 @@ bool BuildMap(SMissionStats* mission, const SRandomMissionInfo& info) {
 // new map), beside the data under the mission's own name.
 void WriteMissionDescription(const char* missionName, SMissionStats& mission) {
     ISaveLoadSystem* sls = GetKavioBinding().pSLS;
-    const std::string path = PathBelowRoot(std::string(missionName) + MISSION_FILE_EXTENSION);
+    const std::string path = PathBelowMainStorage(std::string(missionName) + MISSION_FILE_EXTENSION);
     if (sls == nullptr || path.empty())
         return;
     WriteFileAtomically(path, [&](IDataStream* stream) {
@@ -146,7 +133,7 @@ IRandomGenSeed* ReadSeed(IDataStream* stream) {
 void StampSeedFile(const SMissionStats& mission, uint32_t stamp) {
     FILETIME local{};
     FILETIME time{};
-    const std::string path = PathBelowRoot(SeedFileName(mission));
+    const std::string path = PathBelowMainStorage(SeedFileName(mission));
     if (path.empty() ||
         !DosDateTimeToFileTime(static_cast<WORD>(stamp >> 16), static_cast<WORD>(stamp), &local) ||
         !LocalFileTimeToFileTime(&local, &time))

@@ -9,9 +9,9 @@
 #include "base/StringFormat.h"
 #include "game/database/IObjectsDB.h"
 #include "game/database/gamestats/MissionStats.h"
+#include "game/map/files/RelativeNames.h"
 #include "game/map/info/MapInfo.h"
 #include "game/scenario/IScenarioTracker.h"
-#include "kavio/IDataStorage.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/IRandomGenSeed.h"
 #include "outside/screens/DatabaseRecords.h"
@@ -52,16 +52,10 @@ SRandomMissionInfo ChapterUnitTable() {
     return info;
 }
 
-// Where the generator writes the mission's map; empty without a main storage.
+// Where the generator writes the mission's map; empty without a main storage
+// or for a name that would leave it.
 std::string MapFilePath(const std::string& finalMap) {
-    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
-    const char* rootName = storage != nullptr ? storage->GetName() : nullptr;
-    if (rootName == nullptr || *rootName == '\0')
-        return {};
-    std::string root = rootName;
-    if (root.back() != '\\')
-        root += '\\';
-    return root + MAPS_FOLDER + finalMap + PACKED_MAP_EXTENSION;
+    return PathBelowMainStorage(MAPS_FOLDER + finalMap + PACKED_MAP_EXTENSION);
 }
 
 // Which file a path leads to. The generator puts a new map in place by

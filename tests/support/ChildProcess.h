@@ -89,7 +89,17 @@ public:
             return end;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         int status = 0;
-        while (waitpid(nPid, &status, WNOHANG) != nPid) {
+        bool lost = false;
+        for (;;) {
+            const pid_t waited = waitpid(nPid, &status, WNOHANG);
+            if (waited == nPid)
+                break;
+            // An error other than an interruption leaves no child to wait
+            // for: neither a time-out nor a clean exit.
+            if (waited < 0 && errno != EINTR) {
+                lost = true;
+                break;
+            }
             if (std::chrono::steady_clock::now() > deadline) {
                 end.timedOut = true;
                 kill(nPid, SIGKILL);
@@ -102,9 +112,9 @@ public:
         if (oReader.joinable())
             oReader.join();
         end.written = Written();
-        end.signalled = WIFSIGNALED(status);
+        end.signalled = !lost && WIFSIGNALED(status);
         end.signalNumber = end.signalled ? WTERMSIG(status) : 0;
-        end.exited = WIFEXITED(status);
+        end.exited = !lost && WIFEXITED(status);
         end.exitCode = end.exited ? WEXITSTATUS(status) : 0;
         return end;
     }

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "game/mapgen/placing/WeightVector.h"
+#include "game/mapgen/records/WeightVectorForms.h"
 
 template <class T>
 CTWeightVector<T> Weighted(const std::vector<std::pair<T, int32_t>>& choices) {
     CTWeightVector<T> list;
-    int32_t sum = 0;
     for (const auto& [element, weight] : choices) {
-        sum += weight;
         list.Elements.push_back(element);
-        list.Weights.push_back(sum);
+        list.Weights.push_back(weight);
     }
+    NWeightVectorForms::AccumulateWeights(list.Weights);
     return list;
 }

@@ -118,6 +118,5 @@ bool SaveMapFile(const std::string& path, bool packed, CMapInfo& map, SQuickLoad
         CreateFileStream(path + (packed ? PACKED_MAP_EXTENSION : XML_MAP_EXTENSION), STREAM_ACCESS_WRITE);
     if (!stream)
         return false;
-    WriteMapFile(stream, packed, map, quick);
-    return true;
+    return WriteMapFile(stream, packed, map, quick);
 }

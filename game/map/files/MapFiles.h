@@ -34,5 +34,5 @@ CRefPtr<IDataStream> CreateFileStream(const std::string& path, int access);
 // false when no writer could be made or nothing reached the stream.
 bool WriteMapFile(IDataStream* stream, bool packed, CMapInfo& map, SQuickLoadMapInfo& quick);
 // Writes `map` and `quick` as the packed map `path` + ".cvm" or the XML map
-// `path` + ".xml". False when the file cannot be created.
+// `path` + ".xml". False when the file cannot be created or written.
 bool SaveMapFile(const std::string& path, bool packed, CMapInfo& map, SQuickLoadMapInfo& quick);

@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "base/KavioBinding.h"
 #include "base/Strings.h"
+#include "kavio/IDataStorage.h"
+#include "kavio/ISingleton.h"
 
 bool LeavesRoot(const std::string& relative) {
     if (relative.empty() || relative[0] == '\\' || relative[0] == '/' ||
@@ -18,4 +21,20 @@ bool LeavesRoot(const std::string& relative) {
                 return true;
     }
     return false;
+}
+
+std::string MainStorageRoot() {
+    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
+    const char* rootName = storage != nullptr ? storage->GetName() : nullptr;
+    if (rootName == nullptr || *rootName == '\0')
+        return {};
+    std::string root = rootName;
+    if (root.back() != '\\')
+        root += '\\';
+    return root;
+}
+
+std::string PathBelowMainStorage(const std::string& relative) {
+    const std::string root = MainStorageRoot();
+    return root.empty() || LeavesRoot(relative) ? std::string() : root + relative;
 }

@@ -1,15 +1,12 @@
 #include <string>
 
-#include "base/KavioBinding.h"
 #include "game/map/files/AtomicFile.h"
 #include "game/map/files/RelativeNames.h"
 #include "game/mapgen/creation/SettingFields.h"
 #include "game/mapgen/creation/Stages.h"
 #include "game/mapgen/records/RMSetting.h"
 #include "game/mapgen/records/RecordLoader.h"
-#include "kavio/IDataStorage.h"
 #include "kavio/IRandomGenSeed.h"
-#include "kavio/ISingleton.h"
 
 namespace {
 
@@ -21,15 +18,8 @@ constexpr const char* SEED_EXTENSION = ".seed";
 // folder, or when FinalMap or the mission picture's name could reach a file
 // outside the root.
 std::string MakeOutputName(const SMissionStats& mission, const std::string& mapName) {
-    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
-    const char* rootName = storage != nullptr ? storage->GetName() : nullptr;
-    if (rootName == nullptr || *rootName == '\0' || LeavesRoot(mission.FinalMap) ||
-        LeavesRoot(mission.MapImage))
-        return {};
-    std::string root = rootName;
-    if (root.back() != '\\')
-        root += '\\';
-    return root + mapName;
+    return LeavesRoot(mission.FinalMap) || LeavesRoot(mission.MapImage) ? std::string()
+                                                                        : PathBelowMainStorage(mapName);
 }
 
 // The generator's state before the creation's first draw, so that the seed

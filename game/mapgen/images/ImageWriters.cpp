@@ -7,7 +7,6 @@
 #include "base/Strings.h"
 #include "game/map/files/AtomicFile.h"
 #include "game/map/files/RelativeNames.h"
-#include "kavio/IDataStorage.h"
 #include "kavio/ISingleton.h"
 #include "outside/image/IImageProcessor.h"
 
@@ -24,13 +23,9 @@ bool StartsWithRoot(const std::string& name, const std::string& root) {
 // The file's path below the main storage's folder, without its extension;
 // nothing for a refused name or without a storage on disk.
 std::optional<std::string> PathBelowRoot(const std::string& name) {
-    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
-    const char* rootName = storage != nullptr ? storage->GetName() : nullptr;
-    if (rootName == nullptr || *rootName == '\0')
+    const std::string root = MainStorageRoot();
+    if (root.empty())
         return std::nullopt;
-    std::string root = rootName;
-    if (root.back() != '\\')
-        root += '\\';
     std::string relative = StartsWithRoot(name, root) ? name.substr(root.size()) : name;
     if (LeavesRoot(relative))
         return std::nullopt;

@@ -22,6 +22,7 @@
 
 #include "tests/outside/network/NetTestSupport.h"
 #include "tests/support/CheckSumLogs.h"
+#include "tests/support/FolderFiles.h"
 #include "tests/support/GameRunFixture.h"
 
 namespace {
@@ -44,11 +45,6 @@ constexpr auto PROCESS_LIMIT = seconds(90);
 constexpr auto REPLAY_LIMIT = seconds(25);
 // The game timer's speed of the host's "Fast" game.
 constexpr int RECORDED_SPEED = 2;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The number the screens traced after `before`, -1 when they did not.
 int TracedNumber(const std::string& output, const std::string& before) {
@@ -118,7 +114,7 @@ std::vector<uint32_t> CheckSumsOf(const CPlayerRun& run) {
 // The sample's constants, with a short time before a lagging player may be
 // dropped.
 std::string ShortDropConsts() {
-    std::string consts = ReadFile(SAMPLE_FOLDER / "source" / "consts.xml");
+    std::string consts = ReadFileBytes(SAMPLE_FOLDER / "source" / "consts.xml");
     const std::string net = "<Net GameVersion=\"1\"";
     const size_t at = consts.find(net);
     if (at != std::string::npos)
@@ -239,12 +235,12 @@ TEST(LanRunTest, TwoProcessesPlayAGameToItsEndAndAgreeOnEveryCheckSum) {
         ExpectEndedWell(game.Run(index));
 
     ASSERT_TRUE(fs::exists(game.Run(1).DataMap())) << game.Outputs();
-    EXPECT_EQ(ReadFile(game.Run(1).DataMap()), ReadFile(game.Host().DataMap()));
+    EXPECT_EQ(ReadFileBytes(game.Run(1).DataMap()), ReadFileBytes(game.Host().DataMap()));
     for (size_t index = 0; index < 2; ++index) {
         const std::string output = game.Run(index).Output();
         EXPECT_NE(output.find("Screens: group"), std::string::npos) << output;
         EXPECT_NE(output.find("Screens: unit order given"), std::string::npos) << output;
-        EXPECT_NE(ReadFile(game.Run(index).Replay()).find("<History"), std::string::npos);
+        EXPECT_NE(ReadFileBytes(game.Run(index).Replay()).find("<History"), std::string::npos);
     }
     const std::vector<uint32_t> host = CheckSumsOf(game.Host());
     const std::vector<uint32_t> client = CheckSumsOf(game.Run(1));

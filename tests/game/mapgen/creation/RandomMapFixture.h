@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
 #include "game/mapgen/RandomMap.h"
 #include "tests/game/mapgen/creation/RandomMapServices.h"
 #include "tests/support/DebugOutputCapture.h"
+#include "tests/support/FolderFiles.h"
 
 // The output's name below "maps", and the mission picture's below the root.
 constexpr const char* FINAL_MAP = "generated";
@@ -40,18 +39,7 @@ protected:
     void Remove(const std::string& relative) const { std::filesystem::remove(DataPath(relative)); }
 
     // Every file below "maps" by its name, with its bytes.
-    std::map<std::string, std::string> Outputs() const {
-        std::map<std::string, std::string> files;
-        const std::filesystem::path maps = DataPath("maps");
-        if (!std::filesystem::is_directory(maps))
-            return files;
-        for (const auto& entry : std::filesystem::directory_iterator(maps)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] =
-                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        return files;
-    }
+    std::map<std::string, std::string> Outputs() const { return FolderFiles(DataPath("maps")); }
 
     SMissionStats oMission;
     // The stage lines of every creation, kept out of the test's output.
