@@ -96,10 +96,11 @@ public:
         return 0;
     }
     IRefCount* GetObjectByID(int id) override {
-        const int index = id - FIRST_ID;
-        return index >= 0 && index < static_cast<int>(vObjects.size())
-                   ? vObjects[static_cast<size_t>(index)].Get()
-                   : nullptr;
+        // Recorded orders carry any id: one below the first is never subtracted.
+        if (id < FIRST_ID)
+            return nullptr;
+        const auto index = static_cast<size_t>(id - FIRST_ID);
+        return index < vObjects.size() ? vObjects[index].Get() : nullptr;
     }
     void Segment() override { vLog.push_back("Segment"); }
 
