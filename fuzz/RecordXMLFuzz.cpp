@@ -5,10 +5,14 @@
 // the element, resolves the records it names against the storage's fixed
 // records, validates, converts and checks it; game statistics are written
 // back too, as a load writes its chapter. The file goes again after the run,
-// so that no run reads another's.
+// so that no run reads another's. The database writes its cache beside the
+// main storage, which for a memory storage is the working folder: the runs
+// make it a temporary folder of their own while the database works, so that
+// the cache does not land in the folder the fuzzer was started from.
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -17,6 +21,8 @@
 #include "kavio/IDataStorage.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "tests/support/RegistrySlot.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WorkingFolder.h"
 
 namespace {
 
@@ -40,6 +46,11 @@ IDataStorage* DataStorage() {
     }();
     static CRegistrySlot slot(MAIN_DATA_STORAGE, storage);
     return storage;
+}
+
+const std::filesystem::path& CacheFolder() {
+    static const CTempFolder folder;
+    return folder.Path();
 }
 
 void LookUp(IObjectsDB* database, const SRecordXMLClass& recordClass) {
@@ -74,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = RecordXMLFile(recordClass, recordClass.name);
     WriteFile(storage, file, data + 1, size - 1);
     {
+        const CWorkingFolder cacheFolder(CacheFolder());
         CRefPtr<IObjectsDB> database = CreateObjectsDB();
         database->Load();
         LookUp(database, recordClass);
