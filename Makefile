@@ -1,17 +1,17 @@
 # The two commands of the README, and the benchmarks.
 #   make run    builds the release configuration and runs the program on data/sample
 #   make test   runs the checks, builds the tests configuration
-#               (ASan + UBSan) and runs every test
+#               (clang, ASan + UBSan, with the fuzz targets) and runs every
+#               test, the ThreadSanitizer tests and the fuzz targets
 #   make check  checks the include directions, the names and the formatting
 #   make bench  builds and runs the benchmarks
-#   make fuzz   builds the fuzz targets with clang and runs them side by side for a bounded time
+#   make fuzz   builds the fuzz targets (in the tests configuration) and runs them side by side for a bounded time
 #   make tsan   builds the tests labelled "threads" with ThreadSanitizer and runs them
 
 CMAKE_GEN := -G Ninja
 RELEASE_DIR := build/release
 TESTS_DIR := build/tests
 BENCH_DIR := build/bench
-FUZZ_DIR := build/fuzz
 TSAN_DIR := build/tsan
 FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc)
@@ -21,17 +21,25 @@ JOBS ?= $(shell nproc)
 deps:
 	@tools/install-deps
 
+# One clang build serves the tests and the fuzz targets: AddressSanitizer and
+# UndefinedBehaviorSanitizer everywhere, and every library instrumented for
+# libFuzzer's coverage, which only the fuzz targets link its main against.
+# Sources are compiled in unity batches (CMakeLists.txt sets their size).
 # Line tables and function names are all the sanitizers' reports need; the
 # build and its links are cheaper than with full debugging information.
-TESTS_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DOSTENVAL_SANITIZE=ON -DOSTENVAL_TESTS=ON -DOSTENVAL_WERROR=ON \
-	-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+# The clang builds link with lld, several times faster than the default
+# linker on programs of this size.
+CLANG_CONFIG := -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_UNITY_BUILD=ON \
+	-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
+TESTS_CONFIG := -DCMAKE_BUILD_TYPE=Debug -DOSTENVAL_SANITIZE=ON -DOSTENVAL_FUZZ=ON -DOSTENVAL_TESTS=ON \
+	-DOSTENVAL_WERROR=ON $(CLANG_CONFIG) -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
 # The names are read off the tests configuration's compile commands.
 check: deps
 	@tools/check-includes
 	cmake -S . -B $(TESTS_DIR) $(CMAKE_GEN) $(TESTS_CONFIG)
 	@tools/check-names $(TESTS_DIR)
-	@clang-format --dry-run --Werror $$(git ls-files '*.h' '*.cpp')
+	@git ls-files -z '*.h' '*.cpp' | xargs -0 -n 100 -P $(JOBS) clang-format --dry-run --Werror
 
 # The program draws through SDL: off screen unless another video driver is
 # named (make run SDL_VIDEODRIVER=x11 shows a window). The intro ends with a
@@ -65,28 +73,25 @@ bench: deps
 		[ -x "$$b" ] || continue; found=1; echo "== $$b"; "$$b"; done; \
 	[ $$found -eq 1 ] || echo "No benchmarks are built yet."
 
-# The targets run side by side, JOBS at a time (one per core by default), each
-# for FUZZ_SECONDS from the seeds its build wrote (tools/run-fuzz-targets); a
-# failing target fails the run and its output is shown.
-# Line tables are all a crash report needs, and much cheaper to build than
-# full debugging information.
-FUZZ_FLAGS := -O2 -gline-tables-only -DNDEBUG
-
+# The fuzz targets are built in the tests configuration, which instruments
+# every library for them. The targets run side by side, JOBS at a time (one per
+# core by default), each for FUZZ_SECONDS from the seeds its build wrote
+# (tools/run-fuzz-targets); a failing target fails the run and its output is
+# shown.
 fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTENVAL_FUZZ=ON \
-		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-		"-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(FUZZ_FLAGS)" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(FUZZ_FLAGS)"
-	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
-	@tools/run-fuzz-targets $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
+	cmake -S . -B $(TESTS_DIR) $(CMAKE_GEN) $(TESTS_CONFIG)
+	cmake --build $(TESTS_DIR) -j $(JOBS) --target fuzz_targets
+	@tools/run-fuzz-targets $(TESTS_DIR) $(FUZZ_SECONDS) $(JOBS)
 
 # Only the programs labelled "threads" and what they link, optimised a
-# little and with line tables alone, which is all a report needs: the build
-# stays cheap beside the tests configuration. A report fails the test.
+# little, in unity batches and with line tables alone, which is all a report
+# needs: the build stays cheap beside the tests configuration. A report fails
+# the test.
 TSAN_FLAGS := -O1 -gline-tables-only
 
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTENVAL_TSAN=ON -DOSTENVAL_TESTS=ON \
-		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		$(CLANG_CONFIG) \
 		"-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(TSAN_FLAGS)" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(TSAN_FLAGS)"
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target threads_tests
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/platform/fmod/tsan.supp \

@@ -4,10 +4,10 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_LAST_UPDATE_TIME = 1;
-constexpr ChunkID CHUNK_ELAPSED_TIME = 2;
-constexpr ChunkID CHUNK_SPEED = 3;
-constexpr ChunkID CHUNK_FRACTION = 4;
+constexpr ChunkID CHUNK_CLOCK_LAST_UPDATE_TIME = 1;
+constexpr ChunkID CHUNK_CLOCK_ELAPSED_TIME = 2;
+constexpr ChunkID CHUNK_CLOCK_SPEED = 3;
+constexpr ChunkID CHUNK_CLOCK_FRACTION = 4;
 
 // Beyond this the step is no longer a count of time units (an infinite or
 // absurd speed); such a step is dropped rather than made up.
@@ -40,8 +40,8 @@ void AdvanceClock(SAnimationTime& clock, uint32_t time) {
 }
 
 void SerializeClock(IStructureSaver* saver, SAnimationTime& clock) {
-    saver->DataChunk(CHUNK_LAST_UPDATE_TIME, &clock.lastUpdateTime, sizeof(clock.lastUpdateTime));
-    saver->DataChunk(CHUNK_ELAPSED_TIME, &clock.elapsedTime, sizeof(clock.elapsedTime));
-    saver->DataChunk(CHUNK_SPEED, &clock.speed, sizeof(clock.speed));
-    saver->DataChunk(CHUNK_FRACTION, &clock.fraction, sizeof(clock.fraction));
+    saver->DataChunk(CHUNK_CLOCK_LAST_UPDATE_TIME, &clock.lastUpdateTime, sizeof(clock.lastUpdateTime));
+    saver->DataChunk(CHUNK_CLOCK_ELAPSED_TIME, &clock.elapsedTime, sizeof(clock.elapsedTime));
+    saver->DataChunk(CHUNK_CLOCK_SPEED, &clock.speed, sizeof(clock.speed));
+    saver->DataChunk(CHUNK_CLOCK_FRACTION, &clock.fraction, sizeof(clock.fraction));
 }

@@ -39,7 +39,22 @@ function(add_module target file_name subsystem)
     set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${file_name})
     # -Bsymbolic: the module's own calls of its exports stay inside it, even
     # where the program happens to define a function of the same name.
-    target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic)
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+    # clang leaves a sanitizer's run time out of shared objects (the program
+    # that loads them brings it), so only a module built without one can be
+    # held to resolve every symbol at its own link.
+    if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (OSTENVAL_SANITIZE OR OSTENVAL_FUZZ OR OSTENVAL_TSAN)))
+        target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
+endfunction()
+
+# module_descriptor_source(<source>)
+# The source that defines a module's exported descriptor stays an object file
+# of its own, outside the unity batches: a test program links several
+# subsystems' libraries, and the linker takes from each only the objects the
+# program asks for, never the descriptors of the others.
+function(module_descriptor_source source)
+    set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # add_test_module(<target> <name> <library>)

@@ -12,8 +12,6 @@
 
 namespace {
 
-using namespace NPlayingTest;
-
 void Check(bool condition) {
     if (!condition)
         __builtin_trap();
@@ -22,6 +20,7 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace NPlayingTest;
     if (size < 1)
         return 0;
     const bool started = (data[0] & 1) != 0;

@@ -89,7 +89,7 @@ void ReadBinary(const Bytes& bytes) {
 }
 
 template <class Record>
-void ReadTree(IDataTree* tree, size_t inputSize) {
+void ReadTreeRecord(IDataTree* tree, size_t inputSize) {
     Record record;
     record.SerializeTree(tree);
     CheckSides(record);
@@ -117,19 +117,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadBinary<SRMGraph>(bytes);
     try {
         CRefPtr<IDataTree> tree = CreateDataTreeXML(MemoryStream(data, size), DTM_READ, "base");
-        ReadTree<SVAGradient>(tree, size);
-        ReadTree<SVAPattern>(tree, size);
-        ReadTree<SMiniMapLayer>(tree, size);
-        ReadTree<SRMImageCreateParameter>(tree, size);
-        ReadTree<SRMMiniMapCreateParameter>(tree, size);
-        ReadTree<SRMFieldSet>(tree, size);
-        ReadTree<SRMLevelVSOParameter>(tree, size);
-        ReadTree<SRMContext>(tree, size);
-        ReadTree<SRMSetting>(tree, size);
-        ReadTree<SRMTemplate>(tree, size);
-        ReadTree<SRMVSODesc>(tree, size);
-        ReadTree<SRMContainer>(tree, size);
-        ReadTree<SRMGraph>(tree, size);
+        ReadTreeRecord<SVAGradient>(tree, size);
+        ReadTreeRecord<SVAPattern>(tree, size);
+        ReadTreeRecord<SMiniMapLayer>(tree, size);
+        ReadTreeRecord<SRMImageCreateParameter>(tree, size);
+        ReadTreeRecord<SRMMiniMapCreateParameter>(tree, size);
+        ReadTreeRecord<SRMFieldSet>(tree, size);
+        ReadTreeRecord<SRMLevelVSOParameter>(tree, size);
+        ReadTreeRecord<SRMContext>(tree, size);
+        ReadTreeRecord<SRMSetting>(tree, size);
+        ReadTreeRecord<SRMTemplate>(tree, size);
+        ReadTreeRecord<SRMVSODesc>(tree, size);
+        ReadTreeRecord<SRMContainer>(tree, size);
+        ReadTreeRecord<SRMGraph>(tree, size);
     } catch (const _com_error&) {
         // A document that does not parse; its readers report the failure.
     }

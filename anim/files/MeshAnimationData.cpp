@@ -41,7 +41,7 @@ bool ReadKeyTable(IStructureSaver* saver, CKeyTable& table) {
     return true;
 }
 
-bool ReadAnimation(IStructureSaver* saver, CKeyTable& table) {
+bool ReadMeshAnimation(IStructureSaver* saver, CKeyTable& table) {
     if (!saver->StartChunk(CHUNK_KEY_TABLE))
         return true;
     const bool sound = ReadKeyTable(saver, table);
@@ -63,7 +63,7 @@ bool SMeshAnimationData::Load(int /*flag*/) {
         return false;
     std::vector<CKeyTable> read;
     if (saver->StartChunk(CHUNK_ANIMATIONS)) {
-        const bool sound = ReadChunkList(saver, read, ReadAnimation);
+        const bool sound = ReadChunkList(saver, read, ReadMeshAnimation);
         saver->FinishChunk();
         if (!sound)
             return false;

@@ -25,7 +25,7 @@ void WriteDirection(IStructureSaver* saver, Direction& direction) {
     WriteRecordsChunk(saver, CHUNK_DIRECTION_FRAMES, direction);
 }
 
-bool ReadAnimation(IStructureSaver* saver, SAnimation& animation) {
+bool ReadSpriteAnimation(IStructureSaver* saver, SAnimation& animation) {
     if (!ReadRecordsChunk(saver, CHUNK_ANIMATION_FRAMES, animation.frames))
         return false;
     if (saver->StartChunk(CHUNK_ANIMATION_DIRECTIONS)) {
@@ -42,7 +42,7 @@ bool ReadAnimation(IStructureSaver* saver, SAnimation& animation) {
     return true;
 }
 
-void WriteAnimation(IStructureSaver* saver, SAnimation& animation) {
+void WriteSpriteAnimation(IStructureSaver* saver, SAnimation& animation) {
     WriteRecordsChunk(saver, CHUNK_ANIMATION_FRAMES, animation.frames);
     if (saver->StartChunk(CHUNK_ANIMATION_DIRECTIONS)) {
         WriteChunkList(saver, animation.directions, WriteDirection);
@@ -57,14 +57,14 @@ void WriteAnimation(IStructureSaver* saver, SAnimation& animation) {
 }  // namespace
 
 bool SSpriteAnimationFormat::ReadList(IStructureSaver* saver) {
-    if (!ReadChunkList(saver, vAnimations, ReadAnimation))
+    if (!ReadChunkList(saver, vAnimations, ReadSpriteAnimation))
         return false;
     ++nListVersion;
     return true;
 }
 
 void SSpriteAnimationFormat::WriteList(IStructureSaver* saver) {
-    WriteChunkList(saver, vAnimations, WriteAnimation);
+    WriteChunkList(saver, vAnimations, WriteSpriteAnimation);
 }
 
 void SSpriteAnimationFormat::SwapData(ISharedResource* other) {

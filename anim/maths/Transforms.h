@@ -16,6 +16,8 @@
 namespace NAnimMaths {
 
 constexpr CMatrix4 IDENTITY_MATRIX = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+// One turn in radians, in single precision.
+constexpr float FULL_TURN = 6.2831855f;
 
 // Writes only the 3×3 rotation part; translation and bottom row stay.
 void SetRotation(CMatrix4& matrix, const CQuat& rotation);

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr double HALF_TURN = 3.141592653589793;
-constexpr float FULL_TURN = 6.2831855f;
 
 // Unsigned milliseconds from `from` to `to`; none when `to` is earlier.
 uint32_t Elapsed(uint32_t from, uint32_t to) { return to > from ? to - from : 0; }
@@ -61,7 +60,7 @@ void CutMove(SBoneMove& move, float value, uint32_t lastTime, uint32_t time) {
 void CalcMoveRate(const SBoneNode& node, SBoneMove& move) {
     float change = move.target - node.value;
     if (node.kind == BONE_CONTROL_TURNS && std::fabs(static_cast<double>(change)) > HALF_TURN)
-        change = NAnimMaths::Sign(change) * (std::fabs(change) - FULL_TURN);
+        change = NAnimMaths::Sign(change) * (std::fabs(change) - NAnimMaths::FULL_TURN);
     // A move that takes no time never runs: it completes once its start has
     // passed.
     move.rate = move.end > move.start ? change / static_cast<float>(move.end - move.start) : 0.0f;

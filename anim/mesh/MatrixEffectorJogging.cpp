@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_MATRIX = 1;
-constexpr ChunkID CHUNK_START_TIME = 2;
-constexpr ChunkID CHUNK_SPARE = 3;
-constexpr ChunkID CHUNK_WAVES_X = 4;
-constexpr ChunkID CHUNK_WAVES_Y = 5;
-constexpr ChunkID CHUNK_WAVES_3 = 6;
+constexpr ChunkID CHUNK_JOGGING_MATRIX = 1;
+constexpr ChunkID CHUNK_JOGGING_START_TIME = 2;
+constexpr ChunkID CHUNK_JOGGING_SPARE = 3;
+constexpr ChunkID CHUNK_JOGGING_WAVES_X = 4;
+constexpr ChunkID CHUNK_JOGGING_WAVES_Y = 5;
+constexpr ChunkID CHUNK_JOGGING_WAVES_3 = 6;
 // Inside each group of waves.
 constexpr ChunkID CHUNK_PERIOD_1 = 1;
 constexpr ChunkID CHUNK_PERIOD_2 = 2;
@@ -22,7 +22,6 @@ constexpr ChunkID CHUNK_PHASE_1 = 5;
 constexpr ChunkID CHUNK_PHASE_2 = 6;
 
 constexpr float SECONDS_PER_MS = 0.001f;
-constexpr float FULL_TURN = 6.2831855f;
 constexpr float RADIANS_PER_DEGREE = 0.017453292f;
 constexpr int WAVES_FLOATS = 6;
 
@@ -30,8 +29,8 @@ constexpr int WAVES_FLOATS = 6;
 float WavesAngle(const SJoggingWaves& waves, float t) {
     if (waves.period1 == 0.0f || waves.period2 == 0.0f)
         return 0.0f;
-    return waves.amplitude2 * std::cos(t / waves.period2 * FULL_TURN + waves.phase2) +
-           waves.amplitude1 * std::cos(t / waves.period1 * FULL_TURN + waves.phase1);
+    return waves.amplitude2 * std::cos(t / waves.period2 * NAnimMaths::FULL_TURN + waves.phase2) +
+           waves.amplitude1 * std::cos(t / waves.period1 * NAnimMaths::FULL_TURN + waves.phase1);
 }
 
 SJoggingWaves WavesFrom(const float* values) {
@@ -59,12 +58,12 @@ void SerializeWaves(IStructureSaver* saver, ChunkID id, SJoggingWaves& waves) {
 CMatrixEffectorJogging::CMatrixEffectorJogging() : oMatrix(NAnimMaths::IDENTITY_MATRIX) {}
 
 int CMatrixEffectorJogging::Serialize(IStructureSaver* saver) {
-    saver->DataChunk(CHUNK_MATRIX, &oMatrix, sizeof(oMatrix));
-    saver->DataChunk(CHUNK_START_TIME, &nStartTime, sizeof(nStartTime));
-    saver->DataChunk(CHUNK_SPARE, &nSpare, sizeof(nSpare));
-    SerializeWaves(saver, CHUNK_WAVES_X, oWavesX);
-    SerializeWaves(saver, CHUNK_WAVES_Y, oWavesY);
-    SerializeWaves(saver, CHUNK_WAVES_3, oWaves3);
+    saver->DataChunk(CHUNK_JOGGING_MATRIX, &oMatrix, sizeof(oMatrix));
+    saver->DataChunk(CHUNK_JOGGING_START_TIME, &nStartTime, sizeof(nStartTime));
+    saver->DataChunk(CHUNK_JOGGING_SPARE, &nSpare, sizeof(nSpare));
+    SerializeWaves(saver, CHUNK_JOGGING_WAVES_X, oWavesX);
+    SerializeWaves(saver, CHUNK_JOGGING_WAVES_Y, oWavesY);
+    SerializeWaves(saver, CHUNK_JOGGING_WAVES_3, oWaves3);
     return 0;
 }
 

@@ -7,15 +7,15 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_MATRIX = 1;
-constexpr ChunkID CHUNK_NORMAL_CODE = 2;
-constexpr ChunkID CHUNK_NORMAL = 3;
-constexpr ChunkID CHUNK_ANGLE_X = 4;
-constexpr ChunkID CHUNK_ANGLE_Y = 5;
-constexpr ChunkID CHUNK_LAST_UPDATE_TIME = 6;
-constexpr ChunkID CHUNK_LAST_CHANGE_TIME = 7;
-constexpr ChunkID CHUNK_ROTATION = 8;
-constexpr ChunkID CHUNK_UPDATE_COUNT = 9;
+constexpr ChunkID CHUNK_LEVELING_MATRIX = 1;
+constexpr ChunkID CHUNK_LEVELING_NORMAL_CODE = 2;
+constexpr ChunkID CHUNK_LEVELING_NORMAL = 3;
+constexpr ChunkID CHUNK_LEVELING_ANGLE_X = 4;
+constexpr ChunkID CHUNK_LEVELING_ANGLE_Y = 5;
+constexpr ChunkID CHUNK_LEVELING_LAST_UPDATE_TIME = 6;
+constexpr ChunkID CHUNK_LEVELING_LAST_CHANGE_TIME = 7;
+constexpr ChunkID CHUNK_LEVELING_ROTATION = 8;
+constexpr ChunkID CHUNK_LEVELING_UPDATE_COUNT = 9;
 
 // Codes hold 24 bits; anything above cannot come from a normal.
 constexpr uint32_t NO_NORMAL_CODE = 0xFFFFFFFFu;
@@ -54,15 +54,15 @@ CQuat WithPositiveW(const CQuat& q) { return q.w < 0.0f ? CQuat{-q.x, -q.y, -q.z
 CMatrixEffectorLeveling::CMatrixEffectorLeveling() { CMatrixEffectorLeveling::ClearContents(); }
 
 int CMatrixEffectorLeveling::Serialize(IStructureSaver* saver) {
-    saver->DataChunk(CHUNK_MATRIX, &oMatrix, sizeof(oMatrix));
-    saver->DataChunk(CHUNK_NORMAL_CODE, &nNormalCode, sizeof(nNormalCode));
-    saver->DataChunk(CHUNK_NORMAL, &oNormal, sizeof(oNormal));
-    saver->DataChunk(CHUNK_ANGLE_X, &fAngleX, sizeof(fAngleX));
-    saver->DataChunk(CHUNK_ANGLE_Y, &fAngleY, sizeof(fAngleY));
-    saver->DataChunk(CHUNK_LAST_UPDATE_TIME, &nLastUpdateTime, sizeof(nLastUpdateTime));
-    saver->DataChunk(CHUNK_LAST_CHANGE_TIME, &nLastChangeTime, sizeof(nLastChangeTime));
-    saver->DataChunk(CHUNK_ROTATION, &oRotation, sizeof(oRotation));
-    saver->DataChunk(CHUNK_UPDATE_COUNT, &fUpdateCount, sizeof(fUpdateCount));
+    saver->DataChunk(CHUNK_LEVELING_MATRIX, &oMatrix, sizeof(oMatrix));
+    saver->DataChunk(CHUNK_LEVELING_NORMAL_CODE, &nNormalCode, sizeof(nNormalCode));
+    saver->DataChunk(CHUNK_LEVELING_NORMAL, &oNormal, sizeof(oNormal));
+    saver->DataChunk(CHUNK_LEVELING_ANGLE_X, &fAngleX, sizeof(fAngleX));
+    saver->DataChunk(CHUNK_LEVELING_ANGLE_Y, &fAngleY, sizeof(fAngleY));
+    saver->DataChunk(CHUNK_LEVELING_LAST_UPDATE_TIME, &nLastUpdateTime, sizeof(nLastUpdateTime));
+    saver->DataChunk(CHUNK_LEVELING_LAST_CHANGE_TIME, &nLastChangeTime, sizeof(nLastChangeTime));
+    saver->DataChunk(CHUNK_LEVELING_ROTATION, &oRotation, sizeof(oRotation));
+    saver->DataChunk(CHUNK_LEVELING_UPDATE_COUNT, &fUpdateCount, sizeof(fUpdateCount));
     return 0;
 }
 

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_ANIMATION = 1;
-constexpr ChunkID CHUNK_START_TIME = 2;
-constexpr ChunkID CHUNK_CURRENT_TIME = 3;
-constexpr ChunkID CHUNK_SPEED = 4;
-constexpr ChunkID CHUNK_MATRICES = 5;
-constexpr ChunkID CHUNK_SKELETON = 6;
-constexpr ChunkID CHUNK_DATA = 7;
-constexpr ChunkID CHUNK_EFFECTORS = 8;
+constexpr ChunkID CHUNK_MESH_ANIMATION = 1;
+constexpr ChunkID CHUNK_MESH_START_TIME = 2;
+constexpr ChunkID CHUNK_MESH_CURRENT_TIME = 3;
+constexpr ChunkID CHUNK_MESH_SPEED = 4;
+constexpr ChunkID CHUNK_MESH_MATRICES = 5;
+constexpr ChunkID CHUNK_MESH_SKELETON = 6;
+constexpr ChunkID CHUNK_MESH_DATA = 7;
+constexpr ChunkID CHUNK_MESH_EFFECTORS = 8;
 // Inside an effector entry.
 constexpr ChunkID CHUNK_ENTRY_EFFECTOR = 1;
 constexpr ChunkID CHUNK_ENTRY_IDENTIFIER = 2;
@@ -38,17 +38,17 @@ void WriteEffectorList(IStructureSaver* saver, CEffectorList& list) {
 }  // namespace
 
 int CMeshAnimation::Serialize(IStructureSaver* saver) {
-    saver->DataChunk(CHUNK_ANIMATION, &nAnimation, sizeof(nAnimation));
-    saver->DataChunk(CHUNK_START_TIME, &nStartTime, sizeof(nStartTime));
-    saver->DataChunk(CHUNK_CURRENT_TIME, &nCurrentTime, sizeof(nCurrentTime));
-    saver->DataChunk(CHUNK_SPEED, &fSpeed, sizeof(fSpeed));
+    saver->DataChunk(CHUNK_MESH_ANIMATION, &nAnimation, sizeof(nAnimation));
+    saver->DataChunk(CHUNK_MESH_START_TIME, &nStartTime, sizeof(nStartTime));
+    saver->DataChunk(CHUNK_MESH_CURRENT_TIME, &nCurrentTime, sizeof(nCurrentTime));
+    saver->DataChunk(CHUNK_MESH_SPEED, &fSpeed, sizeof(fSpeed));
     if (saver->IsReading())
-        ReadRecordsChunk(saver, CHUNK_MATRICES, vMatrices);
+        ReadRecordsChunk(saver, CHUNK_MESH_MATRICES, vMatrices);
     else
-        WriteRecordsChunk(saver, CHUNK_MATRICES, vMatrices);
-    SerializeSharedReference(saver, CHUNK_SKELETON, pSkeleton, {CLASS_ID_MESH_SKELETON});
-    SerializeSharedReference(saver, CHUNK_DATA, pData, {CLASS_ID_MESH_ANIMATION_DATA});
-    if (saver->StartChunk(CHUNK_EFFECTORS)) {
+        WriteRecordsChunk(saver, CHUNK_MESH_MATRICES, vMatrices);
+    SerializeSharedReference(saver, CHUNK_MESH_SKELETON, pSkeleton, {CLASS_ID_MESH_SKELETON});
+    SerializeSharedReference(saver, CHUNK_MESH_DATA, pData, {CLASS_ID_MESH_ANIMATION_DATA});
+    if (saver->StartChunk(CHUNK_MESH_EFFECTORS)) {
         if (saver->IsReading())
             ReadChunkList(saver, vEffectors, ReadEffectorList);
         else

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_ROOT_NODE = 2;
-constexpr ChunkID CHUNK_DATA = 3;
+constexpr ChunkID CHUNK_SKELETON_ROOT_NODE = 2;
+constexpr ChunkID CHUNK_SKELETON_DATA = 3;
 // Inside a node.
 constexpr ChunkID CHUNK_NODE_BONE = 2;
 constexpr ChunkID CHUNK_NODE_KIND = 3;
@@ -89,14 +89,14 @@ size_t CountNodes(const SBoneNode& node) {
 
 int CMeshSkeleton::Serialize(IStructureSaver* saver) {
     if (!saver->IsReading()) {
-        if (saver->StartChunk(CHUNK_ROOT_NODE)) {
+        if (saver->StartChunk(CHUNK_SKELETON_ROOT_NODE)) {
             WriteNode(saver, oRoot);
             saver->FinishChunk();
         }
-        SerializeSharedReference(saver, CHUNK_DATA, pData, {CLASS_ID_MESH_SKELETON_DATA});
+        SerializeSharedReference(saver, CHUNK_SKELETON_DATA, pData, {CLASS_ID_MESH_SKELETON_DATA});
         return 0;
     }
-    if (saver->StartChunk(CHUNK_ROOT_NODE)) {
+    if (saver->StartChunk(CHUNK_SKELETON_ROOT_NODE)) {
         SBoneNode root;
         const bool sound = ReadNode(saver, root, 1);
         saver->FinishChunk();
@@ -105,7 +105,7 @@ int CMeshSkeleton::Serialize(IStructureSaver* saver) {
             return 0;
         oRoot = std::move(root);
     }
-    SerializeSharedReference(saver, CHUNK_DATA, pData, {CLASS_ID_MESH_SKELETON_DATA});
+    SerializeSharedReference(saver, CHUNK_SKELETON_DATA, pData, {CLASS_ID_MESH_SKELETON_DATA});
     RebuildIndex(CountNodes(oRoot));
     return 0;
 }

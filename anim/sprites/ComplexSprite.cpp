@@ -7,19 +7,19 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_PACK = 1;
-constexpr ChunkID CHUNK_CLOCK = 2;
-constexpr ChunkID CHUNK_SPRITE = 3;
+constexpr ChunkID CHUNK_COMPLEX_PACK = 1;
+constexpr ChunkID CHUNK_COMPLEX_CLOCK = 2;
+constexpr ChunkID CHUNK_COMPLEX_SPRITE = 3;
 
 }  // namespace
 
 int CComplexSprite::Serialize(IStructureSaver* saver) {
-    SerializeSharedReference(saver, CHUNK_PACK, pPack, {CLASS_ID_SPRITES_PACK});
-    if (saver->StartChunk(CHUNK_CLOCK)) {
+    SerializeSharedReference(saver, CHUNK_COMPLEX_PACK, pPack, {CLASS_ID_SPRITES_PACK});
+    if (saver->StartChunk(CHUNK_COMPLEX_CLOCK)) {
         SerializeClock(saver, oClock);
         saver->FinishChunk();
     }
-    saver->DataChunk(CHUNK_SPRITE, &nSprite, sizeof(nSprite));
+    saver->DataChunk(CHUNK_COMPLEX_SPRITE, &nSprite, sizeof(nSprite));
     return 0;
 }
 

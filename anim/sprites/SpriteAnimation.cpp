@@ -11,30 +11,30 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_FORMAT = 1;
-constexpr ChunkID CHUNK_ANIMATION = 2;
-constexpr ChunkID CHUNK_DIRECTION = 3;
-constexpr ChunkID CHUNK_SCALE = 4;
-constexpr ChunkID CHUNK_FIXED_FRAME = 5;
-constexpr ChunkID CHUNK_CLOCK = 6;
-constexpr ChunkID CHUNK_SPEEDS = 7;
-constexpr ChunkID CHUNK_PIXELS = 9;
+constexpr ChunkID CHUNK_SPRITE_FORMAT = 1;
+constexpr ChunkID CHUNK_SPRITE_ANIMATION = 2;
+constexpr ChunkID CHUNK_SPRITE_DIRECTION = 3;
+constexpr ChunkID CHUNK_SPRITE_SCALE = 4;
+constexpr ChunkID CHUNK_SPRITE_FIXED_FRAME = 5;
+constexpr ChunkID CHUNK_SPRITE_CLOCK = 6;
+constexpr ChunkID CHUNK_SPRITE_SPEEDS = 7;
+constexpr ChunkID CHUNK_SPRITE_PIXELS = 9;
 // Inside the speed list's chunk.
 constexpr ChunkID CHUNK_SPEED_COUNT = 1;
 constexpr ChunkID CHUNK_SPEED_VALUES = 2;
 
-constexpr int64_t FULL_TURN = 65536;
+constexpr int64_t DIRECTION_FULL_TURN = 65536;
 constexpr int NO_ANIMATION = -1;
 constexpr int PLAY_BY_TIME = -1;
 
 using Sequence = std::vector<int16_t>;
 
-// Sector k of `count` is centred on the angle k * FULL_TURN / count.
+// Sector k of `count` is centred on the angle k * DIRECTION_FULL_TURN / count.
 size_t DirectionIndex(unsigned int direction, size_t count) {
     const auto sectors = static_cast<int64_t>(count);
     // More sectors than angles: each angle has one of its own.
-    const int64_t width = std::max<int64_t>(FULL_TURN / sectors, 1);
-    const int64_t turned = (FULL_TURN / 2 / sectors + (direction & 0xFFFF)) % FULL_TURN;
+    const int64_t width = std::max<int64_t>(DIRECTION_FULL_TURN / sectors, 1);
+    const int64_t turned = (DIRECTION_FULL_TURN / 2 / sectors + (direction & 0xFFFF)) % DIRECTION_FULL_TURN;
     return static_cast<size_t>(turned / width % sectors);
 }
 
@@ -61,16 +61,16 @@ void CSpriteAnimation::SetFormat(SSpriteAnimationFormat* format) {
 }
 
 int CSpriteAnimation::Serialize(IStructureSaver* saver) {
-    SerializeSharedReference(saver, CHUNK_FORMAT, pFormat, {CLASS_ID_SPRITE_ANIMATION_FORMAT});
-    saver->DataChunk(CHUNK_ANIMATION, &nAnimation, sizeof(nAnimation));
-    saver->DataChunk(CHUNK_DIRECTION, &nDirection, sizeof(nDirection));
-    saver->DataChunk(CHUNK_SCALE, &fScale, sizeof(fScale));
-    saver->DataChunk(CHUNK_FIXED_FRAME, &nFixedFrame, sizeof(nFixedFrame));
-    if (saver->StartChunk(CHUNK_CLOCK)) {
+    SerializeSharedReference(saver, CHUNK_SPRITE_FORMAT, pFormat, {CLASS_ID_SPRITE_ANIMATION_FORMAT});
+    saver->DataChunk(CHUNK_SPRITE_ANIMATION, &nAnimation, sizeof(nAnimation));
+    saver->DataChunk(CHUNK_SPRITE_DIRECTION, &nDirection, sizeof(nDirection));
+    saver->DataChunk(CHUNK_SPRITE_SCALE, &fScale, sizeof(fScale));
+    saver->DataChunk(CHUNK_SPRITE_FIXED_FRAME, &nFixedFrame, sizeof(nFixedFrame));
+    if (saver->StartChunk(CHUNK_SPRITE_CLOCK)) {
         SerializeClock(saver, oClock);
         saver->FinishChunk();
     }
-    if (saver->StartChunk(CHUNK_SPEEDS)) {
+    if (saver->StartChunk(CHUNK_SPRITE_SPEEDS)) {
         // A damaged list keeps the one there was.
         if (saver->IsReading())
             ReadCountedRecords(saver, CHUNK_SPEED_COUNT, CHUNK_SPEED_VALUES, vSpeeds);
@@ -78,7 +78,7 @@ int CSpriteAnimation::Serialize(IStructureSaver* saver) {
             WriteCountedRecords(saver, CHUNK_SPEED_COUNT, CHUNK_SPEED_VALUES, vSpeeds);
         saver->FinishChunk();
     }
-    saver->DataChunk(CHUNK_PIXELS, &oFrame.pixels, sizeof(oFrame.pixels));
+    saver->DataChunk(CHUNK_SPRITE_PIXELS, &oFrame.pixels, sizeof(oFrame.pixels));
     // The next frame finds the restored number in the restored file.
     if (saver->IsReading())
         pHeldRecord = nullptr;

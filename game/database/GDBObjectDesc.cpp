@@ -12,8 +12,8 @@ constexpr ChunkID CHUNK_PATH = 2;
 constexpr ChunkID CHUNK_VISUAL_TYPE = 3;
 constexpr ChunkID CHUNK_GAME_TYPE = 4;
 
-void SerializeKind(IDataTree* tree, const char* key, int32_t& code, const char* (*nameOf)(int32_t),
-                   int32_t (*codeOf)(const char*)) {
+void SerializeKindName(IDataTree* tree, const char* key, int32_t& code, const char* (*nameOf)(int32_t),
+                       int32_t (*codeOf)(const char*)) {
     std::string name = tree->IsReading() ? std::string() : nameOf(code);
     SerializeChunk(tree, key, name);
     if (tree->IsReading())
@@ -25,8 +25,8 @@ void SerializeKind(IDataTree* tree, const char* key, int32_t& code, const char* 
 void SGDBObjectDesc::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "name", name);
     SerializeChunk(tree, "path", path);
-    SerializeKind(tree, "type", visualType, VisualTypeName, VisualTypeCode);
-    SerializeKind(tree, "game_type", gameType, GameTypeName, GameTypeCode);
+    SerializeKindName(tree, "type", visualType, VisualTypeName, VisualTypeCode);
+    SerializeKindName(tree, "game_type", gameType, GameTypeName, GameTypeCode);
 }
 
 bool SGDBObjectDesc::Serialize(IStructureSaver* saver) {

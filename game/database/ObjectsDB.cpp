@@ -6,6 +6,7 @@
 
 #include "base/KavioBinding.h"
 #include "base/Strings.h"
+#include "game/database/HashBuckets.h"
 #include "game/database/ObjectsCache.h"
 #include "game/database/RecordFiles.h"
 #include "game/database/gamestats/GameStatsKinds.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr char OBJECTS_XML[] = "objects.xml";
 constexpr char MOD_OBJECTS_XML[] = "modobjects.xml";
 constexpr char OBJECTS_ROOT[] = "ObjectDB";
-constexpr size_t HASH_BUCKETS = 100;
 
 bool EqualNoCase(const char* a, const char* b) { return ::strcasecmp(a, b) == 0; }
 

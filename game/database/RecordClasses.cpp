@@ -17,11 +17,6 @@
 
 namespace {
 
-template <class T>
-SCommonRPGStats* Create() {
-    return new T;
-}
-
 constexpr char UNIT_FILE[] = "\\1.xml";
 constexpr char SOUND_FILE[] = ".xml";
 
@@ -34,25 +29,25 @@ struct SGameTypeRow {
 // kind has one, its descriptions give no record rather than a plain one of
 // the wrong type.
 constexpr SGameTypeRow GAME_TYPE_CLASSES[] = {
-    {GAME_TYPE_BUILDING, {Create<SBuildingRPGStats>, UNIT_FILE, "desc"}},
-    {GAME_TYPE_FORTIFICATION, {Create<SBuildingRPGStats>, UNIT_FILE, "desc"}},
-    {GAME_TYPE_ENTRENCHMENT, {Create<SEntrenchmentRPGStats>, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_BUILDING, {CreateRecord<SBuildingRPGStats>, UNIT_FILE, "desc"}},
+    {GAME_TYPE_FORTIFICATION, {CreateRecord<SBuildingRPGStats>, UNIT_FILE, "desc"}},
+    {GAME_TYPE_ENTRENCHMENT, {CreateRecord<SEntrenchmentRPGStats>, UNIT_FILE, "RPG"}},
     {GAME_TYPE_TANK_PIT, {nullptr, UNIT_FILE, "RPG"}},
-    {GAME_TYPE_BRIDGE, {Create<SBridgeRPGStats>, UNIT_FILE, "RPG"}},
-    {GAME_TYPE_MINE, {Create<SMineRPGStats>, UNIT_FILE, "RPG"}},
-    {GAME_TYPE_FENCE, {Create<SFenceRPGStats>, UNIT_FILE, "RPG"}},
-    {GAME_TYPE_SQUAD, {Create<SSquadRPGStats>, UNIT_FILE, "RPG"}},
-    {GAME_TYPE_SOUND, {Create<SSoundRPGStats>, SOUND_FILE, "RPG"}},
+    {GAME_TYPE_BRIDGE, {CreateRecord<SBridgeRPGStats>, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_MINE, {CreateRecord<SMineRPGStats>, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_FENCE, {CreateRecord<SFenceRPGStats>, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_SQUAD, {CreateRecord<SSquadRPGStats>, UNIT_FILE, "RPG"}},
+    {GAME_TYPE_SOUND, {CreateRecord<SSoundRPGStats>, SOUND_FILE, "RPG"}},
 };
 
-constexpr SRecordClass MECH_UNIT_CLASS = {Create<SMechUnitRPGStats>, UNIT_FILE, "RPG"};
-constexpr SRecordClass INFANTRY_CLASS = {Create<SInfantryRPGStats>, UNIT_FILE, "RPG"};
+constexpr SRecordClass MECH_UNIT_CLASS = {CreateRecord<SMechUnitRPGStats>, UNIT_FILE, "RPG"};
+constexpr SRecordClass INFANTRY_CLASS = {CreateRecord<SInfantryRPGStats>, UNIT_FILE, "RPG"};
 constexpr SRecordClass NO_RECORD = {nullptr, UNIT_FILE, "RPG"};
-constexpr SRecordClass OBJECT_CLASS = {Create<SObjectRPGStats>, UNIT_FILE, "desc"};
+constexpr SRecordClass OBJECT_CLASS = {CreateRecord<SObjectRPGStats>, UNIT_FILE, "desc"};
 
 constexpr SRecordKind RECORD_KINDS[] = {
-    {RPG_STATS_WEAPON, "weapons\\", Create<SWeaponRPGStats>},
-    {RPG_STATS_ACK, "", Create<SAckRPGStats>},
+    {RPG_STATS_WEAPON, "weapons\\", CreateRecord<SWeaponRPGStats>},
+    {RPG_STATS_ACK, "", CreateRecord<SAckRPGStats>},
 };
 
 }  // namespace

@@ -11,6 +11,12 @@ struct SCommonRPGStats;
 
 using RecordCreator = SCommonRPGStats* (*)();
 
+// The creator of records of the class T.
+template <class T>
+SCommonRPGStats* CreateRecord() {
+    return new T;
+}
+
 struct SRecordClass {
     // Null: the kind has no record.
     RecordCreator pfnCreate;

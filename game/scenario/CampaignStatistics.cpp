@@ -1,7 +1,7 @@
 #include "game/scenario/CampaignStatistics.h"
 
 namespace {
-constexpr ChunkID CHUNK_CAMPAIGN_TYPE = 3;
+constexpr ChunkID CHUNK_CAMPAIGN_STATS_TYPE = 3;
 }  // namespace
 
 CCampaignStatistics::~CCampaignStatistics() = default;
@@ -13,7 +13,7 @@ void CCampaignStatistics::Init(const std::string& name, int campaignType) {
 
 int CCampaignStatistics::Serialize(IStructureSaver* saver) {
     CTStatisticsBranch::Serialize(saver);
-    SerializeRaw4(saver, CHUNK_CAMPAIGN_TYPE, &nCampaignType);
+    SerializeRaw4(saver, CHUNK_CAMPAIGN_STATS_TYPE, &nCampaignType);
     return 0;
 }
 

@@ -7,14 +7,14 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_NAME = 1;
-constexpr ChunkID CHUNK_VALUES = 2;
-constexpr ChunkID CHUNK_RESULT = 3;
-constexpr ChunkID CHUNK_RECORDS = 4;
+constexpr ChunkID CHUNK_MISSION_STATS_NAME = 1;
+constexpr ChunkID CHUNK_MISSION_STATS_VALUES = 2;
+constexpr ChunkID CHUNK_MISSION_STATS_RESULT = 3;
+constexpr ChunkID CHUNK_MISSION_STATS_RECORDS = 4;
 
-constexpr ChunkID CHUNK_OLD_NAME = 1;
-constexpr ChunkID CHUNK_NEW_NAME = 2;
-constexpr ChunkID CHUNK_UNIT_NAME = 3;
+constexpr ChunkID CHUNK_CHANGE_OLD_NAME = 1;
+constexpr ChunkID CHUNK_CHANGE_NEW_NAME = 2;
+constexpr ChunkID CHUNK_CHANGE_UNIT_NAME = 3;
 
 }  // namespace
 
@@ -61,16 +61,17 @@ void CMissionStatistics::AddRecord(const std::string& oldName, const std::string
 }
 
 void CMissionStatistics::SUnitChange::Serialize(IStructureSaver* saver) {
-    SerializeString(saver, CHUNK_OLD_NAME, oldName);
-    SerializeString(saver, CHUNK_NEW_NAME, newName);
-    SerializeString(saver, CHUNK_UNIT_NAME, unitName);
+    SerializeString(saver, CHUNK_CHANGE_OLD_NAME, oldName);
+    SerializeString(saver, CHUNK_CHANGE_NEW_NAME, newName);
+    SerializeString(saver, CHUNK_CHANGE_UNIT_NAME, unitName);
 }
 
 int CMissionStatistics::Serialize(IStructureSaver* saver) {
-    SerializeString(saver, CHUNK_NAME, sName);
-    SerializeRawVector(saver, CHUNK_VALUES, vValues);
-    SerializeRaw4(saver, CHUNK_RESULT, &nResult);
-    SerializeBodyChunk(saver, CHUNK_RECORDS, [&] { SerializeRecordVectorBody(saver, vRecords); });
+    SerializeString(saver, CHUNK_MISSION_STATS_NAME, sName);
+    SerializeRawVector(saver, CHUNK_MISSION_STATS_VALUES, vValues);
+    SerializeRaw4(saver, CHUNK_MISSION_STATS_RESULT, &nResult);
+    SerializeBodyChunk(saver, CHUNK_MISSION_STATS_RECORDS,
+                       [&] { SerializeRecordVectorBody(saver, vRecords); });
     if (saver->IsReading()) {
         vValues.resize(NUM_MISSION_COUNTERS);
         // A mission never completes more objectives than it has.

@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_NAME = 1;
-constexpr ChunkID CHUNK_NAME_TEXT = 2;
+constexpr ChunkID CHUNK_PLAYER_NAME = 1;
+constexpr ChunkID CHUNK_PLAYER_NAME_TEXT = 2;
 constexpr ChunkID CHUNK_PARTY = 3;
 constexpr ChunkID CHUNK_GENERAL_PARTY = 4;
 constexpr ChunkID CHUNK_PARTY_TEXT = 5;
@@ -331,8 +331,8 @@ void CPlayerScenarioInfo::AddMedal(const std::string& name, int slot) {
 }
 
 int CPlayerScenarioInfo::Serialize(IStructureSaver* saver) {
-    SerializeWString(saver, CHUNK_NAME, sName);
-    SerializeObjectRef(saver, CHUNK_NAME_TEXT, pNameText);
+    SerializeWString(saver, CHUNK_PLAYER_NAME, sName);
+    SerializeObjectRef(saver, CHUNK_PLAYER_NAME_TEXT, pNameText);
     SerializeString(saver, CHUNK_PARTY, sParty);
     SerializeString(saver, CHUNK_GENERAL_PARTY, sGeneralParty);
     SerializeObjectRef(saver, CHUNK_PARTY_TEXT, pPartyText);

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr const char* CHUNK_NAME = "Script";
+constexpr const char* SCRIPT_CHUNK_NAME = "Script";
 constexpr const char* SCRIPT_EXTENSION = ".lua";
 constexpr const char* SKILLS_SCRIPT = "scenarios\\scripts\\player_skills_recalc.lua";
 constexpr const char* SKILLS_FUNCTION = "RecalcSkills";
@@ -191,7 +191,7 @@ std::unique_ptr<CLuaScript> RunScriptText(std::vector<char>& text) {
     if (script->GetState() == nullptr)
         return nullptr;
     script->RegisterFunctions(ScenarioScriptFunctions());
-    if (lua_dobuffer(script->GetState(), text.data(), text.size() - SCRIPT_PADDING, CHUNK_NAME) != 0)
+    if (lua_dobuffer(script->GetState(), text.data(), text.size() - SCRIPT_PADDING, SCRIPT_CHUNK_NAME) != 0)
         return nullptr;
     return script;
 }

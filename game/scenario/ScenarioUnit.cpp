@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_NAME = 1;
-constexpr ChunkID CHUNK_COMMITTED = 2;
-constexpr ChunkID CHUNK_CURRENT = 3;
-constexpr ChunkID CHUNK_NAME_TEXT = 4;
-constexpr ChunkID CHUNK_NAME_KEY = 5;
-constexpr ChunkID CHUNK_FLAG = 6;
-constexpr ChunkID CHUNK_INDEX = 7;
-constexpr ChunkID CHUNK_GAINS = 8;
+constexpr ChunkID CHUNK_UNIT_NAME = 1;
+constexpr ChunkID CHUNK_UNIT_COMMITTED = 2;
+constexpr ChunkID CHUNK_UNIT_CURRENT = 3;
+constexpr ChunkID CHUNK_UNIT_NAME_TEXT = 4;
+constexpr ChunkID CHUNK_UNIT_NAME_KEY = 5;
+constexpr ChunkID CHUNK_UNIT_FLAG = 6;
+constexpr ChunkID CHUNK_UNIT_INDEX = 7;
+constexpr ChunkID CHUNK_UNIT_GAINS = 8;
 
 // The experience at which each level of a unit type's class begins, in
 // level order; empty when the database does not know the type as a unit.
@@ -156,14 +156,14 @@ void CScenarioUnit::RevertMission() {
 }
 
 int CScenarioUnit::Serialize(IStructureSaver* saver) {
-    SerializeString(saver, CHUNK_NAME, sName);
-    SerializeRawVector(saver, CHUNK_COMMITTED, vCommitted);
-    SerializeRawVector(saver, CHUNK_CURRENT, vCurrent);
-    SerializeObjectRef(saver, CHUNK_NAME_TEXT, pNameText);
-    SerializeString(saver, CHUNK_NAME_KEY, sNameKey);
-    SerializeFlag(saver, CHUNK_FLAG, bFlag);
-    SerializeRaw4(saver, CHUNK_INDEX, &nIndex);
-    SerializeRawVector(saver, CHUNK_GAINS, vGains);
+    SerializeString(saver, CHUNK_UNIT_NAME, sName);
+    SerializeRawVector(saver, CHUNK_UNIT_COMMITTED, vCommitted);
+    SerializeRawVector(saver, CHUNK_UNIT_CURRENT, vCurrent);
+    SerializeObjectRef(saver, CHUNK_UNIT_NAME_TEXT, pNameText);
+    SerializeString(saver, CHUNK_UNIT_NAME_KEY, sNameKey);
+    SerializeFlag(saver, CHUNK_UNIT_FLAG, bFlag);
+    SerializeRaw4(saver, CHUNK_UNIT_INDEX, &nIndex);
+    SerializeRawVector(saver, CHUNK_UNIT_GAINS, vGains);
     if (saver->IsReading())
         for (std::vector<int>* values : {&vCommitted, &vCurrent, &vGains})
             FitValues(*values);

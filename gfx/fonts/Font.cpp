@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* EXTENSION_VARIABLE = "SharedResource.Font.Metrics.Ext";
+constexpr const char* FONT_METRICS_EXTENSION_VARIABLE = "SharedResource.Font.Metrics.Ext";
 // The page is the texture of this name under the font's key.
 constexpr const char* PAGE_SUFFIX = "\\1";
 
@@ -62,7 +62,7 @@ void CFont::SwapData(ISharedResource* other) {
 }
 
 bool CFont::Load(int /*mode*/) {
-    CRefPtr<IDataStream> stream = OpenResourceFile(sKey, EXTENSION_VARIABLE);
+    CRefPtr<IDataStream> stream = OpenResourceFile(sKey, FONT_METRICS_EXTENSION_VARIABLE);
     SFontMetrics loaded;
     if (!stream || !ReadFontMetrics(stream.Get(), &loaded))
         return false;

@@ -6,10 +6,9 @@
 #include "base/SavedStrings.h"
 #include "gfx/fonts/FontFileChunks.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "kavio/IStructureSaver.h"
 
 namespace {
-
-constexpr int SAVER_READ = 1;
 
 // Fields are chunks 1 upwards in the current chunk; missing ones read as 0.
 template <class... Fields>
@@ -75,8 +74,7 @@ void ReadFontMetrics(IStructureSaver* saver, SFontMetrics* metrics) {
 }
 
 bool ReadFontMetrics(IDataStream* stream, SFontMetrics* metrics) {
-    CRefPtr<IStructureSaver> saver =
-        GetKavioBinding().pSLS->CreateStructureSaver(stream, SAVER_READ, nullptr);
+    CRefPtr<IStructureSaver> saver = GetKavioBinding().pSLS->CreateStructureSaver(stream, SSM_READ, nullptr);
     if (!saver)
         return false;
     ReadFontMetrics(saver.Get(), metrics);

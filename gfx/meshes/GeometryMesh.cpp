@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* EXTENSION_VARIABLE = "SharedResource.Mesh.Ext";
+constexpr const char* MESH_EXTENSION_VARIABLE = "SharedResource.Mesh.Ext";
 constexpr const char* PROPELLER_NAME = "propeller";
 
 // Position, normal and one pair of texture coordinates.
@@ -110,7 +110,7 @@ void CGeometryMesh::SwapData(ISharedResource* other) {
 
 bool CGeometryMesh::Load(int /*mode*/) {
     vParts.clear();
-    CRefPtr<IDataStream> stream = OpenResourceFile(sName, EXTENSION_VARIABLE);
+    CRefPtr<IDataStream> stream = OpenResourceFile(sName, MESH_EXTENSION_VARIABLE);
     auto* gfx = FindSingleton<IGFX>(SINGLETON_GFX);
     SMeshData mesh;
     if (!stream || gfx == nullptr || !ReadMeshFile(stream.Get(), &mesh))

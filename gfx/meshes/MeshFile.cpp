@@ -6,10 +6,9 @@
 #include "base/SavedStrings.h"
 #include "gfx/meshes/MeshFileChunks.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "kavio/IStructureSaver.h"
 
 namespace {
-
-constexpr int SAVER_READ = 1;
 
 // A missing list is empty. False when its count is negative or claims more
 // elements than its data chunk holds.
@@ -106,8 +105,7 @@ bool ReadMeshFile(IStructureSaver* saver, SMeshData* mesh) {
 }
 
 bool ReadMeshFile(IDataStream* stream, SMeshData* mesh) {
-    CRefPtr<IStructureSaver> saver =
-        GetKavioBinding().pSLS->CreateStructureSaver(stream, SAVER_READ, nullptr);
+    CRefPtr<IStructureSaver> saver = GetKavioBinding().pSLS->CreateStructureSaver(stream, SSM_READ, nullptr);
     if (!saver) {
         *mesh = SMeshData{};
         return false;

@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr const char* EXTENSION_VARIABLE = "SharedResource.Texture.Ext";
+constexpr const char* TEXTURE_EXTENSION_VARIABLE = "SharedResource.Texture.Ext";
 
 // The file suffixes of qualities 1 (compressed), 2 (low) and 3 (high).
 constexpr const char* QUALITY_SUFFIXES[] = {"_c.dds", "_l.dds", "_h.dds"};
 
 void PublishExtension(const std::string& extension) {
     if (auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS))
-        vars->SetVar(EXTENSION_VARIABLE, extension.c_str());
+        vars->SetVar(TEXTURE_EXTENSION_VARIABLE, extension.c_str());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ BSTR AllocString(const std::wstring& text) {
     return string;
 }
 
-std::wstring StringOf(const VARIANT& value) {
+std::wstring VariantText(const VARIANT& value) {
     return std::wstring(value.bstrVal, SysStringLen(value.bstrVal));
 }
 
@@ -93,7 +93,7 @@ int SSerialVariantT::Serialize(IStructureSaver* saver) {
                 bstrVal = AllocString(FromUtf16Le(bytes.data(), bytes.size()));
             }
         } else {
-            std::string bytes = ToUtf16Le(StringOf(*this));
+            std::string bytes = ToUtf16Le(VariantText(*this));
             int32_t length = static_cast<int32_t>(bytes.size() / 2);
             SerializeChunk(saver, CHUNK_LENGTH, length);
             if (length > 0)
@@ -119,7 +119,7 @@ int SSerialVariantT::SerializeTree(IDataTree* tree) {
         vt = static_cast<VARTYPE>(type);
     }
     if (vt == VT_BSTR) {
-        std::wstring text = StringOf(*this);
+        std::wstring text = VariantText(*this);
         SerializeChunk(tree, "Var", text);
         if (tree->IsReading()) {
             BSTR string = AllocString(text);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr size_t INITIAL_ENTRIES = 100;
+constexpr size_t INITIAL_VAR_BUCKETS = 100;
 
 // The narrow variables that belong to the running machine and the player,
 // not to a saved game.
@@ -70,7 +70,7 @@ void SetFromTree(IDataTree* tree, const char* container, Table& table) {
 
 }  // namespace
 
-CGlobalVars::CGlobalVars() : mVars(INITIAL_ENTRIES), mWideVars(INITIAL_ENTRIES) {}
+CGlobalVars::CGlobalVars() : mVars(INITIAL_VAR_BUCKETS), mWideVars(INITIAL_VAR_BUCKETS) {}
 
 const char* CGlobalVars::GetVar(const char* name) { return Find(mVars, name); }
 

@@ -10,12 +10,12 @@
 #include "kavio/services/Hooks.h"
 
 namespace {
-constexpr size_t INITIAL_ENTRIES = 100;
+constexpr size_t INITIAL_OBJECT_BUCKETS = 100;
 constexpr unsigned BYTES_PER_ENTRY = 16;
 constexpr int REGISTRY_BUFFER = 0;
 }  // namespace
 
-CSingleton::CSingleton() : mObjects(INITIAL_ENTRIES) {
+CSingleton::CSingleton() : mObjects(INITIAL_OBJECT_BUCKETS) {
     Register(SINGLETON_OPTION_SYSTEM, new COptionSystem);
     Register(SINGLETON_GLOBAL_VARS, new CGlobalVars);
     Register(SINGLETON_CONSOLE_BUFFER, new CConsoleBuffer);

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr size_t INDEX_BUCKETS = 100;
 constexpr int REPORT_CHANNEL = 2;  // "Console Feedbacks"
 constexpr uint32_t REPORT_COLOR = 0xFFFF0000;
 
@@ -36,7 +35,7 @@ SStorageElementStats IndexRecord(const std::string& name, const CCommonFileSyste
 
 }  // namespace
 
-CCommonFileSystem::CCommonFileSystem(const char* path, int mode) : mIndex(INDEX_BUCKETS) {
+CCommonFileSystem::CCommonFileSystem(const char* path, int mode) : mIndex(STORAGE_INDEX_BUCKETS) {
     const int readMode = mode & ~(STREAM_ACCESS_WRITE | STREAM_ACCESS_KEEP);
     const std::string text = WithBackslashes(path ? path : "");
     const size_t slash = text.rfind('\\');

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr size_t INDEX_BUCKETS = 100;
-
 class CZipFileSystemEnumerator : public CTRefCount<IStorageEnumerator> {
 public:
     explicit CZipFileSystemEnumerator(CZipFileSystem* storage) : pStorage(storage) { Reset(nullptr); }
@@ -54,7 +52,7 @@ private:
 
 }  // namespace
 
-CZipFileSystem::CZipFileSystem(const char* path, int /*mode*/) : mIndex(INDEX_BUCKETS) {
+CZipFileSystem::CZipFileSystem(const char* path, int /*mode*/) : mIndex(STORAGE_INDEX_BUCKETS) {
     const std::string text = WithBackslashes(path ? path : "");
     const bool recursive = text.find_first_of("*?") != std::string::npos;
     const size_t slash = text.rfind('\\');

@@ -21,7 +21,7 @@ const char* ContainerName(const char* name) { return name && *name ? name : "dat
 std::string ItemsOf(const char* container) { return std::string(ContainerName(container)) + "/item"; }
 
 // The narrow form of a text, cut to what a string length (an int) can count.
-std::string StringOf(const _bstr_t& text) {
+std::string NarrowText(const _bstr_t& text) {
     std::string narrow = text.narrow();
     if (narrow.size() > INT_MAX)
         narrow.resize(INT_MAX);
@@ -204,7 +204,7 @@ bool CDataTreeXML::DataChunkWString(wchar_t* buffer) {
     if (!pCurrentNode)
         return false;
     const _bstr_t text = CurrentWideText();
-    const size_t length = std::min<size_t>(text.length(), StringOf(text).size());
+    const size_t length = std::min<size_t>(text.length(), NarrowText(text).size());
     std::wmemcpy(buffer, text.c_str(), length);
     buffer[length] = 0;
     return true;

@@ -28,3 +28,13 @@ namespace {
 [[maybe_unused]] const bool TGA_WRITTEN_PLAIN = (stbi_write_tga_with_rle = 0, true);
 
 }  // namespace
+
+#undef STBI_ONLY_TGA
+#undef STBI_NO_STDIO
+#undef STBI_NO_LINEAR
+#undef STBI_NO_HDR
+#undef STBI_MAX_DIMENSIONS
+#undef STB_IMAGE_IMPLEMENTATION
+#undef STBI_WRITE_NO_STDIO
+#undef STB_IMAGE_WRITE_IMPLEMENTATION
+#undef STB_IMAGE_RESIZE_IMPLEMENTATION

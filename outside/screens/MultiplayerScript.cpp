@@ -13,6 +13,7 @@
 #include "game/shell/IGameTimer.h"
 #include "game/shell/IMainLoop.h"
 #include "outside/screens/InterfaceNotifications.h"
+#include "outside/screens/MapsFolder.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ constexpr int START_EVEN_ON_ONE_SIDE = 1;
 // The host's own slot, which needs no ready.
 constexpr int HOST_SLOT = 0;
 constexpr char GAME_SPEED[] = "Fast";
-// Where the data folder keeps its maps.
-constexpr char MAPS_FOLDER[] = "maps\\";
 
 CInterfaceNotifications* Screens() {
     // The module registers its own class under the identifier.

@@ -15,11 +15,10 @@
 #include "kavio/IGlobalVars.h"
 #include "kavio/IRandomGenSeed.h"
 #include "outside/screens/DatabaseRecords.h"
+#include "outside/screens/MapsFolder.h"
 #include "platform/win32/Files.h"
 
 namespace {
-
-constexpr char MAPS_FOLDER[] = "maps\\";
 
 // The map name of the random mission of that name; none when the database
 // holds no such mission or the mission has no template.

@@ -100,4 +100,7 @@ public:
     // strings by byte length and bytes, reals as their own type, interfaces
     // by identity. Throws E_INVALIDARG for a type it does not carry.
     bool operator==(const VARIANT& other) const;
+    // The same comparison between two owned variants, whichever side stands
+    // first.
+    bool operator==(const _variant_t& other) const { return operator==(static_cast<const VARIANT&>(other)); }
 };

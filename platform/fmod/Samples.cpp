@@ -103,7 +103,7 @@ void ApplyLoopPoints(FSOUND_SAMPLE& sample) {
     sample.loopPointsPending = alGetError() != AL_NO_ERROR;
 }
 
-FSOUND_SAMPLE* Known(FSOUND_SAMPLE* sample) {
+FSOUND_SAMPLE* KnownSample(FSOUND_SAMPLE* sample) {
     return sample != nullptr && Sound().samples.contains(sample) ? sample : nullptr;
 }
 
@@ -154,7 +154,7 @@ FSOUND_SAMPLE* FSOUND_Sample_Load(int /*index*/, const char* data, unsigned int 
 void FSOUND_Sample_Free(FSOUND_SAMPLE* sample) {
     CSoundSystem& sound = Sound();
     const std::lock_guard guard(sound.lock);
-    if (Known(sample) == nullptr)
+    if (KnownSample(sample) == nullptr)
         return;
     for (SChannel& channel : sound.channels) {
         if (channel.sample == sample)
@@ -168,7 +168,7 @@ void FSOUND_Sample_Free(FSOUND_SAMPLE* sample) {
 
 signed char FSOUND_Sample_SetLoopMode(FSOUND_SAMPLE* sample, unsigned int loopMode) {
     const std::lock_guard guard(Sound().lock);
-    if (Known(sample) == nullptr || (loopMode != FSOUND_LOOP_OFF && loopMode != FSOUND_LOOP_NORMAL))
+    if (KnownSample(sample) == nullptr || (loopMode != FSOUND_LOOP_OFF && loopMode != FSOUND_LOOP_NORMAL))
         return Fail(FMOD_ERR_INVALID_PARAM);
     sample->loopMode = loopMode;
     return true;
@@ -177,7 +177,7 @@ signed char FSOUND_Sample_SetLoopMode(FSOUND_SAMPLE* sample, unsigned int loopMo
 signed char FSOUND_Sample_SetLoopPoints(FSOUND_SAMPLE* sample, int start, int end) {
     CSoundSystem& sound = Sound();
     const std::lock_guard guard(sound.lock);
-    if (Known(sample) == nullptr || start < 0 || end < start ||
+    if (KnownSample(sample) == nullptr || start < 0 || end < start ||
         static_cast<unsigned int>(end) >= sample->frames)
         return Fail(FMOD_ERR_INVALID_PARAM);
     sample->loopStart = start;
@@ -190,13 +190,13 @@ signed char FSOUND_Sample_SetLoopPoints(FSOUND_SAMPLE* sample, int start, int en
 
 unsigned int FSOUND_Sample_GetLength(FSOUND_SAMPLE* sample) {
     const std::lock_guard guard(Sound().lock);
-    return Known(sample) != nullptr ? sample->frames : 0;
+    return KnownSample(sample) != nullptr ? sample->frames : 0;
 }
 
 signed char FSOUND_Sample_GetDefaults(FSOUND_SAMPLE* sample, int* frequency, int* volume, int* pan,
                                       int* priority) {
     const std::lock_guard guard(Sound().lock);
-    if (Known(sample) == nullptr)
+    if (KnownSample(sample) == nullptr)
         return Fail(FMOD_ERR_INVALID_PARAM);
     if (frequency != nullptr)
         *frequency = sample->frequency;
@@ -212,7 +212,7 @@ signed char FSOUND_Sample_GetDefaults(FSOUND_SAMPLE* sample, int* frequency, int
 signed char FSOUND_Sample_SetMinMaxDistance(FSOUND_SAMPLE* sample, float minimum, float maximum) {
     CSoundSystem& sound = Sound();
     const std::lock_guard guard(sound.lock);
-    if (Known(sample) == nullptr || !(minimum > 0.0f) || !(maximum >= minimum))
+    if (KnownSample(sample) == nullptr || !(minimum > 0.0f) || !(maximum >= minimum))
         return Fail(FMOD_ERR_INVALID_PARAM);
     sample->minDistance = minimum;
     sample->maxDistance = maximum;

@@ -6,7 +6,7 @@
 
 namespace {
 
-FSOUND_STREAM* Known(FSOUND_STREAM* stream) {
+FSOUND_STREAM* KnownStream(FSOUND_STREAM* stream) {
     CSoundSystem& sound = Sound();
     return stream != nullptr && sound.streams.contains(stream) && !stream->closePending ? stream : nullptr;
 }
@@ -79,7 +79,7 @@ FSOUND_STREAM* FSOUND_Stream_OpenFile(const char* fileName, unsigned int /*mode*
 int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
     CSoundSystem& sound = Sound();
     const std::lock_guard guard(sound.lock);
-    if (!sound.IsOpen() || Known(stream) == nullptr) {
+    if (!sound.IsOpen() || KnownStream(stream) == nullptr) {
         Fail(FMOD_ERR_INVALID_PARAM);
         return -1;
     }
@@ -116,7 +116,7 @@ int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
 signed char FSOUND_Stream_SetEndCallback(FSOUND_STREAM* stream, FSOUND_STREAMCALLBACK callback,
                                          void* userData) {
     const std::lock_guard guard(Sound().lock);
-    if (Known(stream) == nullptr)
+    if (KnownStream(stream) == nullptr)
         return Fail(FMOD_ERR_INVALID_PARAM);
     stream->endCallback = callback;
     stream->endUserData = userData;
@@ -126,13 +126,13 @@ signed char FSOUND_Stream_SetEndCallback(FSOUND_STREAM* stream, FSOUND_STREAMCAL
 signed char FSOUND_Stream_SetSynchCallback(FSOUND_STREAM* stream, FSOUND_STREAMCALLBACK callback,
                                            void* /*userData*/) {
     const std::lock_guard guard(Sound().lock);
-    return Known(stream) != nullptr && callback == nullptr ? true : Fail(FMOD_ERR_INVALID_PARAM);
+    return KnownStream(stream) != nullptr && callback == nullptr ? true : Fail(FMOD_ERR_INVALID_PARAM);
 }
 
 signed char FSOUND_Stream_Close(FSOUND_STREAM* stream) {
     CSoundSystem& sound = Sound();
     const std::lock_guard guard(sound.lock);
-    if (Known(stream) == nullptr)
+    if (KnownStream(stream) == nullptr)
         return Fail(FMOD_ERR_INVALID_PARAM);
     if (stream->inCallback) {
         sound.HaltStream(stream);

@@ -768,6 +768,8 @@ void GiveNodeBlock(void* block) {
         ::operator delete(block);
 }
 
+#undef OSTENVAL_RECYCLE_NODES
+
 // An element of the document, or any other node (the element interface is
 // then not given out).
 class CDOMNode final : public CTDOMNode<IXMLDOMElement> {

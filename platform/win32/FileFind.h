@@ -26,8 +26,10 @@ struct WIN32_FIND_DATAA {
     CHAR cAlternateFileName[14];
 };
 
-enum FINDEX_INFO_LEVELS { FindExInfoStandard = 0, FindExInfoBasic = 1 };
-enum FINDEX_SEARCH_OPS { FindExSearchNameMatch = 0, FindExSearchLimitToDirectories = 1 };
+// Of an int's size, as on Windows: a caller may pass any number, and
+// FindFirstFileExA refuses those it does not name.
+enum FINDEX_INFO_LEVELS : int { FindExInfoStandard = 0, FindExInfoBasic = 1 };
+enum FINDEX_SEARCH_OPS : int { FindExSearchNameMatch = 0, FindExSearchLimitToDirectories = 1 };
 
 // INVALID_HANDLE_VALUE when the folder does not exist or nothing matches;
 // otherwise the first match is in `findData`.

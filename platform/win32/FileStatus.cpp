@@ -34,6 +34,11 @@ bool Examine(int dirFd, const char* path, int flags, SFileStatus* status) {
 
 }  // namespace
 
+bool PathExists(const std::string& nativePath) {
+    struct stat st;
+    return ::lstat(nativePath.c_str(), &st) == 0;
+}
+
 bool GetFileStatus(const std::string& nativePath, SFileStatus* status) {
     return Examine(AT_FDCWD, nativePath.c_str(), 0, status);
 }

@@ -24,6 +24,9 @@ bool GetFileStatus(int fd, SFileStatus* status);
 // The entry `name` of the open folder `folderFd`: one component to look up
 // rather than a whole path.
 bool GetFileStatusAt(int folderFd, const char* name, SFileStatus* status);
+// Whether `nativePath` names an entry at all: a symbolic link counts as
+// itself, whether its target is there or not.
+bool PathExists(const std::string& nativePath);
 
 // Opens a regular file (or, with `orFolder`, a folder) with the open(2)
 // flags, without ever waiting on what the name turns out to be (a FIFO with

@@ -177,11 +177,6 @@ void FillFileInformation(const SFileStatus& status, BY_HANDLE_FILE_INFORMATION* 
     information->nFileIndexLow = static_cast<DWORD>(status.inode);
 }
 
-bool Exists(const std::string& nativePath) {
-    struct stat st;
-    return ::lstat(nativePath.c_str(), &st) == 0;
-}
-
 }  // namespace
 
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, LPSECURITY_ATTRIBUTES security,
@@ -371,12 +366,12 @@ BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
     if (existingFileName == nullptr || newFileName == nullptr)
         return FALSE;
     const std::string source = ToNativePath(existingFileName);
-    if (!Exists(source))
+    if (!PathExists(source))
         return FALSE;
     // Another file that matches the new name in another case blocks the move,
     // as it would on Windows; the source itself does not.
     const std::string existing = ToNativePath(newFileName);
-    if (Exists(existing) && !SameFile(existing, source))
+    if (PathExists(existing) && !SameFile(existing, source))
         return FALSE;
     const std::string target = NewNativePath(newFileName);
     if (target == source)

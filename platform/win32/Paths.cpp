@@ -10,12 +10,9 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+#include "platform/win32/FileStatus.h"
 
-bool Exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
+namespace {
 
 std::string Join(const std::string& folder, std::string_view name) {
     if (folder.empty())
@@ -73,7 +70,7 @@ bool IsBelow(const std::string& realPath, const std::string& realFolder) {
 std::string ToNativePath(std::string_view path) {
     std::string slashed(path);
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    if (slashed.empty() || Exists(slashed))
+    if (slashed.empty() || PathExists(slashed))
         return slashed;
 
     std::string result = slashed.front() == '/' ? "/" : "";
@@ -88,7 +85,7 @@ std::string ToNativePath(std::string_view path) {
         if (component.empty())
             continue;
         std::string candidate = Join(result, component);
-        if (resolving && component != "." && component != ".." && !Exists(candidate)) {
+        if (resolving && component != "." && component != ".." && !PathExists(candidate)) {
             const std::string match = FindEntryIgnoringCase(result, component);
             if (match.empty())
                 resolving = false;

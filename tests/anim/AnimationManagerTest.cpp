@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int32_t FRAME_TIME = 100;
-constexpr int BONES = 3;
+constexpr int SKELETON_FILE_BONES = 3;
 // The left edge of sprite 0 of Castle(); sprite 1's lies elsewhere.
 constexpr int SPRITE_0_LEFT = 7;
 
@@ -48,8 +48,8 @@ Bytes CastleFile() { return SpritesPackFileBytes({Sprite(SPRITE_0_LEFT), Sprite(
 // Bone 0 is the root over bones 1 and 2; bone i reads track i.
 Bytes TankSkeletonFile() {
     SSkeletonOnFile skeleton;
-    std::vector<SBoneOnFile> bones(BONES);
-    for (int i = 0; i < BONES; ++i) {
+    std::vector<SBoneOnFile> bones(SKELETON_FILE_BONES);
+    for (int i = 0; i < SKELETON_FILE_BONES; ++i) {
         bones[i].name = "Bone" + std::to_string(i);
         bones[i].trackIndex = i;
         bones[i].position = CVec3{static_cast<float>(i), 0, 0};
@@ -64,7 +64,8 @@ Bytes TankSkeletonFile() {
 
 // One animation of two steps for each bone's track.
 Bytes TankAnimationFile() {
-    SKeyTableOnFile table{2, BONES, std::vector<SAnimationKey>(2 * BONES, {{0, 0, 0}, {0, 0, 0, 1}})};
+    SKeyTableOnFile table{2, SKELETON_FILE_BONES,
+                          std::vector<SAnimationKey>(2 * SKELETON_FILE_BONES, {{0, 0, 0}, {0, 0, 0, 1}})};
     return MeshAnimationFileBytes(std::vector<SMeshAnimationOnFile>{{"Drive", table}});
 }
 
@@ -269,13 +270,13 @@ TEST_F(AnimationManagerTest, AMeshAnimationHasItsOwnSkeletonAndOneEntryPerBone) 
         ASSERT_NE(dynamic_cast<CMeshAnimation*>(animation.Get()), nullptr);
         EXPECT_EQ(Holding(pManager, "tank"), (Tables{false, false, true, withAnimations}));
         EXPECT_EQ(animation->SetAnimation(0), withAnimations);
-        EXPECT_EQ(animation->GetNumMatrices(), BONES);
+        EXPECT_EQ(animation->GetNumMatrices(), SKELETON_FILE_BONES);
 
         CRefPtr<IMatrixEffector> effector = new CFixedEffector;
-        animation->AddEffector(effector, 5, BONES - 1);
-        animation->AddEffector(effector, 6, BONES);
-        EXPECT_EQ(animation->GetEffector(5, BONES - 1), effector.Get());
-        EXPECT_EQ(animation->GetEffector(6, BONES), nullptr);
+        animation->AddEffector(effector, 5, SKELETON_FILE_BONES - 1);
+        animation->AddEffector(effector, 6, SKELETON_FILE_BONES);
+        EXPECT_EQ(animation->GetEffector(5, SKELETON_FILE_BONES - 1), effector.Get());
+        EXPECT_EQ(animation->GetEffector(6, SKELETON_FILE_BONES), nullptr);
 
         SMeshSkeletonData* skeleton = Held(pManager->GetMeshSkeletonShare(), "tank");
         ASSERT_NE(skeleton, nullptr);

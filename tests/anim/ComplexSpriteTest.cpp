@@ -12,7 +12,7 @@
 
 namespace {
 
-SSpritesPack::SPart Part(float x, float y, float size, float candidate) {
+SSpritesPack::SPart SingleCandidatePart(float x, float y, float size, float candidate) {
     SSpritesPack::SPart part;
     part.x = x;
     part.y = y;
@@ -25,7 +25,7 @@ SSpritesPack::SPart Part(float x, float y, float size, float candidate) {
 // bounds' top left corner, (-3.75, -10.25) from the sprite's position.
 SSpriteOnFile Tower() {
     SSpriteOnFile sprite;
-    sprite.parts = {Part(-8.0f, -8.0f, 16.0f, -6.0f)};
+    sprite.parts = {SingleCandidatePart(-8.0f, -8.0f, 16.0f, -6.0f)};
     sprite.maskValues = {2, 5, 9, 12};
     sprite.maskRowCounts = {0, 0, 4};
     sprite.bounds = {-3.75f, -10.25f, 16.25f, 5.75f};
@@ -34,7 +34,7 @@ SSpriteOnFile Tower() {
 
 SSpriteOnFile Wall() {
     SSpriteOnFile sprite;
-    sprite.parts = {Part(-1.0f, -1.0f, 2.0f, -2.0f)};
+    sprite.parts = {SingleCandidatePart(-1.0f, -1.0f, 2.0f, -2.0f)};
     sprite.maskValues = {0, 3};
     sprite.maskRowCounts = {2};
     sprite.bounds = {-1.0f, -1.0f, 40.0f, 2.0f};

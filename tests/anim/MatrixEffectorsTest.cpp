@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numbers>
 
 #include "anim/mesh/MatrixEffectorJogging.h"
 #include "anim/mesh/MatrixEffectorLeveling.h"
+#include "tests/anim/PointTransforms.h"
 #include "tests/support/SaverTestSupport.h"
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr float TOLERANCE = 1e-5f;
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 constexpr float INFINITE = std::numeric_limits<float>::infinity();
 
@@ -24,14 +24,14 @@ struct SMatrix3 {
 };
 
 SMatrix3 AboutX(double degrees) {
-    const double c = std::cos(degrees * PI / 180.0);
-    const double s = std::sin(degrees * PI / 180.0);
+    const double c = std::cos(degrees * std::numbers::pi / 180.0);
+    const double s = std::sin(degrees * std::numbers::pi / 180.0);
     return {{{1, 0, 0}, {0, c, -s}, {0, s, c}}};
 }
 
 SMatrix3 AboutY(double degrees) {
-    const double c = std::cos(degrees * PI / 180.0);
-    const double s = std::sin(degrees * PI / 180.0);
+    const double c = std::cos(degrees * std::numbers::pi / 180.0);
+    const double s = std::sin(degrees * std::numbers::pi / 180.0);
     return {{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
 }
 
@@ -49,7 +49,8 @@ SMatrix3 Then(const SMatrix3& first, const SMatrix3& second) {
 void ExpectRotation(const CMatrix4& actual, const SMatrix3& expected) {
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(actual.m[4 * r + c], expected.m[r][c], TOLERANCE) << "row " << r << " column " << c;
+            EXPECT_NEAR(actual.m[4 * r + c], expected.m[r][c], ARITHMETIC_TOLERANCE)
+                << "row " << r << " column " << c;
         EXPECT_EQ(actual.m[4 * r + 3], 0.0f) << "row " << r;
     }
     EXPECT_EQ(actual.m[12], 0.0f);
@@ -58,23 +59,10 @@ void ExpectRotation(const CMatrix4& actual, const SMatrix3& expected) {
     EXPECT_EQ(actual.m[15], 1.0f);
 }
 
-void ExpectIdentity(const CMatrix4& actual) {
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(actual.m[i], i % 5 == 0 ? 1.0f : 0.0f) << "entry " << i;
-}
-
-bool SameBytes(const CMatrix4& a, const CMatrix4& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
-
-CVec3 Apply(const CMatrix4& m, const CVec3& p) {
-    return CVec3{m.m[0] * p.x + m.m[1] * p.y + m.m[2] * p.z + m.m[3],
-                 m.m[4] * p.x + m.m[5] * p.y + m.m[6] * p.z + m.m[7],
-                 m.m[8] * p.x + m.m[9] * p.y + m.m[10] * p.z + m.m[11]};
-}
-
 void ExpectNear(const CVec3& actual, const CVec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, TOLERANCE);
-    EXPECT_NEAR(actual.y, expected.y, TOLERANCE);
-    EXPECT_NEAR(actual.z, expected.z, TOLERANCE);
+    EXPECT_NEAR(actual.x, expected.x, ARITHMETIC_TOLERANCE);
+    EXPECT_NEAR(actual.y, expected.y, ARITHMETIC_TOLERANCE);
+    EXPECT_NEAR(actual.z, expected.z, ARITHMETIC_TOLERANCE);
 }
 
 void ExpectSame(const CVec3& actual, const CVec3& expected) {
@@ -127,14 +115,14 @@ TEST(MatrixEffectorsTest, JoggingBeforeItsStartKeepsTheLastMatrix) {
     EXPECT_TRUE(effector->Update(1000));
     const CMatrix4 started = *effector->GetMatrix();
     // Turned by 90 degrees about X.
-    EXPECT_NEAR(started.m[5], 0.0f, TOLERANCE);
+    EXPECT_NEAR(started.m[5], 0.0f, ARITHMETIC_TOLERANCE);
     effector->SetStartTime(5000, 7);
     EXPECT_TRUE(effector->Update(4999));
     EXPECT_TRUE(SameBytes(*effector->GetMatrix(), started));
 }
 
 TEST(MatrixEffectorsTest, JoggingTurnsAboutXByTheXWavesThenAboutYByTheYWaves) {
-    const float quarter = static_cast<float>(PI / 2);
+    const float quarter = static_cast<float>(std::numbers::pi / 2);
     struct SCase {
         const char* name;
         SWaves waves;
@@ -160,7 +148,7 @@ TEST(MatrixEffectorsTest, JoggingTurnsAboutXByTheXWavesThenAboutYByTheYWaves) {
          -20,
          -10},
         {"phases",
-         {{1, 1, 30, 20, quarter, 0}, {1, 1, 10, 40, 0, static_cast<float>(PI)}, {}},
+         {{1, 1, 30, 20, quarter, 0}, {1, 1, 10, 40, 0, static_cast<float>(std::numbers::pi)}, {}},
          0,
          0,
          20,
@@ -357,8 +345,8 @@ TEST(MatrixEffectorsTest, LevelingTiltsAboutXThenAboutY) {
         CRefPtr<CMatrixEffectorLeveling> effector = new CMatrixEffectorLeveling;
         effector->SetNormal(n, 1);
         effector->Update(2);
-        const double aboutX = -std::atan2(n.y, n.z) * 180.0 / PI;
-        const double aboutY = std::atan2(n.x, n.z) * 180.0 / PI;
+        const double aboutX = -std::atan2(n.y, n.z) * 180.0 / std::numbers::pi;
+        const double aboutY = std::atan2(n.x, n.z) * 180.0 / std::numbers::pi;
         ExpectRotation(*effector->GetMatrix(), Then(AboutX(aboutX), AboutY(aboutY)));
     }
 }

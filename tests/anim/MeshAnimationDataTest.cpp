@@ -29,13 +29,13 @@ std::vector<SAnimationKey> Keys(int first, int count) {
     return keys;
 }
 
-SMeshAnimationOnFile Animation(int32_t sizeX, int32_t sizeY, std::vector<SAnimationKey> keys) {
+SMeshAnimationOnFile MeshAnimationOnFile(int32_t sizeX, int32_t sizeY, std::vector<SAnimationKey> keys) {
     return {"Anim", SKeyTableOnFile{sizeX, sizeY, std::move(keys)}};
 }
 
 // Three steps of two tracks, and one step of four tracks.
 std::vector<SMeshAnimationOnFile> Drive() {
-    return {Animation(3, 2, Keys(0, 6)), Animation(1, 4, Keys(10, 4))};
+    return {MeshAnimationOnFile(3, 2, Keys(0, 6)), MeshAnimationOnFile(1, 4, Keys(10, 4))};
 }
 
 using Sizes = std::vector<std::pair<int, int>>;
@@ -74,7 +74,7 @@ TEST_F(MeshAnimationDataTest, LoadsOneTableOfRowsPerAnimation) {
 }
 
 TEST_F(MeshAnimationDataTest, MissingPartsLoadAsNoAnimationsOrNoKeys) {
-    SMeshAnimationOnFile unkeyed = Animation(2, 2, Keys(0, 4));
+    SMeshAnimationOnFile unkeyed = MeshAnimationOnFile(2, 2, Keys(0, 4));
     unkeyed.table->keysChunk = false;
     const struct {
         const char* what;
@@ -88,7 +88,7 @@ TEST_F(MeshAnimationDataTest, MissingPartsLoadAsNoAnimationsOrNoKeys) {
          {{0, 0}}},
         {"sizes without keys", std::vector<SMeshAnimationOnFile>{unkeyed}, {{2, 2}}},
         {"no steps of many tracks",
-         std::vector<SMeshAnimationOnFile>{Animation(0, 0x7FFFFFFF, {})},
+         std::vector<SMeshAnimationOnFile>{MeshAnimationOnFile(0, 0x7FFFFFFF, {})},
          {{0, 0x7FFFFFFF}}},
     };
     for (const auto& each : cases) {
@@ -108,8 +108,8 @@ TEST_F(MeshAnimationDataTest, MissingPartsLoadAsNoAnimationsOrNoKeys) {
 TEST_F(MeshAnimationDataTest, AReloadReplacesTheTablesAndAMissingFileNothing) {
     WriteFile("tank.anim", MeshAnimationFileBytes(Drive()));
     CRefPtr<SMeshAnimationData> data = Loaded<SMeshAnimationData>("tank");
-    WriteFile("tank.anim",
-              MeshAnimationFileBytes(std::vector<SMeshAnimationOnFile>{Animation(1, 1, Keys(40, 1))}));
+    WriteFile("tank.anim", MeshAnimationFileBytes(
+                               std::vector<SMeshAnimationOnFile>{MeshAnimationOnFile(1, 1, Keys(40, 1))}));
     ASSERT_TRUE(data->Load(1));
     ASSERT_EQ(SizesOf(*data), (Sizes{{1, 1}}));
     EXPECT_TRUE(SameKey(data->GetKeyTables()[0](0, 0), Key(40)));
@@ -132,16 +132,16 @@ TEST_F(MeshAnimationDataTest, SwapDataExchangesTheTablesOnly) {
 }
 
 TEST_F(MeshAnimationDataTest, DamagedFilesLeaveTheLoadedTablesAsTheyWere) {
-    SMeshAnimationOnFile hugeUnkeyed = Animation(2048, 1024, {});
+    SMeshAnimationOnFile hugeUnkeyed = MeshAnimationOnFile(2048, 1024, {});
     const struct {
         const char* what;
         SMeshAnimationOnFile animation;
     } cases[] = {
-        {"a negative size x", Animation(-1, 2, Keys(0, 2))},
-        {"a negative size y", Animation(2, -1, Keys(0, 2))},
-        {"keys past their chunk", Animation(3, 2, Keys(0, 5))},
-        {"sizes whose product passes 32 bits", Animation(65536, 65536, Keys(0, 1))},
-        {"sizes whose product passes 2^31 - 1", Animation(65536, 32768, Keys(0, 1))},
+        {"a negative size x", MeshAnimationOnFile(-1, 2, Keys(0, 2))},
+        {"a negative size y", MeshAnimationOnFile(2, -1, Keys(0, 2))},
+        {"keys past their chunk", MeshAnimationOnFile(3, 2, Keys(0, 5))},
+        {"sizes whose product passes 32 bits", MeshAnimationOnFile(65536, 65536, Keys(0, 1))},
+        {"sizes whose product passes 2^31 - 1", MeshAnimationOnFile(65536, 32768, Keys(0, 1))},
         {"millions of keys and none stored", hugeUnkeyed},
     };
     WriteFile("tank.anim", MeshAnimationFileBytes(Drive()));

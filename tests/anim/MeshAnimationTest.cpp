@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -24,13 +23,6 @@ namespace {
 
 // The keys of each of the two animations turn about its own axis.
 const CVec3 ANIMATION_AXES[] = {Y_AXIS, X_AXIS};
-
-bool SameMatrix(const CMatrix4& a, const CMatrix4& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
-
-void ExpectIdentity(const CMatrix4& actual) {
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(actual.m[i], i % 5 == 0 ? 1.0f : 0.0f) << "entry " << i;
-}
 
 Bytes SavedForm(IRefCount* object) {
     return Save([&](IStructureSaver* saver) { EXPECT_EQ(object->Serialize(saver), 0); }, AnimClasses());
@@ -123,7 +115,7 @@ protected:
         const int count = pAnimation->GetNumMatrices();
         if (first == nullptr || count <= 0)
             return {};
-        EXPECT_TRUE(SameMatrix(*GetBoneStack().GetLevel(1), Placement()));
+        EXPECT_TRUE(SameBytes(*GetBoneStack().GetLevel(1), Placement()));
         return std::vector<CMatrix4>(first, first + count);
     }
 
@@ -496,7 +488,7 @@ TEST_F(MeshAnimationTest, TheRootMatrixAloneLeavesTheArrayAsItWas) {
         root, {lift, KeyAt(ANIMATION_AXES[1], TRACK[HULL], static_cast<float>(KEY_STEPS - 1)), PLACEMENT});
     ASSERT_EQ(pAnimation->GetNumMatrices(), BONES);
     for (int bone = 0; bone < BONES; ++bone)
-        EXPECT_TRUE(SameMatrix(pAnimation->GetMatrices()[bone], before[bone])) << NAMES[bone];
+        EXPECT_TRUE(SameBytes(pAnimation->GetMatrices()[bone], before[bone])) << NAMES[bone];
 }
 
 TEST_F(MeshAnimationTest, AnEffectorOnTwoBonesIsUpdatedForEach) {
@@ -559,7 +551,7 @@ TEST_F(MeshAnimationTest, ASavedGameCarriesTheClockMatricesAndEffectors) {
     ExpectClock(copy, {1, 300, 900, 1.5f});
     ASSERT_EQ(copy->GetNumMatrices(), BONES);
     for (int bone = 0; bone < BONES; ++bone)
-        EXPECT_TRUE(SameMatrix(copy->GetMatrices()[bone], pAnimation->GetMatrices()[bone])) << NAMES[bone];
+        EXPECT_TRUE(SameBytes(copy->GetMatrices()[bone], pAnimation->GetMatrices()[bone])) << NAMES[bone];
     auto* leveled = dynamic_cast<CMatrixEffectorLeveling*>(copy->GetEffector(7, TURRET));
     ASSERT_NE(leveled, nullptr);
     EXPECT_EQ(copy->GetEffector(9, GUN), leveled) << "one object on both bones";
@@ -577,7 +569,7 @@ TEST_F(MeshAnimationTest, ASavedGameCarriesTheClockMatricesAndEffectors) {
     ASSERT_EQ(reader->GetChunkLength(2), BONES * 64);
     std::vector<CMatrix4> matrices(BONES);
     reader->DataChunk(2, matrices.data(), BONES * 64);
-    EXPECT_TRUE(SameMatrix(matrices[GUN], pAnimation->GetMatrices()[GUN]));
+    EXPECT_TRUE(SameBytes(matrices[GUN], pAnimation->GetMatrices()[GUN]));
     reader->FinishChunk();
     ASSERT_TRUE(reader->StartChunk(6));
     EXPECT_NE(dynamic_cast<CMeshSkeleton*>(reader->LoadObject()), nullptr);

@@ -32,7 +32,7 @@ SBoneOnFile Bone(const std::string& name, std::vector<int32_t> children = {}) {
 
 // A root (bone 2) with two children, the second with a child of its own;
 // bone 4 is not reached from the root.
-SSkeletonOnFile Tank() {
+SSkeletonOnFile TankOnFile() {
     SSkeletonOnFile skeleton;
     SBoneOnFile hull = Bone("Hull", {1, 3});
     hull.position = CVec3{1, 2, 3};
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(MeshSkeletonDataTest, LoadsTheBonesOfTheFileNamedWithItsExtension) {
-    WriteFile("Tanks/T34.skel", SkeletonFileBytes({Tank()}));
+    WriteFile("Tanks/T34.skel", SkeletonFileBytes({TankOnFile()}));
     bool loaded = false;
     CRefPtr<SMeshSkeletonData> skeleton = Loaded<SMeshSkeletonData>("Tanks/T34", &loaded);
     ASSERT_TRUE(loaded);
@@ -149,13 +149,13 @@ TEST_F(MeshSkeletonDataTest, MissingPartsReadAsEmptyOrZero) {
 TEST_F(MeshSkeletonDataTest, OnlyTheFirstSkeletonChunkIsRead) {
     SSkeletonOnFile second;
     second.bones = {{Bone("Other")}};
-    WriteFile("two.skel", SkeletonFileBytes({Tank(), second}));
+    WriteFile("two.skel", SkeletonFileBytes({TankOnFile(), second}));
     CRefPtr<SMeshSkeletonData> skeleton = Loaded<SMeshSkeletonData>("two");
     EXPECT_EQ(skeleton->GetBones().size(), 5u);
 }
 
 TEST_F(MeshSkeletonDataTest, AReloadReplacesEverythingAndAMissingFileNothing) {
-    WriteFile("tank.skel", SkeletonFileBytes({Tank()}));
+    WriteFile("tank.skel", SkeletonFileBytes({TankOnFile()}));
     CRefPtr<SMeshSkeletonData> skeleton = Loaded<SMeshSkeletonData>("tank");
     SSkeletonOnFile smaller;
     smaller.bones = {{Bone("Body", {1}), Bone("Head")}};
@@ -171,7 +171,7 @@ TEST_F(MeshSkeletonDataTest, AReloadReplacesEverythingAndAMissingFileNothing) {
 }
 
 TEST_F(MeshSkeletonDataTest, SwapDataExchangesTheBonesOnly) {
-    WriteFile("tank.skel", SkeletonFileBytes({Tank()}));
+    WriteFile("tank.skel", SkeletonFileBytes({TankOnFile()}));
     CRefPtr<SMeshSkeletonData> tank = Loaded<SMeshSkeletonData>("tank");
     CRefPtr<SMeshSkeletonData> fresh = new SMeshSkeletonData;
     fresh->SetSharedResourceName("fresh");
@@ -206,7 +206,7 @@ TEST_F(MeshSkeletonDataTest, ChainsUpToTheBoneStacksDepthLoad) {
 
 TEST_F(MeshSkeletonDataTest, DamagedFilesLeaveTheLoadedSkeletonAsItWas) {
     const auto changed = [](auto change) {
-        SSkeletonOnFile skeleton = Tank();
+        SSkeletonOnFile skeleton = TankOnFile();
         change(skeleton);
         return skeleton;
     };
@@ -244,7 +244,7 @@ TEST_F(MeshSkeletonDataTest, DamagedFilesLeaveTheLoadedSkeletonAsItWas) {
         {"a chain of 40", Chain(40)},
         {"a chain one past the limit", Chain(MAX_BONE_CHAIN + 1)},
     };
-    const Bytes good = SkeletonFileBytes({Tank()});
+    const Bytes good = SkeletonFileBytes({TankOnFile()});
     WriteFile("tank.skel", good);
     CRefPtr<SMeshSkeletonData> skeleton = Loaded<SMeshSkeletonData>("tank");
     const std::vector<std::string> names = NamesOf(*skeleton);
@@ -268,7 +268,7 @@ TEST_F(MeshSkeletonDataTest, DamagedFilesLeaveTheLoadedSkeletonAsItWas) {
 
 // Files on disk come through a file stream: the same answers, whole or cut.
 TEST_F(MeshSkeletonDataTest, AFolderStorageGivesTheSameAnswers) {
-    const Bytes good = SkeletonFileBytes({Tank()});
+    const Bytes good = SkeletonFileBytes({TankOnFile()});
     const CTempFolder folder;
     folder.Write("Tanks/T34.skel", std::string(good.begin(), good.end()));
     folder.Write("Tanks/Cut.skel", FirstHalf(good));
@@ -283,7 +283,7 @@ TEST_F(MeshSkeletonDataTest, AFolderStorageGivesTheSameAnswers) {
 }
 
 TEST_F(MeshSkeletonDataTest, EmptiesWhenTheLastOwnerLetsGoKeepingTheRoot) {
-    WriteFile("tank.skel", SkeletonFileBytes({Tank()}));
+    WriteFile("tank.skel", SkeletonFileBytes({TankOnFile()}));
     CRefPtr<SMeshSkeletonData> holder = Loaded<SMeshSkeletonData>("tank");
     COwnerPtr<SMeshSkeletonData> table = holder.Get();
     table.Reset();
@@ -296,7 +296,7 @@ TEST_F(MeshSkeletonDataTest, EmptiesWhenTheLastOwnerLetsGoKeepingTheRoot) {
 
 // Nothing of a skeleton travels in saved games.
 TEST_F(MeshSkeletonDataTest, SavesNothingOfItsOwn) {
-    WriteFile("tank.skel", SkeletonFileBytes({Tank()}));
+    WriteFile("tank.skel", SkeletonFileBytes({TankOnFile()}));
     CRefPtr<SMeshSkeletonData> skeleton = Loaded<SMeshSkeletonData>("tank");
     int answer = -1;
     const Bytes saved = Save([&](IStructureSaver* saver) { answer = skeleton->Serialize(saver); });

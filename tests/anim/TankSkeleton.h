@@ -18,7 +18,8 @@
 #include "tests/anim/PointTransforms.h"
 #include "tests/support/MeshAnimationFiles.h"
 
-inline constexpr float TOLERANCE = 1e-4f;
+// Points carried through a chain of bones gather rounding on the way.
+inline constexpr float CHAIN_TOLERANCE = 1e-4f;
 inline const CVec3 PROBES[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-2, 3, 0.5f}};
 
 inline const CVec3 X_AXIS = {1, 0, 0};
@@ -61,7 +62,7 @@ inline void ExpectCarries(const CMatrix4& matrix, const std::vector<PointStep>& 
     for (const CVec3& probe : PROBES) {
         SCOPED_TRACE(::testing::Message()
                      << "probe (" << probe.x << ", " << probe.y << ", " << probe.z << ")");
-        ExpectVecNear(Apply(matrix, probe), Carry(innermostFirst, probe), TOLERANCE);
+        ExpectVecNear(Apply(matrix, probe), Carry(innermostFirst, probe), CHAIN_TOLERANCE);
     }
 }
 

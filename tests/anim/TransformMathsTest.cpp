@@ -6,15 +6,12 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "tests/anim/PointTransforms.h"
 
 namespace {
 
-using namespace NAnimMaths;
-
-constexpr float PI = 3.14159265358979f;
-constexpr float TOLERANCE = 1e-5f;
 const float HALF_SQRT2 = std::sqrt(0.5f);
 
 const CQuat IDENTITY_QUAT{0.0f, 0.0f, 0.0f, 1.0f};
@@ -51,9 +48,9 @@ constexpr int OTHER_ENTRIES[] = {3, 7, 11, 12, 13, 14, 15};
 TEST(TransformMathsTest, RotationMatrixTurnsPointsAsTheQuaternionSandwich) {
     for (const CQuat& q : UNIT_ROTATIONS) {
         SCOPED_TRACE(Describe(q));
-        const CMatrix4 rotation = RotationMatrix(q);
+        const CMatrix4 rotation = NAnimMaths::RotationMatrix(q);
         for (const CVec3& p : POINTS)
-            ExpectVecNear(Apply(rotation, p), Sandwich(q, p), TOLERANCE);
+            ExpectVecNear(Apply(rotation, p), Sandwich(q, p), ARITHMETIC_TOLERANCE);
         for (const int entry : {3, 7, 11, 12, 13, 14})
             EXPECT_EQ(rotation.m[entry], 0.0f) << "entry " << entry;
         EXPECT_EQ(rotation.m[15], 1.0f);
@@ -62,26 +59,26 @@ TEST(TransformMathsTest, RotationMatrixTurnsPointsAsTheQuaternionSandwich) {
 
 // The turn of a quarter about z is counter-clockwise seen from +z: x goes to y.
 TEST(TransformMathsTest, QuarterTurnAboutZTakesXToY) {
-    ExpectVecNear(Apply(RotationMatrix(QUARTER_Z), CVec3{1.0f, 0.0f, 0.0f}), CVec3{0.0f, 1.0f, 0.0f},
-                  TOLERANCE);
+    ExpectVecNear(Apply(NAnimMaths::RotationMatrix(QUARTER_Z), CVec3{1.0f, 0.0f, 0.0f}),
+                  CVec3{0.0f, 1.0f, 0.0f}, ARITHMETIC_TOLERANCE);
 }
 
 TEST(TransformMathsTest, RotationFormsAgreeAndKeepTheirOtherEntries) {
     const CVec3 position{4.0f, -5.0f, 6.5f};
     for (const CQuat& q : UNIT_ROTATIONS) {
         SCOPED_TRACE(Describe(q));
-        const CMatrix4 whole = RotationMatrix(q);
+        const CMatrix4 whole = NAnimMaths::RotationMatrix(q);
 
         CMatrix4 existing;
         for (int i = 0; i < 16; ++i)
             existing.m[i] = 100.0f + static_cast<float>(i);
-        SetRotation(existing, q);
+        NAnimMaths::SetRotation(existing, q);
         for (const int entry : ROTATION_ENTRIES)
             EXPECT_EQ(existing.m[entry], whole.m[entry]) << "entry " << entry;
         for (const int entry : OTHER_ENTRIES)
             EXPECT_EQ(existing.m[entry], 100.0f + static_cast<float>(entry)) << "entry " << entry;
 
-        const CMatrix4 placed = RotationMatrix(q, position);
+        const CMatrix4 placed = NAnimMaths::RotationMatrix(q, position);
         for (const int entry : ROTATION_ENTRIES)
             EXPECT_EQ(placed.m[entry], whole.m[entry]) << "entry " << entry;
         EXPECT_EQ(placed.m[3], position.x);
@@ -131,8 +128,8 @@ TEST(TransformMathsTest, ProductsMatchHandWorkedValues) {
     };
     for (const SCase& each : cases) {
         SCOPED_TRACE(each.name);
-        ExpectMatrixNear(Multiply(A, each.b), each.full, 0.0f);
-        ExpectMatrixNear(MultiplyAffine(A, each.b), each.affine, 0.0f);
+        ExpectMatrixNear(NAnimMaths::Multiply(A, each.b), each.full, 0.0f);
+        ExpectMatrixNear(NAnimMaths::MultiplyAffine(A, each.b), each.affine, 0.0f);
     }
 }
 
@@ -142,9 +139,9 @@ TEST(TransformMathsTest, RightTranslationMovesTheFourthColumnOfEveryRow) {
                              0, 1, 3, 13,  //
                              2, 0, 1, 5,   //
                              1, 1, 0, 5}};
-    ExpectMatrixNear(TranslateRight(A, offset), expected, 0.0f);
+    ExpectMatrixNear(NAnimMaths::TranslateRight(A, offset), expected, 0.0f);
     const CMatrix4 translation{{1, 0, 0, offset.x, 0, 1, 0, offset.y, 0, 0, 1, offset.z, 0, 0, 0, 1}};
-    ExpectMatrixNear(TranslateRight(A, offset), Multiply(A, translation), 0.0f);
+    ExpectMatrixNear(NAnimMaths::TranslateRight(A, offset), NAnimMaths::Multiply(A, translation), 0.0f);
 }
 
 TEST(TransformMathsTest, LerpRunsFromFirstToSecond) {
@@ -157,7 +154,7 @@ TEST(TransformMathsTest, LerpRunsFromFirstToSecond) {
     const SCase cases[] = {{0.0f, a}, {0.5f, {2.0f, 2.0f, 0.0f}}, {1.0f, b}};
     for (const SCase& each : cases) {
         SCOPED_TRACE(::testing::Message() << "t = " << each.t);
-        ExpectVecNear(Lerp(a, b, each.t), each.expected, 0.0f);
+        ExpectVecNear(NAnimMaths::Lerp(a, b, each.t), each.expected, 0.0f);
     }
 }
 
@@ -168,15 +165,15 @@ TEST(TransformMathsTest, SlerpOfAQuaternionWithItselfOrItsNegationIsIt) {
         SCOPED_TRACE(Describe(q));
         for (const float t : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
             SCOPED_TRACE(::testing::Message() << "t = " << t);
-            ExpectQuatNear(Slerp(q, q, t), q, 1e-6f);
-            ExpectQuatNear(Slerp(q, Negated(q), t), q, 1e-6f);
+            ExpectQuatNear(NAnimMaths::Slerp(q, q, t), q, 1e-6f);
+            ExpectQuatNear(NAnimMaths::Slerp(q, Negated(q), t), q, 1e-6f);
         }
     }
 }
 
 TEST(TransformMathsTest, SlerpEndsAndMidpoints) {
-    const float sin22 = std::sin(PI / 8.0f);
-    const float cos22 = std::cos(PI / 8.0f);
+    const float sin22 = std::sin(std::numbers::pi_v<float> / 8.0f);
+    const float cos22 = std::cos(std::numbers::pi_v<float> / 8.0f);
     struct SCase {
         const char* name;
         CQuat q0;
@@ -203,7 +200,7 @@ TEST(TransformMathsTest, SlerpEndsAndMidpoints) {
     };
     for (const SCase& each : cases) {
         SCOPED_TRACE(each.name);
-        ExpectQuatNear(Slerp(each.q0, each.q1, each.t), each.expected, TOLERANCE);
+        ExpectQuatNear(NAnimMaths::Slerp(each.q0, each.q1, each.t), each.expected, ARITHMETIC_TOLERANCE);
     }
 }
 
@@ -223,13 +220,13 @@ TEST(TransformMathsTest, SlerpMixesLinearlyOnlyWithinTheThreshold) {
     for (const SCase& each : cases) {
         SCOPED_TRACE(each.name);
         const CQuat end{0.0f, 0.0f, std::sin(each.halfAngle), std::cos(each.halfAngle)};
-        ExpectQuatNear(Slerp(IDENTITY_QUAT, end, 0.5f), each.expected, 1e-6f);
+        ExpectQuatNear(NAnimMaths::Slerp(IDENTITY_QUAT, end, 0.5f), each.expected, 1e-6f);
     }
 }
 
 TEST(TransformMathsTest, AxisAngle) {
-    const float sin45 = std::sin(PI / 4.0f);
-    const float cos45 = std::cos(PI / 4.0f);
+    const float sin45 = std::sin(std::numbers::pi_v<float> / 4.0f);
+    const float cos45 = std::cos(std::numbers::pi_v<float> / 4.0f);
     struct SCase {
         const char* name;
         CVec3 axis;
@@ -240,34 +237,39 @@ TEST(TransformMathsTest, AxisAngle) {
         {"no angle, unit axis", {1.0f, 0.0f, 0.0f}, 0.0f, IDENTITY_QUAT},
         {"no angle, long axis", {3.0f, -4.0f, 12.0f}, 0.0f, IDENTITY_QUAT},
         {"no angle, zero axis", {0.0f, 0.0f, 0.0f}, 0.0f, IDENTITY_QUAT},
-        {"quarter turn about z", {0.0f, 0.0f, 1.0f}, PI / 2.0f, QUARTER_Z},
-        {"axis of length 2", {0.0f, 0.0f, 2.0f}, PI / 2.0f, {0.0f, 0.0f, 2.0f * sin45, cos45}},
+        {"quarter turn about z", {0.0f, 0.0f, 1.0f}, std::numbers::pi_v<float> / 2.0f, QUARTER_Z},
+        {"axis of length 2",
+         {0.0f, 0.0f, 2.0f},
+         std::numbers::pi_v<float> / 2.0f,
+         {0.0f, 0.0f, 2.0f * sin45, cos45}},
         {"axis of length 13",
          {3.0f, -4.0f, 12.0f},
-         PI / 2.0f,
+         std::numbers::pi_v<float> / 2.0f,
          {3.0f * sin45, -4.0f * sin45, 12.0f * sin45, cos45}},
     };
     for (const SCase& each : cases) {
         SCOPED_TRACE(each.name);
-        ExpectQuatNear(AxisAngle(each.axis, each.angle), each.expected, TOLERANCE);
+        ExpectQuatNear(NAnimMaths::AxisAngle(each.axis, each.angle), each.expected, ARITHMETIC_TOLERANCE);
     }
 }
 
 TEST(TransformMathsTest, HamiltonProductOfHandWorkedValues) {
-    ExpectQuatNear(Multiply(CQuat{1, 2, 3, 4}, CQuat{5, 6, 7, 8}), CQuat{24, 48, 48, -6}, 0.0f);
-    ExpectQuatNear(Multiply(CQuat{5, 6, 7, 8}, CQuat{1, 2, 3, 4}), CQuat{32, 32, 56, -6}, 0.0f);
+    ExpectQuatNear(NAnimMaths::Multiply(CQuat{1, 2, 3, 4}, CQuat{5, 6, 7, 8}), CQuat{24, 48, 48, -6}, 0.0f);
+    ExpectQuatNear(NAnimMaths::Multiply(CQuat{5, 6, 7, 8}, CQuat{1, 2, 3, 4}), CQuat{32, 32, 56, -6}, 0.0f);
 }
 
 // The product turns by b first: z takes x to y, then x takes y to z. The
 // other order would leave the point at y.
 TEST(TransformMathsTest, HamiltonProductTurnsBySecondThenFirst) {
-    const CMatrix4 turn = RotationMatrix(Multiply(QUARTER_X, QUARTER_Z));
-    ExpectVecNear(Apply(turn, CVec3{1.0f, 0.0f, 0.0f}), CVec3{0.0f, 0.0f, 1.0f}, TOLERANCE);
+    const CMatrix4 turn = NAnimMaths::RotationMatrix(NAnimMaths::Multiply(QUARTER_X, QUARTER_Z));
+    ExpectVecNear(Apply(turn, CVec3{1.0f, 0.0f, 0.0f}), CVec3{0.0f, 0.0f, 1.0f}, ARITHMETIC_TOLERANCE);
     for (const CQuat& a : UNIT_ROTATIONS) {
         for (const CQuat& b : UNIT_ROTATIONS) {
             SCOPED_TRACE(Describe(a) << ", " << Describe(b));
-            ExpectMatrixNear(RotationMatrix(Multiply(a, b)), Multiply(RotationMatrix(a), RotationMatrix(b)),
-                             TOLERANCE);
+            ExpectMatrixNear(
+                NAnimMaths::RotationMatrix(NAnimMaths::Multiply(a, b)),
+                NAnimMaths::Multiply(NAnimMaths::RotationMatrix(a), NAnimMaths::RotationMatrix(b)),
+                ARITHMETIC_TOLERANCE);
         }
     }
 }
@@ -288,7 +290,7 @@ TEST(TransformMathsTest, Sign) {
     };
     for (const SCase& each : cases) {
         SCOPED_TRACE(::testing::Message() << "value = " << each.value);
-        EXPECT_EQ(Sign(each.value), each.expected);
+        EXPECT_EQ(NAnimMaths::Sign(each.value), each.expected);
     }
 }
 

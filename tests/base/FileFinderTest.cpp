@@ -68,7 +68,7 @@ TEST_F(FileFinderTest, FolderIsMadeAbsoluteAndNoSearchStaysClosed) {
         EXPECT_EQ(Walk(".\\game\\mods\\*.dll"),
                   std::vector<std::string>{folder.Windows() + "\\game\\mods\\x.dll"});
         // A lone leading backslash is the root, not the current folder.
-        const std::string top = "\\" + std::next(folder.Path().begin())->string();
+        const std::string top = std::string("\\").append(std::next(folder.Path().begin())->string());
         EXPECT_EQ(Walk(top), std::vector<std::string>{top});
     }
 

@@ -21,7 +21,7 @@ TEST(StringFormatTest, LongTextsAreCutNeverOverrun) {
     const std::string name(5000, 'n');
     const std::string formatted = FormatString("<%s>", name.c_str());
     EXPECT_EQ(formatted.size(), 2047u);
-    EXPECT_EQ(formatted, "<" + name.substr(0, 2046));
+    EXPECT_EQ(formatted, std::string("<").append(name, 0, 2046));
 
     const CDebugOutputCapture output;
     DebugTrace("%s", name.c_str());

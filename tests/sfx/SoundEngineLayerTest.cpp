@@ -24,8 +24,9 @@ namespace {
 
 constexpr int RATE = 44100;
 constexpr auto UPDATE_PERIOD = std::chrono::milliseconds(10);
-// Far beyond the short sound's 0.1 s, however slowly a sanitized build mixes.
-constexpr auto END_LIMIT = std::chrono::seconds(3);
+// Only a hang reaches it: the short sound's 0.1 s, however slowly a sanitized
+// build on a crowded machine mixes.
+constexpr auto END_LIMIT = std::chrono::seconds(60);
 
 void PutLittleEndian(std::string& bytes, uint32_t value, int width) {
     for (int i = 0; i < width; ++i)
@@ -72,7 +73,6 @@ public:
     void SetPosition(const CVec3*) override {}
     void GetPosition(CVec3* position) override { *position = {}; }
     void SetMinDistance(float) override {}
-    void SetLoop(bool, int, int) override {}
     void SetVolume(float volume) override { fVolume = volume; }
     float GetVolume() override { return fVolume; }
     void SetPan(float pan) override { fPan = pan; }
@@ -126,41 +126,49 @@ protected:
         ASSERT_EQ(file->Write(bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
     }
 
-    // Steps the engine as the game loop does until the sound leaves it or
-    // the limit passes.
-    void UpdateWhilePlaying(ISound* sound) {
+    // Steps the engine as the game loop does until the layer reports the
+    // channel's sound ended, or the limit passes.
+    void UpdateUntilTheLayerEnds(int channel) {
         const auto limit = std::chrono::steady_clock::now() + END_LIMIT;
-        while (pEngine->IsPlaying(sound) && std::chrono::steady_clock::now() < limit) {
+        while (FSOUND_IsPlaying(channel) && std::chrono::steady_clock::now() < limit) {
             std::this_thread::sleep_for(UPDATE_PERIOD);
             pTimer->nRealTime += static_cast<Milliseconds>(UPDATE_PERIOD.count());
             pEngine->Update();
         }
     }
 
-    // Plays the short sound, with a longer one all along on another channel
-    // when `beside`, until the short one ends, then plays it again.
+    // Plays the short sound, with a longer one looping all along on another
+    // channel when `beside`, until the short one ends, then plays it again.
     void PlayShortSoundToItsEnd(bool beside) {
         ASSERT_TRUE(pEngine->Start(nullptr, 0, 2, RATE, 32));
         CRefPtr<CTest2DSound> sound = new CTest2DSound("sounds\\short");
         CRefPtr<CTest2DSound> longer = new CTest2DSound("sounds\\long");
 
+        // Started first and looping, it holds its channel whatever the short
+        // one does and however long the test waits.
+        int other = -1;
+        if (beside) {
+            longer->SetLoop(true, -1, -1);
+            other = pEngine->PlaySound(longer, true, 0);
+            ASSERT_GE(other, 0);
+        }
         const int channel = pEngine->PlaySound(sound, false, 0);
         ASSERT_GE(channel, 0);
+        ASSERT_NE(other, channel);
         EXPECT_TRUE(pEngine->IsPlaying(sound));
-        EXPECT_TRUE(FSOUND_IsPlaying(channel));
-        if (beside) {
-            const int other = pEngine->PlaySound(longer, false, 0);
-            ASSERT_GE(other, 0);
-            ASSERT_NE(other, channel);
-        }
 
-        UpdateWhilePlaying(sound);
-        ASSERT_FALSE(pEngine->IsPlaying(sound))
-            << "still booked on channel " << channel << " after " << END_LIMIT.count()
-            << " s; the layer says it plays: " << static_cast<int>(FSOUND_IsPlaying(channel));
+        UpdateUntilTheLayerEnds(channel);
+        ASSERT_FALSE(FSOUND_IsPlaying(channel))
+            << "the layer still plays the short sound after " << END_LIMIT.count() << " s";
+        // The game loop's next step is all the engine needs to let it go.
+        pEngine->Update();
+        EXPECT_FALSE(pEngine->IsPlaying(sound)) << "still booked on channel " << channel;
         EXPECT_EQ(pEngine->CountSoundChannels(), beside ? 1u : 0u);
         EXPECT_EQ(pEngine->CountChannelSounds(), beside ? 1u : 0u);
         EXPECT_EQ(pEngine->IsPlaying(longer), beside);
+        if (beside) {
+            EXPECT_TRUE(FSOUND_IsPlaying(other));
+        }
 
         // The freed channel is the lowest the layer has free again.
         EXPECT_EQ(pEngine->PlaySound(sound, false, 0), channel);
@@ -200,15 +208,12 @@ TEST_F(SoundEngineLayerTest, StoppingAnEndedSoundSparesTheSoundOnItsChannel) {
     CRefPtr<CTest2DSound> next = new CTest2DSound("sounds\\long");
     const int channel = pEngine->PlaySound(ended, false, 0);
     ASSERT_GE(channel, 0);
-    const auto limit = std::chrono::steady_clock::now() + END_LIMIT;
-    while (FSOUND_IsPlaying(channel) && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(UPDATE_PERIOD);
-        pTimer->nRealTime += static_cast<Milliseconds>(UPDATE_PERIOD.count());
-        pEngine->Update();
-    }
+    UpdateUntilTheLayerEnds(channel);
     ASSERT_FALSE(FSOUND_IsPlaying(channel)) << "the layer never ended the short sound";
 
-    ASSERT_EQ(pEngine->PlaySound(next, false, 0), channel);
+    // Looping, it still plays when looked at, however late that is.
+    next->SetLoop(true, -1, -1);
+    ASSERT_EQ(pEngine->PlaySound(next, true, 0), channel);
     pEngine->StopSoundByKey(ended);
     EXPECT_TRUE(FSOUND_IsPlaying(channel));
     EXPECT_TRUE(pEngine->IsPlaying(next));

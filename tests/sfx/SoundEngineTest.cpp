@@ -30,8 +30,6 @@ constexpr float TEN_TILES = 10.0f * 32.0f * 1.4142135f * 0.5f;
 
 HWND TestWindow() { return reinterpret_cast<HWND>(static_cast<uintptr_t>(0x1234)); }
 
-SSoundLibraryCalls& Library() { return SoundLibraryCalls(); }
-
 Calls Sorted(Calls calls) {
     std::sort(calls.begin(), calls.end());
     return calls;
@@ -57,18 +55,18 @@ std::string ChosenOutput(const Calls& calls) {
 class SoundEngineTest : public testing::Test {
 protected:
     SoundEngineTest() {
-        Library().Reset();
+        SoundLibraryCalls().Reset();
         oFiles.Add("shot", SOUND_FILE_BYTES);
         pSample = CSoundFiles::Sample("shot");
         // Loaded once here, so that the calls of a play are the same for
         // every sound of the test.
         pSample->Load(0);
-        Library().TakeCalls();
+        SoundLibraryCalls().TakeCalls();
     }
 
     void StartEngine() {
         ASSERT_TRUE(pEngine->Start(TestWindow(), 0, FSOUND_OUTPUT_DSOUND, 44100, 32));
-        Library().TakeCalls();
+        SoundLibraryCalls().TakeCalls();
         oDebug.Clear();
     }
 
@@ -79,7 +77,7 @@ protected:
     // Plays the sound and forgets the calls of the play.
     int Play(ISound* sound) {
         const int channel = pEngine->PlaySound(sound, false, 0);
-        Library().TakeCalls();
+        SoundLibraryCalls().TakeCalls();
         return channel;
     }
 
@@ -93,7 +91,7 @@ protected:
 
 TEST_F(SoundEngineTest, StartListsTheDevicesThenOpensTheChosenOutput) {
     ASSERT_TRUE(pEngine->Start(TestWindow(), 0, FSOUND_OUTPUT_DSOUND, 44100, 32));
-    EXPECT_EQ(Library().TakeCalls(),
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(),
               (Calls{"FSOUND_GetVersion()", "FSOUND_SetOutput(2)", "FSOUND_GetNumDrivers()",
                      "FSOUND_GetDriverName(0)", "FSOUND_GetDriverCaps(0,out)", "FSOUND_SetDriver(0)",
                      "FSOUND_SetOutput(2)", "FSOUND_SetHWND(0x1234)", "FSOUND_Init(44100,32,1)"}));
@@ -105,9 +103,9 @@ TEST_F(SoundEngineTest, StartListsTheDevicesThenOpensTheChosenOutput) {
 }
 
 TEST_F(SoundEngineTest, KeepsEveryDriverWithItsCapsBits) {
-    Library().drivers = {{"First", 0}, {"Second", 5}};
+    SoundLibraryCalls().drivers = {{"First", 0}, {"Second", 5}};
     ASSERT_TRUE(pEngine->Start(TestWindow(), 1, FSOUND_OUTPUT_DSOUND, 22050, 16));
-    const Calls calls = Library().TakeCalls();
+    const Calls calls = SoundLibraryCalls().TakeCalls();
     EXPECT_TRUE(Contains(calls, "FSOUND_GetDriverName(1)"));
     EXPECT_TRUE(Contains(calls, "FSOUND_GetDriverCaps(1,out)"));
     EXPECT_TRUE(Contains(calls, "FSOUND_SetDriver(1)"));
@@ -149,12 +147,12 @@ TEST_F(SoundEngineTest, OutputTypeChoosesTheOutputAndSaysWhich) {
     for (const SCase& row : cases) {
         SCOPED_TRACE(testing::Message() << "type " << row.outputType << " driver " << row.driver << " caps "
                                         << row.firstCaps << "/" << row.secondCaps);
-        Library().drivers = {{"First", row.firstCaps}, {"Second", row.secondCaps}};
-        Library().TakeCalls();
+        SoundLibraryCalls().drivers = {{"First", row.firstCaps}, {"Second", row.secondCaps}};
+        SoundLibraryCalls().TakeCalls();
         oDebug.Clear();
         CRefPtr<CSoundEngine> engine = new CSoundEngine;
         EXPECT_TRUE(engine->Start(TestWindow(), row.driver, row.outputType, 44100, 32));
-        EXPECT_EQ(ChosenOutput(Library().TakeCalls()), row.output);
+        EXPECT_EQ(ChosenOutput(SoundLibraryCalls().TakeCalls()), row.output);
         EXPECT_EQ(oDebug.Text(), row.line);
         EXPECT_TRUE(engine->IsStarted());
         EXPECT_EQ(engine->IsSFXEnabled(), row.active);
@@ -163,20 +161,20 @@ TEST_F(SoundEngineTest, OutputTypeChoosesTheOutputAndSaysWhich) {
 }
 
 TEST_F(SoundEngineTest, RefusesALibraryOlderThanThreePointFive) {
-    Library().version = 3.4f;
+    SoundLibraryCalls().version = 3.4f;
     EXPECT_FALSE(pEngine->Start(TestWindow(), 0, FSOUND_OUTPUT_DSOUND, 44100, 32));
-    EXPECT_EQ(Library().TakeCalls(), Calls{"FSOUND_GetVersion()"});
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(), Calls{"FSOUND_GetVersion()"});
     EXPECT_EQ(oDebug.Text(), "Error : You are using the wrong DLL version!\n");
     EXPECT_FALSE(pEngine->IsStarted());
 
-    Library().version = 3.5f;
+    SoundLibraryCalls().version = 3.5f;
     EXPECT_TRUE(pEngine->Start(TestWindow(), 0, FSOUND_OUTPUT_DSOUND, 44100, 32));
 }
 
 TEST_F(SoundEngineTest, FailedInitLeavesTheEngineSilentAndNotStarted) {
-    Library().initResult = false;
+    SoundLibraryCalls().initResult = false;
     EXPECT_FALSE(pEngine->Start(TestWindow(), 0, FSOUND_OUTPUT_DSOUND, 44100, 32));
-    EXPECT_EQ(Library().TakeCalls().back(), "FSOUND_Init(44100,32,1)");
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls().back(), "FSOUND_Init(44100,32,1)");
     EXPECT_EQ(oDebug.Text(), "FSOUND_OUTPUT_DSOUND\nNFMSound::Start():error!\n");
     EXPECT_FALSE(pEngine->IsStarted());
     EXPECT_FALSE(pEngine->IsSFXEnabled());
@@ -220,9 +218,9 @@ TEST_F(SoundEngineTest, ListenerDistanceSettingIsInHalfTileDiagonals) {
 TEST_F(SoundEngineTest, PlayStartsTheSamplePausedSetsItUpThenLetsItGo) {
     StartEngine();
     CRefPtr<CTestSound> sound = Sound();
-    Library().nextChannel = 4;
+    SoundLibraryCalls().nextChannel = 4;
     EXPECT_EQ(pEngine->PlaySound(sound, false, 0), 4);
-    EXPECT_EQ(Library().TakeCalls(),
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(),
               (Calls{"FSOUND_Sample_SetLoopMode(S1,1)", "FSOUND_PlaySoundEx(-1,S1,null,1)",
                      "FSOUND_SetVolume(4,255)", "FSOUND_SetPan(4,128)", "FSOUND_SetPaused(4,0)"}));
     EXPECT_EQ(sound->GetChannel(), 4);
@@ -234,7 +232,7 @@ TEST_F(SoundEngineTest, PlayStartsTheSamplePausedSetsItUpThenLetsItGo) {
     // still paused.
     CRefPtr<CTestSound> looped = Sound();
     EXPECT_EQ(pEngine->PlaySound(looped, true, 500), 5);
-    EXPECT_EQ(Library().TakeCalls(),
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(),
               (Calls{"FSOUND_Sample_SetLoopMode(S1,2)", "FSOUND_PlaySoundEx(-1,S1,null,1)",
                      "FSOUND_SetVolume(5,255)", "FSOUND_SetPan(5,128)", "FSOUND_SetCurrentPosition(5,500)",
                      "FSOUND_SetPaused(5,0)"}));
@@ -246,7 +244,7 @@ TEST_F(SoundEngineTest, A3DSoundIsPlacedBeforeItsVolumeAndPan) {
     const CVec3 place = {1.5f, -2.0f, 30.0f};
     sound->SetPosition(&place);
     EXPECT_EQ(pEngine->PlaySound(sound, false, 0), 0);
-    EXPECT_EQ(Library().TakeCalls(),
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(),
               (Calls{"FSOUND_Sample_SetLoopMode(S1,1)", "FSOUND_PlaySoundEx(-1,S1,null,1)",
                      "FSOUND_3D_SetAttributes(0,1.5,-2,30,null)", "FSOUND_SetVolume(0,255)",
                      "FSOUND_SetPan(0,128)", "FSOUND_SetPaused(0,0)"}));
@@ -257,7 +255,7 @@ TEST_F(SoundEngineTest, FirstPlayLoadsTheSampleFromTheMainStorage) {
     oFiles.Add("boom", "boom-bytes");
     CRefPtr<CTestSound> sound = new CTestSound(CSoundFiles::Sample("boom"));
     EXPECT_EQ(pEngine->PlaySound(sound, false, 0), 0);
-    const Calls calls = Library().TakeCalls();
+    const Calls calls = SoundLibraryCalls().TakeCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_TRUE(calls[0].starts_with("FSOUND_Sample_Load(-2,")) << calls[0];
     EXPECT_TRUE(calls[0].ends_with(",32768,10)")) << calls[0];
@@ -265,7 +263,7 @@ TEST_F(SoundEngineTest, FirstPlayLoadsTheSampleFromTheMainStorage) {
     ASSERT_NE(play, calls.end()) << testing::PrintToString(calls);
     EXPECT_NE(std::find(calls.begin(), play, "FSOUND_Sample_SetMinMaxDistance(S2,45,1e+09)"), play)
         << testing::PrintToString(calls);
-    EXPECT_EQ(Library().SampleBytes(Library().Sample(2)), "boom-bytes");
+    EXPECT_EQ(SoundLibraryCalls().SampleBytes(SoundLibraryCalls().Sample(2)), "boom-bytes");
 }
 
 // The loop mode is set on the sample before a play loads it, and a load
@@ -281,9 +279,9 @@ TEST_F(SoundEngineTest, ALoopedSoundLoopsFromItsSecondPlay) {
         return play != calls.end() &&
                std::find(calls.begin(), play, "FSOUND_Sample_SetLoopMode(S2,2)") != play;
     };
-    EXPECT_FALSE(loopSet(Library().TakeCalls()));
+    EXPECT_FALSE(loopSet(SoundLibraryCalls().TakeCalls()));
     ASSERT_GE(pEngine->PlaySound(sound, true, 0), 0);
-    EXPECT_TRUE(loopSet(Library().TakeCalls()));
+    EXPECT_TRUE(loopSet(SoundLibraryCalls().TakeCalls()));
 }
 
 TEST_F(SoundEngineTest, SoundsThatCannotPlayAnswerMinusOneAndChangeNothing) {
@@ -312,7 +310,7 @@ TEST_F(SoundEngineTest, SoundsThatCannotPlayAnswerMinusOneAndChangeNothing) {
          }},
         {"sample refused",
          [](CRefPtr<CTestSound>& keep) -> ISound* {
-             Library().failSampleLoads = true;
+             SoundLibraryCalls().failSampleLoads = true;
              keep = new CTestSound(CSoundFiles::Sample("shot"));
              return keep;
          }},
@@ -320,7 +318,7 @@ TEST_F(SoundEngineTest, SoundsThatCannotPlayAnswerMinusOneAndChangeNothing) {
     for (const SCase& row : cases) {
         SCOPED_TRACE(row.name);
         pEngine = new CSoundEngine;
-        Library().failSampleLoads = false;
+        SoundLibraryCalls().failSampleLoads = false;
         StartEngine();
         CRefPtr<CTestSound> playing = Sound();
         ASSERT_GE(Play(playing), 0);
@@ -328,10 +326,10 @@ TEST_F(SoundEngineTest, SoundsThatCannotPlayAnswerMinusOneAndChangeNothing) {
         ISound* sound = row.prepare(kept);
         const size_t soundEntries = pEngine->CountSoundChannels();
         const size_t channelEntries = pEngine->CountChannelSounds();
-        Library().TakeCalls();
+        SoundLibraryCalls().TakeCalls();
 
         EXPECT_EQ(pEngine->PlaySound(sound, false, 0), -1);
-        const Calls calls = Library().TakeCalls();
+        const Calls calls = SoundLibraryCalls().TakeCalls();
         EXPECT_FALSE(ContainsPrefix(calls, "FSOUND_PlaySoundEx(")) << testing::PrintToString(calls);
         EXPECT_FALSE(ContainsPrefix(calls, "FSOUND_SetVolume(")) << testing::PrintToString(calls);
         EXPECT_EQ(pEngine->CountSoundChannels(), soundEntries);
@@ -342,14 +340,14 @@ TEST_F(SoundEngineTest, SoundsThatCannotPlayAnswerMinusOneAndChangeNothing) {
 
 TEST_F(SoundEngineTest, NoFreeChannelIsASoundErrorAndBooksNothing) {
     StartEngine();
-    Library().playChannels = {-1};
-    Library().error = 7;
+    SoundLibraryCalls().playChannels = {-1};
+    SoundLibraryCalls().error = 7;
     CRefPtr<CTestSound> sound = Sound();
     sound->SetChannel(3);
     EXPECT_EQ(pEngine->PlaySound(sound, false, 0), -1);
     EXPECT_EQ(oDebug.Text(), "Sound error 7\n");
     EXPECT_EQ(sound->GetChannel(), -1);
-    EXPECT_FALSE(ContainsPrefix(Library().TakeCalls(), "FSOUND_SetVolume("));
+    EXPECT_FALSE(ContainsPrefix(SoundLibraryCalls().TakeCalls(), "FSOUND_SetVolume("));
     EXPECT_FALSE(pEngine->IsPlaying(sound));
     EXPECT_EQ(pEngine->CountSoundChannels(), 0u);
     EXPECT_EQ(pEngine->CountChannelSounds(), 0u);
@@ -387,18 +385,18 @@ TEST_F(SoundEngineTest, VolumeAndPanOfAPlayAndOfAnUpdate) {
         const int channel = pEngine->PlaySound(sound, false, 0);
         ASSERT_GE(channel, 0);
         const std::string on = std::to_string(channel) + ",";
-        const Calls played = Library().TakeCalls();
+        const Calls played = SoundLibraryCalls().TakeCalls();
         EXPECT_TRUE(Contains(played, "FSOUND_SetVolume(" + on + std::to_string(row.playedVolume) + ")"))
             << testing::PrintToString(played);
         EXPECT_TRUE(Contains(played, "FSOUND_SetPan(" + on + std::to_string(row.playedPan) + ")"))
             << testing::PrintToString(played);
 
         pEngine->UpdateSound(sound);
-        EXPECT_EQ(Sorted(Library().TakeCalls()),
+        EXPECT_EQ(Sorted(SoundLibraryCalls().TakeCalls()),
                   Sorted({"FSOUND_SetVolume(" + on + std::to_string(row.updatedVolume) + ")",
                           "FSOUND_SetPan(" + on + std::to_string(row.updatedPan) + ")"}));
         pEngine->StopSoundByKey(sound);
-        Library().TakeCalls();
+        SoundLibraryCalls().TakeCalls();
     }
 }
 
@@ -408,11 +406,12 @@ TEST_F(SoundEngineTest, UpdateSoundClampsALoudVolumeAndIgnoresSoundsNotPlaying) 
     const int channel = Play(sound);
     sound->SetVolume(2.0f);
     pEngine->UpdateSound(sound);
-    EXPECT_TRUE(Contains(Library().TakeCalls(), "FSOUND_SetVolume(" + std::to_string(channel) + ",255)"));
+    EXPECT_TRUE(
+        Contains(SoundLibraryCalls().TakeCalls(), "FSOUND_SetVolume(" + std::to_string(channel) + ",255)"));
 
     CRefPtr<CTestSound> idle = Sound();
     pEngine->UpdateSound(idle);
-    EXPECT_EQ(Library().TakeCalls(), Calls{});
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(), Calls{});
 }
 
 TEST_F(SoundEngineTest, MasterVolumeIsClampedToAByte) {
@@ -436,13 +435,13 @@ TEST_F(SoundEngineTest, TheSameSoundTwiceHasTwoChannelsAndOneSoundEntry) {
     EXPECT_EQ(pEngine->CountChannelSounds(), 2u);
     EXPECT_EQ(pEngine->CountSoundChannels(), 1u);
     // The sound's entry keeps its first channel.
-    Library().currentPosition = 99;
+    SoundLibraryCalls().currentPosition = 99;
     EXPECT_EQ(pEngine->GetPosition(sound), 99u);
-    EXPECT_EQ(Library().TakeCalls(), Calls{"FSOUND_GetCurrentPosition(0)"});
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(), Calls{"FSOUND_GetCurrentPosition(0)"});
 
     // The first channel ends.
-    Library().playingChannels = {1};
-    Library().channelsPlaying = 1;
+    SoundLibraryCalls().playingChannels = {1};
+    SoundLibraryCalls().channelsPlaying = 1;
     pEngine->Update();
     EXPECT_FALSE(pEngine->IsPlaying(sound));
     EXPECT_EQ(pEngine->CountChannelSounds(), 1u);
@@ -462,20 +461,20 @@ TEST_F(SoundEngineTest, UpdateSweepsEndedChannelsUnlessAllArePaused) {
         SCOPED_TRACE(testing::Message() << row.channelsPlaying << " playing, paused " << row.paused);
         pEngine = new CSoundEngine;
         StartEngine();
-        Library().nextChannel = 0;
-        Library().playingChannels.clear();
-        Library().channelsPlaying = 0;
+        SoundLibraryCalls().nextChannel = 0;
+        SoundLibraryCalls().playingChannels.clear();
+        SoundLibraryCalls().channelsPlaying = 0;
         CRefPtr<CTestSound> ended = Sound();
         CRefPtr<CTestSound> going = Sound();
         ASSERT_EQ(Play(ended), 0);
         ASSERT_EQ(Play(going), 1);
         pEngine->PauseAll(row.paused);
-        Library().TakeCalls();
-        Library().playingChannels = {1};
-        Library().channelsPlaying = row.channelsPlaying;
+        SoundLibraryCalls().TakeCalls();
+        SoundLibraryCalls().playingChannels = {1};
+        SoundLibraryCalls().channelsPlaying = row.channelsPlaying;
 
         pEngine->Update();
-        const Calls calls = Library().TakeCalls();
+        const Calls calls = SoundLibraryCalls().TakeCalls();
         EXPECT_EQ(pEngine->IsPlaying(ended), !row.swept);
         EXPECT_TRUE(pEngine->IsPlaying(going));
         EXPECT_EQ(pEngine->CountChannelSounds(), row.swept ? 1u : 2u);
@@ -490,10 +489,10 @@ TEST_F(SoundEngineTest, UpdateSweepsEndedChannelsUnlessAllArePaused) {
 TEST_F(SoundEngineTest, UpdateStopsASoundItsOwnerLetGo) {
     StartEngine();
     // As the library does, a stopped channel no longer plays.
-    Library().isPlaying = [](int channel) {
-        return !Contains(Library().calls, "FSOUND_StopSound(" + std::to_string(channel) + ")");
+    SoundLibraryCalls().isPlaying = [](int channel) {
+        return !Contains(SoundLibraryCalls().calls, "FSOUND_StopSound(" + std::to_string(channel) + ")");
     };
-    Library().channelsPlaying = 2;
+    SoundLibraryCalls().channelsPlaying = 2;
     COwnerPtr<CTestSound> owned = Sound().Get();
     CRefPtr<CTestSound> kept = Sound();
     ASSERT_EQ(Play(owned), 0);
@@ -501,7 +500,7 @@ TEST_F(SoundEngineTest, UpdateStopsASoundItsOwnerLetGo) {
 
     owned.Reset();
     pEngine->Update();
-    const Calls calls = Library().TakeCalls();
+    const Calls calls = SoundLibraryCalls().TakeCalls();
     EXPECT_TRUE(Contains(calls, "FSOUND_StopSound(0)"));
     EXPECT_FALSE(Contains(calls, "FSOUND_StopSound(1)"));
     EXPECT_EQ(pEngine->CountChannelSounds(), 1u);
@@ -514,7 +513,7 @@ TEST_F(SoundEngineTest, UpdateHandsTheChannelCountToTheScene) {
     CRegistrySlot sceneSlot(SINGLETON_SCENE, scene.Get());
     StartEngine();
     for (const int count : {3, 0, 12}) {
-        Library().channelsPlaying = count;
+        SoundLibraryCalls().channelsPlaying = count;
         pEngine->Update();
         EXPECT_EQ(scene->oInfo.mValues["SFX: num channels:"], std::to_string(count));
     }
@@ -529,16 +528,18 @@ TEST_F(SoundEngineTest, PauseAllTouchesEveryChannelOncePerChange) {
     Play(second);
 
     EXPECT_TRUE(pEngine->PauseAll(true));
-    EXPECT_EQ(Sorted(Library().TakeCalls()), (Calls{"FSOUND_SetPaused(0,1)", "FSOUND_SetPaused(1,1)"}));
+    EXPECT_EQ(Sorted(SoundLibraryCalls().TakeCalls()),
+              (Calls{"FSOUND_SetPaused(0,1)", "FSOUND_SetPaused(1,1)"}));
     EXPECT_TRUE(pEngine->IsPaused());
     EXPECT_TRUE(pEngine->PauseAll(true));
-    EXPECT_EQ(Library().TakeCalls(), Calls{});
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(), Calls{});
 
     EXPECT_FALSE(pEngine->PauseAll(false));
-    EXPECT_EQ(Sorted(Library().TakeCalls()), (Calls{"FSOUND_SetPaused(0,0)", "FSOUND_SetPaused(1,0)"}));
+    EXPECT_EQ(Sorted(SoundLibraryCalls().TakeCalls()),
+              (Calls{"FSOUND_SetPaused(0,0)", "FSOUND_SetPaused(1,0)"}));
     EXPECT_FALSE(pEngine->IsPaused());
     EXPECT_FALSE(pEngine->PauseAll(false));
-    EXPECT_EQ(Library().TakeCalls(), Calls{});
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(), Calls{});
 }
 
 TEST_F(SoundEngineTest, StoppingBySoundOrChannelForgetsBothEntries) {
@@ -549,17 +550,17 @@ TEST_F(SoundEngineTest, StoppingBySoundOrChannelForgetsBothEntries) {
     Play(second);
 
     EXPECT_EQ(pEngine->StopChannel(-1), -1);
-    EXPECT_EQ(Library().TakeCalls(), Calls{});
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(), Calls{});
     EXPECT_EQ(pEngine->CountChannelSounds(), 2u);
 
     pEngine->StopSoundByKey(first);
-    EXPECT_EQ(Library().TakeCalls(), Calls{"FSOUND_StopSound(0)"});
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(), Calls{"FSOUND_StopSound(0)"});
     EXPECT_FALSE(pEngine->IsPlaying(first));
     pEngine->StopSoundByKey(first);
-    EXPECT_EQ(Library().TakeCalls(), Calls{});
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(), Calls{});
 
     EXPECT_EQ(pEngine->StopChannel(1), 0);
-    EXPECT_EQ(Library().TakeCalls(), Calls{"FSOUND_StopSound(1)"});
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(), Calls{"FSOUND_StopSound(1)"});
     EXPECT_FALSE(pEngine->IsPlaying(second));
     EXPECT_EQ(pEngine->CountChannelSounds(), 0u);
     EXPECT_EQ(pEngine->CountSoundChannels(), 0u);
@@ -567,19 +568,19 @@ TEST_F(SoundEngineTest, StoppingBySoundOrChannelForgetsBothEntries) {
 
 TEST_F(SoundEngineTest, PositionGoesThroughTheSoundsChannel) {
     StartEngine();
-    Library().nextChannel = 6;
+    SoundLibraryCalls().nextChannel = 6;
     CRefPtr<CTestSound> sound = Sound();
     Play(sound);
-    Library().currentPosition = 777;
+    SoundLibraryCalls().currentPosition = 777;
     EXPECT_EQ(pEngine->GetPosition(sound), 777u);
     pEngine->SetPosition(sound, 12);
-    EXPECT_EQ(Library().TakeCalls(),
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(),
               (Calls{"FSOUND_GetCurrentPosition(6)", "FSOUND_SetCurrentPosition(6,12)"}));
 
     CRefPtr<CTestSound> idle = Sound();
     EXPECT_EQ(pEngine->GetPosition(idle), 0u);
     pEngine->SetPosition(idle, 12);
-    EXPECT_EQ(Library().TakeCalls(), Calls{});
+    EXPECT_EQ(SoundLibraryCalls().TakeCalls(), Calls{});
 }
 
 TEST_F(SoundEngineTest, SwitchingEffectsOffStopsWhatPlaysAndEmptiesTheTables) {
@@ -588,10 +589,10 @@ TEST_F(SoundEngineTest, SwitchingEffectsOffStopsWhatPlaysAndEmptiesTheTables) {
     CRefPtr<CTestSound> second = Sound();
     Play(first);
     Play(second);
-    Library().playingChannels = {0};
+    SoundLibraryCalls().playingChannels = {0};
 
     pEngine->EnableSFX(false);
-    const Calls calls = Library().TakeCalls();
+    const Calls calls = SoundLibraryCalls().TakeCalls();
     EXPECT_TRUE(Contains(calls, "FSOUND_StopSound(0)"));
     EXPECT_FALSE(Contains(calls, "FSOUND_StopSound(1)"));
     EXPECT_EQ(pEngine->CountChannelSounds(), 0u);
@@ -612,7 +613,7 @@ TEST_F(SoundEngineTest, StopEmptiesTheTablesAndClosesTheLibrary) {
     Play(second);
 
     pEngine->Stop();
-    const Calls calls = Library().TakeCalls();
+    const Calls calls = SoundLibraryCalls().TakeCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "FSOUND_Close()"), 1);
     EXPECT_EQ(pEngine->CountChannelSounds(), 0u);
     EXPECT_EQ(pEngine->CountSoundChannels(), 0u);

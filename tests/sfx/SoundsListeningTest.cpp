@@ -43,7 +43,7 @@ constexpr char TONE_NAME[] = "sounds\\tone";
 // A sample's minimum distance when no sound sets one.
 constexpr float DEFAULT_MIN_DISTANCE = 45.0f;
 // Far beyond the tone's length, however slowly a sanitized build mixes.
-constexpr auto END_LIMIT = std::chrono::seconds(3);
+constexpr auto TONE_END_LIMIT = std::chrono::seconds(3);
 
 // Each measure spans about 190 ms of a 440 Hz tone, 84 cycles: the cycle cut
 // at its edges moves a loudness by well under 1 %, and the mixer's gain ramps
@@ -81,7 +81,7 @@ void AddSoundClasses() {
 }
 
 // Set in the process that plays.
-constexpr const char* PLAYING = "SFX_LAYER_TESTS_PLAYING_TO_WAVE";
+constexpr const char* PLAYING_SOUNDS = "SFX_LAYER_TESTS_PLAYING_TO_WAVE";
 
 void PlaySegments() {
     AddSoundClasses();
@@ -121,7 +121,7 @@ void PlaySegments() {
                 engine->Update();
                 return !engine->IsPlaying(sound);
             },
-            END_LIMIT))
+            TONE_END_LIMIT))
             << "a sound that does not loop never ends";
         // A silence that the cutting finds between two tones.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -130,11 +130,12 @@ void PlaySegments() {
 }
 
 TEST(SoundsListening, VolumeAndDistanceReachTheSpeakers) {
-    if (std::getenv(PLAYING) != nullptr) {
+    if (std::getenv(PLAYING_SOUNDS) != nullptr) {
         PlaySegments();
         return;
     }
-    const std::vector<SMeasure> measures = RecordTones(PLAYING, SEGMENT_COUNT, std::chrono::seconds(60));
+    const std::vector<SMeasure> measures =
+        RecordTones(PLAYING_SOUNDS, SEGMENT_COUNT, std::chrono::seconds(60));
     ASSERT_EQ(measures.size(), SEGMENT_COUNT);
 
     for (size_t i = 0; i < SEGMENT_COUNT; ++i) {

@@ -42,13 +42,11 @@ constexpr ChunkID CHUNK_3D_VALUE = 4;
 constexpr ChunkID CHUNK_3D_SECOND_VECTOR = 5;
 constexpr ChunkID CHUNK_MAIN_OBJECT = 1;
 
-SSoundLibraryCalls& Library() { return SoundLibraryCalls(); }
-
 // The calls since the last take. A load's buffer address says nothing and
 // reads "data"; freeing no sample is harmless to the library, so whether a
 // first load asks for it is left open.
 Calls Taken() {
-    Calls calls = Library().TakeCalls();
+    Calls calls = SoundLibraryCalls().TakeCalls();
     std::erase(calls, "FSOUND_Sample_Free(null)");
     const std::string load = "FSOUND_Sample_Load(-2,";
     for (std::string& call : calls) {
@@ -180,7 +178,7 @@ protected:
         // Registering makes sample objects, whose calls are not the test's.
         ModuleClasses();
         HandMadeClasses();
-        Library().Reset();
+        SoundLibraryCalls().Reset();
         oFiles.Add("shot", SHOT_BYTES);
         oFiles.Add("step", STEP_BYTES);
     }
@@ -196,7 +194,7 @@ protected:
     static CRefPtr<CSoundSample> Loaded(const char* name) {
         CRefPtr<CSoundSample> sample = CSoundFiles::Sample(name);
         EXPECT_TRUE(sample->Load(0)) << name;
-        Library().TakeCalls();
+        SoundLibraryCalls().TakeCalls();
         return sample;
     }
 
@@ -213,11 +211,11 @@ TEST_F(SoundsTest, MinDistanceWaitsForTheLoadThenAppliesAtOnceToEverySoundOfTheS
     placed->SetMinDistance(12.5f);
     EXPECT_EQ(Taken(), Calls{});
 
-    EXPECT_EQ(flat->GetLength(), Library().sampleLength);
+    EXPECT_EQ(flat->GetLength(), SoundLibraryCalls().sampleLength);
     EXPECT_EQ(Taken(),
               (Calls{"FSOUND_Sample_Load(-2,data,32768,10)", "FSOUND_Sample_SetMinMaxDistance(S1,12.5,1e+09)",
                      "FSOUND_Sample_GetLength(S1)"}));
-    EXPECT_EQ(Library().SampleBytes(Library().Sample(1)), SHOT_BYTES);
+    EXPECT_EQ(SoundLibraryCalls().SampleBytes(SoundLibraryCalls().Sample(1)), SHOT_BYTES);
 
     flat->SetMinDistance(30.0f);
     EXPECT_EQ(Taken(), Calls{"FSOUND_Sample_SetMinMaxDistance(S1,30,1e+09)"});
@@ -271,7 +269,7 @@ TEST_F(SoundsTest, SetLoopLoadsTheSampleAndSetsLoopPointsOnlyWhenBothAreGiven) {
         SCOPED_TRACE(testing::Message() << row.looped << " " << row.start << " " << row.end);
         for (bool threeD : {false, true}) {
             SCOPED_TRACE(threeD ? "3D" : "2D");
-            Library().Reset();
+            SoundLibraryCalls().Reset();
             CRefPtr<CSoundSample> sample = CSoundFiles::Sample("shot");
             CRefPtr<ISound> sound = threeD ? static_cast<ISound*>(SoundOf<CSound3D>(sample).Get())
                                            : static_cast<ISound*>(SoundOf<CSound2D>(sample).Get());
@@ -289,8 +287,8 @@ TEST_F(SoundsTest, SetLoopLoadsTheSampleAndSetsLoopPointsOnlyWhenBothAreGiven) {
 }
 
 TEST_F(SoundsTest, LengthAndFrequencyComeFromTheLoadedSample) {
-    Library().sampleLength = 1234;
-    Library().sampleDefaults.frequency = 22050;
+    SoundLibraryCalls().sampleLength = 1234;
+    SoundLibraryCalls().sampleDefaults.frequency = 22050;
     CRefPtr<CSoundSample> sample = CSoundFiles::Sample("shot");
     CRefPtr<CSound2D> flat = SoundOf<CSound2D>(sample);
     CRefPtr<CSound3D> placed = SoundOf<CSound3D>(sample);
@@ -317,9 +315,9 @@ TEST_F(SoundsTest, SampleThatDoesNotLoadGives44000AndIsTriedAgain) {
     const SCase cases[] = {{"missing file", MISSING, false}, {"undecodable file", "shot", true}};
     for (const SCase& row : cases) {
         SCOPED_TRACE(row.why);
-        Library().Reset();
-        Library().sampleDefaults.frequency = 22050;
-        Library().failSampleLoads = row.decoderFails;
+        SoundLibraryCalls().Reset();
+        SoundLibraryCalls().sampleDefaults.frequency = 22050;
+        SoundLibraryCalls().failSampleLoads = row.decoderFails;
         CRefPtr<CSoundSample> sample = CSoundFiles::Sample(row.name);
         CRefPtr<CSound3D> sound = SoundOf<CSound3D>(sample);
 
@@ -330,7 +328,7 @@ TEST_F(SoundsTest, SampleThatDoesNotLoadGives44000AndIsTriedAgain) {
 
         if (!row.decoderFails)
             oFiles.Add(MISSING, "late-bytes");
-        Library().failSampleLoads = false;
+        SoundLibraryCalls().failSampleLoads = false;
         EXPECT_EQ(sound->GetFrequency(), 22050);
         EXPECT_NE(sample->GetFMODSample(), nullptr);
     }
@@ -347,7 +345,7 @@ TEST_F(SoundsTest, SoundWithoutSampleAsksTheLibraryNothing) {
         sound->SetMinDistance(10.0f);
         const CVec3 place = {1.0f, 2.0f, 3.0f};
         sound->SetPosition(&place);
-        EXPECT_EQ(Library().TakeCalls(), Calls{});
+        EXPECT_EQ(SoundLibraryCalls().TakeCalls(), Calls{});
     }
     EXPECT_EQ(flat->GetSample(), nullptr);
     EXPECT_EQ(flat->GetChannel(), -1);
@@ -418,12 +416,12 @@ TEST_F(SoundsTest, SetPositionMovesTheChannelOnlyWhileItPlaysThisSample) {
         SCOPED_TRACE(row.what);
         CRefPtr<CSound3D> sound = SoundOf<CSound3D>(sample);
         sound->SetChannel(row.channel);
-        Library().playingChannels.clear();
+        SoundLibraryCalls().playingChannels.clear();
         if (row.playing)
-            Library().playingChannels.insert(row.channel);
-        Library().currentSample = row.current == THIS_SAMPLE    ? sample->GetFMODSample()
-                                  : row.current == OTHER_SAMPLE ? other->GetFMODSample()
-                                                                : nullptr;
+            SoundLibraryCalls().playingChannels.insert(row.channel);
+        SoundLibraryCalls().currentSample = row.current == THIS_SAMPLE    ? sample->GetFMODSample()
+                                            : row.current == OTHER_SAMPLE ? other->GetFMODSample()
+                                                                          : nullptr;
 
         const CVec3 place = {1.0f, 2.0f, 3.0f};
         sound->SetPosition(&place);
@@ -462,7 +460,7 @@ TEST_F(SoundsTest, SwapDataExchangesOnlyTheLibrarySamples) {
     EXPECT_EQ(fresh->GetFMODSample(), stepSample);
     EXPECT_EQ(shot->GetFMODSample(), nullptr);
     EXPECT_TRUE(shot->Load(0));
-    EXPECT_EQ(Library().SampleBytes(shot->GetFMODSample()), SHOT_BYTES);
+    EXPECT_EQ(SoundLibraryCalls().SampleBytes(shot->GetFMODSample()), SHOT_BYTES);
 }
 
 // The manager's table holds the owning reference; when it goes while
@@ -551,9 +549,9 @@ TEST_F(SoundsTest, RestoredChannelIsNotMovedForAnotherSoundsSample) {
     CRefPtr<CSound3D> loaded = LoadObject<CSound3D>(SaveObject(sound, ModuleClasses()));
     ASSERT_TRUE(loaded);
     ASSERT_EQ(loaded->GetChannel(), 3);
-    Library().playingChannels = {3};
-    Library().currentSample = playing->GetFMODSample();
-    Library().TakeCalls();
+    SoundLibraryCalls().playingChannels = {3};
+    SoundLibraryCalls().currentSample = playing->GetFMODSample();
+    SoundLibraryCalls().TakeCalls();
 
     const CVec3 place = {4.0f, 5.0f, 6.0f};
     loaded->SetPosition(&place);
@@ -571,10 +569,10 @@ TEST_F(SoundsTest, RestoredChannelIsNotMovedForAnEarlierSoundOfTheSameFile) {
     CRefPtr<CSound3D> loaded = LoadObject<CSound3D>(SaveObject(sound, ModuleClasses()));
     ASSERT_TRUE(loaded && loaded->GetSample());
     loaded->GetSample()->SwapData(playing);
-    Library().playingChannels = {3};
-    Library().currentSample = loaded->GetSample()->GetFMODSample();
-    ASSERT_NE(Library().currentSample, nullptr);
-    Library().TakeCalls();
+    SoundLibraryCalls().playingChannels = {3};
+    SoundLibraryCalls().currentSample = loaded->GetSample()->GetFMODSample();
+    ASSERT_NE(SoundLibraryCalls().currentSample, nullptr);
+    SoundLibraryCalls().TakeCalls();
 
     const CVec3 place = {4.0f, 5.0f, 6.0f};
     loaded->SetPosition(&place);

@@ -41,7 +41,7 @@ constexpr double SILENCE_SECONDS = 0.5;
 // Timings rest on sleeps and a mixer that runs in real time.
 constexpr double TIME_TOLERANCE = 0.15;
 
-constexpr const char* PLAYING = "SFX_STREAMS_LISTENING_PLAYING";
+constexpr const char* PLAYING_MELODIES = "SFX_STREAMS_LISTENING_PLAYING";
 
 std::string Melody(double seconds) {
     return EncodeTone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, TONE_RATE, static_cast<int>(seconds * TONE_RATE));
@@ -82,7 +82,7 @@ double Loudness(const SRecording& recording, size_t from, double startSeconds, d
 }
 
 TEST(StreamsListening, AMelodyFadesOutAndTheQueuedOneFollows) {
-    if (std::getenv(PLAYING) != nullptr) {
+    if (std::getenv(PLAYING_MELODIES) != nullptr) {
         PlayMelodies();
         return;
     }
@@ -90,7 +90,7 @@ TEST(StreamsListening, AMelodyFadesOutAndTheQueuedOneFollows) {
     const auto output = folder.Path() / "mix.wav";
     folder.Write("alsoft.conf", WaveWriterConfig(output));
     ASSERT_EQ(RunCurrentTestAlone({"ALSOFT_CONF=" + (folder.Path() / "alsoft.conf").string(),
-                                   "ALSOFT_DRIVERS=wave", std::string(PLAYING) + "=1"},
+                                   "ALSOFT_DRIVERS=wave", std::string(PLAYING_MELODIES) + "=1"},
                                   std::chrono::seconds(60)),
               0)
         << "the playing process failed; its output is above";

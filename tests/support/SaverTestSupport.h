@@ -1,6 +1,7 @@
 #pragma once
 // Writes structures into bytes and opens bytes as a reading saver.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -54,11 +55,11 @@ inline Bytes Int32(int32_t value) {
 
 // Floats as they lie in memory, one after another.
 inline Bytes FloatBytes(std::initializer_list<float> values) {
-    Bytes bytes;
-    for (float value : values) {
-        const auto* first = reinterpret_cast<const uint8_t*>(&value);
-        bytes.insert(bytes.end(), first, first + sizeof(value));
-    }
+    // Sized before the copy, since GCC cannot bound the range that an insert
+    // moves after it reallocates.
+    Bytes bytes(values.size() * sizeof(float));
+    const auto* first = reinterpret_cast<const uint8_t*>(values.begin());
+    std::copy(first, first + bytes.size(), bytes.begin());
     return bytes;
 }
 

@@ -4,24 +4,17 @@
 #include "ui/console/UIConsole.h"
 
 #include "base/KavioBinding.h"
-#include "game/shell/IGameTimer.h"
 #include "kavio/IConsoleBuffer.h"
 #include "outside/input/IInput.h"
 #include "ui/console/ConsoleScriptFunctions.h"
 #include "ui/window/MultipleWindow.h"
+#include "ui/window/RealTime.h"
 
 namespace {
 
 // To the parent when the console opens and closes its line.
 constexpr int32_t UI_NOTIFY_CONSOLE_OPENED = 0x200100;
 constexpr int32_t UI_NOTIFY_CONSOLE_CLOSED = 0x200101;
-// The command to the parent that parks the console once it slid out.
-constexpr int32_t COMMAND_SHOW = 0x10010;
-
-unsigned RealTime() {
-    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
-    return timer != nullptr ? static_cast<unsigned>(timer->GetRealTime()) : 0;
-}
 
 // Where a slide that turns round starts: its own start moved so that it
 // begins from where the other slide has got to.
@@ -135,7 +128,7 @@ bool CUIConsole::Slide(unsigned now) {
         CSimpleWindow::ShowWindow(VISIBLE_HIDDEN);
         // Queued, not handled now: the parent parks the console at its next message.
         if (auto* parent = dynamic_cast<CMultipleWindow*>(GetParent()))
-            parent->QueueMessage({COMMAND_SHOW, nElementID, VISIBLE_PARKED});
+            parent->QueueMessage({CMultipleWindow::COMMAND_SHOW, nElementID, VISIBLE_PARKED});
         if (auto* input = FindSingleton<IInput>(SINGLETON_INPUT))
             input->PostMessage(0, 0);
     }

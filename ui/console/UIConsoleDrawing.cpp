@@ -13,12 +13,11 @@
 #include "gfx/IGFXText.h"
 #include "outside/screens/IUIVisitor.h"
 #include "ui/console/UIConsole.h"
+#include "ui/window/RenderStatePresets.h"
 #include "ui/window/SaturatedInt.h"
 
 namespace {
 
-// The engine's preset for text over the scene.
-constexpr int TEXT_RENDER_STATE_PRESET = 3;
 constexpr DWORD COMMAND_LINE_COLOR = 0xFFFFFFFF;
 // Tells that newer lines lie scrolled out below the view.
 constexpr DWORD SCROLLED_MARK_COLOR = 0xFFFF0000;
@@ -31,7 +30,7 @@ constexpr int COMMAND_LINE_X = 40;
 constexpr int HISTORY_X = 20;
 // The command line's baseline above the window's bottom edge.
 constexpr int COMMAND_LINE_RISE = 40;
-constexpr float CURSOR_WIDTH = 2;
+constexpr float CONSOLE_CURSOR_WIDTH = 2;
 constexpr DWORD CURSOR_SPECULAR = 0xFF000000;
 
 // The history from line `newest` back to the oldest, a line pitch apart
@@ -96,8 +95,8 @@ void CUIConsole::Draw(IGFX* gfx) {
     // Clipped away whole: turned upside down it would show outside the bounds.
     if (!(top < bottom))
         return;
-    const SDrawRect cursor = {left, top, left + CURSOR_WIDTH, bottom,          0, 0,
-                              0,    0,   nTextColor,          CURSOR_SPECULAR, 0};
+    const SDrawRect cursor = {
+        left, top, left + CONSOLE_CURSOR_WIDTH, bottom, 0, 0, 0, 0, nTextColor, CURSOR_SPECULAR, 0};
     gfx->SetTexture(0, nullptr);
     gfx->DrawRects(&cursor, 1, true);
 }

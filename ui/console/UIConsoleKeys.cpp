@@ -8,27 +8,10 @@
 #include "base/KavioBinding.h"
 #include "kavio/IConsoleBuffer.h"
 #include "ui/console/UIConsole.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
 
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_TAB = 9;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_PAGE_UP = 33;
-constexpr int KEY_PAGE_DOWN = 34;
-constexpr int KEY_END = 35;
-constexpr int KEY_HOME = 36;
-constexpr int KEY_LEFT = 37;
-constexpr int KEY_UP = 38;
-constexpr int KEY_RIGHT = 39;
-constexpr int KEY_DOWN = 40;
-constexpr int KEY_DELETE = 46;
-
-constexpr int MODIFIER_SHIFT = 1;
-constexpr int MODIFIER_CONTROL = 4;
-constexpr wchar_t FIRST_PRINTABLE = 32;
-constexpr int TAB_SPACES = 4;
 // Lines the console's height holds: paging stops short of scrolling the
 // oldest of them out of the view.
 constexpr int VIEW_LINES = CUIConsole::SLIDE_HEIGHT / CUIConsole::LINE_PITCH;
@@ -68,8 +51,8 @@ bool CUIConsole::OnKey(int character, int key, bool down, int flags) {
     const auto end = static_cast<int>(sInput.size());
     // A saved console may bring a cursor that its line no longer reaches.
     nCursorPosition = std::clamp(nCursorPosition, 0, end);
-    const bool typing = flags == 0 || flags == MODIFIER_SHIFT;
-    const bool control = (flags & MODIFIER_CONTROL) != 0;
+    const bool typing = flags == 0 || flags == FLAG_SHIFT;
+    const bool control = (flags & FLAG_CTRL) != 0;
     const auto lineCount = static_cast<int>(vConsoleStrings.size());
     const auto commandCount = static_cast<int>(vConsoleCommands.size());
 
@@ -110,12 +93,12 @@ bool CUIConsole::OnKey(int character, int key, bool down, int flags) {
         nCursorPosition = WordRight(sInput, nCursorPosition);
     } else if (key == KEY_HOME && flags == 0) {
         nCursorPosition = 0;
-    } else if (key == KEY_HOME && flags == MODIFIER_CONTROL) {
+    } else if (key == KEY_HOME && flags == FLAG_CTRL) {
         if (lineCount > VIEW_LINES)
             nBeginString = lineCount - PAGE_STEP;
     } else if (key == KEY_END && flags == 0) {
         nCursorPosition = end;
-    } else if (key == KEY_END && flags == MODIFIER_CONTROL) {
+    } else if (key == KEY_END && flags == FLAG_CTRL) {
         nBeginString = 0;
     } else if (key == KEY_PAGE_UP) {
         if (nBeginString + VIEW_LINES < lineCount)

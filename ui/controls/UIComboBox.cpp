@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int SHOWN = 1;
-
 // Borders included.
 bool IsInRect(const CTRect<float>& rect, const CVec2& point) {
     return point.x >= rect.x1 && point.x <= rect.x2 && point.y >= rect.y1 && point.y <= rect.y2;
@@ -82,7 +80,7 @@ void CUIComboBox::Open(bool show) {
     bOpen = show;
     float height = 0;
     for (const auto& item : ItemsNow()) {
-        item->ShowWindow(show ? SHOWN : VISIBLE_HIDDEN);
+        item->ShowWindow(show ? VISIBLE_SHOWN : VISIBLE_HIDDEN);
         height += ItemHeight(item);
     }
     if (show) {

@@ -10,6 +10,7 @@
 #include "game/shell/IText.h"
 #include "gfx/IGFXText.h"
 #include "ui/IUIEditBox.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr unsigned BLINK_PERIOD = 400;
 constexpr int REVEALED_ON_LEFT = 2;
 // Room kept free at the box's right edge for the cursor.
 constexpr float CURSOR_ROOM = 2.0f;
-constexpr int KEY_ENTER = 13;
 
 // The smallest value from `first` to `last` for which `fits` holds, given
 // that it holds for every value after one for which it holds; last + 1 when

@@ -8,22 +8,16 @@
 #include "gfx/IGFXText.h"
 #include "outside/screens/IUIVisitor.h"
 #include "ui/controls/UIEditBox.h"
+#include "ui/window/TextAlign.h"
 
 namespace {
 
 constexpr DWORD ROW_SPECULAR = 0xFF000000;
-constexpr float CURSOR_WIDTH = 2.0f;
+constexpr float EDIT_CURSOR_WIDTH = 2.0f;
 // The cursor stands one point left of the boundary it marks.
 constexpr float CURSOR_LEAD = 1.0f;
 // Nothing of the selection or the cursor reaches the box's last point.
 constexpr float RIGHT_MARGIN = 1.0f;
-// The high nibble of "TextAlign": any value but these two keeps the rows at
-// the top.
-constexpr int VERTICAL_SHIFT = 4;
-constexpr int ALIGN_MASK = 0xF;
-constexpr int ALIGN_CENTRE = 2;
-constexpr int ALIGN_BOTTOM = 3;
-constexpr float HALF = 0.5f;
 
 }  // namespace
 
@@ -52,7 +46,7 @@ void CUIEditBox::DrawCursor(IUIVisitor* visitor) {
     const float left = oScreenRect.x1 + oTextPos.x + Width(CursorInView()) - CURSOR_LEAD;
     if (left >= oScreenRect.x2 - RIGHT_MARGIN)
         return;
-    FillRow(visitor, left, left + CURSOR_WIDTH, nTextColor);
+    FillRow(visitor, left, left + EDIT_CURSOR_WIDTH, nTextColor);
 }
 
 void CUIEditBox::FillRow(IUIVisitor* visitor, float left, float right, DWORD colour) {
@@ -62,11 +56,12 @@ void CUIEditBox::FillRow(IUIVisitor* visitor, float left, float right, DWORD col
     const auto lineHeight = static_cast<float>(layout->GetLineHeight());
     const float height = oScreenRect.y2 - oScreenRect.y1;
     float offset = 0.0f;
-    switch ((nTextAlign >> VERTICAL_SHIFT) & ALIGN_MASK) {
+    // Any vertical alignment but these two keeps the rows at the top.
+    switch ((nTextAlign >> ALIGN_VERTICAL_SHIFT) & ALIGN_MASK) {
         case ALIGN_CENTRE:
-            offset = std::trunc((height - lineHeight) * HALF);
+            offset = std::trunc((height - lineHeight) * ALIGN_CENTRE_SHARE);
             break;
-        case ALIGN_BOTTOM:
+        case ALIGN_FAR:
             offset = height - lineHeight;
             break;
         default:

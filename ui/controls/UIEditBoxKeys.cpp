@@ -6,26 +6,12 @@
 #include "ui/IUIEditBox.h"
 #include "ui/controls/UIEditBox.h"
 #include "ui/controls/WordCharacters.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
 
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_TAB = 9;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_END = 35;
-constexpr int KEY_HOME = 36;
-constexpr int KEY_LEFT = 37;
-constexpr int KEY_RIGHT = 39;
-constexpr int KEY_DELETE = 46;
-
-// Modifier flags of the input module.
+// No modifier held.
 constexpr int FLAG_NONE = 0;
-constexpr int FLAG_SHIFT = 1;
-constexpr int FLAG_CTRL = 4;
-
-constexpr int FIRST_PRINTABLE = 32;
-constexpr int TAB_BLANKS = 4;
 
 // The characters of an online nickname: letters, digits and ten signs with
 // one backslash among them.
@@ -78,7 +64,7 @@ bool CUIEditBox::OnKey(int character, int key, bool down, int flags) {
     if (typing && AcceptsCharacter(character))
         return Type(std::wstring(1, static_cast<wchar_t>(character)), kept);
     if (typing && key == KEY_TAB && !RestrictsCharacters())
-        return Type(std::wstring(TAB_BLANKS, L' '), kept);
+        return Type(std::wstring(TAB_SPACES, L' '), kept);
     if (key == KEY_ESCAPE) {
         ClearSelection();
         SetFocus(false);

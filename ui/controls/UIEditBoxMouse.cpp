@@ -5,13 +5,8 @@
 #include <algorithm>
 
 #include "ui/controls/UIEditBox.h"
+#include "ui/window/InputCodes.h"
 #include "ui/window/SaturatedInt.h"
-
-namespace {
-
-constexpr int LEFT_BUTTON = 1;
-
-}  // namespace
 
 int CUIEditBox::CharacterAt(float x) {
     GiveStatesOwnTextsWhenDue();

@@ -32,7 +32,6 @@ constexpr int32_t MESSAGE_OPEN_CHAT_TO_ALLIES = 0x40200052;
 // To the module when a text line opens.
 constexpr int32_t NOTIFY_TEXT_LINE_OPENED = 0x200100;
 constexpr int32_t MESSAGE_PASSED_UP = 0x40000000;
-constexpr int32_t MESSAGE_FROM_CHILD = 0x20000000;
 
 int nAcknowledgmentLifetime = CUIScreen::DEFAULT_ACKNOWLEDGMENT_LIFETIME;
 

@@ -53,10 +53,10 @@ public:
     // Bits of the mouse-button word.
     static constexpr int MOUSE_LEFT = 1;
     static constexpr int MOUSE_RIGHT = 2;
-    // Bits of the key-flag word, and the keys that hold them.
-    static constexpr int FLAG_SHIFT = 1;
-    static constexpr int FLAG_ALT = 2;
-    static constexpr int FLAG_CTRL = 4;
+
+    // The setting of the chat lines' colour, and the colour without it.
+    static constexpr const char* CHAT_COLOR_VAR = "Scene.Colors.Summer.Text.Chat.Color";
+    static constexpr uint32_t DEFAULT_CHAT_COLOR = 0xFFD8BD3E;
 
     // How long an acknowledgment is shown until a load reads the setting.
     static constexpr int DEFAULT_ACKNOWLEDGMENT_LIFETIME = 5000;

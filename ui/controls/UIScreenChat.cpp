@@ -10,36 +10,20 @@
 #include "kavio/IConsoleBuffer.h"
 #include "ui/controls/UIScreen.h"
 #include "ui/controls/WordCharacters.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
 
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_TAB = 9;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_SHIFT = 16;
-constexpr int KEY_CTRL = 17;
-constexpr int KEY_ALT = 18;
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_END = 35;
-constexpr int KEY_HOME = 36;
-constexpr int KEY_LEFT = 37;
-constexpr int KEY_RIGHT = 39;
-constexpr int KEY_DELETE = 46;
 // The console's key: the module toggles the console on it, so no child may
 // take it as typing while nobody is writing a chat line.
 constexpr int KEY_CONSOLE = 192;
-
-constexpr int FIRST_PRINTABLE = 32;
-constexpr int TAB_SPACES = 4;
 
 // The channel the multiplayer transceiver reads and sends to the peers.
 constexpr int CHANNEL_CHAT_OUT = 5;
 // The chat line closed, for the module.
 constexpr int MESSAGE_CHAT_CLOSED = 0x200101;
 
-constexpr const char* CHAT_COLOR_VAR = "Scene.Colors.Summer.Text.Chat.Color";
 constexpr const char* CHAT_ALLIES_COLOR_VAR = "Scene.Colors.Summer.Text.ChatAllies.Color";
-constexpr uint32_t DEFAULT_CHAT_COLOR = 0xFFD8BD3E;
 constexpr uint32_t DEFAULT_CHAT_ALLIES_COLOR = 0xFF00FF00;
 constexpr const wchar_t* TO_EVERYONE = L"All";
 constexpr const wchar_t* TO_ALLIES = L"Allies";

@@ -19,15 +19,13 @@
 #include "outside/screens/IUIVisitor.h"
 #include "ui/IUIScreen.h"
 #include "ui/controls/UIScreen.h"
+#include "ui/window/RenderStatePresets.h"
 #include "ui/window/SaturatedInt.h"
 
 namespace {
 
 // The console buffer's channel that the other players' lines arrive on.
 constexpr int CHAT_CHANNEL = 4;
-constexpr DWORD DEFAULT_CHAT_COLOR = 0xFFD8BD3E;
-// The engine's preset for text over the scene.
-constexpr int TEXT_RENDER_STATE_PRESET = 3;
 // Screen pixels below the screen's top edge; the chat line takes the top row.
 constexpr int ACKNOWLEDGMENTS_DROP = 30;
 constexpr int ACKNOWLEDGMENT_PITCH = 20;
@@ -58,8 +56,8 @@ bool CUIScreen::Update(const unsigned* time) {
 
 void CUIScreen::TakeAcknowledgments(unsigned now) {
     if (auto* buffer = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER)) {
-        auto color = static_cast<uint32_t>(
-            GetGlobalVarInt("Scene.Colors.Summer.Text.Chat.Color", static_cast<int>(DEFAULT_CHAT_COLOR)));
+        auto color =
+            static_cast<uint32_t>(GetGlobalVarInt(CHAT_COLOR_VAR, static_cast<int>(DEFAULT_CHAT_COLOR)));
         while (const wchar_t* line = buffer->ReadW(CHAT_CHANNEL, &color)) {
             SAcknowledgment& arrived = vAcknowledgments.emplace_back();
             arrived.text = line;

@@ -1,29 +1,12 @@
 #include "ui/controls/UIScrollBar.h"
 
-#include "base/KavioBinding.h"
-#include "game/shell/IGameTimer.h"
-#include "outside/scene/IScene.h"
 #include "ui/controls/UISlider.h"
+#include "ui/window/InterfaceSound.h"
+#include "ui/window/RealTime.h"
 
 namespace {
 
 constexpr const char* STEP_SOUND = "int_scroller";
-// The scene's arguments after the position for an interface sound.
-constexpr int SOUND_SETTINGS[] = {3, 2, 0, 0, 0, 0};
-
-void PlayStepSound() {
-    auto* scene = FindSingleton<IScene>(SINGLETON_SCENE);
-    if (scene == nullptr)
-        return;
-    const CVec3 origin = {0, 0, 0};
-    scene->PlaySound(STEP_SOUND, origin, SOUND_SETTINGS[0], SOUND_SETTINGS[1], SOUND_SETTINGS[2],
-                     SOUND_SETTINGS[3], SOUND_SETTINGS[4], SOUND_SETTINGS[5]);
-}
-
-unsigned RealTime() {
-    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
-    return timer != nullptr ? static_cast<unsigned>(timer->GetRealTime()) : 0;
-}
 
 }  // namespace
 
@@ -85,7 +68,7 @@ int CUIScrollBar::ProcessMessage(SUIMessage* message) {
     if (parts && (pressed == BACK_BUTTON_ID || pressed == FORWARD_BUTTON_ID)) {
         nLastRepeatTime = RealTime();
         StepSlider(parts, pressed == FORWARD_BUTTON_ID);
-        PlayStepSound();
+        PlayInterfaceSound(STEP_SOUND);
     }
     return 1;
 }

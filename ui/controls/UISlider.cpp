@@ -7,19 +7,15 @@
 #include "gfx/IGFX.h"
 #include "outside/screens/IUIVisitor.h"
 #include "ui/IUISlider.h"
+#include "ui/window/InputCodes.h"
 #include "ui/window/SaturatedInt.h"
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
-constexpr int KEY_LEFT = 37;
-constexpr int KEY_UP = 38;
-constexpr int KEY_RIGHT = 39;
-constexpr int KEY_DOWN = 40;
-
 constexpr DWORD ELEVATOR_COLOR = 0xFFFFFFFF;
 constexpr DWORD ELEVATOR_SPECULAR = 0xFF000000;
-constexpr float HALF = 0.5f;
+// Half a step rounds to the nearer step.
+constexpr float STEP_ROUNDING = 0.5f;
 
 int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
@@ -87,8 +83,8 @@ void CUISlider::SetPositionFromPoint(const CVec2* point) {
             const float stepLength =
                 (end - start - static_cast<float>(nElevatorWidth)) / (range / static_cast<float>(nStep));
             if (stepLength != 0 && std::isfinite(stepLength)) {
-                const int steps =
-                    SaturatedInt(std::trunc(((along - start - half) + stepLength * HALF) / stepLength));
+                const int steps = SaturatedInt(
+                    std::trunc(((along - start - half) + stepLength * STEP_ROUNDING) / stepLength));
                 snapped = static_cast<int64_t>(steps) * nStep;
             }
         }

@@ -18,8 +18,6 @@ namespace {
 
 // The visitor's flag for text laid out by the box itself.
 constexpr int TEXT_BOX_FORMAT = 8;
-constexpr int HIDDEN = 0;
-constexpr int SHOWN = 1;
 
 }  // namespace
 
@@ -69,7 +67,7 @@ void CUIScrollTextBox::LayOutText(IGFXText* layout) {
     layout->SetWidth(SaturatedInt(width));
     if (!bSBVisible && pScrollBar) {
         const bool fits = VisibleLines(layout->GetLineHeight()) > layout->GetLineCount();
-        pScrollBar->ShowWindow(fits ? HIDDEN : SHOWN);
+        pScrollBar->ShowWindow(fits ? VISIBLE_HIDDEN : VISIBLE_SHOWN);
     }
     layout->SetWidth(SaturatedInt(width - ScrollBarWidth(pScrollBar)));
     const int lineHeight = layout->GetLineHeight();

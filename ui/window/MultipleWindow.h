@@ -44,6 +44,29 @@ public:
     // Inside CHUNK_CHILDREN, one per child in list order.
     static constexpr uint8_t CHUNK_CHILD = 1;
 
+    // Flags of a message code that the children are not offered.
+    static constexpr int32_t MESSAGE_TO_PARENT = 0x10000000;
+    static constexpr int32_t MESSAGE_FROM_CHILD = 0x20000000;
+
+    // Commands to the child whose element identifier is the first parameter;
+    // the second is the command's value.
+    static constexpr int32_t COMMAND_SET_STATE = 0x10000;
+    static constexpr int32_t COMMAND_NEXT_STATE = 0x10001;
+    static constexpr int32_t COMMAND_SET_STATE_QUIETLY = 0x10002;
+    static constexpr int32_t COMMAND_SHOW = 0x10010;
+    static constexpr int32_t COMMAND_ENABLE = 0x10020;
+    static constexpr int32_t COMMAND_SET_MODAL = 0x10030;
+    static constexpr int32_t COMMAND_BLINK = 0x10050;
+    static constexpr int32_t COMMAND_HIDE = 0x10060;
+    static constexpr int32_t COMMAND_SHOW_NORMAL = 0x10070;
+    static constexpr int32_t COMMAND_END_MODAL = 0x10080;
+    static constexpr int32_t COMMAND_BEGIN_MODAL = 0x10090;
+    static constexpr int32_t COMMAND_ACTIVATE = 0x10100;
+    static constexpr int32_t COMMAND_DEACTIVATE = 0x10110;
+
+    // Where a child that loses the pointer is told the pointer went.
+    static constexpr CVec2 OFF_SCREEN = {-1, -1};
+
     CMultipleWindow() = default;
     CMultipleWindow& operator=(CMultipleWindow&&) = default;
 

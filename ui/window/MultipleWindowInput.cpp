@@ -3,16 +3,8 @@
 // it to the front, keys go to the focused child first. A nested container
 // answers whether it has a parent to say that it consumed an event.
 
+#include "ui/window/InputCodes.h"
 #include "ui/window/MultipleWindow.h"
-
-namespace {
-
-constexpr int LEFT_BUTTON = 1;
-constexpr int RIGHT_BUTTON = 2;
-// Where a child that loses the pointer is told the pointer went.
-constexpr CVec2 OFF_SCREEN = {-1, -1};
-
-}  // namespace
 
 bool CMultipleWindow::OnMouseMove(const CVec2* point, int buttons) {
     if (bModalFlag) {

@@ -17,30 +17,8 @@ namespace {
 constexpr int32_t INPUT_RESET_SENDER = 31416;
 constexpr int32_t INPUT_RESET = 0x40007AB8;
 
-// Flags of a message code that the children are not offered.
-constexpr int32_t MESSAGE_TO_PARENT = 0x10000000;
-constexpr int32_t MESSAGE_FROM_CHILD = 0x20000000;
-
-// Commands to the child whose element identifier is the first parameter;
-// the second is the command's value.
-constexpr int32_t COMMAND_SET_STATE = 0x10000;
-constexpr int32_t COMMAND_NEXT_STATE = 0x10001;
-constexpr int32_t COMMAND_SET_STATE_QUIETLY = 0x10002;
-constexpr int32_t COMMAND_SHOW = 0x10010;
-constexpr int32_t COMMAND_ENABLE = 0x10020;
-constexpr int32_t COMMAND_SET_MODAL = 0x10030;
-constexpr int32_t COMMAND_BLINK = 0x10050;
-constexpr int32_t COMMAND_HIDE = 0x10060;
-constexpr int32_t COMMAND_SHOW_NORMAL = 0x10070;
-constexpr int32_t COMMAND_END_MODAL = 0x10080;
-constexpr int32_t COMMAND_BEGIN_MODAL = 0x10090;
-constexpr int32_t COMMAND_ACTIVATE = 0x10100;
-constexpr int32_t COMMAND_DEACTIVATE = 0x10110;
-
 constexpr int BLINK_DURATION_MASK = 0xFFFF;
 constexpr int BLINK_COLOR_SHIFT = 16;
-
-constexpr CVec2 OFF_SCREEN = {-1, -1};
 
 void PostToInput(int code, int param) {
     if (auto* input = FindSingleton<IInput>(SINGLETON_INPUT))

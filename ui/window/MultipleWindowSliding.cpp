@@ -5,9 +5,9 @@
 // back from where it is.
 
 #include "base/KavioBinding.h"
-#include "game/shell/IGameTimer.h"
 #include "outside/input/IInput.h"
 #include "ui/window/MultipleWindow.h"
+#include "ui/window/RealTime.h"
 #include "ui/window/SaturatedInt.h"
 
 namespace {
@@ -18,16 +18,8 @@ constexpr int SHOWN_NOTICE = 31417;
 // Showing flags that make the parent modal and release it.
 constexpr int SHOW_MODAL = 512;
 constexpr int END_MODAL = 768;
-constexpr int VISIBLE_SHOWN = 1;
-constexpr int VISIBLE_SHOWN_BEHIND = 2;
-constexpr int VISIBLE_SHOWN_ON_TOP = 17;
 // The end of a slide, to the parent: {code, ElementID, visible flag}.
 constexpr int32_t UI_NOTIFY_SLIDE_ENDED = 0x20010010;
-
-unsigned RealTime() {
-    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
-    return timer != nullptr ? static_cast<unsigned>(timer->GetRealTime()) : 0;
-}
 
 // The part of `distance` covered after `elapsed` of `length` ms, truncated.
 float Covered(unsigned elapsed, int distance, unsigned length) {

@@ -13,8 +13,9 @@ constexpr int ANCHOR_MASK = 0xF;
 constexpr int ANCHOR_NEAR = 1;
 constexpr int ANCHOR_CENTRE = 2;
 constexpr int ANCHOR_FAR = 3;
-constexpr int VERTICAL_SHIFT = 4;
-constexpr float HALF = 0.5f;
+constexpr int ANCHOR_VERTICAL_SHIFT = 4;
+// Centring takes half of the parent's span and half of the window's size.
+constexpr float ANCHOR_CENTRE_SHARE = 0.5f;
 
 // One axis of the placement: the near and far edges inside the parent's
 // span from `parentNear` to `parentFar`; any other anchor keeps the edges.
@@ -26,8 +27,10 @@ void PlaceSpan(int anchor, float parentNear, float parentFar, float position, fl
             farEdge = nearEdge + size;
             break;
         case ANCHOR_CENTRE:
-            nearEdge = std::trunc((parentFar - parentNear) * HALF + position + parentNear - size * HALF);
-            farEdge = std::trunc(((parentFar - parentNear) + size) * HALF + position + parentNear);
+            nearEdge = std::trunc((parentFar - parentNear) * ANCHOR_CENTRE_SHARE + position + parentNear -
+                                  size * ANCHOR_CENTRE_SHARE);
+            farEdge =
+                std::trunc(((parentFar - parentNear) + size) * ANCHOR_CENTRE_SHARE + position + parentNear);
             break;
         case ANCHOR_FAR:
             farEdge = parentFar - position;
@@ -47,7 +50,7 @@ void CSimpleWindow::Reposition(const CTRect<float>* parent) {
         return;
     PlaceSpan(nPositionFlag & ANCHOR_MASK, parent->x1, parent->x2, oWindowPos.x, oWindowSize.x,
               oScreenRect.x1, oScreenRect.x2);
-    PlaceSpan((nPositionFlag >> VERTICAL_SHIFT) & ANCHOR_MASK, parent->y1, parent->y2, oWindowPos.y,
+    PlaceSpan((nPositionFlag >> ANCHOR_VERTICAL_SHIFT) & ANCHOR_MASK, parent->y1, parent->y2, oWindowPos.y,
               oWindowSize.y, oScreenRect.y1, oScreenRect.y2);
 }
 

@@ -61,9 +61,13 @@ public:
     static constexpr uint8_t CHUNK_BLINK_COLOR_INDEX = 34;
     // Inside CHUNK_STATES, one per state in order.
     static constexpr uint8_t CHUNK_STATE = 1;
-    // Visible flags: hidden, and parked (drawn, but taking no input).
+    // Visible flags: hidden, shown in three ways, and parked (drawn, but
+    // taking no input).
     static constexpr int VISIBLE_HIDDEN = 0;
+    static constexpr int VISIBLE_SHOWN = 1;
+    static constexpr int VISIBLE_SHOWN_BEHIND = 2;
     static constexpr int VISIBLE_PARKED = 16;
+    static constexpr int VISIBLE_SHOWN_ON_TOP = 17;
 
     // Touches no singleton: the module's factory builds one of each class
     // while it loads, before any exists.

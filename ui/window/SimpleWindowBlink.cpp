@@ -4,19 +4,13 @@
 #include <string>
 
 #include "base/GlobalVar.h"
-#include "base/KavioBinding.h"
-#include "game/shell/IGameTimer.h"
+#include "ui/window/RealTime.h"
 #include "ui/window/SimpleWindow.h"
 
 namespace {
 
 constexpr DWORD NO_BLINK_COLOR = 0xFF000000;
 constexpr int DEFAULT_BLINK_COLOR = static_cast<int>(0xFFFF0000);
-
-unsigned RealTime() {
-    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
-    return timer != nullptr ? static_cast<unsigned>(timer->GetRealTime()) : 0;
-}
 
 }  // namespace
 

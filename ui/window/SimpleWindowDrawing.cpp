@@ -11,6 +11,7 @@
 #include "outside/screens/IUIVisitor.h"
 #include "ui/window/SaturatedInt.h"
 #include "ui/window/SimpleWindow.h"
+#include "ui/window/TextAlign.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ constexpr int FORMAT_RIGHT = 2;
 constexpr int FORMAT_CENTRE = 4;
 constexpr int FORMAT_JUSTIFIED = 8;
 constexpr int FORMAT_SINGLE_LINE = 0x10000;
-constexpr int ALIGN_MASK = 0xF;
-constexpr int ALIGN_NEAR = 1;
-constexpr int ALIGN_CENTRE = 2;
-constexpr int ALIGN_FAR = 3;
-constexpr int VERTICAL_SHIFT = 4;
 constexpr int JUSTIFIED_BITS = 0xF00;
-constexpr float HALF = 0.5f;
 
 // Cuts the record at the bound, edge by edge, each cut moving its texture
 // coordinate in proportion to the edge values already cut.
@@ -125,7 +120,7 @@ void CSimpleWindow::DrawWindowText(IUIVisitor* visitor) {
             break;
     }
     const float height = oScreenRect.y2 - oScreenRect.y1;
-    switch ((nTextAlign >> VERTICAL_SHIFT) & ALIGN_MASK) {
+    switch ((nTextAlign >> ALIGN_VERTICAL_SHIFT) & ALIGN_MASK) {
         case ALIGN_NEAR:
             rect.y1 += oTextPos.y;
             break;
@@ -134,7 +129,8 @@ void CSimpleWindow::DrawWindowText(IUIVisitor* visitor) {
             rect.y2 += oTextPos.y;
             text->SetWidth(SaturatedInt(static_cast<double>(rect.x2) - rect.x1));
             const int lines = bSingleLine ? 1 : text->GetLineCount();
-            offset = SaturatedInt((height - static_cast<float>(lines * text->GetLineHeight())) * HALF +
+            offset = SaturatedInt((height - static_cast<float>(lines * text->GetLineHeight())) *
+                                      ALIGN_CENTRE_SHARE +
                                   static_cast<float>(offset));
             break;
         }

@@ -4,32 +4,17 @@
 
 #include <string>
 
-#include "base/KavioBinding.h"
-#include "outside/scene/IScene.h"
+#include "ui/window/InputCodes.h"
+#include "ui/window/InterfaceSound.h"
 #include "ui/window/SaturatedInt.h"
 #include "ui/window/SimpleWindow.h"
 #include "ui/window/TexelMaps.h"
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
-constexpr int RIGHT_BUTTON = 2;
-constexpr float TEXEL_CENTRE = 0.5f;
 // Blink flags: after every completed click; after one when there is one state.
 constexpr int BLINK_EVERY_CLICK = 2;
 constexpr int BLINK_SINGLE_STATE = 1;
-
-// The scene's arguments after the position for an interface sound.
-constexpr int SOUND_SETTINGS[] = {3, 2, 0, 0, 0, 0};
-
-void PlaySound(const std::string& name) {
-    auto* scene = FindSingleton<IScene>(SINGLETON_SCENE);
-    if (scene == nullptr)
-        return;
-    const CVec3 origin = {0, 0, 0};
-    scene->PlaySound(name.c_str(), origin, SOUND_SETTINGS[0], SOUND_SETTINGS[1], SOUND_SETTINGS[2],
-                     SOUND_SETTINGS[3], SOUND_SETTINGS[4], SOUND_SETTINGS[5]);
-}
 
 // The texel under a point of the window along one axis: from the first
 // texel of the mapped area across its span, clamped into the texture, so
@@ -82,7 +67,7 @@ bool CSimpleWindow::OnMouseMove(const CVec2* point, int buttons) {
     if (nAppearance != UI_APPEARANCE_NORMAL)
         return true;
     nAppearance = UI_APPEARANCE_HIGHLIGHTED;
-    PlaySound(sHighSound);
+    PlayInterfaceSound(sHighSound.c_str());
     return true;
 }
 
@@ -95,7 +80,7 @@ bool CSimpleWindow::OnButtonDown(const CVec2* point, int /*buttons*/) {
     }
     if (nAppearance != UI_APPEARANCE_PUSHED) {
         if (CWindowState* state = FindState(nCurrentState))
-            PlaySound(state->PushSound);
+            PlayInterfaceSound(state->PushSound.c_str());
     }
     nAppearance = UI_APPEARANCE_PUSHED;
     Notify(UI_NOTIFY_PUSHED, nCurrentState);
@@ -125,7 +110,7 @@ void CSimpleWindow::SetState(int state, bool notify) {
         return;
     if (CWindowState* leaving = FindState(nCurrentState);
         bActiveFlag && leaving != nullptr && !leaving->ClickSound.empty())
-        PlaySound(leaving->ClickSound);
+        PlayInterfaceSound(leaving->ClickSound.c_str());
     nCurrentState = next;
     if (bActiveFlag && notify)
         Notify(UI_NOTIFY_STATE_CHANGED, next);

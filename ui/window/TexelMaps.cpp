@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float TEXEL_CENTRE = 0.5f;
 // What a control without a texture writes as its map.
 constexpr STexelMap UNTEXTURED_MAP = {0, 0, 128, 128};
 

@@ -25,6 +25,9 @@ struct STexelSize {
     int height;
 };
 
+// Where a coordinate points inside its texel, in texels.
+constexpr float TEXEL_CENTRE = 0.5f;
+
 // The whole texture.
 constexpr CTRect<float> WHOLE_TEXTURE = {0.0f, 0.0f, 1.0f, 1.0f};
 

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr float MIN_TILE_SIZE = 1.0f;
-constexpr float TEXEL_CENTRE = 0.5f;
 // Far more than any screen shows: a damaged file's tiles stop here, not
 // when memory runs out.
 constexpr size_t MAX_SUB_RECTS = 1 << 16;

@@ -1,26 +1,21 @@
 #include "game/database/stats/BitArray.h"
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 
 #include "game/database/TreeForms.h"
 #include "game/database/stats/ByteBuffer.h"
 
-namespace {
-
-constexpr int BITS_PER_BYTE = 8;
-
-}  // namespace
-
 void CBitArray::Resize(int size) {
     nSize = std::max(size, 0);
-    vBytes.resize(static_cast<size_t>(nSize / BITS_PER_BYTE + 1), 0);
+    vBytes.resize(static_cast<size_t>(nSize / CHAR_BIT + 1), 0);
 }
 
 bool CBitArray::Get(int bit) const {
     if (bit < 0 || bit >= nSize)
         return false;
-    return (vBytes[static_cast<size_t>(bit / BITS_PER_BYTE)] >> (bit % BITS_PER_BYTE) & 1) != 0;
+    return (vBytes[static_cast<size_t>(bit / CHAR_BIT)] >> (bit % CHAR_BIT) & 1) != 0;
 }
 
 void CBitArray::Set(int bit) {
@@ -29,13 +24,13 @@ void CBitArray::Set(int bit) {
         return;
     if (bit >= nSize)
         Resize(bit + 1);
-    vBytes[static_cast<size_t>(bit / BITS_PER_BYTE)] |= static_cast<uint8_t>(1u << (bit % BITS_PER_BYTE));
+    vBytes[static_cast<size_t>(bit / CHAR_BIT)] |= static_cast<uint8_t>(1u << (bit % CHAR_BIT));
 }
 
 void CBitArray::Clear(int bit) {
     if (bit < 0 || bit >= nSize)
         return;
-    vBytes[static_cast<size_t>(bit / BITS_PER_BYTE)] &= static_cast<uint8_t>(~(1u << (bit % BITS_PER_BYTE)));
+    vBytes[static_cast<size_t>(bit / CHAR_BIT)] &= static_cast<uint8_t>(~(1u << (bit % CHAR_BIT)));
 }
 
 void CBitArray::AddTo(CByteBuffer& buffer) const {
@@ -50,7 +45,7 @@ void CBitArray::SerializeTree(IDataTree* tree, const char* name) {
     SerializeChunk(tree, "Size", size);
     SerializeItems(tree, "BitArray", vBytes);
     if (tree->IsReading()) {
-        const int64_t held = static_cast<int64_t>(vBytes.size()) * BITS_PER_BYTE;
+        const int64_t held = static_cast<int64_t>(vBytes.size()) * CHAR_BIT;
         Resize(static_cast<int>(std::clamp<int64_t>(size, 0, held)));
     }
     tree->FinishChunk();

@@ -11,26 +11,17 @@ namespace {
 
 constexpr int32_t MAX_SLOTS = 100;
 constexpr float MAX_SIGHT_MULTIPLIER = 3.0f;
-// The search for the smallest gun priority starts here.
-constexpr int32_t NO_PRIORITY = 1000000000;
 // Heights are scaled as map coordinates are, but keep their fraction.
 constexpr float HEIGHT_FACTOR = 1.4142135f;
 constexpr float RADIANS_PER_DEGREE = 0.017453292f;
 // 65536 / 720: a slot's angle is stored halved.
 constexpr float HALF_ANGLE_UNITS_PER_DEGREE = 91.022224f;
 constexpr float MAX_ROTATION_SPEED = 65535.0f;
-constexpr float ROTATION_SPEED_FACTOR = 0.001f;
 
-void ToMapPoint(CVec3& point) {
+void ToMapPointWithHeight(CVec3& point) {
     point.x = ToMapCoordinate(point.x);
     point.y = ToMapCoordinate(point.y);
     point.z *= HEIGHT_FACTOR;
-}
-
-void AddPoint(CByteBuffer& image, const CVec3& point) {
-    image.Add(point.x);
-    image.Add(point.y);
-    image.Add(point.z);
 }
 
 // The 16-bit angle as the low half of a 4-byte field whose high half is 0.
@@ -48,7 +39,7 @@ CQuat Product(const CQuat& a, const CQuat& b) {
 
 // Position into map units; the angles into radians.
 void ConvertPoint(SEffectPoint& point) {
-    ToMapPoint(point.Position);
+    ToMapPointWithHeight(point.Position);
     point.Direction *= RADIANS_PER_DEGREE;
     point.VerticalAngle *= RADIANS_PER_DEGREE;
 }
@@ -84,7 +75,7 @@ void SBuildingRPGStats::SSlot::SerializeTree(IDataTree* tree) {
 }
 
 void SBuildingRPGStats::SSlot::PostLoad() {
-    ToMapPoint(Position);
+    ToMapPointWithHeight(Position);
     const CQuat upright = Rotation(1.0f, 0.0f, 0.0f, -90.0f * RADIANS_PER_DEGREE);
     const CQuat turn = Rotation(0.0f, 0.0f, 1.0f, Direction.file * RADIANS_PER_DEGREE);
     orientation = {};
@@ -117,7 +108,7 @@ void SBuildingRPGStats::SEntrance::SerializeTree(IDataTree* tree) {
 void SBuildingRPGStats::PostLoad() {
     SObjectBaseRPGStats::PostLoad();
     for (SEntrance& entrance : Entrances)
-        ToMapPoint(entrance.Position);
+        ToMapPointWithHeight(entrance.Position);
     for (SSlot& slot : FireSlots)
         slot.PostLoad();
     for (SFirePoint& point : FirePoints)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Crc32.h"
+#include "base/Vectors.h"
 
 static_assert(std::endian::native == std::endian::little, "check values pack little-endian bytes");
 
@@ -22,9 +23,11 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             vBytes.push_back(value ? 1 : 0);
         } else {
-            uint8_t bytes[sizeof(T)];
-            std::memcpy(bytes, &value, sizeof(T));
-            vBytes.insert(vBytes.end(), bytes, bytes + sizeof(T));
+            // Grown first and then copied into, because GCC cannot bound the
+            // range that a range insert moves after it reallocates.
+            const size_t offset = vBytes.size();
+            vBytes.resize(offset + sizeof(T));
+            std::memcpy(vBytes.data() + offset, &value, sizeof(T));
         }
     }
     void AddBytes(const uint8_t* bytes, size_t count) { vBytes.insert(vBytes.end(), bytes, bytes + count); }
@@ -38,6 +41,18 @@ public:
 private:
     std::vector<uint8_t> vBytes;
 };
+
+// A point as its coordinates in order.
+inline void AddPoint(CByteBuffer& image, const CVec2& point) {
+    image.Add(point.x);
+    image.Add(point.y);
+}
+
+inline void AddPoint(CByteBuffer& image, const CVec3& point) {
+    image.Add(point.x);
+    image.Add(point.y);
+    image.Add(point.z);
+}
 
 // How the check values of record levels and sub-records combine: Crc32
 // started from `b` over the four bytes of `a`.

@@ -17,8 +17,7 @@
 namespace {
 
 // The description files' speed unit into the game's (32 / 3600).
-constexpr float SPEED_FACTOR = 0.008888889f;
-constexpr float PERCENT = 0.01f;
+constexpr float UNIT_SPEED_FACTOR = 0.008888889f;
 // Map points into tiles.
 constexpr float TILES_PER_POINT = 0.03125f;
 
@@ -115,7 +114,7 @@ void SUnitBaseRPGStats::ResolveReferences(IObjectsDB* database) {
 
 void SUnitBaseRPGStats::PostLoad() {
     SHPObjectRPGStats::PostLoad();
-    Speed *= SPEED_FACTOR;
+    Speed *= UNIT_SPEED_FACTOR;
     UninstallRotate.game = SecondsToMilliseconds(UninstallRotate.file);
     UninstallTransport.game = SecondsToMilliseconds(UninstallTransport.file);
     Camouflage *= PERCENT;

@@ -3,12 +3,12 @@
 #include "game/database/IObjectsDB.h"
 #include "game/database/TreeForms.h"
 #include "game/database/stats/ByteBuffer.h"
+#include "game/database/stats/MapGeometry.h"
 
 namespace {
 
 // Tiles per second into points per millisecond.
-constexpr float SPEED_FACTOR = 0.032f;
-constexpr float PERCENT = 0.01f;
+constexpr float PROJECTILE_SPEED_FACTOR = 0.032f;
 
 void SerializeChunk(IDataTree* tree, const char* name, SWeaponRPGStats::SFlash& flash) {
     if (tree->StartChunk(name) != 1)
@@ -58,7 +58,7 @@ void SWeaponRPGStats::SShell::SerializeTree(IDataTree* tree) {
 void SWeaponRPGStats::SShell::PostLoad() {
     Area *= POINTS_PER_TILE;
     Area2 *= POINTS_PER_TILE;
-    ProjectileSpeed *= SPEED_FACTOR;
+    ProjectileSpeed *= PROJECTILE_SPEED_FACTOR;
     BrokeTrackProbability *= PERCENT;
     FireRate.game = ShotInterval(FireRate.file);
     RelaxTime.game = SecondsToMilliseconds(RelaxTime.file);

@@ -87,6 +87,9 @@ struct SWeaponRPGStats : public SCommonRPGStats {
     std::vector<SShell> Shells = std::vector<SShell>(1);
 };
 
+// The search for the smallest gun priority starts here.
+constexpr int32_t NO_PRIORITY = 1000000000;
+
 // One weapon mounted on a unit or in a building, naming its weapon.
 struct SBaseGunRPGStats {
     virtual ~SBaseGunRPGStats() = default;

@@ -2,6 +2,7 @@
 
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
+#include "game/database/HashBuckets.h"
 #include "game/database/RecordFiles.h"
 #include "game/database/TreeForms.h"
 #include "kavio/IDataTable.h"
@@ -16,7 +17,6 @@ constexpr char AI_PRICES_FILE[] = "units\\aiprices.xml";
 constexpr char CONSTS_FILE[] = "consts.xml";
 constexpr char REPAIR_COST_ADJUST[] = "RepairCostAdjust";
 constexpr double DEFAULT_REPAIR_COST_ADJUST = 100.0;
-constexpr size_t HASH_BUCKETS = 100;
 
 // The engineers' repair-cost factor of "consts.xml"; the default when the
 // file or the entry is missing, or the file does not parse.

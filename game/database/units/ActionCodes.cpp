@@ -1,6 +1,9 @@
 #include "game/database/units/ActionCodes.h"
 
+#include <climits>
 #include <unordered_map>
+
+#include "game/database/HashBuckets.h"
 
 namespace {
 
@@ -18,16 +21,14 @@ constexpr std::array<SActionCode, 44> ACTION_CODES = {{
 }};
 
 constexpr int BITS_PER_WORD = 32;
-constexpr int BITS_PER_BYTE = 8;
 
 // This command bit always comes with the one after it.
 constexpr int COMMAND_WITH_COMPANION = 20;
 constexpr int COMPANION_COMMAND = 21;
-constexpr std::size_t TABLE_SIZE_HINT = 100;
 
 const std::unordered_map<int, int>& CommandBitOfAction() {
     static const std::unordered_map<int, int> table = [] {
-        std::unordered_map<int, int> codes(TABLE_SIZE_HINT);
+        std::unordered_map<int, int> codes(HASH_BUCKETS);
         for (const SActionCode& code : ACTION_CODES)
             codes.insert_or_assign(code.actionBit, code.commandBit);
         return codes;
@@ -36,7 +37,7 @@ const std::unordered_map<int, int>& CommandBitOfAction() {
 }
 
 bool IsActionSet(std::span<const uint8_t> actionBytes, int action) {
-    return (actionBytes[action / BITS_PER_BYTE] >> (action % BITS_PER_BYTE) & 1) != 0;
+    return (actionBytes[action / CHAR_BIT] >> (action % CHAR_BIT) & 1) != 0;
 }
 
 }  // namespace
@@ -57,7 +58,7 @@ void ActionsToCommandMask(int actionCount, std::span<const uint8_t> actionBytes,
     mask = {};
     // A count larger than the bytes would read past them: the missing bits
     // are clear.
-    const std::size_t bitsHeld = actionBytes.size() * BITS_PER_BYTE;
+    const std::size_t bitsHeld = actionBytes.size() * CHAR_BIT;
     const auto& commandBitOfAction = CommandBitOfAction();
     for (int action = 0; action < actionCount && static_cast<std::size_t>(action) < bitsHeld; ++action) {
         if (!IsActionSet(actionBytes, action))

@@ -6,9 +6,6 @@
 
 namespace {
 
-// The search for the smallest priority starts here.
-constexpr int32_t NO_PRIORITY = 1000000000;
-
 // The damage types among which a unit may choose its shells.
 constexpr int SHELL_KINDS = 3;
 constexpr int SWITCH_SHELLS_ACTION = 46;

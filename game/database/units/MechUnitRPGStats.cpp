@@ -19,10 +19,9 @@ constexpr float ROTATE_SPEED_FACTOR = 0.18204445f;
 constexpr float FLIGHT_ANGLE_UNITS_PER_DEGREE = 182.04167f;
 // Radians into 1/65536 of a turn; a full turn or more stands for no limit.
 constexpr float ANGLE_UNITS_PER_RADIAN = 10430.21875f;
-constexpr float FULL_TURN = 6.2831855f;
+constexpr float FULL_TURN_RADIANS = 6.2831855f;
 constexpr uint16_t LARGEST_ANGLE = 0xFFFF;
 constexpr float LARGEST_SPEED = 65535.0f;
-constexpr float ROTATION_SPEED_FACTOR = 0.001f;
 
 constexpr const char* ARMOR_KEYS[ARMOR_SIDES] = {"ArmorFront", "ArmorLeft", "ArmorBack",
                                                  "ArmorRight", "ArmorTop",  "ArmorBottom"};
@@ -51,7 +50,7 @@ uint32_t FieldImage(const SConvertedValue<uint16_t>& value) {
 }
 
 uint16_t RadiansToAngle(float radians) {
-    return radians >= FULL_TURN ? LARGEST_ANGLE : TruncToLow16Bits(radians * ANGLE_UNITS_PER_RADIAN);
+    return radians >= FULL_TURN_RADIANS ? LARGEST_ANGLE : TruncToLow16Bits(radians * ANGLE_UNITS_PER_RADIAN);
 }
 
 // 0.001 of 65535 / the speed, raised to 1 unless it is 0; a speed of 0 or
@@ -66,11 +65,6 @@ uint16_t PlatformRotationSpeed(float speed) {
 void ConvertAngles(SConvertedRange<uint16_t>& range) {
     range.Min.game = RadiansToAngle(range.Min.file);
     range.Max.game = RadiansToAngle(range.Max.file);
-}
-
-void AddPoint(CByteBuffer& image, const CVec2& point) {
-    image.Add(point.x);
-    image.Add(point.y);
 }
 
 }  // namespace

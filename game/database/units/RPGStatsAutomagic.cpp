@@ -3,6 +3,8 @@
 #include <array>
 #include <iterator>
 
+#include "game/database/HashBuckets.h"
+
 namespace {
 
 struct SUnitClassName {
@@ -56,13 +58,12 @@ constexpr std::array<SUnitClassName, 41> UNIT_CLASS_NAMES = {{
     {8, "human"},
 }};
 
-constexpr std::size_t TABLE_SIZE_HINT = 100;
 constexpr int NO_CODE = -1;
 constexpr const char* NO_NAME = "";
 
 }  // namespace
 
-CRPGStatsAutomagic::CRPGStatsAutomagic() : mCodeToName(TABLE_SIZE_HINT), mNameToCode(TABLE_SIZE_HINT) {
+CRPGStatsAutomagic::CRPGStatsAutomagic() : mCodeToName(HASH_BUCKETS), mNameToCode(HASH_BUCKETS) {
     for (const SUnitClassName& entry : UNIT_CLASS_NAMES)
         mCodeToName.emplace(entry.code, entry.name);
     for (const auto& [code, name] : mCodeToName)

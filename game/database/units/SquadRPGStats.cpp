@@ -9,7 +9,7 @@ namespace {
 
 // Degrees into 1/65536 of a turn for a soldier's facing, kept below a full turn.
 constexpr float FACING_UNITS_PER_DEGREE = 182.04167f;
-constexpr int32_t FULL_TURN = 65535;
+constexpr int32_t FULL_TURN_FACING_UNITS = 65535;
 
 // The command of formation kind t is bit t + FIRST_FORMATION_COMMAND of the
 // pair CommandsMask (bits 0-63), ExposuresMask (bits 64-127).
@@ -30,7 +30,7 @@ void SetPairBit(CommandMask& low, CommandMask& high, int64_t bit) {
 }
 
 // A kind as its 4 bytes of hexadecimal text.
-void SerializeKind(IDataTree* tree, const char* name, int32_t& kind) {
+void SerializeRawKind(IDataTree* tree, const char* name, int32_t& kind) {
     if (tree->StartChunk(name) != 1)
         return;
     tree->DataChunkRaw(&kind, sizeof(kind));
@@ -65,7 +65,7 @@ uint32_t SSquadRPGStats::SPlace::CalcCheckSum() const {
 }
 
 void SSquadRPGStats::SFormation::SerializeTree(IDataTree* tree) {
-    SerializeKind(tree, "Type", Type);
+    SerializeRawKind(tree, "Type", Type);
     SerializeItems(tree, "Order", Order);
     SerializeChunk(tree, "LieFlag", LieFlag);
     SerializeChunk(tree, "SpeedBonus", SpeedBonus);
@@ -97,7 +97,7 @@ uint32_t SSquadRPGStats::SFormation::CalcCheckSum() const {
 
 int SSquadRPGStats::SerializeTree(IDataTree* tree) {
     SerializeChunk(tree, "Icon", Icon);
-    SerializeKind(tree, "Type", Type);
+    SerializeRawKind(tree, "Type", Type);
     SerializeItems(tree, "Members", Members);
     SerializeItems(tree, "Formations", Formations);
     return 0;
@@ -118,7 +118,7 @@ void SSquadRPGStats::PostLoad() {
     for (SFormation& formation : Formations)
         for (SPlace& place : formation.Order) {
             ToMapPoint(place.Pos);
-            place.Dir.game = TruncToInt32(place.Dir.file * FACING_UNITS_PER_DEGREE) % FULL_TURN;
+            place.Dir.game = TruncToInt32(place.Dir.file * FACING_UNITS_PER_DEGREE) % FULL_TURN_FACING_UNITS;
         }
     for (const SFormation& formation : Formations)
         SetPairBit(CommandsMask, ExposuresMask, int64_t{formation.Type} + FIRST_FORMATION_COMMAND);

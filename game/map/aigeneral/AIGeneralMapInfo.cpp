@@ -5,22 +5,22 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_CENTER = 1;
-constexpr ChunkID CHUNK_DIRECTION = 2;
-constexpr ChunkID CHUNK_TYPE = 3;
-constexpr ChunkID CHUNK_RADIUS = 4;
-constexpr ChunkID CHUNK_REINFORCE_POINTS = 5;
+constexpr ChunkID CHUNK_AI_CENTER = 1;
+constexpr ChunkID CHUNK_AI_DIRECTION = 2;
+constexpr ChunkID CHUNK_AI_TYPE = 3;
+constexpr ChunkID CHUNK_AI_RADIUS = 4;
+constexpr ChunkID CHUNK_AI_REINFORCE_POINTS = 5;
 
-constexpr ChunkID CHUNK_MOBILE_REINFORCEMENT = 1;
-constexpr ChunkID CHUNK_PARCELS = 2;
+constexpr ChunkID CHUNK_AI_MOBILE_REINFORCEMENT = 1;
+constexpr ChunkID CHUNK_AI_PARCELS = 2;
 
-constexpr ChunkID CHUNK_SIDES = 1;
+constexpr ChunkID CHUNK_AI_SIDES = 1;
 
 }  // namespace
 
 int SAIGeneralParcelInfo::SReinforcePointInfo::Serialize(IStructureSaver* saver) {
-    SerializeRaw8(saver, CHUNK_CENTER, &Center);
-    SerializeRaw2(saver, CHUNK_DIRECTION, &Direction);
+    SerializeRaw8(saver, CHUNK_AI_CENTER, &Center);
+    SerializeRaw2(saver, CHUNK_AI_DIRECTION, &Direction);
     return 0;
 }
 
@@ -40,17 +40,17 @@ int SAIGeneralParcelInfo::SerializeTree(IDataTree* tree) {
 }
 
 int SAIGeneralParcelInfo::Serialize(IStructureSaver* saver) {
-    SerializeRaw8(saver, CHUNK_CENTER, &Center);
-    SerializeRaw2(saver, CHUNK_DIRECTION, &Direction);
-    SerializeRaw4(saver, CHUNK_TYPE, &Type);
-    SerializeRaw4(saver, CHUNK_RADIUS, &Radius);
-    SerializeRecordVector(saver, CHUNK_REINFORCE_POINTS, ReinforcePoints);
+    SerializeRaw8(saver, CHUNK_AI_CENTER, &Center);
+    SerializeRaw2(saver, CHUNK_AI_DIRECTION, &Direction);
+    SerializeRaw4(saver, CHUNK_AI_TYPE, &Type);
+    SerializeRaw4(saver, CHUNK_AI_RADIUS, &Radius);
+    SerializeRecordVector(saver, CHUNK_AI_REINFORCE_POINTS, ReinforcePoints);
     return 0;
 }
 
 int SAIGeneralSideInfo::Serialize(IStructureSaver* saver) {
-    SerializeRawVector(saver, CHUNK_MOBILE_REINFORCEMENT, MobileReinforcement);
-    SerializeRecordVector(saver, CHUNK_PARCELS, Parcels);
+    SerializeRawVector(saver, CHUNK_AI_MOBILE_REINFORCEMENT, MobileReinforcement);
+    SerializeRecordVector(saver, CHUNK_AI_PARCELS, Parcels);
     return 0;
 }
 
@@ -61,7 +61,7 @@ int SAIGeneralSideInfo::SerializeTree(IDataTree* tree) {
 }
 
 int SAIGeneralMapInfo::Serialize(IStructureSaver* saver) {
-    SerializeRecordVector(saver, CHUNK_SIDES, Sides);
+    SerializeRecordVector(saver, CHUNK_AI_SIDES, Sides);
     return 0;
 }
 

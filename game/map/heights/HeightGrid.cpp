@@ -45,13 +45,13 @@ CVec3 Normalized(const CVec3& v) {
 
 // The neighbours of a vertex, around it: their column and row offsets and
 // where they lie in map units (rows go down the map as they grow).
-struct SNeighbour {
+struct SVertexNeighbour {
     int dc;
     int dr;
     float dx;
     float dy;
 };
-constexpr SNeighbour NEIGHBOURS[] = {
+constexpr SVertexNeighbour VERTEX_NEIGHBOURS[] = {
     {-1, -1, -CELL, CELL},  // north-west
     {0, -1, 0.0f, CELL},    // north
     {1, 0, CELL, 0.0f},     // east
@@ -113,9 +113,9 @@ CVec3 GetAltitudeNormal(const CAltitudeGrid& altitudes, int column, int row) {
     if (!IsOnGrid(altitudes, column, row))
         return {0.0f, 0.0f, 0.0f};
     const float height = altitudes(column, row).Height;
-    CVec3 edges[std::size(NEIGHBOURS)];
-    for (size_t i = 0; i < std::size(NEIGHBOURS); ++i) {
-        const SNeighbour& n = NEIGHBOURS[i];
+    CVec3 edges[std::size(VERTEX_NEIGHBOURS)];
+    for (size_t i = 0; i < std::size(VERTEX_NEIGHBOURS); ++i) {
+        const SVertexNeighbour& n = VERTEX_NEIGHBOURS[i];
         const int c = column + n.dc;
         const int r = row + n.dr;
         const float neighbour = IsOnGrid(altitudes, c, r) ? altitudes(c, r).Height : height;

@@ -5,27 +5,27 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_PARTIES = 1;
-constexpr ChunkID CHUNK_DIPLOMACIES = 2;
-constexpr ChunkID CHUNK_SIZE = 3;
-constexpr ChunkID CHUNK_GAME_TYPE = 4;
-constexpr ChunkID CHUNK_ATTACKING_SIDE = 5;
-constexpr ChunkID CHUNK_MOD_NAME = 7;
-constexpr ChunkID CHUNK_MOD_VERSION = 8;
+constexpr ChunkID CHUNK_QUICK_LOAD_PARTIES = 1;
+constexpr ChunkID CHUNK_QUICK_LOAD_DIPLOMACIES = 2;
+constexpr ChunkID CHUNK_QUICK_LOAD_SIZE = 3;
+constexpr ChunkID CHUNK_QUICK_LOAD_GAME_TYPE = 4;
+constexpr ChunkID CHUNK_QUICK_LOAD_ATTACKING_SIDE = 5;
+constexpr ChunkID CHUNK_QUICK_LOAD_MOD_NAME = 7;
+constexpr ChunkID CHUNK_QUICK_LOAD_MOD_VERSION = 8;
 
-constexpr ChunkID CHUNK_PARTY = 1;
+constexpr ChunkID CHUNK_QUICK_LOAD_PARTY = 1;
 
 // Each party is a string chunk 1 of the parties' chunk, in order.
 void SerializeParties(IStructureSaver* saver, std::vector<std::string>& parties) {
-    if (!saver->StartChunk(CHUNK_PARTIES))
+    if (!saver->StartChunk(CHUNK_QUICK_LOAD_PARTIES))
         return;
     if (saver->IsReading()) {
         parties.clear();
-        parties.resize(static_cast<size_t>(saver->CountChunks(CHUNK_PARTY)));
+        parties.resize(static_cast<size_t>(saver->CountChunks(CHUNK_QUICK_LOAD_PARTY)));
     }
     for (size_t i = 0; i < parties.size(); ++i) {
         saver->SetChunkCounter(static_cast<int>(i + 1));
-        SerializeString(saver, CHUNK_PARTY, parties[i]);
+        SerializeString(saver, CHUNK_QUICK_LOAD_PARTY, parties[i]);
     }
     saver->FinishChunk();
 }
@@ -55,12 +55,12 @@ void SQuickLoadMapInfo::FillFromMapInfo(const SLoadMapInfo& map) {
 
 int SQuickLoadMapInfo::Serialize(IStructureSaver* saver) {
     SerializeParties(saver, Parties);
-    SerializeRawVector(saver, CHUNK_DIPLOMACIES, Diplomacies);
-    SerializeRaw8(saver, CHUNK_SIZE, Size);
-    SerializeRaw4(saver, CHUNK_GAME_TYPE, &GameType);
-    SerializeRaw4(saver, CHUNK_ATTACKING_SIDE, &AttackingSide);
-    SerializeString(saver, CHUNK_MOD_NAME, MODName);
-    SerializeString(saver, CHUNK_MOD_VERSION, MODVersion);
+    SerializeRawVector(saver, CHUNK_QUICK_LOAD_DIPLOMACIES, Diplomacies);
+    SerializeRaw8(saver, CHUNK_QUICK_LOAD_SIZE, Size);
+    SerializeRaw4(saver, CHUNK_QUICK_LOAD_GAME_TYPE, &GameType);
+    SerializeRaw4(saver, CHUNK_QUICK_LOAD_ATTACKING_SIDE, &AttackingSide);
+    SerializeString(saver, CHUNK_QUICK_LOAD_MOD_NAME, MODName);
+    SerializeString(saver, CHUNK_QUICK_LOAD_MOD_VERSION, MODVersion);
     return 0;
 }
 

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr const char* DESCRIPTION_EXTENSION = ".xml";
-constexpr const char* DESCRIPTION_ROOT = "base";
-
 template <class T>
 bool LoadTerrainSetDesc(const char* name, const char* element, T& desc) {
     auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_NAME = 1;
-constexpr ChunkID CHUNK_POSITION = 2;
-constexpr ChunkID CHUNK_DIRECTION = 3;
-constexpr ChunkID CHUNK_PLAYER = 4;
-constexpr ChunkID CHUNK_SCRIPT_ID = 5;
-constexpr ChunkID CHUNK_HP = 6;
-constexpr ChunkID CHUNK_FRAME_INDEX = 7;
-constexpr ChunkID CHUNK_LINK = 8;
+constexpr ChunkID CHUNK_OBJECT_NAME = 1;
+constexpr ChunkID CHUNK_OBJECT_POSITION = 2;
+constexpr ChunkID CHUNK_OBJECT_DIRECTION = 3;
+constexpr ChunkID CHUNK_OBJECT_PLAYER = 4;
+constexpr ChunkID CHUNK_OBJECT_SCRIPT_ID = 5;
+constexpr ChunkID CHUNK_OBJECT_HP = 6;
+constexpr ChunkID CHUNK_OBJECT_FRAME_INDEX = 7;
+constexpr ChunkID CHUNK_OBJECT_LINK = 8;
 
 // The link block: LinkID, Intention as one byte, three unused bytes, LinkWith.
 constexpr int LINK_BLOCK_SIZE = 12;
@@ -32,7 +32,7 @@ void SerializeLinkBlock(IStructureSaver* saver, SMapObjectLink& link) {
         block[INTENTION_AT] = link.Intention ? 1 : 0;
         SRawElement<int32_t>::Store(link.LinkWith, block.data() + LINK_WITH_AT);
     }
-    saver->DataChunk(CHUNK_LINK, block.data(), LINK_BLOCK_SIZE);
+    saver->DataChunk(CHUNK_OBJECT_LINK, block.data(), LINK_BLOCK_SIZE);
     if (saver->IsReading()) {
         SRawElement<int32_t>::Load(link.LinkID, block.data() + LINK_ID_AT);
         link.Intention = block[INTENTION_AT] != 0;
@@ -62,13 +62,13 @@ int SMapObjectInfo::SerializeTree(IDataTree* tree) {
 }
 
 int SMapObjectInfo::Serialize(IStructureSaver* saver) {
-    SerializeString(saver, CHUNK_NAME, Name);
-    SerializeRaw12(saver, CHUNK_POSITION, &Position);
-    SerializeRaw4(saver, CHUNK_DIRECTION, &Direction);
-    SerializeRaw4(saver, CHUNK_PLAYER, &Player);
-    SerializeRaw4(saver, CHUNK_SCRIPT_ID, &ScriptID);
-    SerializeRaw4(saver, CHUNK_HP, &HP);
-    SerializeRaw4(saver, CHUNK_FRAME_INDEX, &FrameIndex);
+    SerializeString(saver, CHUNK_OBJECT_NAME, Name);
+    SerializeRaw12(saver, CHUNK_OBJECT_POSITION, &Position);
+    SerializeRaw4(saver, CHUNK_OBJECT_DIRECTION, &Direction);
+    SerializeRaw4(saver, CHUNK_OBJECT_PLAYER, &Player);
+    SerializeRaw4(saver, CHUNK_OBJECT_SCRIPT_ID, &ScriptID);
+    SerializeRaw4(saver, CHUNK_OBJECT_HP, &HP);
+    SerializeRaw4(saver, CHUNK_OBJECT_FRAME_INDEX, &FrameIndex);
     SerializeLinkBlock(saver, Link);
     return 0;
 }

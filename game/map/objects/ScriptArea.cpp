@@ -8,10 +8,10 @@
 namespace {
 
 constexpr ChunkID CHUNK_AREA_TYPE = 1;
-constexpr ChunkID CHUNK_CENTER = 2;
-constexpr ChunkID CHUNK_HALF_SIZE = 3;
-constexpr ChunkID CHUNK_RADIUS = 4;
-constexpr ChunkID CHUNK_NAME = 5;
+constexpr ChunkID CHUNK_AREA_CENTER = 2;
+constexpr ChunkID CHUNK_AREA_HALF_SIZE = 3;
+constexpr ChunkID CHUNK_AREA_RADIUS = 4;
+constexpr ChunkID CHUNK_AREA_NAME = 5;
 
 // Indexed by the type.
 constexpr const char* AREA_TYPE_NAMES[] = {"Rectangle", "Circle"};
@@ -46,9 +46,9 @@ int SScriptArea::Serialize(IStructureSaver* saver) {
     SerializeRaw4(saver, CHUNK_AREA_TYPE, &type);
     if (IsAreaType(type))
         AreaType = type;
-    SerializeRaw8(saver, CHUNK_CENTER, &Center);
-    SerializeRaw8(saver, CHUNK_HALF_SIZE, &AABBHalfSize);
-    SerializeRaw4(saver, CHUNK_RADIUS, &Radius);
-    SerializeString(saver, CHUNK_NAME, Name);
+    SerializeRaw8(saver, CHUNK_AREA_CENTER, &Center);
+    SerializeRaw8(saver, CHUNK_AREA_HALF_SIZE, &AABBHalfSize);
+    SerializeRaw4(saver, CHUNK_AREA_RADIUS, &Radius);
+    SerializeString(saver, CHUNK_AREA_NAME, Name);
     return 0;
 }

@@ -21,6 +21,11 @@
 #include "game/mapgen/RecordForms.h"
 #include "kavio/IDataTree.h"
 
+// A description file of the main storage is its name with this extension,
+// read from this root element.
+constexpr char DESCRIPTION_EXTENSION[] = ".xml";
+constexpr char DESCRIPTION_ROOT[] = "base";
+
 void SerializeTreeInt(IDataTree* tree, const char* name, int& value);
 void SerializeTreeFloat(IDataTree* tree, const char* name, float& value);
 void SerializeTreeString(IDataTree* tree, const char* name, std::string& value);

@@ -23,9 +23,6 @@ constexpr int WIDTH_AT = 28;
 constexpr int KEY_POINT_AT = 32;
 constexpr int OPACITY_AT = 36;
 
-constexpr char DESCRIPTION_EXTENSION[] = ".xml";
-constexpr char DESCRIPTION_ROOT[] = "base";
-
 }  // namespace
 
 void SRawElement<SVSOPoint>::Store(const SVSOPoint& point, uint8_t* at) {

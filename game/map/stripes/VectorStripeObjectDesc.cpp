@@ -21,7 +21,7 @@ constexpr ChunkID CHUNK_LAYERS = 3;
 constexpr ChunkID CHUNK_MINIMAP_CENTER_COLOR = 4;
 constexpr ChunkID CHUNK_MINIMAP_BORDER_COLOR = 5;
 constexpr ChunkID CHUNK_PRIORITY = 6;
-constexpr ChunkID CHUNK_TYPE = 7;
+constexpr ChunkID CHUNK_STRIPE_TYPE = 7;
 constexpr ChunkID CHUNK_PASSABILITY = 8;
 constexpr ChunkID CHUNK_AMBIENT_SOUND = 9;
 constexpr ChunkID CHUNK_AI_CLASSES = 10;
@@ -63,7 +63,7 @@ int SVectorStripeObjectDesc::Serialize(IStructureSaver* saver) {
     SerializeRaw4(saver, CHUNK_MINIMAP_CENTER_COLOR, &MiniMapCenterColor);
     SerializeRaw4(saver, CHUNK_MINIMAP_BORDER_COLOR, &MiniMapBorderColor);
     SerializeRaw4(saver, CHUNK_PRIORITY, &Priority);
-    SerializeRaw4(saver, CHUNK_TYPE, &Type);
+    SerializeRaw4(saver, CHUNK_STRIPE_TYPE, &Type);
     SerializeRaw4(saver, CHUNK_PASSABILITY, &Passability);
     SerializeString(saver, CHUNK_AMBIENT_SOUND, AmbientSound);
     SerializeRaw4(saver, CHUNK_AI_CLASSES, &AIClasses);

@@ -10,7 +10,7 @@
 
 #include "game/map/terrainsets/TileTypeDesc.h"
 
-struct SCrossTileTypeDesc : STileTypeDesc {
+struct SCrossTileTypeDesc final : STileTypeDesc {
     std::string name;
 
     void SerializeTree(IDataTree* tree) override;

@@ -10,7 +10,7 @@
 
 #include "game/map/terrainsets/TileTypeDesc.h"
 
-struct STerrTypeDesc : STileTypeDesc {
+struct STerrTypeDesc final : STileTypeDesc {
     std::string name;
     int crosset = -1;   // entry of the crosset's crosses; -1 for none
     int priority = -1;  // the higher wins at borders

@@ -1,6 +1,8 @@
 #include "game/map/tiles/TerrainTileSolver.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "game/map/tiles/TileVariant.h"
 
@@ -13,7 +15,7 @@ constexpr int NO_TYPE = -1;
 struct SNeighbourOffset {
     int dx, dy;
 };
-constexpr SNeighbourOffset NEIGHBOURS[8] = {
+constexpr SNeighbourOffset PATTERN_NEIGHBOURS[8] = {
     {-1, 1},   // 0: xl, yd
     {-1, 0},   // 1: xl, y
     {-1, -1},  // 2: xl, yu
@@ -172,7 +174,7 @@ uint8_t CTerrainTileSolver::GetNeighbourPattern(const CTileGrid& tiles, int x, i
     for (int bit = 0; bit < 8; ++bit) {
         int nx = 0;
         int ny = 0;
-        NeighbourCell(x, y, NEIGHBOURS[bit], map, nx, ny);
+        NeighbourCell(x, y, PATTERN_NEIGHBOURS[bit], map, nx, ny);
         if (GetTileTerrainType(TileValue(tiles(nx, ny))) == type)
             pattern = static_cast<uint8_t>(pattern | (1u << bit));
     }
@@ -203,25 +205,28 @@ void CTerrainTileSolver::PlaceCellCrosses(CTileGrid& tiles, int x, int y, const 
 
     // The higher types among the eight neighbours, lowest priority first;
     // equal priorities keep ascending type order.
-    int higher[8];
-    int higherCount = 0;
-    for (const SNeighbourOffset& offset : NEIGHBOURS) {
+    std::array<int, std::size(PATTERN_NEIGHBOURS)> higher{};
+    size_t higherCount = 0;
+    for (const SNeighbourOffset& offset : PATTERN_NEIGHBOURS) {
         int nx = 0;
         int ny = 0;
         NeighbourCell(x, y, offset, map, nx, ny);
         const int type = GetTileTerrainType(TileValue(tiles(nx, ny)));
+        const std::span<const int> found(higher.data(), higherCount);
         if (type >= 0 && Priority(type) > Priority(cellType) &&
-            std::find(higher, higher + higherCount, type) == higher + higherCount)
+            std::find(found.begin(), found.end(), type) == found.end())
             higher[higherCount++] = type;
     }
     if (higherCount == 0)
         return;
-    std::sort(higher, higher + higherCount, [this](int a, int b) {
+    // Bounded by the array in plain sight, so that the optimiser knows the
+    // sort never reaches past it.
+    const std::span<int> sorted(higher.data(), std::min(higherCount, higher.size()));
+    std::sort(sorted.begin(), sorted.end(), [this](int a, int b) {
         return Priority(a) != Priority(b) ? Priority(a) < Priority(b) : a < b;
     });
 
-    for (int h = 0; h < higherCount; ++h) {
-        const int type = higher[h];
+    for (const int type : sorted) {
         const uint8_t pattern = GetNeighbourPattern(tiles, x, y, type, map);
         for (const auto& group : CROSS_GROUPS) {
             for (int kind : group) {
@@ -230,7 +235,7 @@ void CTerrainTileSolver::PlaceCellCrosses(CTileGrid& tiles, int x, int y, const 
                     continue;
                 int sx = 0;
                 int sy = 0;
-                NeighbourCell(x, y, NEIGHBOURS[cross.source], map, sx, sy);
+                NeighbourCell(x, y, PATTERN_NEIGHBOURS[cross.source], map, sx, sy);
                 uint8_t variant = 0;
                 if (ChooseVariant(type, kind, variant)) {
                     vCellCrosses.push_back({static_cast<uint8_t>(x % 16), static_cast<uint8_t>(y % 16),

@@ -11,19 +11,19 @@
 namespace {
 
 // How the outlines of areas and holes are roughened before filling.
-constexpr int ROUGHEN_PASSES = 100;
-constexpr float ROUGHEN_MARGIN = 0.3f;
-constexpr SDisplacementRange ROUGHEN_DISPLACEMENT = {0.2f, 0.4f};
-constexpr float ROUGHEN_MIN_LENGTH = 4.0f * fMapCellSize;
-constexpr float ROUGHEN_MAX_LENGTH = 12.0f * fMapCellSize;
+constexpr int AREA_ROUGHEN_PASSES = 100;
+constexpr float AREA_ROUGHEN_MARGIN = 0.3f;
+constexpr SDisplacementRange AREA_ROUGHEN_DISPLACEMENT = {0.2f, 0.4f};
+constexpr float AREA_ROUGHEN_MIN_LENGTH = 4.0f * fMapCellSize;
+constexpr float AREA_ROUGHEN_MAX_LENGTH = 12.0f * fMapCellSize;
 constexpr uint8_t TAKEN_CELL = 1;
 
 // The outline roughened, so that areas do not meet along straight lines,
 // and kept inside the map; empty when nothing of it is left to fill.
 CPolygon Roughened(const CPolygon& outline, const CPolygon& mapPolygon) {
     CPolygon roughened;
-    RoughenPolygon(outline, ROUGHEN_PASSES, ROUGHEN_MARGIN, ROUGHEN_DISPLACEMENT, roughened,
-                   ROUGHEN_MIN_LENGTH, ROUGHEN_MAX_LENGTH, true);
+    RoughenPolygon(outline, AREA_ROUGHEN_PASSES, AREA_ROUGHEN_MARGIN, AREA_ROUGHEN_DISPLACEMENT, roughened,
+                   AREA_ROUGHEN_MIN_LENGTH, AREA_ROUGHEN_MAX_LENGTH, true);
     CPolygon inside;
     ClipPolygonToConvex(roughened, mapPolygon, inside);
     return inside;

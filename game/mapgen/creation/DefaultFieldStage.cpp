@@ -6,11 +6,10 @@
 #include "game/mapgen/geometry/PolygonClipping.h"
 #include "game/mapgen/records/RMLevelVSOParameter.h"
 #include "game/mapgen/records/RecordLoader.h"
+#include "game/mapgen/records/TerrainSetElements.h"
 
 namespace {
 
-constexpr const char* TILESET_ELEMENT = "tileset";
-constexpr const char* CROSSET_ELEMENT = "crosset";
 constexpr const char* ROAD_LEVEL_NAME = "RoadLevel";
 
 // What the finished map keeps of its template.

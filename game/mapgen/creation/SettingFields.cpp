@@ -2,17 +2,8 @@
 
 #include <algorithm>
 
-#include "base/Strings.h"
+#include "game/mapgen/records/LoweredNames.h"
 #include "game/mapgen/records/WeightVectorForms.h"
-
-namespace {
-
-std::string Lowered(std::string text) {
-    ToLower(text);
-    return text;
-}
-
-}  // namespace
 
 void MergeSettingFields(const CTWeightVector<std::string>& setting, CTWeightVector<std::string>& fields) {
     const size_t count = std::min(setting.Elements.size(), setting.Weights.size());

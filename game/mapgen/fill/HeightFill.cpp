@@ -69,6 +69,7 @@ bool FillHeights(CMapInfo& map, const CPolygon& region, const std::vector<CPolyg
                 return;
             // Altitude rows count from the far edge of the map.
             pattern.Pos = {column - half + 1, rows - pattern.Hights.GetSizeY() / 2 - row};
-            AddPatternHeights(pattern, DrawFraction(*random) < positiveRatio ? 1.0f : -1.0f, altitudes);
+            AddPatternHeights(pattern, DrawFractionUpToOne(*random) < positiveRatio ? 1.0f : -1.0f,
+                              altitudes);
         });
 }

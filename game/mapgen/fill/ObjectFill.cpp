@@ -30,7 +30,7 @@ bool ShouldPlace(const SRMObjectSetShell& shell, IRandomGen* random) {
         objects.Weights.back() <= 0 || random == nullptr)
         return false;
     const auto spacing = static_cast<float>(shell.BetweenDistance);
-    return DrawFraction(*random) <= shell.Ratio / (spacing * spacing);
+    return DrawFractionUpToOne(*random) <= shell.Ratio / (spacing * spacing);
 }
 
 // The origin of the object's ground mask; null when the objects database

@@ -4,4 +4,4 @@
 
 #include "kavio/IRandomGen.h"
 
-inline double DrawFraction(IRandomGen& random) { return random.Get() / 4294967295.0; }
+inline double DrawFractionUpToOne(IRandomGen& random) { return random.Get() / 4294967295.0; }

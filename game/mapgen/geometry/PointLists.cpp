@@ -10,7 +10,7 @@ int ClassifyPointInPolygonList(const std::vector<CVec2>& polygon, const CVec2& p
 
 namespace {
 
-float SquaredDistance(const CVec2& a, const CVec2& b) { return SquaredLengthVec2(SubtractVec2(a, b)); }
+float SquaredDistance(const CVec2& a, const CVec2& b) { return SquaredDistanceVec2(a, b); }
 
 float SquaredDistance(const CVec3& a, const CVec3& b) {
     const float dx = a.x - b.x;

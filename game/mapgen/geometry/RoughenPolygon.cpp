@@ -15,7 +15,7 @@ enum ROUGHEN_SIDE { SIDE_PLUS = 1, SIDE_MINUS = 2 };
 
 // A draw as a fraction in [0, 1); double holds v × 2⁻³² exactly, where a
 // float could round it up to 1.
-double DrawFraction(IRandomGen& random) { return random.Get() * 0x1p-32; }
+double DrawFractionBelowOne(IRandomGen& random) { return random.Get() * 0x1p-32; }
 
 struct SRoughenPass {
     IRandomGen& random;
@@ -27,7 +27,8 @@ struct SRoughenPass {
     bool changed = false;
 
     float DrawAlong() {
-        return static_cast<float>(margin + (1 - 2 * static_cast<double>(margin)) * DrawFraction(random));
+        return static_cast<float>(margin +
+                                  (1 - 2 * static_cast<double>(margin)) * DrawFractionBelowOne(random));
     }
 
     // Appends the point the segment p→q gains, if any.
@@ -37,7 +38,7 @@ struct SRoughenPass {
         if (squared <= minSquared)
             return;
         CVec2 middle = LerpVec2(p, q, DrawAlong());
-        const double fraction = DrawFraction(random);
+        const double fraction = DrawFractionBelowOne(random);
         // Past the maximum length the second draw is made and dropped: a
         // map rebuilt from its seed counts on every draw being where it was.
         if (squared <= maxSquared) {

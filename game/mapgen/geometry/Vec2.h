@@ -15,6 +15,9 @@ inline CVec2 LerpVec2(const CVec2& p, const CVec2& q, float t) {
 // The vector turned a quarter to the left: (x, y) → (−y, x).
 inline CVec2 PerpendicularVec2(const CVec2& v) { return {-v.y, v.x}; }
 inline float SquaredLengthVec2(const CVec2& v) { return v.x * v.x + v.y * v.y; }
+inline float SquaredDistanceVec2(const CVec2& a, const CVec2& b) {
+    return SquaredLengthVec2(SubtractVec2(a, b));
+}
 
 // Scales the vector to length 1. A vector already of length 1 is left as it
 // is; one too short to have a direction is left as it is and gives false.

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_POS = 1;
-constexpr ChunkID CHUNK_RATIO = 2;
-constexpr ChunkID CHUNK_HIGHTS = 3;
+constexpr ChunkID CHUNK_PATTERN_POS = 1;
+constexpr ChunkID CHUNK_PATTERN_RATIO = 2;
+constexpr ChunkID CHUNK_PATTERN_HIGHTS = 3;
 
 }  // namespace
 
@@ -21,9 +21,9 @@ int SVAPattern::SerializeTree(IDataTree* tree) {
 }
 
 int SVAPattern::Serialize(IStructureSaver* saver) {
-    SerializeRaw8(saver, CHUNK_POS, &Pos);
-    SerializeChunk(saver, CHUNK_RATIO, Ratio);
-    SerializeFloatGrid(saver, CHUNK_HIGHTS, Hights);
+    SerializeRaw8(saver, CHUNK_PATTERN_POS, &Pos);
+    SerializeChunk(saver, CHUNK_PATTERN_RATIO, Ratio);
+    SerializeFloatGrid(saver, CHUNK_PATTERN_HIGHTS, Hights);
     return 0;
 }
 

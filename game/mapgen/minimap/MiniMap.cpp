@@ -11,6 +11,7 @@
 #include "game/mapgen/minimap/ObjectLayers.h"
 #include "game/mapgen/minimap/TerrainStripeLayers.h"
 #include "game/mapgen/records/RecordLoader.h"
+#include "game/mapgen/records/TerrainSetElements.h"
 #include "kavio/IDataStorage.h"
 #include "outside/image/IImageProcessor.h"
 #include "outside/image/IMultiLevelImage.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int TILESET_TEXTURE_QUALITY = 2;
-constexpr const char* TILESET_ELEMENT = "tileset";
 
 void Step(IProgressHook* progress) {
     if (progress != nullptr)

@@ -9,6 +9,7 @@
 #include "game/database/ObjectKinds.h"
 #include "game/database/stats/Array2D.h"
 #include "game/database/stats/StaticObjectRPGStats.h"
+#include "game/mapgen/fill/RowSpans.h"
 #include "game/mapgen/placing/ClipRect.h"
 
 namespace {
@@ -19,10 +20,7 @@ constexpr int32_t FOOTPRINT_KINDS[] = {
 };
 // A position's cell is found from the middle of the 32-unit cell.
 constexpr float HALF_CELL = 16.0f;
-constexpr float CELLS_PER_UNIT = 0.03125f;
-// Far past any grid, yet a cell stays an int with room to spare; damaged
-// positions (huge, not a number) land out there instead of overflowing.
-constexpr float CELL_LIMIT = 1073741824.0f;
+constexpr float FOOTPRINT_CELL_SIZE = 32.0f;
 
 struct SFootprint {
     const CArray2D* mask = nullptr;
@@ -34,12 +32,10 @@ bool HasFootprintKind(int32_t gameType) {
            std::end(FOOTPRINT_KINDS);
 }
 
+// Damaged positions (huge, not a number) land far outside the grid instead
+// of overflowing.
 int CellOf(float position, float origin) {
-    float cell = (position - origin + HALF_CELL) * CELLS_PER_UNIT;
-    if (!(cell > -CELL_LIMIT))
-        cell = -CELL_LIMIT;
-    cell = std::min(cell, CELL_LIMIT);
-    return static_cast<int>(cell);
+    return CellIndexOf(position - origin + HALF_CELL, FOOTPRINT_CELL_SIZE);
 }
 
 std::optional<SFootprint> FindFootprint(IObjectsDB& database, const SMapObjectInfo& object) {

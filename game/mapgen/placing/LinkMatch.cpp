@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Strings.h"
+#include "game/mapgen/geometry/Vec2.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ std::vector<size_t> AllCandidates(const CLinkPoints& points) {
     return candidates;
 }
 
-float SquaredDistance(const CVec2& a, const CVec2& b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 struct SPair {
     size_t a;
     size_t b;
@@ -52,7 +47,7 @@ std::optional<SPair> ClosestPair(const CLinkPoints& pointsA, const std::vector<s
             // A link joins two different ends even when both sides share one list.
             if (&pointsA == &pointsB && a == b)
                 continue;
-            const float distance = SquaredDistance(pointsA[a].Pos, pointsB[b].Pos);
+            const float distance = SquaredDistanceVec2(pointsA[a].Pos, pointsB[b].Pos);
             if (!best || distance < bestDistance) {
                 best = SPair{a, b};
                 bestDistance = distance;

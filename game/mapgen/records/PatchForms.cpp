@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_SIZE = 1;
-constexpr ChunkID CHUNK_FILE_NAME = 2;
-constexpr ChunkID CHUNK_PLACE = 3;
+constexpr ChunkID CHUNK_PATCH_SIZE = 1;
+constexpr ChunkID CHUNK_PATCH_FILE_NAME = 2;
+constexpr ChunkID CHUNK_PATCH_PLACE = 3;
 
 // A patch with its forms as members, so that lists of patches take the
 // shared record list forms.
@@ -30,9 +30,9 @@ std::vector<SRMPatch> ToPatches(const std::vector<SPatchEntry>& entries) {
 }  // namespace
 
 int SerializePatch(IStructureSaver* saver, SRMPatch& patch) {
-    SerializeRaw8(saver, CHUNK_SIZE, &patch.Size);
-    SerializeString(saver, CHUNK_FILE_NAME, patch.FileName);
-    SerializeString(saver, CHUNK_PLACE, patch.Place);
+    SerializeRaw8(saver, CHUNK_PATCH_SIZE, &patch.Size);
+    SerializeString(saver, CHUNK_PATCH_FILE_NAME, patch.FileName);
+    SerializeString(saver, CHUNK_PATCH_PLACE, patch.Place);
     return 0;
 }
 

@@ -1,24 +1,19 @@
 #include "game/mapgen/records/RMContainer.h"
 
-#include "base/Strings.h"
 #include "game/map/serial/SaverForms.h"
 #include "game/map/serial/TreeForms.h"
+#include "game/mapgen/records/LoweredNames.h"
 #include "game/mapgen/records/PatchForms.h"
 #include "game/mapgen/records/SeasonMembers.h"
 
 namespace {
 
-constexpr ChunkID CHUNK_PATCHES = 1;
-constexpr ChunkID CHUNK_FIRST_DIRECTION = 2;
+constexpr ChunkID CHUNK_CONTAINER_PATCHES = 1;
+constexpr ChunkID CHUNK_CONTAINER_FIRST_DIRECTION = 2;
 // Size, Season, SeasonFolder, UsedScriptIDs, UsedScriptAreas from here on.
-constexpr ChunkID CHUNK_SIZE = 6;
+constexpr ChunkID CHUNK_CONTAINER_SIZE = 6;
 
 constexpr const char* DIRECTION_KEYS[RM_DIRECTIONS] = {"North_0", "East_90", "South_180", "West_270"};
-
-std::string Lowered(std::string text) {
-    ToLower(text);
-    return text;
-}
 
 }  // namespace
 
@@ -36,11 +31,12 @@ int SRMContainer::SerializeTree(IDataTree* tree) {
 int SRMContainer::Serialize(IStructureSaver* saver) {
     if (saver->IsReading())
         Season = 0;
-    SerializePatches(saver, CHUNK_PATCHES, Patches);
+    SerializePatches(saver, CHUNK_CONTAINER_PATCHES, Patches);
     for (int direction = 0; direction < RM_DIRECTIONS; ++direction)
-        SerializeRawVector(saver, static_cast<ChunkID>(CHUNK_FIRST_DIRECTION + direction),
+        SerializeRawVector(saver, static_cast<ChunkID>(CHUNK_CONTAINER_FIRST_DIRECTION + direction),
                            DirectionPatches[static_cast<size_t>(direction)]);
-    SerializeSeasonMembers(saver, CHUNK_SIZE, {Size, Season, SeasonFolder, UsedScriptIDs, UsedScriptAreas});
+    SerializeSeasonMembers(saver, CHUNK_CONTAINER_SIZE,
+                           {Size, Season, SeasonFolder, UsedScriptIDs, UsedScriptAreas});
     return 0;
 }
 

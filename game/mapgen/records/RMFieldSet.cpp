@@ -5,14 +5,14 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_OBJECTS_SHELLS = 1;
-constexpr ChunkID CHUNK_TILES_SHELLS = 2;
-constexpr ChunkID CHUNK_PROFILE_FILE_NAME = 3;
-constexpr ChunkID CHUNK_HEIGHT = 4;
-constexpr ChunkID CHUNK_PATTERN_SIZE = 5;
-constexpr ChunkID CHUNK_POSITIVE_RATIO = 6;
-constexpr ChunkID CHUNK_SEASON = 7;
-constexpr ChunkID CHUNK_SEASON_FOLDER = 8;
+constexpr ChunkID CHUNK_FIELD_SET_OBJECTS_SHELLS = 1;
+constexpr ChunkID CHUNK_FIELD_SET_TILES_SHELLS = 2;
+constexpr ChunkID CHUNK_FIELD_SET_PROFILE_FILE_NAME = 3;
+constexpr ChunkID CHUNK_FIELD_SET_HEIGHT = 4;
+constexpr ChunkID CHUNK_FIELD_SET_PATTERN_SIZE = 5;
+constexpr ChunkID CHUNK_FIELD_SET_POSITIVE_RATIO = 6;
+constexpr ChunkID CHUNK_FIELD_SET_SEASON = 7;
+constexpr ChunkID CHUNK_FIELD_SET_SEASON_FOLDER = 8;
 
 // Takes the weight of element `at` out of the running sums from `at` on. The
 // sums come from files, so they wrap around instead of overflowing.
@@ -38,14 +38,14 @@ int SRMFieldSet::SerializeTree(IDataTree* tree) {
 }
 
 int SRMFieldSet::Serialize(IStructureSaver* saver) {
-    SerializeRecordVector(saver, CHUNK_OBJECTS_SHELLS, ObjectsShells);
-    SerializeRecordVector(saver, CHUNK_TILES_SHELLS, TilesShells);
-    SerializeString(saver, CHUNK_PROFILE_FILE_NAME, ProfileFileName);
-    SerializeChunk(saver, CHUNK_HEIGHT, Height);
-    SerializeRaw8(saver, CHUNK_PATTERN_SIZE, &PatternSize);
-    SerializeChunk(saver, CHUNK_POSITIVE_RATIO, PositiveRatio);
-    SerializeChunk(saver, CHUNK_SEASON, Season);
-    SerializeString(saver, CHUNK_SEASON_FOLDER, SeasonFolder);
+    SerializeRecordVector(saver, CHUNK_FIELD_SET_OBJECTS_SHELLS, ObjectsShells);
+    SerializeRecordVector(saver, CHUNK_FIELD_SET_TILES_SHELLS, TilesShells);
+    SerializeString(saver, CHUNK_FIELD_SET_PROFILE_FILE_NAME, ProfileFileName);
+    SerializeChunk(saver, CHUNK_FIELD_SET_HEIGHT, Height);
+    SerializeRaw8(saver, CHUNK_FIELD_SET_PATTERN_SIZE, &PatternSize);
+    SerializeChunk(saver, CHUNK_FIELD_SET_POSITIVE_RATIO, PositiveRatio);
+    SerializeChunk(saver, CHUNK_FIELD_SET_SEASON, Season);
+    SerializeString(saver, CHUNK_FIELD_SET_SEASON_FOLDER, SeasonFolder);
     return 0;
 }
 

@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_FILE_NAME = 1;
-constexpr ChunkID CHUNK_SIZE = 2;
-constexpr ChunkID CHUNK_DDS_FORMAT = 3;
-constexpr ChunkID CHUNK_COLOR_CORRECTION = 4;
-constexpr ChunkID CHUNK_BRIGHTNESS = 5;
-constexpr ChunkID CHUNK_CONTRAST = 6;
-constexpr ChunkID CHUNK_GAMMA = 7;
+constexpr ChunkID CHUNK_IMAGE_FILE_NAME = 1;
+constexpr ChunkID CHUNK_IMAGE_SIZE = 2;
+constexpr ChunkID CHUNK_IMAGE_DDS_FORMAT = 3;
+constexpr ChunkID CHUNK_IMAGE_COLOR_CORRECTION = 4;
+constexpr ChunkID CHUNK_IMAGE_BRIGHTNESS = 5;
+constexpr ChunkID CHUNK_IMAGE_CONTRAST = 6;
+constexpr ChunkID CHUNK_IMAGE_GAMMA = 7;
 
 }  // namespace
 
@@ -27,12 +27,12 @@ int SRMImageCreateParameter::SerializeTree(IDataTree* tree) {
 }
 
 int SRMImageCreateParameter::Serialize(IStructureSaver* saver) {
-    SerializeString(saver, CHUNK_FILE_NAME, FileName);
-    SerializeRaw8(saver, CHUNK_SIZE, &Size);
-    SerializeChunk(saver, CHUNK_DDS_FORMAT, DDSFormat);
-    SerializeChunk(saver, CHUNK_COLOR_CORRECTION, ColorCorrection);
-    SerializeChunk(saver, CHUNK_BRIGHTNESS, Brightness);
-    SerializeChunk(saver, CHUNK_CONTRAST, Contrast);
-    SerializeChunk(saver, CHUNK_GAMMA, Gamma);
+    SerializeString(saver, CHUNK_IMAGE_FILE_NAME, FileName);
+    SerializeRaw8(saver, CHUNK_IMAGE_SIZE, &Size);
+    SerializeChunk(saver, CHUNK_IMAGE_DDS_FORMAT, DDSFormat);
+    SerializeChunk(saver, CHUNK_IMAGE_COLOR_CORRECTION, ColorCorrection);
+    SerializeChunk(saver, CHUNK_IMAGE_BRIGHTNESS, Brightness);
+    SerializeChunk(saver, CHUNK_IMAGE_CONTRAST, Contrast);
+    SerializeChunk(saver, CHUNK_IMAGE_GAMMA, Gamma);
     return 0;
 }

@@ -5,12 +5,12 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_PROFILE_FILE_NAME = 1;
-constexpr ChunkID CHUNK_HEIGHT = 2;
-constexpr ChunkID CHUNK_TO_UPPER = 3;
-constexpr ChunkID CHUNK_MIDDLE_POINTS_COUNT = 4;
-constexpr ChunkID CHUNK_LEVEL_ENDS = 5;
-constexpr ChunkID CHUNK_LEVEL_PATCHES = 6;
+constexpr ChunkID CHUNK_LEVEL_VSO_PROFILE_FILE_NAME = 1;
+constexpr ChunkID CHUNK_LEVEL_VSO_HEIGHT = 2;
+constexpr ChunkID CHUNK_LEVEL_VSO_TO_UPPER = 3;
+constexpr ChunkID CHUNK_LEVEL_VSO_MIDDLE_POINTS_COUNT = 4;
+constexpr ChunkID CHUNK_LEVEL_VSO_LEVEL_ENDS = 5;
+constexpr ChunkID CHUNK_LEVEL_VSO_LEVEL_PATCHES = 6;
 
 }  // namespace
 
@@ -25,11 +25,11 @@ int SRMLevelVSOParameter::SerializeTree(IDataTree* tree) {
 }
 
 int SRMLevelVSOParameter::Serialize(IStructureSaver* saver) {
-    SerializeString(saver, CHUNK_PROFILE_FILE_NAME, ProfileFileName);
-    SerializeChunk(saver, CHUNK_HEIGHT, Height);
-    SerializeChunk(saver, CHUNK_TO_UPPER, ToUpper);
-    SerializeChunk(saver, CHUNK_MIDDLE_POINTS_COUNT, MiddlePointsCount);
-    SerializeChunk(saver, CHUNK_LEVEL_ENDS, LevelEnds);
-    SerializeChunk(saver, CHUNK_LEVEL_PATCHES, LevelPatches);
+    SerializeString(saver, CHUNK_LEVEL_VSO_PROFILE_FILE_NAME, ProfileFileName);
+    SerializeChunk(saver, CHUNK_LEVEL_VSO_HEIGHT, Height);
+    SerializeChunk(saver, CHUNK_LEVEL_VSO_TO_UPPER, ToUpper);
+    SerializeChunk(saver, CHUNK_LEVEL_VSO_MIDDLE_POINTS_COUNT, MiddlePointsCount);
+    SerializeChunk(saver, CHUNK_LEVEL_VSO_LEVEL_ENDS, LevelEnds);
+    SerializeChunk(saver, CHUNK_LEVEL_VSO_LEVEL_PATCHES, LevelPatches);
     return 0;
 }

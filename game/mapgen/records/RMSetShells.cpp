@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_TILES = 1;
-constexpr ChunkID CHUNK_OBJECTS = 1;
-constexpr ChunkID CHUNK_WIDTH = 2;
-constexpr ChunkID CHUNK_BETWEEN_DISTANCE = 3;
-constexpr ChunkID CHUNK_RATIO = 4;
+constexpr ChunkID CHUNK_SHELL_TILES = 1;
+constexpr ChunkID CHUNK_SHELL_OBJECTS = 1;
+constexpr ChunkID CHUNK_SHELL_WIDTH = 2;
+constexpr ChunkID CHUNK_SHELL_BETWEEN_DISTANCE = 3;
+constexpr ChunkID CHUNK_SHELL_RATIO = 4;
 
 }  // namespace
 
@@ -21,8 +21,8 @@ int SRMTileSetShell::SerializeTree(IDataTree* tree) {
 }
 
 int SRMTileSetShell::Serialize(IStructureSaver* saver) {
-    SerializeWeightVector(saver, CHUNK_TILES, Tiles);
-    SerializeChunk(saver, CHUNK_WIDTH, Width);
+    SerializeWeightVector(saver, CHUNK_SHELL_TILES, Tiles);
+    SerializeChunk(saver, CHUNK_SHELL_WIDTH, Width);
     return 0;
 }
 
@@ -35,9 +35,9 @@ int SRMObjectSetShell::SerializeTree(IDataTree* tree) {
 }
 
 int SRMObjectSetShell::Serialize(IStructureSaver* saver) {
-    SerializeWeightVector(saver, CHUNK_OBJECTS, Objects);
-    SerializeChunk(saver, CHUNK_WIDTH, Width);
-    SerializeChunk(saver, CHUNK_BETWEEN_DISTANCE, BetweenDistance);
-    SerializeChunk(saver, CHUNK_RATIO, Ratio);
+    SerializeWeightVector(saver, CHUNK_SHELL_OBJECTS, Objects);
+    SerializeChunk(saver, CHUNK_SHELL_WIDTH, Width);
+    SerializeChunk(saver, CHUNK_SHELL_BETWEEN_DISTANCE, BetweenDistance);
+    SerializeChunk(saver, CHUNK_SHELL_RATIO, Ratio);
     return 0;
 }

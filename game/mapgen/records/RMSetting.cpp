@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_FIELDS = 2;
+constexpr ChunkID CHUNK_SETTING_FIELDS = 2;
 
 }  // namespace
 
@@ -14,6 +14,6 @@ int SRMSetting::SerializeTree(IDataTree* tree) {
 }
 
 int SRMSetting::Serialize(IStructureSaver* saver) {
-    SerializeWeightVector(saver, CHUNK_FIELDS, Fields);
+    SerializeWeightVector(saver, CHUNK_SETTING_FIELDS, Fields);
     return 0;
 }

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_DESC = 1;
-constexpr ChunkID CHUNK_WIDTH = 2;
-constexpr ChunkID CHUNK_OPACITY = 3;
+constexpr ChunkID CHUNK_VSO_DESC = 1;
+constexpr ChunkID CHUNK_VSO_WIDTH = 2;
+constexpr ChunkID CHUNK_VSO_OPACITY = 3;
 
 }  // namespace
 
@@ -19,8 +19,8 @@ int SRMVSODesc::SerializeTree(IDataTree* tree) {
 }
 
 int SRMVSODesc::Serialize(IStructureSaver* saver) {
-    SerializeString(saver, CHUNK_DESC, Desc);
-    SerializeRaw4(saver, CHUNK_WIDTH, &Width);
-    SerializeRaw4(saver, CHUNK_OPACITY, &Opacity);
+    SerializeString(saver, CHUNK_VSO_DESC, Desc);
+    SerializeRaw4(saver, CHUNK_VSO_WIDTH, &Width);
+    SerializeRaw4(saver, CHUNK_VSO_OPACITY, &Opacity);
     return 0;
 }

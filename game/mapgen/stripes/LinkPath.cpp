@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int ROUGHEN_PASSES = 10;
+constexpr int LINK_ROUGHEN_PASSES = 10;
 constexpr float LONGEST_SEGMENT = fMapCellSize * 512;
 constexpr float NEAR_DUPLICATE = 2.0f;
 
@@ -19,8 +19,8 @@ bool BuildLinkPath(const CVec2& startP, const CVec2& startQ, bool startBaseAtP, 
     const STurnEnd end = {endP, endQ, shape.Radius, shape.Parts, endBaseAtP};
     if (!BuildShortestTurnPath(start, end, path))
         return false;
-    if (!RoughenPolygon(path, ROUGHEN_PASSES, shape.Distance, {0, shape.Disturbance}, path, shape.MinLength,
-                        LONGEST_SEGMENT, false))
+    if (!RoughenPolygon(path, LINK_ROUGHEN_PASSES, shape.Distance, {0, shape.Disturbance}, path,
+                        shape.MinLength, LONGEST_SEGMENT, false))
         return false;
     path.erase(RemoveClosePoints(path.begin(), path.end(), NEAR_DUPLICATE), path.end());
     return true;

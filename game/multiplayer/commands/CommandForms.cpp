@@ -6,13 +6,13 @@
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "game/multiplayer/IAILogicCommand.h"
+#include "game/multiplayer/messages/ConsoleChannels.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/ISingleton.h"
 #include "kavio/serial/ValueForms.h"
 
 namespace {
 
-constexpr int CONSOLE_FEEDBACK_CHANNEL = 2;
 constexpr uint32_t CONSOLE_RED = 0xFFFF0000;
 
 // Chunks of the order inside its own chunk.

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_PLAYER = 1;
-constexpr ChunkID CHUNK_CHECK_SUM = 2;
-constexpr ChunkID CHUNK_LIST_COUNT = 3;
+constexpr ChunkID CHUNK_CONTROL_SUM_PLAYER = 1;
+constexpr ChunkID CHUNK_CONTROL_SUM_CHECK_SUM = 2;
+constexpr ChunkID CHUNK_CONTROL_SUM_LIST_COUNT = 3;
 
 }  // namespace
 
@@ -18,11 +18,11 @@ CControlSumCheckCommand::CControlSumCheckCommand(int player, uint32_t checkSum)
 CControlSumCheckCommand::~CControlSumCheckCommand() = default;
 
 int CControlSumCheckCommand::Serialize(IStructureSaver* saver) {
-    SerializeChunk(saver, CHUNK_PLAYER, nPlayer);
-    SerializeChunk(saver, CHUNK_CHECK_SUM, nCheckSum);
+    SerializeChunk(saver, CHUNK_CONTROL_SUM_PLAYER, nPlayer);
+    SerializeChunk(saver, CHUNK_CONTROL_SUM_CHECK_SUM, nCheckSum);
     CCheckSumLists& lists = GetCheckSumLists();
     int32_t count = lists.GetNumLists();
-    SerializeChunk(saver, CHUNK_LIST_COUNT, count);
+    SerializeChunk(saver, CHUNK_CONTROL_SUM_LIST_COUNT, count);
     if (saver->IsReading())
         lists.RestartForLoad(count);
     return 0;

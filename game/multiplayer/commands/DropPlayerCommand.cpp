@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_PLAYER = 1;
+constexpr ChunkID CHUNK_DROP_PLAYER = 1;
 
 }  // namespace
 
@@ -14,7 +14,7 @@ CDropPlayerCommand::CDropPlayerCommand(int player) : nPlayer(player) {}
 CDropPlayerCommand::~CDropPlayerCommand() = default;
 
 int CDropPlayerCommand::Serialize(IStructureSaver* saver) {
-    SerializeChunk(saver, CHUNK_PLAYER, nPlayer);
+    SerializeChunk(saver, CHUNK_DROP_PLAYER, nPlayer);
     return 0;
 }
 

@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_ORDER = 1;
-constexpr ChunkID CHUNK_GROUP = 2;
-constexpr ChunkID CHUNK_TARGET = 3;
-constexpr ChunkID CHUNK_PLACE_TO_QUEUE = 4;
+constexpr ChunkID CHUNK_GROUP_COMMAND_ORDER = 1;
+constexpr ChunkID CHUNK_GROUP_COMMAND_GROUP = 2;
+constexpr ChunkID CHUNK_GROUP_COMMAND_TARGET = 3;
+constexpr ChunkID CHUNK_GROUP_COMMAND_PLACE_TO_QUEUE = 4;
 
 // The order's flags byte on the wire.
 constexpr uint8_t WIRE_FROM_AI = 0x1;
@@ -32,10 +32,10 @@ void CGroupCommand::ClearContents() {
 }
 
 int CGroupCommand::Serialize(IStructureSaver* saver) {
-    SerializeOrder(saver, CHUNK_ORDER, oOrder);
-    SerializeChunk(saver, CHUNK_GROUP, nGroupID);
-    SerializeChunk(saver, CHUNK_TARGET, nTargetID);
-    SerializeChunk(saver, CHUNK_PLACE_TO_QUEUE, bPlaceToQueue);
+    SerializeOrder(saver, CHUNK_GROUP_COMMAND_ORDER, oOrder);
+    SerializeChunk(saver, CHUNK_GROUP_COMMAND_GROUP, nGroupID);
+    SerializeChunk(saver, CHUNK_GROUP_COMMAND_TARGET, nTargetID);
+    SerializeChunk(saver, CHUNK_GROUP_COMMAND_PLACE_TO_QUEUE, bPlaceToQueue);
     return 0;
 }
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_GROUP = 1;
-constexpr ChunkID CHUNK_UNITS = 2;
+constexpr ChunkID CHUNK_REGISTER_GROUP = 1;
+constexpr ChunkID CHUNK_REGISTER_UNITS = 2;
 constexpr int UNIT_ID_SIZE = sizeof(int32_t);
 
 }  // namespace
@@ -27,8 +27,8 @@ void CRegisterGroupCommand::ClearContents() {
 }
 
 int CRegisterGroupCommand::Serialize(IStructureSaver* saver) {
-    SerializeChunk(saver, CHUNK_GROUP, nGroupID);
-    if (saver->StartChunk(CHUNK_UNITS)) {
+    SerializeChunk(saver, CHUNK_REGISTER_GROUP, nGroupID);
+    if (saver->StartChunk(CHUNK_REGISTER_UNITS)) {
         if (saver->IsReading()) {
             // The counted form never trusts the count for more than the chunk holds.
             const std::string bytes = ReadCountedBytes(saver, UNIT_ID_SIZE);

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_GROUP = 1;
-constexpr ChunkID CHUNK_AREA_TYPE = 2;
-constexpr ChunkID CHUNK_SHOW = 3;
+constexpr ChunkID CHUNK_SHOW_AREAS_GROUP = 1;
+constexpr ChunkID CHUNK_SHOW_AREAS_AREA_TYPE = 2;
+constexpr ChunkID CHUNK_SHOW_AREAS_SHOW = 3;
 
 }  // namespace
 
@@ -17,9 +17,9 @@ CShowAreasCommand::CShowAreasCommand(int group, int areaType, bool show)
 CShowAreasCommand::~CShowAreasCommand() = default;
 
 int CShowAreasCommand::Serialize(IStructureSaver* saver) {
-    SerializeGroupField(saver, CHUNK_GROUP, nGroupID);
-    SerializeChunk(saver, CHUNK_AREA_TYPE, nAreaType);
-    SerializeChunk(saver, CHUNK_SHOW, bShow);
+    SerializeGroupField(saver, CHUNK_SHOW_AREAS_GROUP, nGroupID);
+    SerializeChunk(saver, CHUNK_SHOW_AREAS_AREA_TYPE, nAreaType);
+    SerializeChunk(saver, CHUNK_SHOW_AREAS_SHOW, bShow);
     return 0;
 }
 

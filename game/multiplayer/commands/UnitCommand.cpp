@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_ORDER = 1;
-constexpr ChunkID CHUNK_GROUP = 2;
-constexpr ChunkID CHUNK_PLAYER = 3;
+constexpr ChunkID CHUNK_UNIT_COMMAND_ORDER = 1;
+constexpr ChunkID CHUNK_UNIT_COMMAND_GROUP = 2;
+constexpr ChunkID CHUNK_UNIT_COMMAND_PLAYER = 3;
 
 }  // namespace
 
@@ -23,9 +23,9 @@ void CUnitCommand::ClearContents() {
 }
 
 int CUnitCommand::Serialize(IStructureSaver* saver) {
-    SerializeOrder(saver, CHUNK_ORDER, oOrder);
-    SerializeChunk(saver, CHUNK_GROUP, nGroupID);
-    SerializeChunk(saver, CHUNK_PLAYER, nPlayer);
+    SerializeOrder(saver, CHUNK_UNIT_COMMAND_ORDER, oOrder);
+    SerializeChunk(saver, CHUNK_UNIT_COMMAND_GROUP, nGroupID);
+    SerializeChunk(saver, CHUNK_UNIT_COMMAND_PLAYER, nPlayer);
     return 0;
 }
 

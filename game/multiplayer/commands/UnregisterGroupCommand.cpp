@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr ChunkID CHUNK_GROUP = 1;
+constexpr ChunkID CHUNK_UNREGISTER_GROUP = 1;
 
 }  // namespace
 
@@ -15,7 +15,7 @@ CUnregisterGroupCommand::CUnregisterGroupCommand(int group) : nGroupID(group) {}
 CUnregisterGroupCommand::~CUnregisterGroupCommand() = default;
 
 int CUnregisterGroupCommand::Serialize(IStructureSaver* saver) {
-    SerializeGroupField(saver, CHUNK_GROUP, nGroupID);
+    SerializeGroupField(saver, CHUNK_UNREGISTER_GROUP, nGroupID);
     return 0;
 }
 

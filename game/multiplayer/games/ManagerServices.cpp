@@ -1,14 +1,12 @@
 #include "game/multiplayer/games/ManagerServices.h"
 
 #include "base/KavioBinding.h"
+#include "game/multiplayer/messages/ConsoleChannels.h"
 #include "game/shell/IGameTimer.h"
 #include "kavio/IConsoleBuffer.h"
 #include "outside/screens/IInterfaceNotifications.h"
 
 namespace {
-
-constexpr int CONSOLE_FEEDBACK_CHANNEL = 2;
-constexpr int CONSOLE_CHAT_CHANNEL = 4;
 
 IConsoleBuffer* Console() { return FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER); }
 

@@ -17,6 +17,10 @@
 #include "game/map/files/MapFiles.h"
 #include "game/multiplayer/ITransceiver.h"
 #include "game/multiplayer/commands/CommandTypes.h"
+#include "game/multiplayer/messages/ConsoleChannels.h"
+#include "game/multiplayer/staging/LoadGameMapInfo.h"
+#include "game/multiplayer/transceivers/PlayerSetup.h"
+#include "game/multiplayer/transceivers/TransceiverServices.h"
 #include "game/scenario/IPlayerScenarioInfo.h"
 #include "game/scenario/IPlayerScenarioInfoIterator.h"
 #include "game/shell/IGameTimer.h"
@@ -43,10 +47,10 @@ constexpr ChunkID CHUNK_PLAYERS = 8;
 constexpr ChunkID CHUNK_RESERVED_1 = 9;
 constexpr ChunkID CHUNK_RESERVED_2 = 10;
 // Inside a command map: the segment numbers and their lists, pairwise.
-constexpr ChunkID CHUNK_SEGMENT = 1;
-constexpr ChunkID CHUNK_SEGMENT_COMMANDS = 2;
+constexpr ChunkID CHUNK_MAP_SEGMENT = 1;
+constexpr ChunkID CHUNK_MAP_SEGMENT_COMMANDS = 2;
 // Inside a list: the elements.
-constexpr ChunkID CHUNK_ELEMENT = 1;
+constexpr ChunkID CHUNK_LIST_ELEMENT = 1;
 
 constexpr const char* REPLAY_ROOT = "base";
 // The names of the recorded game: the replay's key and the global variable.
@@ -58,29 +62,19 @@ constexpr std::pair<const char*, const char*> REPLAY_NAMES[] = {
 constexpr const char* MULTIPLAYER_PREFIX = "Multiplayer.";
 // A replay's map is this folder followed by the map's name.
 constexpr char REPLAY_MAPS_FOLDER[] = "maps\\";
-constexpr int NEUTRAL_SIDE = 2;
 
-constexpr int FEEDBACK_CHANNEL = 2;
-constexpr int CHAT_CHANNEL = 4;
 constexpr uint32_t ERROR_COLOUR = 0xFFFF0000;
 
 // The only classes a replay may create: the AI-logic commands.
-IGlobalVars* Vars() { return FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS); }
-
 std::string GetVarText(const char* name) {
-    IGlobalVars* vars = Vars();
+    IGlobalVars* vars = GetGlobalVars();
     const char* value = vars != nullptr ? vars->GetVar(name) : nullptr;
     return value != nullptr ? value : "";
 }
 
 void SetVarText(const char* name, const std::string& value) {
-    if (IGlobalVars* vars = Vars())
+    if (IGlobalVars* vars = GetGlobalVars())
         vars->SetVar(name, value.c_str());
-}
-
-void RemoveVar(const char* name) {
-    if (IGlobalVars* vars = Vars())
-        vars->RemoveVar(name);
 }
 
 IObjectFactory* Factory() {
@@ -124,8 +118,8 @@ void ReportDifferentMaps() {
     if (console == nullptr)
         return;
     const char* message = "Invalid history: maps are different";
-    console->Write(CHAT_CHANNEL, message, ERROR_COLOUR, false);
-    console->Write(FEEDBACK_CHANNEL, message, ERROR_COLOUR, true);
+    console->Write(CONSOLE_CHAT_CHANNEL, message, ERROR_COLOUR, false);
+    console->Write(CONSOLE_FEEDBACK_CHANNEL, message, ERROR_COLOUR, true);
 }
 
 // The replay form of a command map: one item per segment, "key" the segment
@@ -245,7 +239,7 @@ SReplaySettings ReadReplaySettings(IDataTree* tree) {
 void ApplyReplaySettings(const SReplaySettings& settings) {
     if (settings.multiplayer != 1)
         return;
-    if (IGlobalVars* vars = Vars()) {
+    if (IGlobalVars* vars = GetGlobalVars()) {
         for (const auto& [name, value] : settings.narrow)
             vars->SetVar(name.c_str(), value.c_str());
         for (const auto& [name, value] : settings.wide)
@@ -269,19 +263,19 @@ void SerializeCommandMap(IStructureSaver* saver, ChunkID id, CCommandsHistory::C
         return;
     if (saver->IsReading()) {
         map.clear();
-        const int segments = saver->CountChunks(CHUNK_SEGMENT);
+        const int segments = saver->CountChunks(CHUNK_MAP_SEGMENT);
         for (int i = 1; i <= segments; ++i) {
             int32_t segment = 0;
             saver->SetChunkCounter(i);
-            saver->DataChunk(CHUNK_SEGMENT, &segment, sizeof(segment));
+            saver->DataChunk(CHUNK_MAP_SEGMENT, &segment, sizeof(segment));
             saver->SetChunkCounter(i);
-            if (!saver->StartChunk(CHUNK_SEGMENT_COMMANDS))
+            if (!saver->StartChunk(CHUNK_MAP_SEGMENT_COMMANDS))
                 continue;
             CCommandsHistory::CCommandList& list = map[segment];
-            const int commands = saver->CountChunks(CHUNK_ELEMENT);
+            const int commands = saver->CountChunks(CHUNK_LIST_ELEMENT);
             for (int k = 1; k <= commands; ++k) {
                 saver->SetChunkCounter(k);
-                if (!saver->StartChunk(CHUNK_ELEMENT))
+                if (!saver->StartChunk(CHUNK_LIST_ELEMENT))
                     continue;
                 if (auto* command = dynamic_cast<IAILogicCommand*>(saver->LoadObject()))
                     list.emplace_back(command);
@@ -292,10 +286,10 @@ void SerializeCommandMap(IStructureSaver* saver, ChunkID id, CCommandsHistory::C
     } else {
         for (auto& [segment, list] : map) {
             int32_t number = segment;
-            saver->DataChunk(CHUNK_SEGMENT, &number, sizeof(number));
-            saver->StartChunk(CHUNK_SEGMENT_COMMANDS);
+            saver->DataChunk(CHUNK_MAP_SEGMENT, &number, sizeof(number));
+            saver->StartChunk(CHUNK_MAP_SEGMENT_COMMANDS);
             for (const CRefPtr<IAILogicCommand>& command : list) {
-                saver->StartChunk(CHUNK_ELEMENT);
+                saver->StartChunk(CHUNK_LIST_ELEMENT);
                 saver->StoreObject(command.Get());
                 saver->FinishChunk();
             }
@@ -324,13 +318,6 @@ IScenarioTracker* DuplicateTracker() {
     return tracker != nullptr ? tracker->Duplicate() : nullptr;
 }
 
-// Whether the map name a replay gives is a plain file name, which can only
-// name a map inside the maps folder: no folder separator, no drive, and not
-// a "." or ".." of its own; two dots inside a name are only a name.
-bool IsPlainMapName(const std::string& name) {
-    return name.find_first_of("\\/:") == std::string::npos && name != "." && name != "..";
-}
-
 // This machine's checksums for a replay.
 struct SDataCheckSums {
     int map = 0;
@@ -341,10 +328,11 @@ struct SDataCheckSums {
 // Whether this machine's data give the checksums the replay recorded; sets
 // "ReplayError" when not. The current checksums are those of the map the
 // replay names when it loads, else the game's own. A map name that could
-// lead out of the maps folder refuses the replay as one of another map.
+// lead out of the maps folder refuses the replay as one of another map; an
+// empty one names no map.
 bool IsReplayOfThisData(const SReplaySettings& settings, SDataCheckSums& current) {
     const std::string mapName = settings.Var("Multiplayer.MapName");
-    if (!IsPlainMapName(mapName)) {
+    if (!mapName.empty() && !IsPlainMapName(mapName)) {
         SetVarText("ReplayError", "2");
         return false;
     }
@@ -403,7 +391,7 @@ bool CCommandsHistory::StartPlayback() {
     // caller starts, not even a replay loaded before.
     if (!loaded)
         mLoaded.clear();
-    RemoveVar("History.Playing");
+    RemoveGlobalVar("History.Playing");
     return loaded;
 }
 
@@ -551,7 +539,7 @@ void CCommandsHistory::WriteReplay(IDataTree* tree) {
     SerializeChunk(tree, "Multiplayer", multiplayer);
     auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
     SetVarText("Multiplayer.GameSpeed", FormatString("%d", timer != nullptr ? timer->GetSpeed() : 0));
-    if (IGlobalVars* vars = Vars())
+    if (IGlobalVars* vars = GetGlobalVars())
         vars->SerializeByPrefix(tree, MULTIPLAYER_PREFIX);
 
     std::string modName = GetVarText("MOD.Name");
@@ -566,8 +554,8 @@ void CCommandsHistory::StopPlayback() {
             mainLoop->RestoreScenarioTracker();
     }
     bReplayActive = false;
-    RemoveVar("History.Playing");
-    RemoveVar("MultiplayerGame");
+    RemoveGlobalVar("History.Playing");
+    RemoveGlobalVar("MultiplayerGame");
 }
 
 void CCommandsHistory::AddCommand(int segment, IAILogicCommand* command) {

@@ -4,6 +4,7 @@
 
 #include "base/GlobalVar.h"
 #include "base/KavioBinding.h"
+#include "game/multiplayer/messages/ConsoleChannels.h"
 #include "game/multiplayer/servers/ServersListMessages.h"
 #include "game/multiplayer/staging/ClientGameCreation.h"
 #include "game/multiplayer/staging/ServerGameCreation.h"
@@ -16,7 +17,6 @@ namespace {
 
 // A server unreported for a whole period is gone at the next sweep.
 constexpr uint32_t SWEEP_PERIOD_MS = 2000;
-constexpr int CONSOLE_FEEDBACK_CHANNEL = 2;
 constexpr uint32_t CONNECT_NOTE_COLOUR = 0xFFFFFF00;
 constexpr const char* CONNECT_NOTE = "request for connect is sent";
 

@@ -7,6 +7,7 @@
 #include "game/multiplayer/ITransceiver.h"
 #include "game/multiplayer/commands/CheckSumLists.h"
 #include "game/multiplayer/commands/DropPlayerCommand.h"
+#include "game/multiplayer/games/ManagerServices.h"
 #include "game/shell/IGameTimer.h"
 #include "outside/input/IInput.h"
 
@@ -29,11 +30,6 @@ constexpr uint32_t ALIVE_PERIOD = 1500;
 // While the game is paused by a player, nobody waits for our blocks.
 constexpr int PAUSE_REASONS_WITHOUT_ALIVE[] = {1, 2};
 constexpr int MOST_NOTICE_SECONDS = 0xFFFF;
-
-uint32_t Now() {
-    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
-    return timer != nullptr ? timer->GetRealTime() : 0;
-}
 
 // At the one moment the clock reads NEVER_HEARD, a ms earlier keeps the
 // player heard.
@@ -83,7 +79,7 @@ void CLagKeeper::Heard(SLockStepPlayers& players, int player) {
             SetLag(players, player, false);
         players.lagFlags[index] = 0;
     }
-    players.lastHeard[index] = AsHeardTime(Now());
+    players.lastHeard[index] = AsHeardTime(GetRealTime());
 }
 
 void CLagKeeper::SetNotConnected(SLockStepPlayers& players, int player, bool on) {
@@ -103,13 +99,13 @@ void CLagKeeper::SetLag(SLockStepPlayers& players, int player, bool on) {
         players.notConnected[static_cast<size_t>(player)] != 0)
         return;
     // A start of 0 means no lag: at that one moment the lag starts a ms later.
-    const uint32_t now = Now();
+    const uint32_t now = GetRealTime();
     record->lagStartTime = on ? static_cast<int>(std::max(now, 1u)) : 0;
     PostNotice(on ? NOTICE_LAG_ON : NOTICE_LAG_OFF, player, SecondsLeft(players, *record));
 }
 
 void CLagKeeper::ReportLag(SLockStepPlayers& players) {
-    const uint32_t now = Now();
+    const uint32_t now = GetRealTime();
     for (SMultiplayerPlayerRecord& record : players.records) {
         if (record.lagStartTime == 0 || !players.IsInGame(record.logicID))
             continue;
@@ -128,7 +124,7 @@ void CLagKeeper::ReportLag(SLockStepPlayers& players) {
 }
 
 void CLagKeeper::CheckLag(SLockStepPlayers& players) {
-    const uint32_t now = Now();
+    const uint32_t now = GetRealTime();
     if (now - static_cast<uint32_t>(players.lastLagCheck) <= LAG_CHECK_PERIOD)
         return;
     players.lastLagCheck = static_cast<int32_t>(now);

@@ -11,29 +11,24 @@
 #include "base/StringFormat.h"
 #include "game/map/checksum/MapCheckSum.h"
 #include "game/multiplayer/commands/ControlSumCheckCommand.h"
+#include "game/multiplayer/messages/ConsoleChannels.h"
 #include "game/multiplayer/playing/GamePlaying.h"
 #include "game/multiplayer/transceivers/CheckSumComparison.h"
 #include "game/multiplayer/transceivers/MultiPlayerTransceiver.h"
 #include "game/multiplayer/transceivers/SinglePlayerTransceiver.h"
+#include "game/multiplayer/transceivers/TransceiverServices.h"
 #include "game/shell/IGameTimer.h"
 #include "game/shell/IMainLoop.h"
 #include "game/shell/ISegmentTimer.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IDataStream.h"
 #include "kavio/IGlobalVars.h"
-#include "outside/input/IInput.h"
 #include "outside/screens/IInterface.h"
 #include "platform/crt/Float.h"
 
 namespace {
 
-// The chat window's outgoing lines, in pairs of target and text.
-constexpr int OUTGOING_CHAT_CHANNEL = 5;
-
-// The main loop's messages, and the command that posts one.
-constexpr int MESSAGE_TOGGLE_PAUSE = 0x100014;
-constexpr int MESSAGE_FASTER = 0x100015;
-constexpr int MESSAGE_SLOWER = 0x100016;
+// The command that posts a main loop's message.
 constexpr int CLASS_ID_IC_SEND_COMMAND = 0x10010017;
 // Speed steps of one record or replay: the game timer keeps far fewer, and a
 // replay file or a peer must not flood the main loop's queue.
@@ -59,11 +54,6 @@ void OpenMissionScreen() {
     const char* map = vars != nullptr ? vars->GetVar("Multiplayer.MapName") : nullptr;
     if (auto* mainLoop = FindSingleton<IMainLoop>(SINGLETON_MAIN_LOOP))
         mainLoop->Command(CLASS_ID_CUSTOM_MISSION_COMMAND, map != nullptr ? map : "");
-}
-
-void PostInputMessage(int code) {
-    if (auto* input = FindSingleton<IInput>(SINGLETON_INPUT))
-        input->PostMessage(code, 0);
 }
 
 // A checksum filed under another player than its sender would count as that

@@ -14,6 +14,7 @@
 #include "game/multiplayer/games/LanMultiplayer.h"
 #include "game/multiplayer/staging/StagingPacketCodes.h"
 #include "game/multiplayer/transceivers/CheckSumComparison.h"
+#include "game/multiplayer/transceivers/TransceiverServices.h"
 #include "game/scenario/IScenarioTracker.h"
 #include "game/shell/IGameTimer.h"
 #include "game/shell/ISegmentTimer.h"
@@ -28,8 +29,6 @@ constexpr int NO_MANAGER = -1;
 constexpr int DEFAULT_DROP_BY_LAG_TIME = 30;
 constexpr const char* MULTIPLAYER_NAME = "MULTIPLAYER";
 constexpr int CAMPAIGN_TYPE_MULTIPLAYER = 1;
-// The segment timer restarts its grid at the next update's time.
-constexpr Milliseconds RESTART_SEGMENT_GRID = static_cast<Milliseconds>(-1);
 
 int ManagerClassOf(int kind) {
     switch (kind) {
@@ -43,18 +42,6 @@ int ManagerClassOf(int kind) {
             return NO_MANAGER;
     }
 }
-
-void SetVar(const char* name, const char* value) {
-    if (auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS))
-        vars->SetVar(name, value);
-}
-
-void RemoveVar(const char* name) {
-    if (auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS))
-        vars->RemoveVar(name);
-}
-
-bool IsHistoryPlaying() { return GetGlobalVarInt("History.Playing", 0) != 0; }
 
 // Lines of an earlier game must not travel as this game's checksums.
 void DrainCheckSums() {
@@ -107,9 +94,9 @@ void CMultiPlayerTransceiver::Init(ISingleton* registry, int kind) {
         return;
     if (!IsHistoryPlaying()) {
         if (kind == 0)
-            RemoveVar("Multiplayer.InternetGame");
+            RemoveGlobalVar("Multiplayer.InternetGame");
         else
-            SetVar("Multiplayer.InternetGame", "1");
+            SetGlobalVar("Multiplayer.InternetGame", "1");
     }
     pMultiplayer = CreateCommonObject<IMultiplayer>(classID);
     if (!pMultiplayer)
@@ -289,7 +276,7 @@ void CMultiPlayerTransceiver::StartLockStep(const SPlayerSetup& setup) {
     oTimeOutKeeper.Reset(players.ourPlayer);
     if (pAILogic)
         pAILogic->SetMultiplayerMode(1);
-    SetVar("MultiplayerGame", "1");
+    SetGlobalVar("MultiplayerGame", "1");
     bStarted = true;
     oLockStep.replaying = GetGlobalVarInt("History.Playing", 0) == 1;
 }

@@ -8,6 +8,7 @@
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "game/multiplayer/ICommandsHistory.h"
+#include "game/multiplayer/transceivers/TransceiverServices.h"
 #include "game/scenario/IPlayerScenarioInfo.h"
 #include "game/scenario/IScenarioTracker.h"
 #include "game/shell/IText.h"
@@ -21,7 +22,6 @@ constexpr int PLAYER_NUMBERS = 16;
 constexpr int NO_PLAYER = -1;
 constexpr int NO_SIDE = -1;
 
-constexpr int NEUTRAL_SIDE = 2;
 constexpr char NEUTRAL_PARTY[] = "Neutral";
 constexpr char NEUTRAL_NAME_TEXT[] = "textes\\opponents\\neutral";
 constexpr char UNKNOWN_SIDE_NAME[] = "Unknown";
@@ -36,17 +36,15 @@ bool IsFreeNumber(int logicID, const CUsedNumbers& used) {
     return logicID >= 0 && logicID < PLAYER_NUMBERS && !used[static_cast<size_t>(logicID)];
 }
 
-IGlobalVars* Vars() { return FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS); }
-
 std::string SideName(int side) {
-    IGlobalVars* vars = Vars();
+    IGlobalVars* vars = GetGlobalVars();
     const char* name =
         vars != nullptr ? vars->GetVar(FormatString("Multiplayer.Side%d.Name", side)) : nullptr;
     return name != nullptr ? name : UNKNOWN_SIDE_NAME;
 }
 
 std::wstring PlayerName(int index) {
-    IGlobalVars* vars = Vars();
+    IGlobalVars* vars = GetGlobalVars();
     const wchar_t* name =
         vars != nullptr ? vars->GetWVar(FormatString("Multiplayer.Player%d.Name", index)) : nullptr;
     return name != nullptr ? name : UNKNOWN_PLAYER_NAME;

@@ -10,6 +10,9 @@
 
 class IAILogic;
 
+// The side of the neutral players that fill the player numbers nobody plays.
+constexpr int NEUTRAL_SIDE = 2;
+
 struct SMultiplayerPlayerRecord {
     std::wstring name;
     int side = -1;

@@ -12,38 +12,24 @@
 #include "game/multiplayer/commands/ShowAreasCommand.h"
 #include "game/multiplayer/commands/UnitCommand.h"
 #include "game/multiplayer/commands/UnregisterGroupCommand.h"
+#include "game/multiplayer/messages/ConsoleChannels.h"
+#include "game/multiplayer/transceivers/TransceiverServices.h"
 #include "game/shell/IGameTimer.h"
 #include "game/shell/ISegmentTimer.h"
 #include "game/shell/ISingleTimer.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/serial/ValueForms.h"
-#include "outside/input/IInput.h"
 
 namespace {
 
-constexpr ChunkID CHUNK_SEGMENT = 101;
-constexpr ChunkID CHUNK_REFUSE = 102;
+constexpr ChunkID CHUNK_SINGLE_PLAYER_SEGMENT = 101;
+constexpr ChunkID CHUNK_SINGLE_PLAYER_REFUSE = 102;
 
-// The chat window's outgoing lines, in pairs of target and text.
-constexpr int OUTGOING_CHAT_CHANNEL = 5;
-
-// The messages the main loop takes from the input module's queue.
-constexpr int MESSAGE_TOGGLE_PAUSE = 0x100014;
-constexpr int MESSAGE_FASTER = 0x100015;
-constexpr int MESSAGE_SLOWER = 0x100016;
 constexpr int FASTER = 1;
-
-// The segment timer restarts its grid at the next update's time.
-constexpr Milliseconds RESTART_SEGMENT_GRID = static_cast<Milliseconds>(-1);
 
 // Single play has one player.
 constexpr int LOCAL_PLAYER = 0;
-
-void PostInputMessage(int code) {
-    if (auto* input = FindSingleton<IInput>(SINGLETON_INPUT))
-        input->PostMessage(code, 0);
-}
 
 // Nothing else reads the outgoing chat in single play: the lines go to the
 // debugger so that the channel does not fill up.
@@ -68,8 +54,7 @@ void CSinglePlayerTransceiver::Bind(ISingleton* registry) {
 }
 
 void CSinglePlayerTransceiver::RestartSegments() {
-    if (auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS))
-        vars->RemoveVar("MultiplayerGame");
+    RemoveGlobalVar("MultiplayerGame");
     if (auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER)) {
         timer->GetGameTimer()->Init();
         timer->GetSegmentTimer1()->SetValue(RESTART_SEGMENT_GRID);
@@ -182,8 +167,8 @@ bool CSinglePlayerTransceiver::PrepareMission() {
 int CSinglePlayerTransceiver::Serialize(IStructureSaver* saver) {
     if (saver->IsReading())
         Bind(GetKavioBinding().pSingleton);
-    SerializeChunk(saver, CHUNK_SEGMENT, nSegment);
-    SerializeChunk(saver, CHUNK_REFUSE, bRefuse);
+    SerializeChunk(saver, CHUNK_SINGLE_PLAYER_SEGMENT, nSegment);
+    SerializeChunk(saver, CHUNK_SINGLE_PLAYER_REFUSE, bRefuse);
     return 0;
 }
 

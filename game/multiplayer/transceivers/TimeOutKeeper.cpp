@@ -5,8 +5,9 @@
 
 #include "base/GlobalVar.h"
 #include "base/KavioBinding.h"
+#include "game/multiplayer/games/ManagerServices.h"
 #include "game/multiplayer/transceivers/LagKeeper.h"
-#include "game/shell/IGameTimer.h"
+#include "game/multiplayer/transceivers/TransceiverServices.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/IDataTable.h"
@@ -31,11 +32,6 @@ constexpr int MESSAGE_TIME_OUT_SECONDS_LEFT = 0x10000C;
 constexpr char MAY_START_VAR[] = "temp.LocalPlayer.TimeOutEnable";
 constexpr char MAY_END_VAR[] = "temp.LocalPlayer.UntimeOutEnable";
 
-uint32_t Now() {
-    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
-    return timer != nullptr ? timer->GetRealTime() : 0;
-}
-
 void Post(int message, int parameter) {
     if (auto* input = FindSingleton<IInput>(SINGLETON_INPUT))
         input->PostMessage(message, parameter);
@@ -45,8 +41,6 @@ void SetFlag(const char* name, bool on) {
     if (auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS))
         vars->SetVar(name, on ? "1" : "0");
 }
-
-bool IsHistoryPlaying() { return GetGlobalVarInt("History.Playing", 0) != 0; }
 
 // Seconds from consts.xml; none below 0, none past what 32-bit ms hold.
 uint32_t ReadMilliseconds(const char* entry) {
@@ -90,7 +84,7 @@ void CTimeOutKeeper::Reset(int ourPlayer) {
 void CTimeOutKeeper::StartTimeOut(int player) {
     if (SLockStepPlayers::Bit(player) == 0)
         return;
-    const uint32_t now = Now();
+    const uint32_t now = GetRealTime();
     // Our last time-out ended too recently; a lower player number takes over
     // a running time-out, a higher one does not.
     if ((player == nOurPlayer && now - nTime <= nGap) || (nRunningPlayer != -1 && nRunningPlayer <= player))
@@ -108,7 +102,7 @@ void CTimeOutKeeper::StartTimeOut(int player) {
 void CTimeOutKeeper::EndTimeOut(bool send) {
     if (nRunningPlayer == -1)
         return;
-    nTime = Now();
+    nTime = GetRealTime();
     if (send && pMultiplayer)
         pMultiplayer->SendTimeOut(false);
     Post(MESSAGE_TIME_OUT_ENDED, nRunningPlayer);
@@ -123,7 +117,7 @@ void CTimeOutKeeper::EndTimeOutOf(int player) {
 }
 
 void CTimeOutKeeper::Update() {
-    const uint32_t now = Now();
+    const uint32_t now = GetRealTime();
     if (nRunningPlayer != -1) {
         // The end lies at most the length ahead; a difference beyond it has passed.
         const uint32_t left = nTime - now;

@@ -26,7 +26,7 @@ constexpr ChunkID CHUNK_OUR_PLAYER = 4;
 constexpr ChunkID CHUNK_RECEIVED_MASKS = 5;
 constexpr ChunkID CHUNK_PLAYER_MASK = 6;
 constexpr ChunkID CHUNK_RING = 7;
-constexpr ChunkID CHUNK_SEGMENT = 9;
+constexpr ChunkID CHUNK_CURRENT_SEGMENT = 9;
 constexpr ChunkID CHUNK_LAST_HEARD = 11;
 constexpr ChunkID CHUNK_LAST_LAG_CHECK = 12;
 constexpr ChunkID CHUNK_LAG_FLAGS = 13;
@@ -160,7 +160,7 @@ bool SerializeLockStep(IStructureSaver* saver, CMultiPlayerTransceiver::SLockSte
     valid &= SerializeRawVector(saver, CHUNK_RECEIVED_MASKS, players.receivedMasks, RING_SLOTS);
     valid &= SerializeExact(saver, CHUNK_PLAYER_MASK, players.playerMask);
     valid &= SerializeRing(saver, lockStep.ring);
-    valid &= SerializeExact(saver, CHUNK_SEGMENT, lockStep.segment);
+    valid &= SerializeExact(saver, CHUNK_CURRENT_SEGMENT, lockStep.segment);
     valid &= SerializeRawVector(saver, CHUNK_LAST_HEARD, players.lastHeard, LOCK_STEP_PLAYERS);
     SerializeChunk(saver, CHUNK_LAST_LAG_CHECK, players.lastLagCheck);
     valid &= SerializeRawVector(saver, CHUNK_LAG_FLAGS, players.lagFlags, LOCK_STEP_PLAYERS);

@@ -54,17 +54,14 @@ constexpr int MESSAGE_PROCESSING_SWITCHED = 0x7AB9;
 
 constexpr int SEGMENT_LENGTH_MS = 50;
 constexpr DWORD CURRENT_FOLDER_BUFFER = 2048;
-constexpr const char* DEFAULT_FONT = "fonts\\medium";
 
 // Numbers the captured movie frames for the whole run.
 int movieFrameCounter = 0;
 
 ISingleton* Registry() { return GetKavioBinding().pSingleton; }
 
-IGlobalVars* GlobalVars() { return FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS); }
-
 const char* GlobalVar(const char* name) {
-    IGlobalVars* vars = GlobalVars();
+    auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS);
     return vars != nullptr ? vars->GetVar(name) : nullptr;
 }
 

@@ -6,6 +6,9 @@
 
 #include "base/KavioBinding.h"
 #include "game/multiplayer/ITransceiver.h"
+#include "game/shell/commands/ICExitGame.h"
+#include "game/shell/commands/ICLoad.h"
+#include "game/shell/commands/ICSave.h"
 #include "game/shell/mainloop/ConsoleCommands.h"
 #include "game/shell/mainloop/MainLoop.h"
 #include "game/shell/mainloop/MultiplayerNotice.h"
@@ -28,10 +31,6 @@ constexpr int COMMAND_SCREEN_CHANGED = 0x100013;
 constexpr int COMMAND_USER_PAUSE = 0x100014;
 constexpr int COMMAND_SWITCH_INPUT = 0x11000b;
 
-// The interface commands the keys queue.
-constexpr int CLASS_ID_SAVE_GAME_COMMAND = 0x10010014;
-constexpr int CLASS_ID_LOAD_GAME_COMMAND = 0x10010015;
-constexpr int CLASS_ID_EXIT_GAME_COMMAND = 0x10010019;
 constexpr const char* QUICK_SAVE_FILE = "quick.sav";
 
 constexpr int USER_PAUSE_REASON = 0;
@@ -74,13 +73,13 @@ void CMainLoop::HandleCommand(const SMainLoopCommand& command) {
                 pGFX->SetWireframe(bWireframe);
             break;
         case COMMAND_QUICK_SAVE:
-            Command(CLASS_ID_SAVE_GAME_COMMAND, QUICK_SAVE_FILE);
+            Command(CLASS_ID_IC_SAVE, QUICK_SAVE_FILE);
             break;
         case COMMAND_QUICK_LOAD:
-            Command(CLASS_ID_LOAD_GAME_COMMAND, QUICK_SAVE_FILE);
+            Command(CLASS_ID_IC_LOAD, QUICK_SAVE_FILE);
             break;
         case COMMAND_EXIT_GAME:
-            Command(CLASS_ID_EXIT_GAME_COMMAND, nullptr);
+            Command(CLASS_ID_IC_EXIT_GAME, nullptr);
             break;
         case COMMAND_SCREENSHOT:
             SaveScreenshot(pGFX, GetGameFolder(), screenshotCounter);

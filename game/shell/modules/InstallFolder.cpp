@@ -9,11 +9,10 @@
 
 namespace {
 
-constexpr DWORD PATH_BUFFER_SIZE = 2048;
 constexpr char PROGRAM_FILE[] = "game.exe";
 
 // The program's folder up to and including its last backslash.
-std::string ProgramFolder() {
+std::string FolderOfProgramFile() {
     char path[PATH_BUFFER_SIZE] = {};
     GetModuleFileNameA(nullptr, path, PATH_BUFFER_SIZE);
     std::string folder = path;
@@ -23,7 +22,7 @@ std::string ProgramFolder() {
 }  // namespace
 
 bool SetupInstallFolder() {
-    const std::string folder = ProgramFolder();
+    const std::string folder = FolderOfProgramFile();
     std::string recorded;
     CRegistryKey key;
     key.Open(HKEY_LOCAL_MACHINE, KEY_READ, INSTALL_REGISTRY_KEY);

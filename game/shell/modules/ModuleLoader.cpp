@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr DWORD PATH_BUFFER_SIZE = 2048;
-
 // Only modules whose descriptor carries a factory are kept.
 struct SModuleEntry {
     std::unique_ptr<SLoadedLibrary> library;

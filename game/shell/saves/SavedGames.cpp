@@ -39,10 +39,8 @@ constexpr char DEFAULT_MISSION[] = "UNKNOWN Mission";
 // After a load the scene and the cursor take the screen size again.
 constexpr char SCREEN_CHANGED_COMMAND[] = "1048595";
 
-IGlobalVars* GlobalVars() { return FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS); }
-
 const char* GetVar(const char* name) {
-    IGlobalVars* vars = GlobalVars();
+    auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS);
     return vars != nullptr ? vars->GetVar(name) : nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "base/Strings.h"
+#include "game/shell/startup/GlobalVarSetting.h"
 #include "game/shell/startup/ProgramFolder.h"
 #include "game/shell/startup/UnicodeString.h"
 #include "kavio/IConsoleBuffer.h"
@@ -36,11 +37,6 @@ struct SSwitchRule {
     EValueCase valueCase;
     void (*apply)(const std::string& value, const SToken& token, SStartupInfo& info);
 };
-
-void SetGlobalVar(const char* name, const std::string& value) {
-    if (auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS))
-        vars->SetVar(name, value.c_str());
-}
 
 // Read as atoi reads (decimal, leading blanks and a sign allowed, 0 when no
 // number stands first), held to the range of int.

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::string& ProgramFolder() {
+std::string& StoredFolder() {
     static std::string folder;
     return folder;
 }
@@ -26,7 +26,7 @@ void StoreProgramFolder() {
     }
     if (folder.empty() || folder.back() != '\\')
         folder += '\\';
-    ProgramFolder() = folder;
+    StoredFolder() = folder;
 }
 
-const std::string& GetStoredProgramFolder() { return ProgramFolder(); }
+const std::string& GetStoredProgramFolder() { return StoredFolder(); }

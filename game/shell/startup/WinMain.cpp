@@ -23,6 +23,7 @@
 #include "game/shell/startup/CommandLine.h"
 #include "game/shell/startup/DataFolder.h"
 #include "game/shell/startup/DemoSettings.h"
+#include "game/shell/startup/GlobalVarSetting.h"
 #include "game/shell/startup/ProgramFolder.h"
 #include "game/shell/startup/StartAction.h"
 #include "game/shell/startup/StartupLogs.h"
@@ -80,7 +81,6 @@ const struct {
 constexpr int CULL_MODE_CCW = 2;
 // The depth the screen projection maps onto the depth buffer's range.
 constexpr float PROJECTION_DEPTH = 8192.0f;
-constexpr char DEFAULT_FONT[] = "fonts\\medium";
 
 // Cards that draw faster with the game's own vertex buffers.
 constexpr int OPT_BUFFERS_CARDS[] = {11, 12};
@@ -101,11 +101,6 @@ std::string GlobalVarText(const char* name) {
     auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS);
     const char* value = vars != nullptr ? vars->GetVar(name) : nullptr;
     return value != nullptr ? value : "";
-}
-
-void SetGlobalVar(const char* name, const char* value) {
-    if (auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS))
-        vars->SetVar(name, value);
 }
 
 void SetOption(const char* name, const std::wstring& text) {
@@ -293,7 +288,7 @@ void QueueStartCommands(const SStartupInfo& info, IMainLoop* mainLoop) {
 void RunFrames(const SStartupInfo& info, IMainLoop* mainLoop) {
     for (;;) {
         if (!info.MovieDir.empty())
-            SetGlobalVar("MovieDir", info.MovieDir.c_str());
+            SetGlobalVar("MovieDir", info.MovieDir);
         PumpMessages();
         const bool active = IsAppActive();
         if (auto* input = FindSingleton<IInput>(SINGLETON_INPUT))

@@ -13,6 +13,10 @@
 class IGFX;
 class IMainLoop;
 
+// The font the graphics engine draws text with, set at start and again when
+// the shared objects are cleared whole.
+constexpr char DEFAULT_FONT[] = "fonts\\medium";
+
 // Creates and registers every module's objects, stopping at the first step
 // that fails: a module or class that is not there, or a graphics engine that
 // does not initialise. False then, with what was made so far left registered.

@@ -6,6 +6,7 @@
 
 #include "game/database/ObjectsCache.h"
 #include "game/database/ObjectsDB.h"
+#include "game/database/RecordClasses.h"
 #include "game/database/stats/ObjectBaseRPGStats.h"
 #include "tests/game/database/DataFolder.h"
 #include "tests/support/SaverTestSupport.h"
@@ -174,14 +175,9 @@ struct STestAck : public SObjectBaseRPGStats {
     STestAck() : SObjectBaseRPGStats("Ack") {}
 };
 
-template <class T>
-SCommonRPGStats* Create() {
-    return new T;
-}
-
 constexpr SRecordKind TEST_KINDS[] = {
-    {RPG_STATS_WEAPON, "weapons\\", Create<STestWeapon>},
-    {RPG_STATS_ACK, "", Create<STestAck>},
+    {RPG_STATS_WEAPON, "weapons\\", CreateRecord<STestWeapon>},
+    {RPG_STATS_ACK, "", CreateRecord<STestAck>},
 };
 
 TEST_F(ObjectsDBTest, AWeaponAndAnAcknowledgementSetOfOneNameAreTwoRecords) {

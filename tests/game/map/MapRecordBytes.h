@@ -1,12 +1,14 @@
 #pragma once
 // Pieces of the map's binary forms, for building expected and damaged chunks
-// by hand.
+// by hand, and the two forms a record goes through and back.
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "tests/support/SaverTestSupport.h"
+
+enum class EForm { BINARY, XML };
 
 inline Bytes Float(float value) {
     uint32_t bits;

@@ -15,7 +15,7 @@ namespace {
 
 // A finished mission with counter 3 at `value` and `records` unit changes,
 // named after the mission and their number.
-CRefPtr<CMissionStatistics> Mission(const std::string& name, int result, int value, int records) {
+CRefPtr<CMissionStatistics> FinishedMission(const std::string& name, int result, int value, int records) {
     CRefPtr<CMissionStatistics> mission = new CMissionStatistics;
     mission->SetName(name);
     mission->SetResult(result);
@@ -54,8 +54,9 @@ std::vector<int> Counters(size_t count, std::initializer_list<std::array<int, 3>
 }
 
 TEST(ScenarioStatistics, AChapterCountsItsWonMissionsOnly) {
-    CRefPtr<CChapterStatistics> chapter = Chapter(
-        "chapter", {Mission("won", 0, 5, 1), Mission("running", -1, 7, 2), Mission("lost", 1, 11, 3)});
+    CRefPtr<CChapterStatistics> chapter =
+        Chapter("chapter", {FinishedMission("won", 0, 5, 1), FinishedMission("running", -1, 7, 2),
+                            FinishedMission("lost", 1, 11, 3)});
 
     EXPECT_EQ(chapter->GetValue(3), 5);
     EXPECT_EQ(chapter->GetNumRecords(), 1);
@@ -68,8 +69,9 @@ TEST(ScenarioStatistics, AChapterCountsItsWonMissionsOnly) {
 TEST(ScenarioStatistics, ACampaignCountsEveryChapter) {
     CRefPtr<CCampaignStatistics> campaign = new CCampaignStatistics;
     campaign->Init("campaign", 4);
-    campaign->AddChapter(Chapter("first", {Mission("a", 0, 5, 1), Mission("b", 0, 2, 1)}));
-    campaign->AddChapter(Chapter("second", {Mission("c", 1, 100, 4), Mission("d", 0, 30, 3)}));
+    campaign->AddChapter(Chapter("first", {FinishedMission("a", 0, 5, 1), FinishedMission("b", 0, 2, 1)}));
+    campaign->AddChapter(
+        Chapter("second", {FinishedMission("c", 1, 100, 4), FinishedMission("d", 0, 30, 3)}));
 
     EXPECT_EQ(campaign->GetName(), "campaign");
     EXPECT_EQ(campaign->GetCampaignType(), 4);
@@ -81,10 +83,10 @@ TEST(ScenarioStatistics, ACampaignCountsEveryChapter) {
 
 TEST(ScenarioStatistics, RunningRecordIndicesPassThroughTheCountedChildren) {
     CRefPtr<CCampaignStatistics> campaign = new CCampaignStatistics;
-    campaign->AddChapter(Chapter("first", {Mission("a", 0, 0, 2)}));
+    campaign->AddChapter(Chapter("first", {FinishedMission("a", 0, 0, 2)}));
     // The lost mission's records are skipped.
-    campaign->AddChapter(
-        Chapter("second", {Mission("b", 2, 0, 4), Mission("c", 0, 0, 1), Mission("d", 0, 0, 2)}));
+    campaign->AddChapter(Chapter("second", {FinishedMission("b", 2, 0, 4), FinishedMission("c", 0, 0, 1),
+                                            FinishedMission("d", 0, 0, 2)}));
     const struct {
         int index;
         std::vector<std::string> record;
@@ -97,7 +99,7 @@ TEST(ScenarioStatistics, RunningRecordIndicesPassThroughTheCountedChildren) {
 }
 
 TEST(ScenarioStatistics, IndicesOutsideTheRecordsAnswerNothing) {
-    CRefPtr<CMissionStatistics> mission = Mission("m", 0, 5, 2);
+    CRefPtr<CMissionStatistics> mission = FinishedMission("m", 0, 5, 2);
     CRefPtr<CChapterStatistics> chapter = Chapter("c", {mission});
     CRefPtr<CCampaignStatistics> campaign = new CCampaignStatistics;
     campaign->AddChapter(chapter);
@@ -120,15 +122,16 @@ TEST(ScenarioStatistics, IndicesOutsideTheRecordsAnswerNothing) {
 }
 
 TEST(ScenarioStatistics, CountersWrapInsteadOfOverflowing) {
-    CRefPtr<CMissionStatistics> mission = Mission("m", 0, INT_MAX, 0);
+    CRefPtr<CMissionStatistics> mission = FinishedMission("m", 0, INT_MAX, 0);
     mission->AddValue(3, 1);
     EXPECT_EQ(mission->GetValue(3), INT_MIN);
-    CRefPtr<CChapterStatistics> chapter = Chapter("c", {Mission("a", 0, INT_MAX, 0), Mission("b", 0, 2, 0)});
+    CRefPtr<CChapterStatistics> chapter =
+        Chapter("c", {FinishedMission("a", 0, INT_MAX, 0), FinishedMission("b", 0, 2, 0)});
     EXPECT_EQ(chapter->GetValue(3), INT_MIN + 1);
 }
 
 TEST(ScenarioStatistics, AMissionComesBackFromASave) {
-    CRefPtr<CMissionStatistics> mission = Mission("mission", 0, 0, 2);
+    CRefPtr<CMissionStatistics> mission = FinishedMission("mission", 0, 0, 2);
     for (int index = 0; index < NUM_MISSION_COUNTERS; ++index)
         mission->SetValue(index, index * 10 - 50);
     mission->SetValue(COUNTER_OBJECTIVES, 4);
@@ -147,8 +150,8 @@ TEST(ScenarioStatistics, AMissionComesBackFromASave) {
 TEST(ScenarioStatistics, ACampaignTreeComesBackFromASave) {
     CRefPtr<CCampaignStatistics> campaign = new CCampaignStatistics;
     campaign->Init("campaign", 1);
-    campaign->AddChapter(Chapter("first", {Mission("a", 0, 5, 1), Mission("b", -1, 7, 1)}));
-    campaign->AddChapter(Chapter("second", {Mission("c", 0, 11, 2)}));
+    campaign->AddChapter(Chapter("first", {FinishedMission("a", 0, 5, 1), FinishedMission("b", -1, 7, 1)}));
+    campaign->AddChapter(Chapter("second", {FinishedMission("c", 0, 11, 2)}));
 
     CRefPtr<CCampaignStatistics> loaded = RoundTrip(campaign.Get());
     ASSERT_TRUE(loaded);
@@ -164,11 +167,11 @@ TEST(ScenarioStatistics, ACampaignTreeComesBackFromASave) {
 }
 
 TEST(ScenarioStatistics, LoadingAChapterReplacesItsMissions) {
-    CRefPtr<CChapterStatistics> saved = Chapter("saved", {Mission("a", 0, 5, 0)});
+    CRefPtr<CChapterStatistics> saved = Chapter("saved", {FinishedMission("a", 0, 5, 0)});
     const Bytes bytes = Save([&](IStructureSaver* saver) { saved->Serialize(saver); }, ScenarioFactory());
 
-    CRefPtr<CMissionStatistics> old = Mission("old", 0, 1, 0);
-    CRefPtr<CChapterStatistics> loaded = Chapter("loaded", {old, Mission("older", 0, 1, 0)});
+    CRefPtr<CMissionStatistics> old = FinishedMission("old", 0, 1, 0);
+    CRefPtr<CChapterStatistics> loaded = Chapter("loaded", {old, FinishedMission("older", 0, 1, 0)});
     loaded->Serialize(Open(bytes, ScenarioFactory()));
 
     EXPECT_EQ(loaded->GetName(), "saved");
@@ -205,7 +208,7 @@ TEST(ScenarioStatistics, LoadedCountersAreTwentyFourAndNoFewerObjectivesThanComp
 }
 
 TEST(ScenarioStatistics, MissingChunksLeaveTheMissionAsItWas) {
-    CRefPtr<CMissionStatistics> mission = Mission("kept", 0, 5, 2);
+    CRefPtr<CMissionStatistics> mission = FinishedMission("kept", 0, 5, 2);
     std::string name = "renamed";
     LoadWritten(mission.Get(), [&](IStructureSaver* saver) { SerializeString(saver, 1, name); });
 
@@ -220,7 +223,7 @@ TEST(ScenarioStatistics, MissingChunksLeaveTheMissionAsItWas) {
 }
 
 TEST(ScenarioStatistics, LosingTheLastOwnerEmptiesTheRecords) {
-    CRefPtr<CMissionStatistics> mission = Mission("m", 1, 5, 2);
+    CRefPtr<CMissionStatistics> mission = FinishedMission("m", 1, 5, 2);
     CRefPtr<CChapterStatistics> chapter = Chapter("c", {mission});
     CRefPtr<CCampaignStatistics> campaign = new CCampaignStatistics;
     campaign->Init("campaign", 4);

@@ -72,6 +72,9 @@ void LoadWritten(T* record, F write) {
     record->Serialize(Open(bytes, ScenarioFactory()));
 }
 
+// The unit class of riflemen.
+constexpr int RIFLEMAN_CLASS = 0x10001;
+
 // A game database of infantry types, each of a unit class with experience
 // levels, and of chapters. Other types are not units.
 class CUnitTypes : public CNullObjectsDB {

@@ -26,7 +26,6 @@ public:
     CRegistrySlot oSlot{GetSingletonGlobal_Hook(), SINGLETON_TEXT_MANAGER};
 };
 
-constexpr int RIFLEMAN_CLASS = 0x10001;
 constexpr int TANK_CLASS = 0x100001;
 constexpr int FLAT_CLASS = 0x40001;
 constexpr int BARE_CLASS = 0x40002;

@@ -89,7 +89,7 @@ private:
     CRegistrySlot oInputSlot{SINGLETON_INPUT, pInput.Get()};
 };
 
-GUID Mission(unsigned char first) {
+GUID MissionGuid(unsigned char first) {
     GUID mission = {};
     mission.Data1 = first;
     mission.Data4[7] = 0xAB;
@@ -108,7 +108,7 @@ TEST(UserProfile, EveryChangeMarksTheProfileChangedAndARepeatDoesNot) {
         {"cut scene", [](CUserProfile* profile) { profile->AddCutScene("movies\\intro_only"); }, false},
         {"MOD", [](CUserProfile* profile) { profile->SetMOD("mymod\\"); }, false},
         {"chat relation", [](CUserProfile* profile) { profile->SetChatRelation(L"Ann", 2); }, false},
-        {"load counter", [](CUserProfile* profile) { profile->IncLoadCounter(Mission(1)); }, true},
+        {"load counter", [](CUserProfile* profile) { profile->IncLoadCounter(MissionGuid(1)); }, true},
         {"help screen", [](CUserProfile* profile) { profile->SetHelpScreenShown(3, 1); }, true},
         {"help screen variant beyond the mask",
          [](CUserProfile* profile) { profile->SetHelpScreenShown(3, 20); }, true},
@@ -138,7 +138,7 @@ TEST(UserProfile, LookupsOfMissingEntriesGiveZeroOrTheDefault) {
     EXPECT_EQ(profile->GetVar("missing", 8), 8);
     EXPECT_FALSE(profile->IsChanged());
     EXPECT_EQ(profile->GetChatRelation(L"Ann"), 0);
-    EXPECT_EQ(profile->GetLoadCounter(Mission(1)), 0);
+    EXPECT_EQ(profile->GetLoadCounter(MissionGuid(1)), 0);
     EXPECT_EQ(profile->GetTemplateUsage("t"), 0);
     EXPECT_EQ(profile->GetTemplateGraphUsage("t", "g"), 0);
     EXPECT_EQ(profile->GetNumCutScenes(), 0);
@@ -148,11 +148,11 @@ TEST(UserProfile, LookupsOfMissingEntriesGiveZeroOrTheDefault) {
     profile->SetVar("Autodetect.VideoCard", 11);
     EXPECT_EQ(profile->GetVar("Autodetect.VideoCard", -5), 11);
     EXPECT_EQ(profile->GetVar("autodetect.videocard", -5), -5);
-    profile->IncLoadCounter(Mission(1));
-    profile->IncLoadCounter(Mission(1));
-    profile->IncLoadCounter(Mission(2));
-    EXPECT_EQ(profile->GetLoadCounter(Mission(1)), 2);
-    EXPECT_EQ(profile->GetLoadCounter(Mission(2)), 1);
+    profile->IncLoadCounter(MissionGuid(1));
+    profile->IncLoadCounter(MissionGuid(1));
+    profile->IncLoadCounter(MissionGuid(2));
+    EXPECT_EQ(profile->GetLoadCounter(MissionGuid(1)), 2);
+    EXPECT_EQ(profile->GetLoadCounter(MissionGuid(2)), 1);
     profile->AddCutScene("b");
     profile->AddCutScene("a");
     profile->AddCutScene("b");
@@ -233,8 +233,8 @@ TEST(UserProfile, TheConfigurationHoldsOptionsInputAndTablesInTheirOrder) {
     saved->SetChatRelation(L"\u0416enya", 2);
     saved->SetMOD("mymod\\");
     saved->SetVar("Autodetect.VideoCard", 12);
-    saved->IncLoadCounter(Mission(7));
-    saved->IncLoadCounter(Mission(7));
+    saved->IncLoadCounter(MissionGuid(7));
+    saved->IncLoadCounter(MissionGuid(7));
     const std::string text = WriteTree([&](IDataTree* tree) { saved->LoadConfig(tree); });
     EXPECT_EQ(callLog, (std::vector<std::string>{"options.SerializeTree", "input.SerializeSettings"}));
     EXPECT_FALSE(saved->IsChanged());
@@ -255,7 +255,7 @@ TEST(UserProfile, TheConfigurationHoldsOptionsInputAndTablesInTheirOrder) {
     CProfileServices fresh;
     CRefPtr<CUserProfile> loaded = new CUserProfile;
     loaded->SetVar("Stale", 1);
-    loaded->IncLoadCounter(Mission(9));
+    loaded->IncLoadCounter(MissionGuid(9));
     ReadTree(text, [&](IDataTree* tree) { loaded->LoadConfig(tree); });
     EXPECT_FALSE(loaded->IsChanged());
     EXPECT_EQ(fresh.pInput->GetBinding("fire"), 32);
@@ -269,8 +269,8 @@ TEST(UserProfile, TheConfigurationHoldsOptionsInputAndTablesInTheirOrder) {
     EXPECT_EQ(loaded->GetMOD(), "mymod\\");
     EXPECT_EQ(loaded->GetVar("Autodetect.VideoCard", 0), 12);
     EXPECT_EQ(loaded->GetVar("Stale", -1), -1);
-    EXPECT_EQ(loaded->GetLoadCounter(Mission(7)), 2);
-    EXPECT_EQ(loaded->GetLoadCounter(Mission(9)), 0);
+    EXPECT_EQ(loaded->GetLoadCounter(MissionGuid(7)), 2);
+    EXPECT_EQ(loaded->GetLoadCounter(MissionGuid(9)), 0);
 }
 
 TEST(UserProfile, AReadConfigurationKeepsFourAnglesAndTheFirstCountOfAMission) {
@@ -315,14 +315,14 @@ TEST(UserProfile, MissingKeysKeepTheTablesButNotTheLoadCounters) {
     profile->SetVar("kept", 1);
     profile->AddCutScene("kept");
     profile->AddTemplateUsage("kept", 1, "g", 1, 2, 1);
-    profile->IncLoadCounter(Mission(1));
+    profile->IncLoadCounter(MissionGuid(1));
     ReadTree("<base><Variables/></base>", [&](IDataTree* tree) { profile->LoadConfig(tree); });
     // A present container empties its table; absent ones keep theirs.
     EXPECT_EQ(profile->GetVar("kept", -1), -1);
     EXPECT_EQ(profile->GetNumCutScenes(), 1);
     EXPECT_EQ(profile->GetTemplateUsage("kept"), 1);
     EXPECT_EQ(profile->GetAnglesUsage(2), 1);
-    EXPECT_EQ(profile->GetLoadCounter(Mission(1)), 0);
+    EXPECT_EQ(profile->GetLoadCounter(MissionGuid(1)), 0);
 }
 
 TEST(UserProfile, DefaultsGoToTheOptionsAndTheInputOnly) {
@@ -356,7 +356,7 @@ TEST(UserProfile, ClearingReturnsTheProfileToItsNewState) {
         owner->AddTemplateUsage("t", 1, "g", 1, 0, 3);
         owner->SetChatRelation(L"Ann", 2);
         owner->SetMOD("m\\");
-        owner->IncLoadCounter(Mission(1));
+        owner->IncLoadCounter(MissionGuid(1));
     }
     EXPECT_EQ(watcher->IsValid(), 0);
     EXPECT_FALSE(watcher->IsChanged());
@@ -368,7 +368,7 @@ TEST(UserProfile, ClearingReturnsTheProfileToItsNewState) {
     EXPECT_EQ(watcher->GetAnglesUsage(3), 0);
     EXPECT_EQ(watcher->GetChatRelation(L"Ann"), 0);
     EXPECT_EQ(watcher->GetMOD(), "");
-    EXPECT_EQ(watcher->GetLoadCounter(Mission(1)), 0);
+    EXPECT_EQ(watcher->GetLoadCounter(MissionGuid(1)), 0);
 }
 
 }  // namespace

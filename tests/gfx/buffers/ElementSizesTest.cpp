@@ -5,11 +5,11 @@
 
 namespace {
 
-constexpr DWORD XYZ = 0x2;
-constexpr DWORD NORMAL = 0x10;
-constexpr DWORD POINT_SIZE = 0x20;
-constexpr DWORD DIFFUSE = 0x40;
-constexpr DWORD SPECULAR = 0x80;
+constexpr DWORD FVF_XYZ = 0x2;
+constexpr DWORD FVF_NORMAL = 0x10;
+constexpr DWORD FVF_POINT_SIZE = 0x20;
+constexpr DWORD FVF_DIFFUSE = 0x40;
+constexpr DWORD FVF_SPECULAR = 0x80;
 
 constexpr DWORD TextureSets(DWORD count) { return count << 8; }
 
@@ -29,18 +29,19 @@ TEST(ElementSizesTest, VertexSizeAddsUpTheParts) {
         {0xA, 24},
         {0xC, 28},
         {0xE, 32},
-        {XYZ | NORMAL, 24},
-        {XYZ | DIFFUSE, 16},
-        {XYZ | SPECULAR, 16},
-        {XYZ | POINT_SIZE, 12},
+        {FVF_XYZ | FVF_NORMAL, 24},
+        {FVF_XYZ | FVF_DIFFUSE, 16},
+        {FVF_XYZ | FVF_SPECULAR, 16},
+        {FVF_XYZ | FVF_POINT_SIZE, 12},
         // The sizes of texture coordinates (bits 16 and up) are not counted.
-        {XYZ | TextureSets(1) | 0x30000, 20},
-        {NORMAL | DIFFUSE, 16},
+        {FVF_XYZ | TextureSets(1) | 0x30000, 20},
+        {FVF_NORMAL | FVF_DIFFUSE, 16},
     };
     for (const auto& c : CASES)
         EXPECT_EQ(GetVertexSize(c.format), c.size) << std::hex << c.format;
     for (DWORD sets = 0; sets < 16; ++sets)
-        EXPECT_EQ(GetVertexSize(XYZ | TextureSets(sets)), 12 + (sets <= 8 ? 8 * static_cast<int>(sets) : 0))
+        EXPECT_EQ(GetVertexSize(FVF_XYZ | TextureSets(sets)),
+                  12 + (sets <= 8 ? 8 * static_cast<int>(sets) : 0))
             << sets << " texture sets";
 }
 

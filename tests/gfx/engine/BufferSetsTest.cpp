@@ -12,9 +12,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr DWORD FVF_450 = 450;  // 28-byte vertices
-constexpr int TRIANGLES = 4;
-
 class BufferSetsTest : public CBufferEngineFixture {
 protected:
     CRefPtr<IGFXVertices> Vertices(int count, int primitiveType = TRIANGLES, IGFXVertices* reuse = nullptr) {

@@ -9,6 +9,16 @@
 #include "base/share/ISharedManager.h"
 #include "tests/gfx/engine/EngineTestSupport.h"
 
+// Vertex formats: 28-byte vertices (position, diffuse, specular, one texture
+// set) and 32-byte ones (position, normal, one texture set).
+constexpr DWORD FVF_450 = 450;
+constexpr DWORD FVF_274 = 274;
+// Primitive types as IGFX takes them.
+constexpr int LINES = 2;
+constexpr int LINE_STRIP = 3;
+constexpr int TRIANGLES = 4;
+constexpr int TRIANGLE_STRIP = 5;
+
 // Each Clear writes "<name> Clear <mode> <frame> <bytes>" into a log that
 // the managers share, and drops nothing.
 class CRecordingManager : public CTRefCount<ISharedManager> {

@@ -13,13 +13,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr DWORD FVF_450 = 450;  // 28-byte vertices
-constexpr DWORD FVF_274 = 274;  // 32-byte vertices
-constexpr int LINES = 2;
-constexpr int LINE_STRIP = 3;
-constexpr int TRIANGLES = 4;
-constexpr int TRIANGLE_STRIP = 5;
-
 SDrawRect Rect(float left, float top, float right, float bottom, D3DCOLOR specular = 0) {
     return {left, top, right, bottom, 0.25f, 0.5f, 0.75f, 1.0f, 0xFF102030, specular, 0.5f};
 }

@@ -2,7 +2,8 @@
 // The graphics engine driven through IGFX on a scripted Direct3D: the usual
 // script (one adapter, a few modes, every check accepting), a fixture that
 // installs it and checks at the end that the engine gave back every object of
-// Direct3D, and readers of what the engine saved.
+// Direct3D, readers of what the engine saved, and an image that takes the
+// engine's pictures.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,13 @@ struct SSavedEngine {
 };
 
 SSavedEngine SaveEngine(IGFX* engine);
+
+// Colours as the engine takes them, 0xAARRGGBB.
+constexpr D3DCOLOR BLACK = 0xFF000000;
+constexpr D3DCOLOR WHITE = 0xFFFFFFFF;
+// The colour channels of a picture's pixel: a screenshot's alpha is the
+// display's business.
+constexpr uint32_t COLOUR_BITS = 0x00FFFFFF;
 
 // An image of the size given, every pixel `fill` to begin with.
 class CTestImage : public CTRefCount<IImage> {

@@ -10,9 +10,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr DWORD FVF_274 = 274;
-constexpr int TRIANGLES = 4;
-
 // A mesh whose every load brings the parts the test gave it.
 class CTestMesh : public CTRefCount<IGFXMesh>, public IMeshParts {
 public:

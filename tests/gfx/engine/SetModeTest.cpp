@@ -13,7 +13,7 @@
 
 namespace {
 
-using Corners = std::array<LONG, 4>;
+using RectSides = std::array<LONG, 4>;
 
 class SetModeTest : public CEngineFixture {
 protected:
@@ -26,7 +26,7 @@ protected:
     }
 
     // The screen rectangle: left, top, right, bottom.
-    Corners ScreenRect() {
+    RectSides ScreenRect() {
         RECT rect = {-1, -1, -1, -1};
         engine->GetScreenRect(&rect);
         return {rect.left, rect.top, rect.right, rect.bottom};
@@ -101,7 +101,7 @@ TEST_F(SetModeTest, ASizeTheAdapterLacksIsRefused) {
     EXPECT_FALSE(engine->SetMode(1280, 1024, 32, 0, 1, 0));
     EXPECT_FALSE(engine->SetMode(800, 601, 16, 0, 1, 0));
     EXPECT_EQ(d3d->Count("Reset"), 0);
-    EXPECT_EQ(ScreenRect(), (Corners{0, 0, 800, 600}));
+    EXPECT_EQ(ScreenRect(), (RectSides{0, 0, 800, 600}));
 }
 
 TEST_F(SetModeTest, AWindowTakesTheDesktopsFormatAndAtMostItsSize) {
@@ -132,7 +132,7 @@ TEST_F(SetModeTest, AWindowTakesTheDesktopsFormatAndAtMostItsSize) {
         EXPECT_EQ(presented.FullScreen_RefreshRateInHz, 0u);
         EXPECT_EQ(presented.FullScreen_PresentationInterval, D3DPRESENT_INTERVAL_DEFAULT);
         EXPECT_EQ(ScreenRect(),
-                  (Corners{0, 0, static_cast<LONG>(test.backWidth), static_cast<LONG>(test.backHeight)}));
+                  (RectSides{0, 0, static_cast<LONG>(test.backWidth), static_cast<LONG>(test.backHeight)}));
     }
 }
 
@@ -409,7 +409,7 @@ TEST_F(SetModeTest, ASecondModeResetsTheDeviceAfterReleasingWhatItUses) {
          {"SetRenderState 27 1", "SetRenderState 19 5", "SetRenderState 20 6", "SetRenderState 137 0",
           "SetTextureStageState 2 17 1", "SetViewport 0 0 1024 768 0 1"})
         EXPECT_NE(std::find(reset, d3d->log.end(), line), d3d->log.end()) << line << " after the reset";
-    EXPECT_EQ(ScreenRect(), (Corners{0, 0, 1024, 768}));
+    EXPECT_EQ(ScreenRect(), (RectSides{0, 0, 1024, 768}));
 }
 
 TEST_F(SetModeTest, AFailedResetOrAMissingDepthSurfaceStillSetsTheMode) {
@@ -423,7 +423,7 @@ TEST_F(SetModeTest, AFailedResetOrAMissingDepthSurfaceStillSetsTheMode) {
 TEST_F(SetModeTest, TheScreenRectangleMovesWithTheWindowPosition) {
     StartDevice(800, 600);
     EXPECT_NE(engine->SetWindowPosition(30, 40), 0);
-    EXPECT_EQ(ScreenRect(), (Corners{30, 40, 830, 640}));
+    EXPECT_EQ(ScreenRect(), (RectSides{30, 40, 830, 640}));
     RECT rect = {};
     EXPECT_EQ(engine->GetScreenRect(&rect), &rect);
 }

@@ -11,10 +11,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr DWORD FVF_450 = 450;  // 28-byte vertices
-constexpr DWORD FVF_274 = 274;  // 32-byte vertices
-constexpr int TRIANGLES = 4;
-
 class TempBuffersTest : public CBufferEngineFixture {
 protected:
     // A fresh engine with a device, its log empty.

@@ -22,14 +22,13 @@
 
 namespace {
 
-constexpr int WIDTH = 320;
-constexpr int HEIGHT = 240;
+constexpr int BOAT_SCREEN_WIDTH = 320;
+constexpr int BOAT_SCREEN_HEIGHT = 240;
 // World units across the screen, and from the camera to the boat's centre.
 constexpr float VIEW_WIDTH = 4.0f;
 constexpr float VIEW_HEIGHT = 3.0f;
 constexpr float CAMERA_DISTANCE = 10.0f;
-constexpr D3DCOLOR BACKGROUND = 0xFF2040A0;
-constexpr uint32_t COLOUR_BITS = 0x00FFFFFF;
+constexpr D3DCOLOR BOAT_BACKGROUND = 0xFF2040A0;
 
 // Seen from behind, looking along +x with z up: the screen's x is the
 // world's y and its y the world's z, around the centre given. The engine's
@@ -57,13 +56,13 @@ class SampleMeshTest : public CSampleDeviceFixture {
 protected:
     void SetUp() override {
         CSampleDeviceFixture::SetUp();
-        ASSERT_TRUE(StartDevice(WIDTH, HEIGHT));
+        ASSERT_TRUE(StartDevice(BOAT_SCREEN_WIDTH, BOAT_SCREEN_HEIGHT));
     }
 
     // The boat drawn whole, every part with the identity, lit by a white
     // light travelling along `direction`.
     CRefPtr<CTestImage> DrawLit(IGFXMesh* boat, const CVec3& direction) {
-        EXPECT_TRUE(pEngine->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BACKGROUND, 1.0f, 0));
+        EXPECT_TRUE(pEngine->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BOAT_BACKGROUND, 1.0f, 0));
         EXPECT_TRUE(pEngine->BeginScene());
         pEngine->SetViewMatrix(ViewFromBehind(boat->GetBoundingBox()->center));
         pEngine->SetProjectionMatrix(Orthographic());
@@ -124,27 +123,29 @@ TEST_F(SampleMeshTest, TheBoatCoversTheRectangleOfItsBoundsAndIsLitFromTheSideOf
     const CRefPtr<CTestImage> lit = DrawLit(boat, {1.0f, 0.0f, 0.0f});
     const CRefPtr<CTestImage> unlit = DrawLit(boat, {-1.0f, 0.0f, 0.0f});
 
-    const float pixelsPerUnit = WIDTH / VIEW_WIDTH;
-    const float left = WIDTH / 2.0f - box.halfSize.y * pixelsPerUnit;
-    const float right = WIDTH / 2.0f + box.halfSize.y * pixelsPerUnit;
-    const float top = HEIGHT / 2.0f - box.halfSize.z * pixelsPerUnit;
-    const float bottom = HEIGHT / 2.0f + box.halfSize.z * pixelsPerUnit;
+    const float pixelsPerUnit = BOAT_SCREEN_WIDTH / VIEW_WIDTH;
+    const float left = BOAT_SCREEN_WIDTH / 2.0f - box.halfSize.y * pixelsPerUnit;
+    const float right = BOAT_SCREEN_WIDTH / 2.0f + box.halfSize.y * pixelsPerUnit;
+    const float top = BOAT_SCREEN_HEIGHT / 2.0f - box.halfSize.z * pixelsPerUnit;
+    const float bottom = BOAT_SCREEN_HEIGHT / 2.0f + box.halfSize.z * pixelsPerUnit;
     ASSERT_GT(right - left, 8.0f);
     ASSERT_GT(bottom - top, 8.0f);
     int inside = 0;
-    for (int y = 0; y < HEIGHT; ++y) {
-        for (int x = 0; x < WIDTH; ++x) {
+    for (int y = 0; y < BOAT_SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < BOAT_SCREEN_WIDTH; ++x) {
             // A pixel's edge may go either way.
             const bool within = x >= left + 1 && x + 1 <= right - 1 && y >= top + 1 && y + 1 <= bottom - 1;
             const bool outside = x + 1 <= left - 1 || x >= right + 1 || y + 1 <= top - 1 || y >= bottom + 1;
-            const uint32_t pixel = lit->Pixels()[static_cast<size_t>(y) * WIDTH + x] & COLOUR_BITS;
+            const uint32_t pixel =
+                lit->Pixels()[static_cast<size_t>(y) * BOAT_SCREEN_WIDTH + x] & COLOUR_BITS;
             if (outside) {
-                ASSERT_EQ(pixel, BACKGROUND & COLOUR_BITS) << "outside the bounds at " << x << "," << y;
+                ASSERT_EQ(pixel, BOAT_BACKGROUND & COLOUR_BITS) << "outside the bounds at " << x << "," << y;
             }
             if (!within)
                 continue;
-            ASSERT_NE(pixel, BACKGROUND & COLOUR_BITS) << "inside the bounds at " << x << "," << y;
-            const uint32_t dark = unlit->Pixels()[static_cast<size_t>(y) * WIDTH + x] & COLOUR_BITS;
+            ASSERT_NE(pixel, BOAT_BACKGROUND & COLOUR_BITS) << "inside the bounds at " << x << "," << y;
+            const uint32_t dark =
+                unlit->Pixels()[static_cast<size_t>(y) * BOAT_SCREEN_WIDTH + x] & COLOUR_BITS;
             ASSERT_GT(Brightness(pixel), Brightness(dark) + 300) << "lit against unlit at " << x << "," << y;
             ++inside;
         }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* COLOR_VARIABLE = "Scene.Colors.Summer.Text.Default.Color";
 
-Bytes Save(const std::function<void(IStructureSaver*)>& write) {
+Bytes SaveThroughKavio(const std::function<void(IStructureSaver*)>& write) {
     CRefPtr<IDataStream> stream = new CMemFileStream;
     {
         CRefPtr<IStructureSaver> saver =
@@ -27,7 +27,7 @@ Bytes Save(const std::function<void(IStructureSaver*)>& write) {
     return StreamBytes(stream);
 }
 
-CRefPtr<IStructureSaver> Open(const Bytes& bytes) {
+CRefPtr<IStructureSaver> OpenThroughKavio(const Bytes& bytes) {
     return GetKavioBinding().pSLS->CreateStructureSaver(MemoryStream(bytes), SSM_READ, nullptr);
 }
 
@@ -238,9 +238,9 @@ TEST_F(GFXTextTest, SavedStateReadsBackAndInvalidatesTheLayout) {
     pText->SetColor(0x11223344);
     pText->EnableIndent(false);
     pText->SetIndent(9);
-    const Bytes bytes = Save([&](IStructureSaver* saver) { pText->Serialize(saver); });
+    const Bytes bytes = SaveThroughKavio([&](IStructureSaver* saver) { pText->Serialize(saver); });
 
-    CRefPtr<IStructureSaver> chunks = Open(bytes);
+    CRefPtr<IStructureSaver> chunks = OpenThroughKavio(bytes);
     const struct {
         ChunkID id;
         int length;
@@ -259,7 +259,7 @@ TEST_F(GFXTextTest, SavedStateReadsBackAndInvalidatesTheLayout) {
     copy->SetFont(pFont);
     copy->SetWidth(100);
     ASSERT_EQ(copy->GetLineCount(), 1);
-    EXPECT_EQ(copy->Serialize(Open(bytes)), 0);
+    EXPECT_EQ(copy->Serialize(OpenThroughKavio(bytes)), 0);
     EXPECT_TRUE(copy->GetLines().empty());
     auto* source = dynamic_cast<CTestTextSource*>(copy->GetText());
     ASSERT_NE(source, nullptr);
@@ -278,7 +278,7 @@ TEST_F(GFXTextTest, SavedStateReadsBackAndInvalidatesTheLayout) {
 }
 
 TEST_F(GFXTextTest, ASavedObjectOfAnotherClassReadsAsNone) {
-    const Bytes bytes = Save([&](IStructureSaver* saver) {
+    const Bytes bytes = SaveThroughKavio([&](IStructureSaver* saver) {
         for (auto [id, object] : {std::pair<ChunkID, IRefCount*>{CHUNK_GFX_TEXT_SOURCE, pFont.Get()},
                                   {CHUNK_GFX_TEXT_FONT, pSource.Get()}}) {
             saver->StartChunk(id);
@@ -287,7 +287,7 @@ TEST_F(GFXTextTest, ASavedObjectOfAnotherClassReadsAsNone) {
         }
     });
     Attach(30);
-    pText->Serialize(Open(bytes));
+    pText->Serialize(OpenThroughKavio(bytes));
     EXPECT_EQ(pText->GetText(), nullptr);
     EXPECT_EQ(pText->GetFont(), nullptr);
 }

@@ -9,18 +9,18 @@
 
 namespace {
 
-constexpr D3DCOLOR DIFFUSE = 0x80FF2010;
-constexpr D3DCOLOR SPECULAR = 0xFF000000;
+constexpr D3DCOLOR GLYPH_DIFFUSE = 0x80FF2010;
+constexpr D3DCOLOR GLYPH_SPECULAR = 0xFF000000;
 constexpr SGlyphRect CLIP = {10, 10, 50, 50};
 
-std::vector<float> Corners(const SGlyphRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+std::vector<float> SidesOf(const SGlyphRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
 TEST(GlyphQuadsTest, ThePenStepsOverAThenEmitsThenStepsOverBAndC) {
     SFontMetrics metrics;
     metrics.header = {};
     metrics.characters['x'] = {0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 6.0f, 1.0f, 8.0f};
     SGlyphLists lists;
-    SGlyphQuadEmitter emitter = {lists, 16.0f, DIFFUSE, SPECULAR};
+    SGlyphQuadEmitter emitter = {lists, 16.0f, GLYPH_DIFFUSE, GLYPH_SPECULAR};
     uint16_t previous = 0;
     const float pen = PenStep(metrics, previous, 'x', 10.0f,
                               [&](const SFontGlyph& glyph, float x) { emitter.EmitQuad(glyph, x, 20.0f); });
@@ -35,8 +35,8 @@ TEST(GlyphQuadsTest, ThePenStepsOverAThenEmitsThenStepsOverBAndC) {
         EXPECT_EQ(std::vector<float>({v.x, v.y, v.u, v.v}), std::vector<float>(expected[i], expected[i] + 4))
             << "vertex " << i;
         EXPECT_EQ(v.z, 0.0f);
-        EXPECT_EQ(v.diffuse, DIFFUSE);
-        EXPECT_EQ(v.specular, SPECULAR);
+        EXPECT_EQ(v.diffuse, GLYPH_DIFFUSE);
+        EXPECT_EQ(v.specular, GLYPH_SPECULAR);
     }
     EXPECT_EQ(lists.indices, std::vector<uint16_t>({2, 1, 0, 1, 2, 3}));
 
@@ -85,9 +85,9 @@ TEST(GlyphQuadsTest, ClipQuadCutsTheQuadAndItsTextureRectangleToTheClip) {
         ASSERT_EQ(ClipQuad(CLIP, quad, tex), c.kept) << c.name;
         if (!c.kept)
             continue;
-        EXPECT_EQ(Corners(quad), Corners(c.clippedQuad)) << c.name;
-        const std::vector<float> got = Corners(tex);
-        const std::vector<float> expected = Corners(c.clippedTex);
+        EXPECT_EQ(SidesOf(quad), SidesOf(c.clippedQuad)) << c.name;
+        const std::vector<float> got = SidesOf(tex);
+        const std::vector<float> expected = SidesOf(c.clippedTex);
         for (size_t i = 0; i < 4; ++i)
             EXPECT_FLOAT_EQ(got[i], expected[i]) << c.name << ", texture coordinate " << i;
     }
@@ -96,7 +96,7 @@ TEST(GlyphQuadsTest, ClipQuadCutsTheQuadAndItsTextureRectangleToTheClip) {
 TEST(GlyphQuadsTest, AClippedQuadIsAppendedCutOrNotAtAll) {
     const SFontGlyph glyph = {0.0f, 0.0f, 0.5f, 1.0f, 0.0f, 16.0f, 0.0f, 16.0f};
     SGlyphLists lists;
-    SGlyphQuadEmitter emitter = {lists, 16.0f, DIFFUSE, SPECULAR, CLIP};
+    SGlyphQuadEmitter emitter = {lists, 16.0f, GLYPH_DIFFUSE, GLYPH_SPECULAR, CLIP};
     emitter.EmitClippedQuad(glyph, 50.0f, 20.0f);
     EXPECT_TRUE(lists.Empty()) << "a quad whose left edge is the clip's right";
     emitter.EmitClippedQuad(glyph, 42.0f, 20.0f);

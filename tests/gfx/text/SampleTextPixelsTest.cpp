@@ -20,12 +20,10 @@
 
 namespace {
 
-constexpr int WIDTH = 320;
-constexpr int HEIGHT = 240;
+constexpr int TEXT_SCREEN_WIDTH = 320;
+constexpr int TEXT_SCREEN_HEIGHT = 240;
 constexpr int TEXT_PRESET = 3;
 constexpr int CULL_NONE = 1;  // Direct3D's D3DCULL_NONE
-constexpr D3DCOLOR BLACK = 0xFF000000;
-constexpr D3DCOLOR WHITE = 0xFFFFFFFF;
 // Per channel, between a blend on the device and the same blend reckoned here.
 constexpr int TOLERANCE = 2;
 
@@ -49,7 +47,7 @@ struct SPage {
 // point, mixed in by its alpha over what earlier glyphs left.
 std::vector<SRGB> ExpectedString(const char* text, int x, int y, const SFontMetrics& metrics,
                                  const SPage& page) {
-    std::vector<SRGB> screen(static_cast<size_t>(WIDTH) * HEIGHT, SRGB{});
+    std::vector<SRGB> screen(static_cast<size_t>(TEXT_SCREEN_WIDTH) * TEXT_SCREEN_HEIGHT, SRGB{});
     const auto height = static_cast<float>(metrics.header.height);
     float pen = static_cast<float>(x);
     uint16_t previous = 0;
@@ -64,7 +62,7 @@ std::vector<SRGB> ExpectedString(const char* text, int x, int y, const SFontMetr
                 const BYTE* texel = page.Texel(glyph.u1 + across * (glyph.u2 - glyph.u1),
                                                glyph.v1 + down * (glyph.v2 - glyph.v1));
                 const float alpha = static_cast<float>(texel[3]) / 255.0f;
-                SRGB& pixel = screen[static_cast<size_t>(py) * WIDTH + px];
+                SRGB& pixel = screen[static_cast<size_t>(py) * TEXT_SCREEN_WIDTH + px];
                 for (int channel = 0; channel < 3; ++channel)
                     pixel[channel] =
                         static_cast<float>(texel[2 - channel]) * alpha + pixel[channel] * (1 - alpha);
@@ -82,7 +80,7 @@ class SampleTextPixelsTest : public CSampleDeviceFixture {
 protected:
     void SetUp() override {
         CSampleDeviceFixture::SetUp();
-        ASSERT_TRUE(StartDevice(WIDTH, HEIGHT));
+        ASSERT_TRUE(StartDevice(TEXT_SCREEN_WIDTH, TEXT_SCREEN_HEIGHT));
         pFont = dynamic_cast<CFont*>(pFonts->GetFont("fonts\\medium"));
         ASSERT_NE(pFont, nullptr);
         ASSERT_NE(pFont->GetPage(), nullptr);
@@ -91,8 +89,8 @@ protected:
     // What `draw` leaves on a black screen, in 2D mode: vertices in pixels,
     // since the projection maps the 2D view's centred pixels to the screen.
     CRefPtr<CTestImage> Screen(const std::function<void()>& draw) {
-        const CMatrix4 pixels = {
-            {2.0f / WIDTH, 0, 0, 0, 0, 2.0f / HEIGHT, 0, 0, 0, 0, 0.5f, 0.25f, 0, 0, 0, 1}};
+        const CMatrix4 pixels = {{2.0f / TEXT_SCREEN_WIDTH, 0, 0, 0, 0, 2.0f / TEXT_SCREEN_HEIGHT, 0, 0, 0, 0,
+                                  0.5f, 0.25f, 0, 0, 0, 1}};
         EXPECT_TRUE(pEngine->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BLACK, 1.0f, 0));
         EXPECT_TRUE(pEngine->BeginScene());
         EXPECT_TRUE(pEngine->SetProjectionMatrix(pixels));
@@ -141,7 +139,8 @@ TEST_F(SampleTextPixelsTest, AStringShowsItsGlyphsTexelsWhereThePenPutsThem) {
             }
         }
     }
-    EXPECT_LE(worst, TOLERANCE) << "at pixel " << worstAt % WIDTH << "," << worstAt / WIDTH;
+    EXPECT_LE(worst, TOLERANCE) << "at pixel " << worstAt % TEXT_SCREEN_WIDTH << ","
+                                << worstAt / TEXT_SCREEN_WIDTH;
     EXPECT_GT(lit, 100) << "the string shows";
 }
 
@@ -156,9 +155,10 @@ TEST_F(SampleTextPixelsTest, ATextDrawnIntoARectangleLeavesThePixelsOutsideItBla
     CRefPtr<CTestImage> image =
         Screen([&] { EXPECT_TRUE(pEngine->DrawText(text, RECTANGLE, -5, TEXT_DRAW_LEFT)); });
     int inside = 0;
-    for (int y = 0; y < HEIGHT; ++y) {
-        for (int x = 0; x < WIDTH; ++x) {
-            const bool lit = (image->Pixels()[static_cast<size_t>(y) * WIDTH + x] & 0xFFFFFF) != 0;
+    for (int y = 0; y < TEXT_SCREEN_HEIGHT; ++y) {
+        for (int x = 0; x < TEXT_SCREEN_WIDTH; ++x) {
+            const bool lit =
+                (image->Pixels()[static_cast<size_t>(y) * TEXT_SCREEN_WIDTH + x] & 0xFFFFFF) != 0;
             if (x >= RECTANGLE.left && x < RECTANGLE.right && y >= RECTANGLE.top && y < RECTANGLE.bottom)
                 inside += lit ? 1 : 0;
             else

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr D3DCOLOR WHITE = 0xFFFFFFFF;
-
 class StringDrawingTest : public CFontFixture {
 protected:
     void SetUp() override {

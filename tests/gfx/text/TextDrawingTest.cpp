@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr D3DCOLOR SPECULAR = 0xFF000000;
+constexpr D3DCOLOR TEXT_SPECULAR = 0xFF000000;
 constexpr const wchar_t* TEN_LINES = L"a\na\na\na\na\na\na\na\na\na";
 
 // The letters of TestTextMetrics with quads 20 high but lines 16 apart, so
@@ -44,7 +44,7 @@ protected:
         pSource->SetText(text);
         pText->SetWidth(static_cast<int>(rect.right - rect.left));
         SGlyphLists lists;
-        const bool answer = pText->BuildGeometry(flags, rect, y, color, SPECULAR, lists);
+        const bool answer = pText->BuildGeometry(flags, rect, y, color, TEXT_SPECULAR, lists);
         if (built != nullptr)
             *built = answer;
         return lists;
@@ -175,7 +175,7 @@ TEST_F(TextDrawingTest, ANewIndentMovesFirstLinesWithoutLayingTheTextOutAgain) {
     // Laid out again with 12, the first line would hold one word only.
     pText->SetIndent(12);
     SGlyphLists lists;
-    ASSERT_TRUE(pText->BuildGeometry(TEXT_DRAW_LEFT, rect, 0, 0, SPECULAR, lists));
+    ASSERT_TRUE(pText->BuildGeometry(TEXT_DRAW_LEFT, rect, 0, 0, TEXT_SPECULAR, lists));
     EXPECT_EQ(LeftsByLine(lists), (std::vector<std::vector<float>>{{12, 19, 25, 32}, {0, 7}}));
 }
 
@@ -219,7 +219,7 @@ TEST_F(TextDrawingTest, AColourOf0IsTheTextsOwn) {
         const SGlyphLists lists = Build(L"a", TEXT_DRAW_LEFT, {0, 0, 100, 100}, 0, nullptr, given);
         ASSERT_FALSE(lists.Empty());
         EXPECT_EQ(lists.vertices[0].diffuse, drawn);
-        EXPECT_EQ(lists.vertices[0].specular, SPECULAR);
+        EXPECT_EQ(lists.vertices[0].specular, TEXT_SPECULAR);
     }
 }
 

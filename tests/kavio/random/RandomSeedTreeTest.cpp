@@ -19,7 +19,7 @@ CRefPtr<IDataStream> TreeOf(CRandomGenSeed* seed) {
     return stream;
 }
 
-bool ReadTree(CRandomGenSeed* seed, const std::string& xml) {
+bool ReadSeedTree(CRandomGenSeed* seed, const std::string& xml) {
     CRefPtr<IDataTree> tree = CreateDataTreeXML(MemoryStream(xml), DTM_READ, "base");
     return seed->SerializeTree(tree);
 }
@@ -42,7 +42,7 @@ TEST(RandomSeedTreeTest, ElementsHoldTheBytesInHexadecimalInOrder) {
     EXPECT_EQ(xml.find("</RandRSL>") - rsl, 2048u);
 
     CRefPtr<CRandomGenSeed> loaded = new CRandomGenSeed;
-    EXPECT_TRUE(ReadTree(loaded, xml));
+    EXPECT_TRUE(ReadSeedTree(loaded, xml));
     EXPECT_EQ(std::memcmp(&loaded->state, &seed->state, sizeof(SIsaacState)), 0);
 }
 
@@ -50,7 +50,7 @@ TEST(RandomSeedTreeTest, MissingElementsKeepTheirFieldsAndBadCountersAreRefused)
     CRefPtr<CRandomGenSeed> seed = new CRandomGenSeed;
     seed->InitZero();
     const SIsaacState before = seed->state;
-    EXPECT_TRUE(ReadTree(seed, "<base><RandB>01000000</RandB></base>"));
+    EXPECT_TRUE(ReadSeedTree(seed, "<base><RandB>01000000</RandB></base>"));
     EXPECT_EQ(seed->state.RandB, 1u);
     EXPECT_EQ(seed->state.RandCounter, before.RandCounter);
     EXPECT_EQ(seed->state.RandMem[5], before.RandMem[5]);
@@ -58,7 +58,7 @@ TEST(RandomSeedTreeTest, MissingElementsKeepTheirFieldsAndBadCountersAreRefused)
     for (const char* counter : {"01010000", "ffffffff"}) {
         const std::string xml =
             std::string("<base><RandCounter>") + counter + "</RandCounter><RandA>ffffffff</RandA></base>";
-        EXPECT_FALSE(ReadTree(seed, xml)) << counter;
+        EXPECT_FALSE(ReadSeedTree(seed, xml)) << counter;
         EXPECT_EQ(seed->state.RandCounter, before.RandCounter) << counter;
         EXPECT_EQ(seed->state.RandA, before.RandA) << counter;
     }

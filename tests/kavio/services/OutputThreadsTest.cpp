@@ -19,12 +19,10 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int LINES = 3000;
 constexpr int SOURCE = 3;
 constexpr int COPY = 5;
-constexpr auto LIMIT = 20s;
+constexpr auto LIMIT = std::chrono::seconds(20);
 
 // Whether the lines that start with `prefix` are prefix0, prefix1, ... in
 // order and complete.

@@ -50,7 +50,8 @@ TEST(SaveLoadSystemTest, CreatesEveryStorageKind) {
         SCOPED_TRACE(k.kind);
         CRefPtr<IDataStorage> storage = sls.CreateStorage(path.c_str(), STREAM_ACCESS_READ, k.kind);
         ASSERT_NE(storage.Get(), nullptr);
-        EXPECT_EQ(typeid(*storage.Get()), k.type);
+        const IDataStorage& made = *storage.Get();
+        EXPECT_EQ(typeid(made), k.type);
         EXPECT_EQ(OpenText(storage, "packed.txt"), k.packed ? "packed" : "<null>");
         EXPECT_EQ(OpenText(storage, "loose.txt"), k.loose ? "loose" : "<null>");
     }
@@ -89,7 +90,9 @@ TEST(SaveLoadSystemTest, FactoriesMergeIntoTheCommonOne) {
     EXPECT_NE(common, &first);
     EXPECT_EQ(common->GetNumTypes(), 2);
     CRefPtr<IRefCount> replaced = common->CreateObject(2);
-    EXPECT_EQ(typeid(*replaced.Get()), typeid(COtherObject));
+    ASSERT_NE(replaced.Get(), nullptr);
+    const IRefCount& made = *replaced.Get();
+    EXPECT_EQ(typeid(made), typeid(COtherObject));
 }
 
 TEST(SaveLoadSystemTest, SaversGetTheFactoryAndTheGameDatabase) {

@@ -6,24 +6,23 @@
 #include <vector>
 
 #include "kavio/streams/ByteBlock.h"
+#include "tests/kavio/streams/PatternBytes.h"
 
 namespace {
 
 constexpr size_t KB = 1024;
 constexpr size_t MB = 1024 * KB;
 
-uint8_t Pattern(size_t i) { return static_cast<uint8_t>(i * 7 + i / 251); }
-
 // Fills the whole capacity, in use or not.
 void Fill(CByteBlock& block) {
     for (size_t i = 0; i < block.Capacity(); ++i)
-        block.Data()[i] = Pattern(i);
+        block.Data()[i] = PatternByte(i);
 }
 
 // Whether the first count bytes still hold the pattern.
 bool Holds(const CByteBlock& block, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        if (block.Data()[i] != Pattern(i))
+        if (block.Data()[i] != PatternByte(i))
             return false;
     }
     return true;
@@ -57,7 +56,7 @@ TEST(ByteBlockTest, ReallocationKeepsEveryByteOfTheOldCapacityThatFits) {
             EXPECT_EQ(block.Capacity(), capacities[i]);
             ASSERT_TRUE(Holds(block, kept)) << capacities[0] << " to " << capacities[i];
             // All of the new capacity can be written.
-            block.Data()[capacities[i] - 1] = Pattern(capacities[i] - 1);
+            block.Data()[capacities[i] - 1] = PatternByte(capacities[i] - 1);
         }
         EXPECT_EQ(block.Size(), capacities.front() / 3);
     }

@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "kavio/streams/MemFileStream.h"
+#include "tests/kavio/streams/PatternBytes.h"
 #include "tests/support/StreamTestKinds.h"
 
 namespace {
-
-std::vector<unsigned char> Pattern(size_t size) {
-    std::vector<unsigned char> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + i / 251);
-    return bytes;
-}
 
 class DataStreamTest : public ::testing::TestWithParam<StreamKind> {
 protected:
@@ -30,7 +24,7 @@ protected:
 };
 
 TEST_P(DataStreamTest, SeeksFromEachOrigin) {
-    const auto bytes = Pattern(100);
+    const auto bytes = PatternBytes(100);
     CRefPtr<IDataStream> stream = Make(bytes);
     ASSERT_EQ(stream->GetSize(), 100);
 
@@ -52,7 +46,7 @@ TEST_P(DataStreamTest, SeeksFromEachOrigin) {
 }
 
 TEST_P(DataStreamTest, LockedBaseMakesTheRestAStreamOfItsOwn) {
-    const auto bytes = Pattern(100);
+    const auto bytes = PatternBytes(100);
     CRefPtr<IDataStream> stream = Make(bytes);
     stream->Seek(10, SEEK_ORIGIN_BASE);
     EXPECT_EQ(stream->LockBegin(), 10);
@@ -76,7 +70,7 @@ TEST_P(DataStreamTest, LockedBaseMakesTheRestAStreamOfItsOwn) {
 }
 
 TEST_P(DataStreamTest, ReadPastTheEnd) {
-    CRefPtr<IDataStream> stream = Make(Pattern(100));
+    CRefPtr<IDataStream> stream = Make(PatternBytes(100));
     unsigned char got[10];
     stream->Seek(-4, SEEK_ORIGIN_END);
     EXPECT_EQ(stream->Read(got, 10), 4);
@@ -93,7 +87,7 @@ TEST_P(DataStreamTest, ReadPastTheEnd) {
 
 TEST_P(DataStreamTest, WritesGrowTheStream) {
     CRefPtr<IDataStream> stream = Make({});
-    const auto bytes = Pattern(300);
+    const auto bytes = PatternBytes(300);
     EXPECT_EQ(stream->Write(bytes.data(), 300), 300);
     EXPECT_EQ(stream->GetSize(), 300);
     // A write beyond the end leaves a gap of zero bytes.
@@ -111,7 +105,7 @@ TEST_P(DataStreamTest, WritesGrowTheStream) {
 }
 
 TEST_P(DataStreamTest, SetSizeCutsOrExtendsFromTheBase) {
-    const auto bytes = Pattern(100);
+    const auto bytes = PatternBytes(100);
     CRefPtr<IDataStream> stream = Make(bytes);
     stream->Seek(80, SEEK_ORIGIN_BASE);
     EXPECT_TRUE(stream->SetSize(50));
@@ -145,7 +139,7 @@ TEST_P(DataStreamTest, SetSizeCutsOrExtendsFromTheBase) {
 
 TEST_P(DataStreamTest, CopiesLargeStreamsInChunks) {
     // Over three chunks of 1 MB, with a remainder.
-    const auto bytes = Pattern(3 * 0x100000 + 12345);
+    const auto bytes = PatternBytes(3 * 0x100000 + 12345);
     CRefPtr<IDataStream> source = Make(bytes);
     CRefPtr<IDataStream> target = new CMemFileStream;
     source->Seek(1, SEEK_ORIGIN_BASE);

@@ -39,7 +39,7 @@ TEST_F(FileStreamTest, AccessModes) {
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.existing ? " on a file" : " on nothing"));
-        const std::string file = "f" + std::to_string(index++);
+        const std::string file = std::string("f").append(std::to_string(index++));
         if (c.existing)
             folder.Write(file, "hello");
         {

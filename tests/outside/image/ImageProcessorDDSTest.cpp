@@ -49,7 +49,10 @@ SPixelFormat FourCCFormat(const char* code) {
 
 // A DDS file of our own making: the header a reader needs, then the body.
 Bytes DDSFile(uint32_t width, uint32_t height, uint32_t mips, const SPixelFormat& format, const Bytes& body) {
-    Bytes file(128, 0);
+    // Sized at once, since GCC cannot bound the range that an insert moves
+    // after it reallocates.
+    constexpr size_t HEADER_SIZE = 128;
+    Bytes file(HEADER_SIZE + body.size(), 0);
     file[0] = 'D', file[1] = 'D', file[2] = 'S', file[3] = ' ';
     PutDword(file, 4, 124);
     PutDword(file, 8, 0x1007);
@@ -63,7 +66,7 @@ Bytes DDSFile(uint32_t width, uint32_t height, uint32_t mips, const SPixelFormat
     for (size_t i = 0; i < 4; ++i)
         PutDword(file, 92 + 4 * i, format.masks[i]);
     PutDword(file, 108, 0x1000);
-    file.insert(file.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), file.begin() + HEADER_SIZE);
     return file;
 }
 

@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "outside/image/IImage.h"
+#include "tests/outside/image/ImagePixels.h"
 
 namespace {
-
-std::vector<uint32_t> PixelsOf(IImage* image) {
-    return std::vector<uint32_t>(image->GetPixels(),
-                                 image->GetPixels() + image->GetWidth() * image->GetHeight());
-}
 
 CRefPtr<IImage> MakeImage(IImageProcessor* processor, int width, int height,
                           const std::vector<uint32_t>& pixels) {

@@ -4,12 +4,9 @@
 
 #include <vector>
 
-namespace {
+#include "tests/outside/image/ImagePixels.h"
 
-std::vector<uint32_t> PixelsOf(IImage* image) {
-    return std::vector<uint32_t>(image->GetPixels(),
-                                 image->GetPixels() + image->GetWidth() * image->GetHeight());
-}
+namespace {
 
 TEST(ImageTest, FillSetsEveryPixel) {
     CRefPtr<CImage> image = new CImage(3, 2);

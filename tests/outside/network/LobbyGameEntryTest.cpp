@@ -7,7 +7,7 @@
 
 namespace {
 
-SNetServerInfo Description() {
+SNetServerInfo AnnouncedDescription() {
     SNetServerInfo info;
     info.gameName = L"Evening";
     info.port = 8889;
@@ -19,8 +19,8 @@ SNetServerInfo Description() {
     return info;
 }
 
-SLobbyMessage Entry() {
-    SLobbyMessage entry = *MakeGameAnnouncement(Description());
+SLobbyMessage AnnouncedEntry() {
+    SLobbyMessage entry = *MakeGameAnnouncement(AnnouncedDescription());
     entry.type = LOBBY_GAME_ENTRY;
     entry.number = 40000;
     entry.fields.insert(entry.fields.begin(), "127.0.0.2");
@@ -46,7 +46,7 @@ TEST(LobbyGameEntryTest, AnEntryIsReadWholeOrRefused) {
         {"description grown", [](SLobbyMessage& m) { m.fields[1].push_back('\0'); }, false},
     };
     for (const SCase& test : cases) {
-        SLobbyMessage entry = Entry();
+        SLobbyMessage entry = AnnouncedEntry();
         test.change(entry);
         SLobbyGame game;
         game.host = "untouched";
@@ -66,7 +66,7 @@ TEST(LobbyGameEntryTest, AnEntryIsReadWholeOrRefused) {
 }
 
 TEST(LobbyGameEntryTest, ADescriptionTooLongForTheLobbyIsNotAnnounced) {
-    SNetServerInfo info = Description();
+    SNetServerInfo info = AnnouncedDescription();
     info.gameName.assign(LOBBY_MAX_TEXT / 2, L'x');
     EXPECT_FALSE(MakeGameAnnouncement(info).has_value());
     info.gameName = L"x";

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int VERSION = 5;
+constexpr int DISCOVERY_GAME_VERSION = 5;
 
 // A game found by a browser: its address text and description.
 struct SFound {
@@ -57,7 +57,7 @@ protected:
     INetDriver* MakeHost(const char* bind, const SNetServerInfo* info) {
         oEnvironment.Set("OSTENVAL_NET_BIND", bind);
         CRefPtr<INetDriver> host = new CNetDriver;
-        EXPECT_TRUE(host->Init(VERSION, NET_GAME_PORT, false));
+        EXPECT_TRUE(host->Init(DISCOVERY_GAME_VERSION, NET_GAME_PORT, false));
         EXPECT_TRUE(host->StartServer()) << bind;
         if (info)
             host->SetServerInfo(*info);
@@ -67,7 +67,7 @@ protected:
     INetDriver* MakeBrowser() {
         oEnvironment.Set("OSTENVAL_NET_BIND", "127.0.0.1");
         CRefPtr<INetDriver> browser = new CNetDriver;
-        EXPECT_TRUE(browser->Init(VERSION, NET_GAME_PORT, true));
+        EXPECT_TRUE(browser->Init(DISCOVERY_GAME_VERSION, NET_GAME_PORT, true));
         vDrivers.push_back(browser);
         return browser;
     }

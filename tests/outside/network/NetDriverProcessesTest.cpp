@@ -16,7 +16,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr int VERSION = 5;
+constexpr int PROCESSES_GAME_VERSION = 5;
 // One step of forming a game on the loopback, with room for the sanitizers.
 constexpr milliseconds STEP_LIMIT(10000);
 // How long a child may take to answer a question about its driver.
@@ -60,14 +60,14 @@ protected:
         for (int member = 0; member < MEMBERS; ++member)
             ASSERT_EQ(oChildren.Start(), member);
 
-        oChildren.Tell(HOST, "host " + std::to_string(VERSION));
+        oChildren.Tell(HOST, "host " + std::to_string(PROCESSES_GAME_VERSION));
         ASSERT_TRUE(oChildren.WaitUntil([&] { return oChildren.Succeeded(HOST, "host") == 1; }, STEP_LIMIT))
             << oChildren.Describe();
-        oChildren.Tell(FIRST, "connect " + std::to_string(VERSION) + " 127.0.0.1");
+        oChildren.Tell(FIRST, "connect " + std::to_string(PROCESSES_GAME_VERSION) + " 127.0.0.1");
         ASSERT_TRUE(oChildren.WaitUntil([&] { return Connections(HOST) == 1 && Connections(FIRST) == 1; },
                                         STEP_LIMIT))
             << oChildren.Describe();
-        oChildren.Tell(SECOND, "connect " + std::to_string(VERSION) + " 127.0.0.1");
+        oChildren.Tell(SECOND, "connect " + std::to_string(PROCESSES_GAME_VERSION) + " 127.0.0.1");
         ASSERT_TRUE(oChildren.WaitUntil(
             [&] { return Connections(HOST) == 2 && Connections(FIRST) == 2 && Connections(SECOND) == 2; },
             STEP_LIMIT))

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int VERSION = 7;
+constexpr int SECURITY_GAME_VERSION = 7;
 
 // A bare ENet host of the test's own: a stranger on the network who speaks
 // ENet but was never introduced.
@@ -99,10 +99,10 @@ protected:
         oEnvironment.Set("OSTENVAL_NET_BIND", "127.0.0.1");
         oEnvironment.Set("OSTENVAL_NET_GAME_PORT", std::to_string(FreeUdpPort()));
         oEnvironment.Set("OSTENVAL_NET_TIMEOUT", "1000");
-        ASSERT_TRUE(pHost->Init(VERSION, NET_GAME_PORT, false));
+        ASSERT_TRUE(pHost->Init(SECURITY_GAME_VERSION, NET_GAME_PORT, false));
         ASSERT_TRUE(pHost->StartServer());
         pHost->StartAccepting();
-        ASSERT_TRUE(pClient->Init(VERSION, NET_GAME_PORT, true));
+        ASSERT_TRUE(pClient->Init(SECURITY_GAME_VERSION, NET_GAME_PORT, true));
         CRefPtr<CNetAddress> address = new CNetAddress;
         address->Resolve("127.0.0.1", NET_GAME_PORT);
         ASSERT_TRUE(pClient->Connect(address, nullptr));
@@ -163,7 +163,7 @@ TEST_F(NetDriverSecurityTest, AClientRefusesAConnectionNobodyIntroduced) {
         SCOPED_TRACE(c.name);
         CStranger stranger;
         ASSERT_TRUE(stranger.IsMade());
-        stranger.Connect(oClientOnHost.address, VERSION);
+        stranger.Connect(oClientOnHost.address, SECURITY_GAME_VERSION);
         ASSERT_TRUE(PumpWithStranger(stranger, &CStranger::bConnected));
         if (c.channel >= 0)
             stranger.Send(c.channel, c.bytes);
@@ -188,7 +188,7 @@ TEST_F(NetDriverSecurityTest, AGreetingAheadOfItsIntroductionWaitsForIt) {
     ASSERT_TRUE(host.IsMade());
     ASSERT_TRUE(member.IsMade());
     CRefPtr<INetDriver> client = new CNetDriver;
-    ASSERT_TRUE(client->Init(VERSION, NET_GAME_PORT, true));
+    ASSERT_TRUE(client->Init(SECURITY_GAME_VERSION, NET_GAME_PORT, true));
     CRefPtr<CNetAddress> address = new CNetAddress;
     address->Resolve("127.0.0.1", host.Port());
     ASSERT_TRUE(client->Connect(address, nullptr));
@@ -201,7 +201,7 @@ TEST_F(NetDriverSecurityTest, AGreetingAheadOfItsIntroductionWaitsForIt) {
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].kind, NET_EVENT_CONNECTED);
 
-    member.Connect(host.PeerAddress(), VERSION);
+    member.Connect(host.PeerAddress(), SECURITY_GAME_VERSION);
     ASSERT_TRUE(PumpUntil({client.Get()}, [&] {
         member.Service();
         return member.bConnected;
@@ -239,7 +239,7 @@ TEST_F(NetDriverSecurityTest, AHostThatNeverWelcomesFailsTheConnection) {
     CStranger host;
     ASSERT_TRUE(host.IsMade());
     CRefPtr<INetDriver> client = new CNetDriver;
-    ASSERT_TRUE(client->Init(VERSION, NET_GAME_PORT, true));
+    ASSERT_TRUE(client->Init(SECURITY_GAME_VERSION, NET_GAME_PORT, true));
     CRefPtr<CNetAddress> address = new CNetAddress;
     address->Resolve("127.0.0.1", host.Port());
     ASSERT_TRUE(client->Connect(address, nullptr));
@@ -310,7 +310,8 @@ TEST_F(NetDriverSecurityTest, APacketAboveTheLimitIsNotSent) {
 TEST_F(NetDriverSecurityTest, AHostDropsAPacketAboveTheLimit) {
     CStranger stranger;
     ASSERT_TRUE(stranger.IsMade());
-    stranger.Connect("127.0.0.1:" + std::string(std::getenv("OSTENVAL_NET_GAME_PORT")), VERSION);
+    stranger.Connect("127.0.0.1:" + std::string(std::getenv("OSTENVAL_NET_GAME_PORT")),
+                     SECURITY_GAME_VERSION);
     // A member of the game once the host has welcomed it.
     ASSERT_TRUE(PumpUntil(Drivers(), [&] {
         stranger.Service();

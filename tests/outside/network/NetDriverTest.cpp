@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int VERSION = 3;
+constexpr int DRIVER_GAME_VERSION = 3;
 
 CRefPtr<CNetAddress> Address(const char* host, int port) {
     CRefPtr<CNetAddress> address = new CNetAddress;
@@ -91,14 +91,14 @@ public:
 
     INetDriver* MakeHost(int port = NET_GAME_PORT) {
         INetDriver* host = Make();
-        EXPECT_TRUE(host->Init(VERSION, port, false));
+        EXPECT_TRUE(host->Init(DRIVER_GAME_VERSION, port, false));
         EXPECT_TRUE(host->StartServer());
         host->StartAccepting();
         return host;
     }
 
     // A client that asks to join the game at `port`, its events not taken.
-    INetDriver* MakeClient(int port = NET_GAME_PORT, int version = VERSION) {
+    INetDriver* MakeClient(int port = NET_GAME_PORT, int version = DRIVER_GAME_VERSION) {
         INetDriver* client = Make();
         EXPECT_TRUE(client->Init(version, NET_GAME_PORT, true));
         EXPECT_TRUE(client->Connect(Address("localhost", port), MemoryStream("")));
@@ -211,7 +211,7 @@ void AConnectionToNoHostOrAnotherVersionFails(CNetRun& run) {
     INetDriver* host = run.MakeHost();
     const int closedPort = FreeUdpPort();
     INetDriver* closed = run.Make();
-    closed->Init(VERSION, closedPort, false);
+    closed->Init(DRIVER_GAME_VERSION, closedPort, false);
     closed->StartServer();
     closed->StopAccepting();
     struct SCase {
@@ -221,9 +221,9 @@ void AConnectionToNoHostOrAnotherVersionFails(CNetRun& run) {
         int error;
     };
     const SCase cases[] = {
-        {"no host", VERSION, FreeUdpPort(), NET_ERROR_NO_SERVER},
-        {"another version", VERSION + 1, NET_GAME_PORT, NET_ERROR_WRONG_VERSION},
-        {"a host not accepting", VERSION, closedPort, NET_ERROR_NO_SERVER},
+        {"no host", DRIVER_GAME_VERSION, FreeUdpPort(), NET_ERROR_NO_SERVER},
+        {"another version", DRIVER_GAME_VERSION + 1, NET_GAME_PORT, NET_ERROR_WRONG_VERSION},
+        {"a host not accepting", DRIVER_GAME_VERSION, closedPort, NET_ERROR_NO_SERVER},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,14 +301,14 @@ void PeerIdsAreNeverGivenAgain(CNetRun& run) {
 
 void BrowsersFindAnnouncedGames(CNetRun& run) {
     INetDriver* host = run.Make(NET_ONLINE_PORT);
-    host->Init(VERSION, NET_ONLINE_PORT, false);
+    host->Init(DRIVER_GAME_VERSION, NET_ONLINE_PORT, false);
     host->StartServer();
     SNetServerInfo info;
     info.gameName = L"Duel";
     info.maxPlayers = 4;
     host->SetServerInfo(info);
     INetDriver* browser = run.Make(NET_ONLINE_PORT);
-    browser->Init(VERSION, NET_ONLINE_PORT, true);
+    browser->Init(DRIVER_GAME_VERSION, NET_ONLINE_PORT, true);
     browser->RefreshServers();
     CRefPtr<CNetAddress> address = new CNetAddress;
     int flag = 1;

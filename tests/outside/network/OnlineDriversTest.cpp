@@ -41,7 +41,7 @@ std::vector<SListed> Listed(INetDriver* browser) {
     return games;
 }
 
-SNetServerInfo Description(int players) {
+SNetServerInfo GameDescription(int players) {
     SNetServerInfo info;
     info.gameName = L"Evening";
     info.port = NET_GAME_PORT;
@@ -53,8 +53,8 @@ SNetServerInfo Description(int players) {
 }
 
 // The lobby's entry of a game of that many players.
-SLobbyMessage Entry(int players) {
-    return {LOBBY_GAME_ENTRY, 7000, {"127.0.0.1", MakeGameAnnouncement(Description(players))->fields[0]}};
+SLobbyMessage GameEntry(int players) {
+    return {LOBBY_GAME_ENTRY, 7000, {"127.0.0.1", MakeGameAnnouncement(GameDescription(players))->fields[0]}};
 }
 
 // A lobby whose answers the test writes, on a thread of its own so that a
@@ -97,7 +97,7 @@ public:
     // A list of games of those many players, then its end.
     void Answer(const std::vector<int>& players) {
         for (const int count : players)
-            Send(Entry(count));
+            Send(GameEntry(count));
         Send({LOBBY_GAMES_END, 0, {}});
     }
     // Whether the driver has acknowledged all that was sent: it has read it.
@@ -204,7 +204,7 @@ TEST_F(OnlineDriversTest, AnAnnouncedGameIsListedKeptCurrentAndWithdrawn) {
     INetDriver* host = Make<CLobbyAnnounceDriver>();
     INetDriver* browser = Make<CLobbyBrowseDriver>();
     ASSERT_TRUE(host->StartServer());
-    host->SetServerInfo(Description(1));
+    host->SetServerInfo(GameDescription(1));
     std::vector<SListed> games = Browse(browser, 1);
     ASSERT_EQ(games.size(), 1u);
     EXPECT_TRUE(games[0].address.starts_with("127.0.0.1:")) << games[0].address;
@@ -212,7 +212,7 @@ TEST_F(OnlineDriversTest, AnAnnouncedGameIsListedKeptCurrentAndWithdrawn) {
     EXPECT_EQ(games[0].info.gameName, L"Evening");
     EXPECT_EQ(games[0].info.currentPlayers, 1);
 
-    host->SetServerInfo(Description(3));
+    host->SetServerInfo(GameDescription(3));
     EXPECT_TRUE(PumpUntil(DriverList(vDrivers), [&] {
         const std::vector<SListed> now = Browse(browser, 1);
         return !now.empty() && now[0].info.currentPlayers == 3;
@@ -231,7 +231,7 @@ TEST_F(OnlineDriversTest, AHostWhoseConnectionEndsLeavesTheList) {
     std::unique_ptr<CLobbyLink> host = CLobbyLink::Connect(address, NET_WAIT_LIMIT);
     ASSERT_NE(host, nullptr);
     host->Send({LOBBY_TITLE, 0, {"", KEY}});
-    host->Send(*MakeGameAnnouncement(Description(1)));
+    host->Send(*MakeGameAnnouncement(GameDescription(1)));
     EXPECT_EQ(Browse(browser, 1).size(), 1u);
     host.reset();
     EXPECT_TRUE(Browse(browser, 0).empty());
@@ -255,7 +255,7 @@ TEST_F(OnlineDriversTest, AWrongKeyOrNoLobbyLeavesTheDriversWithoutAConnection) 
         INetDriver* host = Make<CLobbyAnnounceDriver>();
         INetDriver* browser = Make<CLobbyBrowseDriver>();
         EXPECT_EQ(host->StartServer(), test.starts) << test.name;
-        host->SetServerInfo(Description(1));
+        host->SetServerInfo(GameDescription(1));
         browser->RefreshServers();
         EXPECT_TRUE(PumpUntil({host, browser}, [&] { return !host->IsActive() && !browser->IsActive(); }))
             << test.name;
@@ -267,11 +267,11 @@ TEST_F(OnlineDriversTest, AWrongKeyOrNoLobbyLeavesTheDriversWithoutAConnection) 
 TEST_F(OnlineDriversTest, TheLobbyListsNoGameOfAWronglyKeyedHost) {
     INetDriver* keyed = Make<CLobbyAnnounceDriver>();
     ASSERT_TRUE(keyed->StartServer());
-    keyed->SetServerInfo(Description(2));
+    keyed->SetServerInfo(GameDescription(2));
     oEnvironment.Set("OSTENVAL_LOBBY_KEY", "wrong");
     INetDriver* wrong = Make<CLobbyAnnounceDriver>();
     ASSERT_TRUE(wrong->StartServer());
-    wrong->SetServerInfo(Description(1));
+    wrong->SetServerInfo(GameDescription(1));
     EXPECT_TRUE(PumpUntil({wrong}, [&] { return !wrong->IsActive(); }));
     oEnvironment.Set("OSTENVAL_LOBBY_KEY", KEY);
     const std::vector<SListed> games = Browse(Make<CLobbyBrowseDriver>(), 1);

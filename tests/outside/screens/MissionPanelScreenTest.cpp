@@ -30,10 +30,7 @@ constexpr int UNIT_NAME_ID = 22;
 constexpr int MAP_SIDE = 32;
 constexpr unsigned char CLEAR_FOG = 7;
 
-// Per channel, for flat colours drawn through linear filtering.
-constexpr int TOLERANCE = 3;
-
-using SArea = CTRect<int>;
+using SPanelArea = CTRect<int>;
 
 // The list at (20, 20): rows of 22 + 2 * 3 points from 20 + 6 + 3 + 24 + 4
 // down, columns of 200, 120 and 100 from 20 + 10, each cell 2 points in.
@@ -45,26 +42,26 @@ constexpr int CELL_WIDTH[] = {196, 116, 96};
 const std::vector<std::vector<std::wstring>> ROWS = {
     {L"Scouts", L"80", L"Hold"}, {L"Rifles", L"55", L"Move"}, {L"Sappers", L"30", L"Dig"}};
 // Below the last row and above the panel's frame, where no row is.
-constexpr SArea BELOW_ROWS = {50, ROW_TOP + 3 * ROW_HEIGHT + 4, 440, 185};
+constexpr SPanelArea BELOW_ROWS = {50, ROW_TOP + 3 * ROW_HEIGHT + 4, 440, 185};
 
 // The shortcut bar at (480, 20): its header 6 + 2 points down, then the
 // open bar's items 16 points further in, each band 2 + height + 2 high.
-constexpr SArea BAR_HEADER = {490, 28, 750, 52};
-constexpr SArea ICON_ITEMS[] = {{506, 56, 538, 88}, {506, 92, 538, 124}};
+constexpr SPanelArea BAR_HEADER = {490, 28, 750, 52};
+constexpr SPanelArea ICON_ITEMS[] = {{506, 56, 538, 88}, {506, 92, 538, 124}};
 // As wide as the bar's content less its default scroll bar room.
-constexpr SArea TEXT_ITEM = {506, 128, 724, 150};
+constexpr SPanelArea TEXT_ITEM = {506, 128, 724, 150};
 
 // The status bar at (20, 400): the health bar over 200 points at (40, 420)
 // from red at 0 to green at 1; the time counter at (40, 460) showing 120
 // of its 200 points until it is started.
 constexpr float HEALTH = 0.75f;
-constexpr SArea HEALTH_BAR = {40, 420, 240, 440};
+constexpr SPanelArea HEALTH_BAR = {40, 420, 240, 440};
 constexpr uint32_t HEALTH_COLOUR = 0x3FBF00;
-constexpr SArea TIME_COUNTER = {40, 460, 240, 472};
+constexpr SPanelArea TIME_COUNTER = {40, 460, 240, 472};
 constexpr int TIME_COUNTER_LENGTH = 120;
 constexpr uint32_t TIME_COUNTER_COLOUR = 0x2080FF;
 constexpr uint32_t TIME_COUNTER_BACKGROUND = 0x101010;
-constexpr SArea UNIT_NAME = {40, 490, 340, 514};
+constexpr SPanelArea UNIT_NAME = {40, 490, 340, 514};
 
 // The mini-map's 256 points at (500, 320): its diamond is 256 wide and 128
 // high from the control's top, the map's corner (0, H) at its top.
@@ -168,7 +165,7 @@ protected:
         return Shoot(pScreen, "mission_panel");
     }
 
-    static int TextPixels(const CTestImage& image, const SArea& area) {
+    static int TextPixels(const CTestImage& image, const SPanelArea& area) {
         int count = 0;
         for (int y = area.y1; y < area.y2; ++y) {
             for (int x = area.x1; x < area.x2; ++x)
@@ -214,7 +211,7 @@ TEST_F(MissionPanelScreenTest, TheMiniMapShowsItsTerrainCornersAndMarkers) {
     };
     for (const auto& point : points) {
         const uint32_t pixel = Pixel(*image, point.x, point.y);
-        EXPECT_TRUE(Near(pixel, point.expected, TOLERANCE))
+        EXPECT_TRUE(Near(pixel, point.expected, FLAT_COLOUR_TOLERANCE))
             << point.what << " at " << point.x << "," << point.y << ": " << Hex(pixel) << " instead of "
             << Hex(point.expected);
     }
@@ -247,7 +244,7 @@ TEST_F(MissionPanelScreenTest, TheStatusBarShowsTheHealthAndTheTimeCounter) {
     };
     for (const auto& point : points) {
         const uint32_t pixel = Pixel(*image, point.x, point.y);
-        EXPECT_EQ(Near(pixel, point.expected, TOLERANCE), point.equal)
+        EXPECT_EQ(Near(pixel, point.expected, FLAT_COLOUR_TOLERANCE), point.equal)
             << point.what << " at " << point.x << "," << point.y << ": " << Hex(pixel)
             << (point.equal ? " instead of " : " should differ from ") << Hex(point.expected);
     }
@@ -260,7 +257,7 @@ TEST_F(MissionPanelScreenTest, TheTextsShowWhereTheirControlsLayThemOut) {
     ASSERT_TRUE(image);
     struct SText {
         std::string what;
-        SArea area;
+        SPanelArea area;
     };
     std::vector<SText> texts = {{"list header", {30, 24, 230, 48}},
                                 {"bar header", BAR_HEADER},
@@ -286,12 +283,14 @@ TEST_F(MissionPanelScreenTest, TheShortcutBarShowsItsItemsWhereItLaysThemOut) {
     CRefPtr<CTestImage> image = ShootPanel();
     ASSERT_TRUE(image);
     const uint32_t icon = Rgb(MISSION_ICON_COLOR);
-    for (const SArea& item : ICON_ITEMS) {
+    for (const SPanelArea& item : ICON_ITEMS) {
         const int x = (item.x1 + item.x2) / 2;
         const int y = (item.y1 + item.y2) / 2;
-        EXPECT_TRUE(Near(Pixel(*image, x, y), icon, TOLERANCE)) << "item at " << x << "," << y;
-        EXPECT_FALSE(Near(Pixel(*image, x, item.y1 - 2), icon, TOLERANCE)) << "above the item at " << y;
-        EXPECT_FALSE(Near(Pixel(*image, item.x1 - 4, y), icon, TOLERANCE)) << "left of the item at " << y;
+        EXPECT_TRUE(Near(Pixel(*image, x, y), icon, FLAT_COLOUR_TOLERANCE)) << "item at " << x << "," << y;
+        EXPECT_FALSE(Near(Pixel(*image, x, item.y1 - 2), icon, FLAT_COLOUR_TOLERANCE))
+            << "above the item at " << y;
+        EXPECT_FALSE(Near(Pixel(*image, item.x1 - 4, y), icon, FLAT_COLOUR_TOLERANCE))
+            << "left of the item at " << y;
     }
 }
 

@@ -64,7 +64,7 @@ private:
     int nFrames = 0;
 };
 
-class CRecordingGFX : public CNullGFX {
+class CFrameLoggingGFX : public CNullGFX {
 public:
     bool bReady = true;
 
@@ -210,7 +210,7 @@ protected:
         return lines;
     }
 
-    CRefPtr<CRecordingGFX> gfx = new CRecordingGFX;
+    CRefPtr<CFrameLoggingGFX> gfx = new CFrameLoggingGFX;
     CRefPtr<CRecordingMainLoop> mainLoop = new CRecordingMainLoop;
 };
 

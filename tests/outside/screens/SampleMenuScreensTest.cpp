@@ -12,7 +12,7 @@
 
 namespace {
 
-struct SArea {
+struct SMenuArea {
     int x1, y1, x2, y2;
 
     bool Holds(int x, int y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
@@ -22,18 +22,16 @@ struct SArea {
 
 // Screen places of the menu's windows: the dialog's place plus each
 // child's, as sample_menu.xml gives them.
-constexpr SArea MENU_DIALOG = {200, 100, 600, 500};
-constexpr SArea MENU_TITLE = {200, 100, 600, 160};
-constexpr SArea MENU_BUTTONS[] = {{300, 180, 500, 220}, {300, 240, 500, 280}, {300, 300, 500, 340}};
-constexpr SArea MENU_HINT = {220, 360, 580, 400};
-constexpr SArea MENU_NAME = {220, 420, 580, 460};
+constexpr SMenuArea MENU_DIALOG = {200, 100, 600, 500};
+constexpr SMenuArea MENU_TITLE = {200, 100, 600, 160};
+constexpr SMenuArea MENU_BUTTONS[] = {{300, 180, 500, 220}, {300, 240, 500, 280}, {300, 300, 500, 340}};
+constexpr SMenuArea MENU_HINT = {220, 360, 580, 400};
+constexpr SMenuArea MENU_NAME = {220, 420, 580, 460};
 // The OK box and its button, as sample_ok_box.xml gives them.
-constexpr SArea OK_BOX = {250, 220, 550, 380};
-constexpr SArea OK_TEXT = {270, 240, 530, 300};
-constexpr SArea OK_BUTTON = {350, 320, 450, 360};
+constexpr SMenuArea OK_BOX = {250, 220, 550, 380};
+constexpr SMenuArea OK_TEXT = {270, 240, 530, 300};
+constexpr SMenuArea OK_BUTTON = {350, 320, 450, 360};
 
-// Per channel: a flat texel magnified keeps its colour but for rounding.
-constexpr int TOLERANCE = 3;
 // A text pixel: white text over a darker ground stands well above it.
 constexpr int TEXT_MARGIN = 60;
 
@@ -53,7 +51,7 @@ protected:
 
     // Pixels of the area brighter in every channel than `ground` by the
     // margin, skipping `inset` pixels at each edge.
-    static int TextPixels(const CTestImage& image, const SArea& area, uint32_t ground, int inset = 0) {
+    static int TextPixels(const CTestImage& image, const SMenuArea& area, uint32_t ground, int inset = 0) {
         int count = 0;
         for (int y = area.y1 + inset; y < area.y2 - inset; ++y) {
             for (int x = area.x1 + inset; x < area.x2 - inset; ++x) {
@@ -68,7 +66,7 @@ protected:
     }
 
     // Pixels outside the area other than the clear colour.
-    static int DrawnOutside(const CTestImage& image, const SArea& area) {
+    static int DrawnOutside(const CTestImage& image, const SMenuArea& area) {
         int count = 0;
         for (int y = 0; y < SCREEN_HEIGHT; ++y) {
             for (int x = 0; x < SCREEN_WIDTH; ++x)
@@ -102,9 +100,9 @@ TEST_F(SampleMenuScreensTest, TheMenuDrawsItsWindowsWhereItsFilePlacesThem) {
     ExpectPictureWritten("sample_menu");
 
     // The captions sit at the left, so the centres show the resting look.
-    for (const SArea& button : MENU_BUTTONS) {
+    for (const SMenuArea& button : MENU_BUTTONS) {
         const uint32_t centre = Pixel(*image, button.CentreX(), button.CentreY());
-        EXPECT_TRUE(Near(centre, BUTTON_BODY_COLOR & 0xFFFFFF, TOLERANCE))
+        EXPECT_TRUE(Near(centre, BUTTON_BODY_COLOR & 0xFFFFFF, FLAT_COLOUR_TOLERANCE))
             << std::hex << centre << " at the centre of the button at " << std::dec << button.x1 << ","
             << button.y1;
         EXPECT_GT(TextPixels(*image, button, BUTTON_BODY_COLOR & 0xFFFFFF), 20) << "caption at " << button.y1;
@@ -149,7 +147,7 @@ TEST_F(SampleMenuScreensTest, TheOkBoxDrawsItsButtonWhereItsFilePlacesIt) {
         {OK_BUTTON.CentreX(), OK_BUTTON.y2 + inset, false},
     };
     for (const auto& point : points) {
-        EXPECT_EQ(Near(Pixel(*image, point.x, point.y), body, TOLERANCE), point.button)
+        EXPECT_EQ(Near(Pixel(*image, point.x, point.y), body, FLAT_COLOUR_TOLERANCE), point.button)
             << std::hex << Pixel(*image, point.x, point.y) << std::dec << " at " << point.x << "," << point.y;
     }
     EXPECT_GT(TextPixels(*image, OK_BUTTON, body), 20) << "the OK label";

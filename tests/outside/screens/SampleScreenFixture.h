@@ -18,6 +18,9 @@ protected:
     static constexpr int SCREEN_HEIGHT = 600;
     // 0xRRGGBB of the screen where no window draws.
     static constexpr uint32_t CLEAR_COLOUR = 0x203040;
+    // Per channel: a flat colour drawn through linear filtering keeps its
+    // colour but for rounding.
+    static constexpr int FLAT_COLOUR_TOLERANCE = 3;
 
     void SetUp() override;
     // The screens hold textures and fonts of the device, so they go first.

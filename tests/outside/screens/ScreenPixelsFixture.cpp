@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr D3DCOLOR BLACK = 0xFF000000;
 constexpr int DEPTH_OFF = 0;
 constexpr int LESS_OR_EQUAL = 0;
 // Direct3D's D3DCULL_CW, which the program sets once it has its mode.

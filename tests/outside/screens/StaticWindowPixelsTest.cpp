@@ -35,9 +35,9 @@ constexpr CTRect<float> WINDOW_RECT = {20, 40, 148, 104};
 constexpr CTRect<float> BOUND = {10, 46, 100, 90};
 constexpr CTRect<float> SHOWN = {20, 46, 100, 90};
 // Per channel, between two draws of the same texels.
-constexpr int TOLERANCE = 2;
+constexpr int REDRAW_TOLERANCE = 2;
 
-bool Inside(const CTRect<float>& rect, int x, int y) {
+bool InsideWindowRect(const CTRect<float>& rect, int x, int y) {
     return static_cast<float>(x) >= rect.x1 && static_cast<float>(x) < rect.x2 &&
            static_cast<float>(y) >= rect.y1 && static_cast<float>(y) < rect.y2;
 }
@@ -86,7 +86,7 @@ TEST_F(StaticWindowPixelsTest, ABoundWindowLeavesThePixelsOutsideItsBoundUntouch
         for (int x = 0; x < WIDTH; ++x) {
             const uint32_t pixel = Pixel(*bound, x, y);
             const std::string at = std::to_string(x) + "," + std::to_string(y);
-            if (!Inside(SHOWN, x, y)) {
+            if (!InsideWindowRect(SHOWN, x, y)) {
                 EXPECT_EQ(pixel, 0u) << "pixel " << at;
                 EXPECT_EQ(Pixel(*untitled, x, y), 0u) << "pixel " << at;
                 continue;
@@ -103,13 +103,13 @@ TEST_F(StaticWindowPixelsTest, ABoundWindowLeavesThePixelsOutsideItsBoundUntouch
             }
         }
     }
-    EXPECT_LE(worst, TOLERANCE) << "at pixel " << worstAt;
+    EXPECT_LE(worst, REDRAW_TOLERANCE) << "at pixel " << worstAt;
     EXPECT_GT(shown, (SHOWN.x2 - SHOWN.x1) * (SHOWN.y2 - SHOWN.y1) / 2) << "the window shows";
     EXPECT_GT(text, 20) << "the text shows";
     int outsideWindow = 0;
     for (int y = 0; y < HEIGHT; ++y) {
         for (int x = 0; x < WIDTH; ++x)
-            outsideWindow += !Inside(WINDOW_RECT, x, y) && Pixel(*whole, x, y) != 0 ? 1 : 0;
+            outsideWindow += !InsideWindowRect(WINDOW_RECT, x, y) && Pixel(*whole, x, y) != 0 ? 1 : 0;
     }
     EXPECT_EQ(outsideWindow, 0) << "uncut, the window keeps to its rectangle";
 }

@@ -20,9 +20,9 @@ constexpr const char* WINDOW_TEXTURE = "textures\\ui\\window";
 constexpr int TEXTURE_SIZE = 64;
 constexpr int QUADS_MODE = 3;
 // Per channel, between the device's blend and the same blend reckoned here.
-constexpr int TOLERANCE = 2;
+constexpr int BLEND_TOLERANCE = 2;
 
-bool Inside(const SDrawRect& rect, int x, int y) {
+bool InsideDrawRect(const SDrawRect& rect, int x, int y) {
     return static_cast<float>(x) >= rect.left && static_cast<float>(x) < rect.right &&
            static_cast<float>(y) >= rect.top && static_cast<float>(y) < rect.bottom;
 }
@@ -58,7 +58,7 @@ TEST_F(UIDrawingVisitorPixelsTest, QuadsCoverThePixelsTheirRecordsName) {
         for (int x = 0; x < WIDTH; ++x) {
             const uint32_t pixel = Pixel(*image, x, y);
             uint32_t expected = 0;
-            if (Inside(textured, x, y)) {
+            if (InsideDrawRect(textured, x, y)) {
                 const BYTE* texel = &texels[(static_cast<size_t>(y - 30) * TEXTURE_SIZE + (x - 20)) * 4];
                 const float alpha = static_cast<float>(texel[3]) / 255.0f;
                 for (int channel = 0; channel < 3; ++channel)
@@ -66,7 +66,7 @@ TEST_F(UIDrawingVisitorPixelsTest, QuadsCoverThePixelsTheirRecordsName) {
                                 << (16 - 8 * channel);
             }
             for (int i = 0; i < 2; ++i)
-                expected = Inside(plain[i], x, y) ? plainColours[i] : expected;
+                expected = InsideDrawRect(plain[i], x, y) ? plainColours[i] : expected;
             for (int channel = 0; channel < 3; ++channel) {
                 const int difference = std::abs(Channel(pixel, channel) - Channel(expected, channel));
                 if (difference > worst) {
@@ -76,7 +76,7 @@ TEST_F(UIDrawingVisitorPixelsTest, QuadsCoverThePixelsTheirRecordsName) {
             }
         }
     }
-    EXPECT_LE(worst, TOLERANCE) << "at pixel " << worstAt;
+    EXPECT_LE(worst, BLEND_TOLERANCE) << "at pixel " << worstAt;
 }
 
 // The rectangle's edges are cut to whole pixels; the text's colour is the

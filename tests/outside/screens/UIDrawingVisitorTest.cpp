@@ -19,7 +19,7 @@
 
 namespace {
 
-class CRecordingGFX : public CNullGFX {
+class CDrawLoggingGFX : public CNullGFX {
 public:
     bool SetTexture(int stage, IGFXBaseTexture* texture) override {
         return Logged(FormatString("SetTexture %d %s", stage, texture != nullptr ? "texture" : "null"));
@@ -86,7 +86,7 @@ class UIDrawingVisitorTest : public testing::Test {
 protected:
     void SetUp() override { CallLog().clear(); }
 
-    CRefPtr<CRecordingGFX> pGFX = new CRecordingGFX;
+    CRefPtr<CDrawLoggingGFX> pGFX = new CDrawLoggingGFX;
     CUIDrawingVisitor oVisitor{pGFX};
     CRefPtr<CFakeTexture> pTexture = new CFakeTexture;
 };

@@ -31,8 +31,11 @@ SChildEnd RunChild(F body) {
     });
 }
 
+// The address is read back through a volatile pointer, so the optimiser
+// cannot know it and neither drops the write nor takes it for a bad access
+// it can prove.
 void WriteThroughBadPointer() {
-    volatile int* bad = reinterpret_cast<int*>(static_cast<uintptr_t>(16));
+    volatile int* volatile bad = reinterpret_cast<int*>(static_cast<uintptr_t>(16));
     *bad = 1;
 }
 

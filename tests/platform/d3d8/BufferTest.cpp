@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr SDeviceSetup SMALL = {64, 48, D3DFMT_X8R8G8B8, true, D3DFMT_UNKNOWN};
+constexpr SDeviceSetup BUFFER_SETUP = {64, 48, D3DFMT_X8R8G8B8, true, D3DFMT_UNKNOWN};
 constexpr UINT LENGTH = 64;
 // Position, diffuse, specular and one set of texture coordinates.
 constexpr DWORD VERTEX_FORMAT = 450;
@@ -132,7 +132,7 @@ private:
 
 class BufferTest : public CDeviceTest, public ::testing::WithParamInterface<SBufferCase> {
 protected:
-    BufferTest() : CDeviceTest(SMALL) {}
+    BufferTest() : CDeviceTest(BUFFER_SETUP) {}
     void SetUp() override {
         CDeviceTest::SetUp();
         if (HasFatalFailure())
@@ -271,7 +271,7 @@ TEST_P(BufferTest, BoundBuffersAreHeldAndOutliveTheDevice) {
     EXPECT_EQ(References(oBuffer.Object()), 1u);
 
     EXPECT_EQ(oBuffer.Bind(pDevice.Get()), D3D_OK);
-    D3DPRESENT_PARAMETERS parameters = PresentParameters(SMALL);
+    D3DPRESENT_PARAMETERS parameters = PresentParameters(BUFFER_SETUP);
     ASSERT_EQ(pDevice->Reset(&parameters), D3D_OK);
     EXPECT_EQ(References(oBuffer.Object()), 1u);
 
@@ -296,7 +296,7 @@ TEST_P(BufferTest, OnlyTheLayersBuffersBindAndOnlyToTheirDevice) {
     std::vector<BYTE> bytes;
     EXPECT_FALSE(foreign.ReadBack(bytes));
 
-    CComPtr<IDirect3DDevice8> other = CreateDevice(SMALL);
+    CComPtr<IDirect3DDevice8> other = CreateDevice(BUFFER_SETUP);
     ASSERT_TRUE(other);
     CTestBuffer others(GetParam().kind);
     ASSERT_EQ(others.Create(other.Get(), GetParam().pool), D3D_OK);

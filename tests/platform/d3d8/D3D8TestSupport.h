@@ -21,6 +21,11 @@ struct SDeviceSetup {
 
 constexpr SDeviceSetup WINDOWED_640 = {640, 480, D3DFMT_X8R8G8B8, true, D3DFMT_D24S8};
 
+// The colours the device and texture tests paint: a plain ground, and the
+// part they mark on it.
+constexpr D3DCOLOR PLAIN_COLOUR = 0xFF204060;
+constexpr D3DCOLOR MARKED_COLOUR = 0xFFE0C0A0;
+
 D3DPRESENT_PARAMETERS PresentParameters(const SDeviceSetup& setup);
 
 // An image of a surface, A8R8G8B8 pixels row by row.

@@ -6,9 +6,6 @@ namespace {
 
 class DeviceTest : public CDirect3DTest {};
 
-constexpr D3DCOLOR BACKGROUND = 0xFF204060;
-constexpr D3DCOLOR MARKED = 0xFFE0C0A0;
-
 TEST_F(DeviceTest, ClearedRectanglesReachTheFrontBufferTopRowFirst) {
     // A rectangle on row 0 tells the top from the bottom.
     const D3DRECT rects[] = {{10, 0, 110, 40}, {300, 200, 420, 330}};
@@ -16,8 +13,9 @@ TEST_F(DeviceTest, ClearedRectanglesReachTheFrontBufferTopRowFirst) {
          {WINDOWED_640, SDeviceSetup{640, 480, D3DFMT_R5G6B5, false, D3DFMT_D16}}) {
         CComPtr<IDirect3DDevice8> device = CreateDevice(setup);
         ASSERT_TRUE(device);
-        EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, BACKGROUND, 1.0f, 0), D3D_OK);
-        EXPECT_EQ(device->Clear(2, rects, D3DCLEAR_TARGET, MARKED, 1.0f, 0), D3D_OK);
+        EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, PLAIN_COLOUR, 1.0f, 0),
+                  D3D_OK);
+        EXPECT_EQ(device->Clear(2, rects, D3DCLEAR_TARGET, MARKED_COLOUR, 1.0f, 0), D3D_OK);
         const RECT screen = {0, 0, 640, 480};
         EXPECT_EQ(device->Present(&screen, &screen, nullptr, nullptr), D3D_OK);
         const SSurfaceImage front = ReadFrontBuffer(device.Get(), 640, 480);
@@ -28,9 +26,10 @@ TEST_F(DeviceTest, ClearedRectanglesReachTheFrontBufferTopRowFirst) {
             D3DCOLOR colour;
         };
         const SProbe probes[] = {
-            {10, 0, MARKED},        {109, 39, MARKED},     {110, 0, BACKGROUND},   {10, 40, BACKGROUND},
-            {300, 200, MARKED},     {419, 329, MARKED},    {299, 200, BACKGROUND}, {420, 329, BACKGROUND},
-            {300, 330, BACKGROUND}, {10, 479, BACKGROUND}, {639, 479, BACKGROUND}, {0, 0, BACKGROUND},
+            {10, 0, MARKED_COLOUR},   {109, 39, MARKED_COLOUR},  {110, 0, PLAIN_COLOUR},
+            {10, 40, PLAIN_COLOUR},   {300, 200, MARKED_COLOUR}, {419, 329, MARKED_COLOUR},
+            {299, 200, PLAIN_COLOUR}, {420, 329, PLAIN_COLOUR},  {300, 330, PLAIN_COLOUR},
+            {10, 479, PLAIN_COLOUR},  {639, 479, PLAIN_COLOUR},  {0, 0, PLAIN_COLOUR},
         };
         for (const SProbe& probe : probes)
             EXPECT_TRUE(NearColour(front.At(probe.x, probe.y), probe.colour))
@@ -45,7 +44,7 @@ TEST_F(DeviceTest, ClearWithoutRectanglesColoursExactlyTheViewport) {
     ASSERT_EQ(device->GetViewport(&viewport), D3D_OK);
     EXPECT_EQ(viewport.Width, 640u);
     EXPECT_EQ(viewport.Height, 480u);
-    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, BACKGROUND, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, PLAIN_COLOUR, 1.0f, 0), D3D_OK);
 
     const D3DVIEWPORT8 inner = {100, 50, 200, 150, 0.25f, 0.75f};
     ASSERT_EQ(device->SetViewport(&inner), D3D_OK);
@@ -53,7 +52,7 @@ TEST_F(DeviceTest, ClearWithoutRectanglesColoursExactlyTheViewport) {
     EXPECT_EQ(viewport.X, 100u);
     EXPECT_EQ(viewport.Height, 150u);
     EXPECT_EQ(viewport.MaxZ, 0.75f);
-    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, MARKED, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, MARKED_COLOUR, 1.0f, 0), D3D_OK);
     // Rectangles are cut to the viewport too.
     const D3DRECT across = {0, 0, 640, 60};
     EXPECT_EQ(device->Clear(1, &across, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
@@ -64,7 +63,7 @@ TEST_F(DeviceTest, ClearWithoutRectanglesColoursExactlyTheViewport) {
     for (UINT y = 0; y < 480; ++y) {
         for (UINT x = 0; x < 640; ++x) {
             const bool inside = x >= 100 && x < 300 && y >= 50 && y < 200;
-            const D3DCOLOR expected = !inside ? BACKGROUND : y < 60 ? 0xFF00FF00 : MARKED;
+            const D3DCOLOR expected = !inside ? PLAIN_COLOUR : y < 60 ? 0xFF00FF00 : MARKED_COLOUR;
             ASSERT_TRUE(NearColour(front.At(x, y), expected)) << x << "," << y;
         }
     }
@@ -102,9 +101,9 @@ TEST_F(DeviceTest, ClearNeedsTheBuffersItNames) {
     for (const SCase& c : cases) {
         CComPtr<IDirect3DDevice8> device = CreateDevice(SDeviceSetup{64, 48, D3DFMT_X8R8G8B8, true, c.depth});
         ASSERT_TRUE(device);
-        EXPECT_EQ(device->Clear(0, nullptr, c.flags, BACKGROUND, 0.5f, 1), c.result)
+        EXPECT_EQ(device->Clear(0, nullptr, c.flags, PLAIN_COLOUR, 0.5f, 1), c.result)
             << c.depth << " " << c.flags;
-        EXPECT_EQ(device->Clear(1, nullptr, D3DCLEAR_TARGET, BACKGROUND, 0.5f, 1), D3DERR_INVALIDCALL);
+        EXPECT_EQ(device->Clear(1, nullptr, D3DCLEAR_TARGET, PLAIN_COLOUR, 0.5f, 1), D3DERR_INVALIDCALL);
     }
 }
 
@@ -137,13 +136,13 @@ TEST_F(DeviceTest, ResetTakesTheNewSizeAndStartsTheStatesAfresh) {
     EXPECT_EQ(device->GetDepthStencilSurface(&depth), D3DERR_NOTAVAILABLE);
     EXPECT_FALSE(depth);
 
-    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, MARKED, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, MARKED_COLOUR, 1.0f, 0), D3D_OK);
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     const SSurfaceImage screen = ReadScreen(device.Get());
     ASSERT_GE(screen.width, 801u);
     ASSERT_GE(screen.height, 601u);
-    EXPECT_TRUE(NearColour(screen.At(0, 0), MARKED));
-    EXPECT_TRUE(NearColour(screen.At(799, 599), MARKED));
+    EXPECT_TRUE(NearColour(screen.At(0, 0), MARKED_COLOUR));
+    EXPECT_TRUE(NearColour(screen.At(799, 599), MARKED_COLOUR));
     EXPECT_EQ(screen.At(800, 0), 0xFF000000u);
     EXPECT_EQ(screen.At(0, 600), 0xFF000000u);
 }
@@ -158,7 +157,7 @@ TEST_F(DeviceTest, ResetRefusesWhatCreationRefusesAndKeepsTheDevice) {
     D3DVIEWPORT8 viewport = {};
     ASSERT_EQ(device->GetViewport(&viewport), D3D_OK);
     EXPECT_EQ(viewport.Width, 640u);
-    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, MARKED, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, MARKED_COLOUR, 1.0f, 0), D3D_OK);
 }
 
 TEST_F(DeviceTest, CreationRefusesWhatTheAdapterCannotMake) {
@@ -276,9 +275,9 @@ TEST_F(DeviceTest, TheDeviceDescribesItsBuffersAndOutlivesDirect3D) {
     D3DLOCKED_RECT locked;
     EXPECT_FALSE(SUCCEEDED(target->LockRect(&locked, nullptr, 0)));
 
-    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, MARKED, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, MARKED_COLOUR, 1.0f, 0), D3D_OK);
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    EXPECT_TRUE(NearColour(ReadFrontBuffer(device.Get(), 640, 480).At(320, 240), MARKED));
+    EXPECT_TRUE(NearColour(ReadFrontBuffer(device.Get(), 640, 480).At(320, 240), MARKED_COLOUR));
 }
 
 }  // namespace

@@ -135,10 +135,10 @@ TEST_F(DrawStagesTest, SourceAlphaBlendsOverTheBackground) {
     constexpr D3DCOLOR SOURCE = 0x60F0A010;
     ClearTo(BACKGROUND);
     DrawTriangles(ScreenQuad(2, 3, 20, 13, SOURCE), SCREEN_COLOURED);
-    const int alpha = static_cast<int>(SOURCE >> 24);
+    constexpr int ALPHA = static_cast<int>(SOURCE >> 24);
     SExpectedImage expected(DRAW_SETUP.width, DRAW_SETUP.height, BACKGROUND);
-    expected.Fill(2, 3, 20, 13, PerChannel(SOURCE, BACKGROUND, [alpha](int source, int destination) {
-                      return Product(source, alpha) + Product(destination, 255 - alpha);
+    expected.Fill(2, 3, 20, 13, PerChannel(SOURCE, BACKGROUND, [](int source, int destination) {
+                      return Product(source, ALPHA) + Product(destination, 255 - ALPHA);
                   }));
     EXPECT_TRUE(ImagesMatch(Frame(), expected));
 }

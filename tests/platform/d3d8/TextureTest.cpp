@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr SDeviceSetup SMALL = {64, 48, D3DFMT_X8R8G8B8, true, D3DFMT_D24S8};
+constexpr SDeviceSetup TEXTURE_SETUP = {64, 48, D3DFMT_X8R8G8B8, true, D3DFMT_D24S8};
 constexpr DWORD OPAQUE = 0xFF000000;
-constexpr D3DCOLOR BACKGROUND = 0xFF204060;
-constexpr D3DCOLOR MARKED = 0xFFE0C0A0;
 constexpr D3DCOLOR CLEARED = 0xFF30A050;
 
 // A texture of some other Direct3D.
@@ -114,7 +112,7 @@ DWORD Decode(DWORD pixel, const SPackedFormat& format) {
 
 class TextureTest : public CDeviceTest {
 protected:
-    TextureTest() : CDeviceTest(SMALL) {}
+    TextureTest() : CDeviceTest(TEXTURE_SETUP) {}
 
     CComPtr<IDirect3DTexture8> Create(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                       D3DPOOL pool) {
@@ -306,13 +304,13 @@ TEST_F(TextureTest, CompressedBlocksReadBackAsTheirRulesDecode) {
 TEST_F(TextureTest, ALockedRectangleChangesOnlyItsTexels) {
     CComPtr<IDirect3DTexture8> texture = Create(16, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
     ASSERT_TRUE(texture);
-    FillLevel(texture.Get(), 0, 16, 8, BACKGROUND);
+    FillLevel(texture.Get(), 0, 16, 8, PLAIN_COLOUR);
     const RECT inner = {4, 2, 12, 6};
-    WriteLevel(texture.Get(), 0, &inner, Pixels(std::vector<DWORD>(8 * 4, MARKED), 4), 8 * 4);
-    std::vector<DWORD> expected(16 * 8, BACKGROUND);
+    WriteLevel(texture.Get(), 0, &inner, Pixels(std::vector<DWORD>(8 * 4, MARKED_COLOUR), 4), 8 * 4);
+    std::vector<DWORD> expected(16 * 8, PLAIN_COLOUR);
     for (int y = 2; y < 6; ++y)
         for (int x = 4; x < 12; ++x)
-            expected[y * 16 + x] = MARKED;
+            expected[y * 16 + x] = MARKED_COLOUR;
     ExpectTexels(ReadTexels(texture.Get(), 0), expected, "inner");
 
     // Compressed levels lock in whole blocks: pitch and offset count blocks.
@@ -388,7 +386,7 @@ TEST_F(TextureTest, ARenderTargetTakesTheClearsAndTheBackBufferComesBack) {
     CComPtr<IDirect3DSurface8> backDepth;
     ASSERT_EQ(pDevice->GetRenderTarget(&backBuffer), D3D_OK);
     ASSERT_EQ(pDevice->GetDepthStencilSurface(&backDepth), D3D_OK);
-    ASSERT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, BACKGROUND, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, PLAIN_COLOUR, 1.0f, 0), D3D_OK);
 
     CComPtr<IDirect3DTexture8> target =
         Create(32, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
@@ -426,15 +424,15 @@ TEST_F(TextureTest, ARenderTargetTakesTheClearsAndTheBackBufferComesBack) {
     const D3DVIEWPORT8 right = {16, 0, 16, 16, 0.0f, 1.0f};
     ASSERT_EQ(pDevice->SetViewport(&right), D3D_OK);
     const D3DRECT corner = {0, 0, 24, 4};
-    EXPECT_EQ(pDevice->Clear(1, &corner, D3DCLEAR_TARGET, MARKED, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(pDevice->Clear(1, &corner, D3DCLEAR_TARGET, MARKED_COLOUR, 1.0f, 0), D3D_OK);
     std::vector<DWORD> expected(32 * 16, CLEARED);
     for (int y = 0; y < 4; ++y)
         for (int x = 16; x < 24; ++x)
-            expected[y * 32 + x] = MARKED;
+            expected[y * 32 + x] = MARKED_COLOUR;
     ExpectTexels(ReadTexels(target.Get(), 0), expected, "render target");
     // Present shows the back buffer, whatever is drawn into.
     EXPECT_EQ(pDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    EXPECT_TRUE(NearColour(ReadFrontBuffer(pDevice.Get(), 64, 48).At(20, 2), BACKGROUND));
+    EXPECT_TRUE(NearColour(ReadFrontBuffer(pDevice.Get(), 64, 48).At(20, 2), PLAIN_COLOUR));
 
     ASSERT_EQ(pDevice->SetRenderTarget(backBuffer.Get(), backDepth.Get()), D3D_OK);
     ASSERT_EQ(pDevice->GetRenderTarget(&current), D3D_OK);
@@ -446,13 +444,15 @@ TEST_F(TextureTest, ARenderTargetTakesTheClearsAndTheBackBufferComesBack) {
     EXPECT_EQ(pDevice->GetRenderState(D3DRS_LIGHTING, &lighting), D3D_OK);
     EXPECT_EQ(lighting, static_cast<DWORD>(FALSE));
     const D3DRECT topLeft = {0, 0, 8, 8};
-    EXPECT_EQ(pDevice->Clear(1, &topLeft, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, MARKED, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(pDevice->Clear(1, &topLeft, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, MARKED_COLOUR, 1.0f, 0),
+              D3D_OK);
     EXPECT_EQ(pDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     const SSurfaceImage front = ReadFrontBuffer(pDevice.Get(), 64, 48);
     ASSERT_EQ(front.pixels.size(), 64u * 48u);
     for (UINT y = 0; y < 48; ++y)
         for (UINT x = 0; x < 64; ++x)
-            ASSERT_TRUE(NearColour(front.At(x, y), x < 8 && y < 8 ? MARKED : BACKGROUND)) << x << "," << y;
+            ASSERT_TRUE(NearColour(front.At(x, y), x < 8 && y < 8 ? MARKED_COLOUR : PLAIN_COLOUR))
+                << x << "," << y;
     // The texture kept what it had.
     ExpectTexels(ReadTexels(target.Get(), 0), expected, "render target afterwards");
 
@@ -460,8 +460,8 @@ TEST_F(TextureTest, ARenderTargetTakesTheClearsAndTheBackBufferComesBack) {
     ASSERT_EQ(pDevice->SetRenderTarget(level.Get(), nullptr), D3D_OK);
     EXPECT_EQ(pDevice->GetDepthStencilSurface(&current), D3DERR_NOTAVAILABLE);
     EXPECT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, CLEARED, 1.0f, 0), D3DERR_INVALIDCALL);
-    EXPECT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, BACKGROUND, 1.0f, 0), D3D_OK);
-    ExpectTexels(ReadTexels(target.Get(), 0), std::vector<DWORD>(32 * 16, BACKGROUND), "without depth");
+    EXPECT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, PLAIN_COLOUR, 1.0f, 0), D3D_OK);
+    ExpectTexels(ReadTexels(target.Get(), 0), std::vector<DWORD>(32 * 16, PLAIN_COLOUR), "without depth");
 }
 
 TEST_F(TextureTest, UpdateTextureAndCopyRectsCarryTheTexels) {
@@ -665,7 +665,7 @@ TEST_F(TextureTest, OnlyRenderTargetsOfThisDeviceAreDrawnInto) {
     ASSERT_EQ(pDevice->CreateDepthStencilSurface(16, 16, D3DFMT_D24X8, D3DMULTISAMPLE_NONE, &depth), D3D_OK);
     ASSERT_EQ(pDevice->CreateImageSurface(16, 16, D3DFMT_A8R8G8B8, &image), D3D_OK);
     ASSERT_TRUE(target && plain);
-    CComPtr<IDirect3DDevice8> otherDevice = CreateDevice(SMALL);
+    CComPtr<IDirect3DDevice8> otherDevice = CreateDevice(TEXTURE_SETUP);
     ASSERT_TRUE(otherDevice);
     CComPtr<IDirect3DTexture8> othersTarget;
     ASSERT_EQ(otherDevice->CreateTexture(16, 16, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
@@ -704,8 +704,8 @@ TEST_F(TextureTest, OnlyRenderTargetsOfThisDeviceAreDrawnInto) {
     CComPtr<IDirect3DSurface8> backDepth;
     ASSERT_EQ(pDevice->GetDepthStencilSurface(&backDepth), D3D_OK);
     EXPECT_EQ(pDevice->SetRenderTarget(level.Get(), backDepth.Get()), D3D_OK);
-    EXPECT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, MARKED, 1.0f, 0), D3D_OK);
-    ExpectTexels(ReadTexels(target.Get(), 0), std::vector<DWORD>(16 * 16, MARKED),
+    EXPECT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, MARKED_COLOUR, 1.0f, 0), D3D_OK);
+    ExpectTexels(ReadTexels(target.Get(), 0), std::vector<DWORD>(16 * 16, MARKED_COLOUR),
                  "with the back buffer's depth");
 }
 
@@ -743,7 +743,7 @@ TEST_F(TextureTest, BoundTexturesAndTargetsAreHeldAndOutliveTheDevice) {
     EXPECT_EQ(References(level.Get()), 2u);
     EXPECT_EQ(References(target.Get()), 3u);
     // A reset draws into the back buffer again and unbinds every texture.
-    D3DPRESENT_PARAMETERS parameters = PresentParameters(SMALL);
+    D3DPRESENT_PARAMETERS parameters = PresentParameters(TEXTURE_SETUP);
     ASSERT_EQ(pDevice->Reset(&parameters), D3D_OK);
     EXPECT_EQ(References(level.Get()), 1u);
     EXPECT_EQ(References(target.Get()), 2u);
@@ -759,8 +759,8 @@ TEST_F(TextureTest, BoundTexturesAndTargetsAreHeldAndOutliveTheDevice) {
     EXPECT_EQ(device->Release(), 0u);
     EXPECT_EQ(References(texture.Get()), 1u);
     EXPECT_EQ(References(level.Get()), 1u);
-    FillLevel(texture.Get(), 2, 2, 2, MARKED);
-    ExpectTexels(ReadTexels(texture.Get(), 2), std::vector<DWORD>(4, MARKED), "after the device");
+    FillLevel(texture.Get(), 2, 2, 2, MARKED_COLOUR);
+    ExpectTexels(ReadTexels(texture.Get(), 2), std::vector<DWORD>(4, MARKED_COLOUR), "after the device");
 }
 
 }  // namespace

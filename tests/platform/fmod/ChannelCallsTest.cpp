@@ -15,9 +15,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr int CHANNELS = 4;
 constexpr int SHORT_FRAMES = TONE_RATE / 10;
 
 // Every channel call, each answering what it answered as a number.
@@ -91,7 +88,7 @@ TEST(ChannelCallsWithoutSystem, DoNothingBeforeInitAndAfterClose) {
         FSOUND_3D_Listener_SetDistanceFactor(2.0f);
         FSOUND_3D_Listener_SetRolloffFactor(2.0f);
         FSOUND_Close();
-        ASSERT_TRUE(FSOUND_Init(44100, CHANNELS, 0));
+        ASSERT_TRUE(FSOUND_Init(44100, TEST_CHANNELS, 0));
         FSOUND_3D_Listener_SetRolloffFactor(1.0f);
         FSOUND_3D_Listener_SetDistanceFactor(1.0f);
         FSOUND_Close();
@@ -101,7 +98,7 @@ TEST(ChannelCallsWithoutSystem, DoNothingBeforeInitAndAfterClose) {
 class ChannelCallsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(FSOUND_Init(44100, CHANNELS, 0));
+        ASSERT_TRUE(FSOUND_Init(44100, TEST_CHANNELS, 0));
         pTone = LoadSample(ToneWave(SHORT_FRAMES));
         ASSERT_NE(pTone.get(), nullptr);
     }
@@ -121,17 +118,17 @@ TEST_F(ChannelCallsTest, CallsOnChannelsWithoutSoundDoNothing) {
     const int ended = FSOUND_PlaySoundEx(FSOUND_FREE, pTone.get(), nullptr, false);
     ASSERT_GE(ended, 0);
     ASSERT_NE(ended, stopped);
-    ASSERT_TRUE(WaitUntil([&] { return !FSOUND_IsPlaying(ended); }, 3000ms));
+    ASSERT_TRUE(WaitUntil([&] { return !FSOUND_IsPlaying(ended); }, std::chrono::milliseconds(3000)));
     EXPECT_TRUE(FSOUND_IsPlaying(stopped));
     EXPECT_TRUE(FSOUND_StopSound(stopped));
     std::set<int> unused;
-    for (int channel = 0; channel < CHANNELS; ++channel)
+    for (int channel = 0; channel < TEST_CHANNELS; ++channel)
         unused.insert(channel);
     unused.erase(ended);
     unused.erase(stopped);
     ASSERT_FALSE(unused.empty());
 
-    for (const int channel : {-1, CHANNELS, 1000, *unused.begin(), ended, stopped})
+    for (const int channel : {-1, TEST_CHANNELS, 1000, *unused.begin(), ended, stopped})
         ExpectChannelCallsDoNothing(channel);
 }
 
@@ -140,17 +137,17 @@ TEST_F(ChannelCallsTest, NullSamplesAndStreamsDoNothing) { ExpectNullSoundsDoNot
 TEST_F(ChannelCallsTest, FreeChannelsRunOutAndComeBack) {
     ASSERT_TRUE(FSOUND_Sample_SetLoopMode(pTone.get(), FSOUND_LOOP_NORMAL));
     std::set<int> taken;
-    for (int i = 0; i < CHANNELS; ++i) {
+    for (int i = 0; i < TEST_CHANNELS; ++i) {
         const int channel = FSOUND_PlaySoundEx(FSOUND_FREE, pTone.get(), nullptr, false);
         EXPECT_GE(channel, 0);
-        EXPECT_LT(channel, CHANNELS);
+        EXPECT_LT(channel, TEST_CHANNELS);
         taken.insert(channel);
     }
-    EXPECT_EQ(taken.size(), static_cast<size_t>(CHANNELS));
+    EXPECT_EQ(taken.size(), static_cast<size_t>(TEST_CHANNELS));
     EXPECT_EQ(FSOUND_PlaySoundEx(FSOUND_FREE, pTone.get(), nullptr, false), -1);
     // Past the sample's length: looping keeps every channel busy.
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(FSOUND_GetChannelsPlaying(), CHANNELS);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), TEST_CHANNELS);
     EXPECT_EQ(FSOUND_PlaySoundEx(FSOUND_FREE, pTone.get(), nullptr, false), -1);
     ASSERT_TRUE(FSOUND_StopSound(2));
     EXPECT_EQ(FSOUND_PlaySoundEx(FSOUND_FREE, pTone.get(), nullptr, false), 2);
@@ -169,7 +166,7 @@ TEST_F(ChannelCallsTest, PositionsCountFramesWithinTheLoop) {
     const int looping = FSOUND_PlaySoundEx(FSOUND_FREE, pTone.get(), nullptr, false);
     ASSERT_GE(looping, 0);
     // Well past the sample's length, so the loop has come round more than once.
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(FSOUND_IsPlaying(looping));
     const unsigned int position = FSOUND_GetCurrentPosition(looping);
     EXPECT_GE(position, 1000u);

@@ -11,14 +11,11 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr int CHANNELS = 4;
 constexpr int TONE_FRAMES = TONE_RATE / 10;
 
 class SoundSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(FSOUND_Init(44100, CHANNELS, 0)); }
+    void SetUp() override { ASSERT_TRUE(FSOUND_Init(44100, TEST_CHANNELS, 0)); }
     void TearDown() override { FSOUND_Close(); }
 };
 
@@ -38,10 +35,10 @@ TEST_F(SoundSystemTest, DriversAndVersion) {
     // A driver outside the list opens the default device.
     FSOUND_Close();
     FSOUND_SetDriver(drivers);
-    EXPECT_TRUE(FSOUND_Init(44100, CHANNELS, 0));
+    EXPECT_TRUE(FSOUND_Init(44100, TEST_CHANNELS, 0));
     FSOUND_Close();
     FSOUND_SetDriver(0);
-    ASSERT_TRUE(FSOUND_Init(44100, CHANNELS, 0));
+    ASSERT_TRUE(FSOUND_Init(44100, TEST_CHANNELS, 0));
 }
 
 TEST_F(SoundSystemTest, NoSoundOutputPlaysSoundsForTheirLength) {
@@ -55,14 +52,16 @@ TEST_F(SoundSystemTest, NoSoundOutputPlaysSoundsForTheirLength) {
     const int channel = FSOUND_PlaySoundEx(FSOUND_FREE, tone.get(), nullptr, false);
     EXPECT_EQ(channel, 0);
     EXPECT_TRUE(FSOUND_IsPlaying(channel));
-    EXPECT_TRUE(WaitUntil([&] { return !FSOUND_IsPlaying(channel); }, 3000ms)) << "the sound never ended";
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms) << "the sound ended before its length";
+    EXPECT_TRUE(WaitUntil([&] { return !FSOUND_IsPlaying(channel); }, std::chrono::milliseconds(3000)))
+        << "the sound never ended";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50))
+        << "the sound ended before its length";
     // The one channel is free again.
     EXPECT_EQ(FSOUND_PlaySoundEx(FSOUND_FREE, tone.get(), nullptr, false), 0);
     FSOUND_Close();
     // Back to a device, for the tests after this one.
     ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_DSOUND));
-    ASSERT_TRUE(FSOUND_Init(44100, CHANNELS, 0));
+    ASSERT_TRUE(FSOUND_Init(44100, TEST_CHANNELS, 0));
 }
 
 TEST_F(SoundSystemTest, SamplesLoadOnlyFromMemoryThatDecodes) {

@@ -8,6 +8,9 @@
 #include "platform/fmod/fmod.h"
 #include "tests/support/WaveRecording.h"
 
+// The channels the system and channel tests start the layer with.
+constexpr int TEST_CHANNELS = 4;
+
 struct SFreeSample {
     void operator()(FSOUND_SAMPLE* sample) const { FSOUND_Sample_Free(sample); }
 };

@@ -18,8 +18,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int STREAM_FRAMES = TONE_RATE / 5;
 
 // What the end callback saw, for the test's thread to wait on.
@@ -39,7 +37,7 @@ struct SEnds {
         const std::lock_guard<std::mutex> hold(lock);
         return threads.size();
     }
-    bool WaitForCount(size_t count, std::chrono::milliseconds limit = 5000ms) {
+    bool WaitForCount(size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
         std::unique_lock<std::mutex> hold(lock);
         return changed.wait_for(hold, limit, [&] { return threads.size() >= count; });
     }
@@ -121,9 +119,9 @@ TEST_P(StreamEndTest, EndCallbackFiresOncePerPlayOnAnotherThread) {
         EXPECT_TRUE(FSOUND_IsPlaying(channel));
         ASSERT_TRUE(ends.WaitForCount(play)) << "the end callback never came";
         // Time for a second report of the same end, which must not come.
-        std::this_thread::sleep_for(300ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_EQ(ends.Count(), play);
-        EXPECT_TRUE(WaitUntil([&] { return !FSOUND_IsPlaying(channel); }, 2000ms));
+        EXPECT_TRUE(WaitUntil([&] { return !FSOUND_IsPlaying(channel); }, std::chrono::milliseconds(2000)));
     }
     EXPECT_NE(ends.threads[0], std::this_thread::get_id());
     EXPECT_NE(ends.threads[1], std::this_thread::get_id());
@@ -160,7 +158,7 @@ TEST_F(StreamsTest, CallbackMayCloseItsOwnStream) {
     ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
     ASSERT_TRUE(action.ends.WaitForCount(1)) << "the callback never came back from closing its stream";
     EXPECT_TRUE(action.result);
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(action.ends.Count(), 1u);
 }
 
@@ -181,8 +179,8 @@ TEST_F(StreamsTest, CallbackMayPlayItsOwnStreamAgain) {
     ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
     ASSERT_TRUE(action.ends.WaitForCount(2)) << "the play from the callback never ended";
     EXPECT_GE(action.result, 0);
-    EXPECT_TRUE(WaitUntil([] { return FSOUND_GetChannelsPlaying() == 0; }, 2000ms));
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(WaitUntil([] { return FSOUND_GetChannelsPlaying() == 0; }, std::chrono::milliseconds(2000)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(action.ends.Count(), 2u);
     EXPECT_TRUE(FSOUND_Stream_Close(stream));
 }
@@ -229,7 +227,7 @@ TEST_F(StreamsTest, CloseDoesNotWaitForACallbackUnderWay) {
         [](FSOUND_STREAM* ended, void*, int, void* user) -> signed char {
             auto* blocked = static_cast<SBlockedCallback*>(user);
             blocked->entered = true;
-            if (blocked->gameLock.try_lock_for(8s)) {
+            if (blocked->gameLock.try_lock_for(std::chrono::seconds(8))) {
                 blocked->gotLock = true;
                 blocked->gameLock.unlock();
             }
@@ -239,12 +237,14 @@ TEST_F(StreamsTest, CloseDoesNotWaitForACallbackUnderWay) {
         &blocked));
     std::unique_lock<std::timed_mutex> held(blocked.gameLock);
     ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
-    ASSERT_TRUE(WaitUntil([&] { return blocked.entered.load(); }, 5000ms)) << "the end callback never came";
+    ASSERT_TRUE(WaitUntil([&] { return blocked.entered.load(); }, std::chrono::milliseconds(5000)))
+        << "the end callback never came";
     const auto closing = std::chrono::steady_clock::now();
     EXPECT_TRUE(FSOUND_Stream_Close(stream));
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, 2s) << "the close waited for the callback";
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2))
+        << "the close waited for the callback";
     held.unlock();
-    ASSERT_TRUE(blocked.ends.WaitForCount(1, 10000ms));
+    ASSERT_TRUE(blocked.ends.WaitForCount(1, std::chrono::milliseconds(10000)));
     EXPECT_TRUE(blocked.gotLock) << "the callback was still held when the close returned";
 }
 

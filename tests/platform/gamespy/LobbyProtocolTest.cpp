@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "platform/gamespy/LobbyProtocol.h"
+#include "tests/support/MemoryStreams.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 bool ReadsAsKit(const Bytes& bytes, SLobbyMessage* message) {
     return ReadKitMessage(bytes.data(), bytes.size(), message);

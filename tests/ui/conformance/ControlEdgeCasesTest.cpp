@@ -18,12 +18,11 @@
 #include "ui/IUIScrollBar.h"
 #include "ui/IUISlider.h"
 #include "ui/bridges/MessageBoxBridge.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
-constexpr int SLIDER_ID = 3;
-const CTRect<float> SCREEN = {0, 0, 800, 600};
+constexpr int BAR_SLIDER_ID = 3;
 
 // A standing bar at (100, 50), 20 x 200: a step-back button 15 high, a
 // step-forward button 25 high, and between them a slider of 0 to 100 at 50
@@ -76,7 +75,7 @@ protected:
         return bar;
     }
     static IUISlider* SliderOf(IUIContainer* bar) {
-        return dynamic_cast<IUISlider*>(bar->GetChild(SLIDER_ID));
+        return dynamic_cast<IUISlider*>(bar->GetChild(BAR_SLIDER_ID));
     }
 
     std::vector<COwnerPtr<IUIElement>> vHeld;

@@ -21,7 +21,7 @@ std::string ListFile(const std::string& keys, const std::string& children) {
     return file.Text();
 }
 
-std::string BarFile(const std::string& keys, const std::string& children) {
+std::string ShortcutBarFile(const std::string& keys, const std::string& children) {
     SBarFile file;
     file.keys += keys;
     file.children = children;
@@ -36,7 +36,7 @@ struct SWheelControl {
 
 const SWheelControl CONTROLS[] = {
     {"list", CLASS_ID_UI_LIST, ListFile},
-    {"shortcut bar", CLASS_ID_UI_SHORTCUT_BAR, BarFile},
+    {"shortcut bar", CLASS_ID_UI_SHORTCUT_BAR, ShortcutBarFile},
 };
 
 std::string WheelMul(float mul) { return " MouseWheelMul=\"" + std::to_string(mul) + "\""; }

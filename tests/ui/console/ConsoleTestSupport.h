@@ -1,17 +1,24 @@
 #pragma once
 // A console whose fields a test may read and set, held as the program holds
 // it (through its bridge), with a console buffer and a game timer of the
-// test's own in the registry.
+// test's own in the registry; the chat channel of that buffer, and the
+// strings a recording graphics engine was given.
 
 #include <string>
 #include <vector>
 
 #include "kavio/services/ConsoleBuffer.h"
+#include "tests/support/RecordingGFX.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/ui/window/WindowTestSupport.h"
 #include "ui/IUIConsole.h"
 #include "ui/bridges/ConsoleBridge.h"
 #include "ui/console/UIConsole.h"
+
+// The console buffer's channel that the other players' chat lines arrive on.
+constexpr int CHAT_CHANNEL = 4;
+
+using CStrings = std::vector<CRecordingGFX::SString>;
 
 class CExposedConsole : public CUIConsole {
 public:

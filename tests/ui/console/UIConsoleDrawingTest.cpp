@@ -11,12 +11,8 @@
 
 namespace {
 
-constexpr DWORD WHITE = 0xFFFFFFFF;
-constexpr DWORD RED = 0xFFFF0000;
-constexpr DWORD TEXT_COLOR = 0xFF123456;
+constexpr DWORD CONSOLE_TEXT_COLOR = 0xFF123456;
 const std::wstring SCROLLED_MARK(103, L'^');
-
-using CStrings = std::vector<CRecordingGFX::SString>;
 
 // A shown console across a screen 800 wide, with the command line "abcdef"
 // and a text object that measures 8 pixels a character and 16 a line.
@@ -26,7 +22,7 @@ protected:
         pConsole->PrepareTextObjects();
         pConsole->oScreenRect = {10, 0, 800, 240};
         pConsole->nVisibleFlag = 1;
-        pConsole->nTextColor = TEXT_COLOR;
+        pConsole->nTextColor = CONSOLE_TEXT_COLOR;
         pConsole->oTextPos = {5, 0};
         pConsole->sInput = L"abcdef";
         pConsole->nCursorPosition = 3;
@@ -169,7 +165,7 @@ TEST_F(UIConsoleDrawingTest, TheCursorStandsAfterTheMeasuredCharactersWithinTheB
         EXPECT_FLOAT_EQ(cursor.right, cursorLeft + 2);
         EXPECT_FLOAT_EQ(cursor.top, test.top);
         EXPECT_FLOAT_EQ(cursor.bottom, test.bottom);
-        EXPECT_EQ(cursor.diffuse, TEXT_COLOR);
+        EXPECT_EQ(cursor.diffuse, CONSOLE_TEXT_COLOR);
         EXPECT_EQ(cursor.specular, 0xFF000000);
         EXPECT_FLOAT_EQ(cursor.z, 0);
     }

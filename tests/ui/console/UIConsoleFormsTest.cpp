@@ -40,16 +40,6 @@ void AddSavedHandlerClass() {
     (void)added;
 }
 
-// Wide text as the saved form holds it: two bytes a character, low first.
-Bytes Utf16(const std::wstring& text) {
-    Bytes bytes;
-    for (wchar_t character : text) {
-        bytes.push_back(static_cast<uint8_t>(character));
-        bytes.push_back(static_cast<uint8_t>(character >> 8));
-    }
-    return bytes;
-}
-
 Bytes SavedLine(const std::wstring& text, uint32_t color) {
     return Chunk(1, Concat({CountedForm(1, static_cast<int32_t>(text.size()), Utf16(text)),
                             Chunk(2, Int32(static_cast<int32_t>(color)))}));

@@ -24,23 +24,18 @@
 
 namespace {
 
-constexpr DWORD WHITE = 0xFFFFFFFF;
-constexpr DWORD RED = 0xFFFF0000;
-constexpr DWORD GREEN = 0xFF00FF00;
-constexpr DWORD BLUE = 0xFF0000FF;
-constexpr int CHAT_CHANNEL = 4;
 constexpr int NO_LAG = -1;
 
 // A line on a channel of the console buffer; the history's lines carry
 // channel 2, where the console takes them from.
-struct SLine {
+struct SChannelLine {
     int channel;
     std::string text;
     DWORD color;
-    bool operator==(const SLine&) const = default;
+    bool operator==(const SChannelLine&) const = default;
 };
 
-void PrintTo(const SLine& line, std::ostream* out) {
+void PrintTo(const SChannelLine& line, std::ostream* out) {
     *out << "{" << line.channel << ", \"" << line.text << "\", " << std::hex << line.color << std::dec << "}";
 }
 
@@ -84,8 +79,8 @@ protected:
     }
 
     // Every line waiting on channels 0 to 3, taken off them.
-    std::vector<SLine> Written() {
-        std::vector<SLine> lines;
+    std::vector<SChannelLine> Written() {
+        std::vector<SChannelLine> lines;
         for (int channel = 0; channel <= CUIConsole::CHANNEL_COMMANDS; ++channel) {
             uint32_t color = 0;
             while (const char* text = pBuffer->Read(channel, &color))
@@ -93,8 +88,8 @@ protected:
         }
         return lines;
     }
-    std::vector<SLine> History() const {
-        std::vector<SLine> lines;
+    std::vector<SChannelLine> History() const {
+        std::vector<SChannelLine> lines;
         for (const CUIConsole::SColorString& line : pConsole->vConsoleStrings) {
             std::string text;
             ToMBCS(text, line.String);
@@ -141,7 +136,7 @@ protected:
 TEST_F(UIConsoleInterpreterTest, EachKindOfCommandWritesItsLines) {
     struct SCase {
         const wchar_t* command;
-        std::vector<SLine> lines;
+        std::vector<SChannelLine> lines;
         int pauses = 0;
         int unpauses = 0;
         int lag = NO_LAG;
@@ -192,7 +187,7 @@ TEST_F(UIConsoleInterpreterTest, WithoutANetDriverTheNetworkCommandsDoNothing) {
         CRegistrySlot transceiver(SINGLETON_TRANSCEIVER, withTransceiver ? pTransceiver.Get() : nullptr);
         for (const wchar_t* command : {L"PauseNet()", L"UnpauseNet()", L"SetLag(150)"}) {
             pConsole->RunCommand(command);
-            EXPECT_EQ(Written(), std::vector<SLine>{});
+            EXPECT_EQ(Written(), std::vector<SChannelLine>{});
         }
     }
 }
@@ -211,7 +206,7 @@ TEST_F(UIConsoleInterpreterTest, HandlersAreOfferedTheCommandInOrderUntilOneAnsw
         const wchar_t* command;
         int secondAnswer;
         std::vector<std::string> offered;  // what each of the three handlers saw
-        std::vector<SLine> lines;
+        std::vector<SChannelLine> lines;
     };
     const SCase cases[] = {
         {L" \tNope()", 1, {"Nope()", "Nope()", ""}, {}},
@@ -239,7 +234,7 @@ TEST_F(UIConsoleInterpreterTest, HandlersAreOfferedTheCommandInOrderUntilOneAnsw
     second->nAnswer = 0;
     third->nAnswer = 0;
     pConsole->RunCommand(L"Nope()");
-    EXPECT_EQ(Written(), (std::vector<SLine>{{2, "Unknown command: Nope()", RED}}));
+    EXPECT_EQ(Written(), (std::vector<SChannelLine>{{2, "Unknown command: Nope()", RED}}));
     EXPECT_EQ(third->vCommands, std::vector<std::string>{"Nope()"});
 }
 
@@ -261,7 +256,7 @@ TEST_F(UIConsoleInterpreterTest, ExecQueuesTheFilesLinesAsCommands) {
     oFolder.Write("game/empty.cfg", "");
     const struct {
         const char* name;
-        std::vector<SLine> lines;
+        std::vector<SChannelLine> lines;
     } cases[] = {
         {"three.cfg", {{3, "a", BLUE}, {3, "b", BLUE}, {3, "c", BLUE}}},
         {"long.cfg", {{3, std::string(1023, 'x'), BLUE}, {3, std::string(477, 'y'), BLUE}}},
@@ -293,7 +288,7 @@ TEST_F(UIConsoleInterpreterTest, ExecOfAFileThatDoesNotOpenAnswersWhy) {
     for (const char* name : names) {
         SCOPED_TRACE(name != nullptr ? name : "no argument");
         EXPECT_EQ(CallExec(name), "Error opening file: " + folder + (name != nullptr ? name : ""));
-        EXPECT_EQ(Written(), std::vector<SLine>{});
+        EXPECT_EQ(Written(), std::vector<SChannelLine>{});
     }
 }
 
@@ -304,12 +299,12 @@ TEST_F(UIConsoleInterpreterTest, ExecRefusesANameThatLeavesTheFolderOnceJoinedTo
         // The folder is ".", which "./escape.cfg" turns into "../escape.cfg".
         const CRegistrySlot slot(SINGLETON_MAIN_STORAGE, new CNamedStorage(".\\data"));
         EXPECT_EQ(CallExec("./escape.cfg"), "Error opening file: ../escape.cfg");
-        EXPECT_EQ(Written(), std::vector<SLine>{});
+        EXPECT_EQ(Written(), std::vector<SChannelLine>{});
     }
     // The path would end at the zero byte, before the part that was checked.
     const char withZero[] = "commands.cfg\0x";
     EXPECT_EQ(CallExec(withZero, sizeof(withZero) - 1).rfind("Error opening file: ", 0), 0u);
-    EXPECT_EQ(Written(), std::vector<SLine>{});
+    EXPECT_EQ(Written(), std::vector<SChannelLine>{});
 }
 
 TEST_F(UIConsoleInterpreterTest, ExecFindsTheFolderAboveTheStoragesWhateverItsNameEndsIn) {
@@ -331,7 +326,7 @@ TEST_F(UIConsoleInterpreterTest, ExecFindsTheFolderAboveTheStoragesWhateverItsNa
         SCOPED_TRACE(each.storageName);
         const CRegistrySlot slot(SINGLETON_MAIN_STORAGE, new CNamedStorage(each.storageName));
         EXPECT_EQ(CallExec(each.file), "");
-        EXPECT_EQ(Written(), (std::vector<SLine>{{3, each.line, BLUE}}));
+        EXPECT_EQ(Written(), (std::vector<SChannelLine>{{3, each.line, BLUE}}));
     }
 }
 
@@ -341,7 +336,7 @@ TEST_F(UIConsoleInterpreterTest, ACommandFileThatCallsExecQueuesItsFileBehind) {
     Queue(L"Exec('outer.cfg')");
     Queue(L"GetIGlobalVar('x', 3)");
     Step();
-    EXPECT_EQ(History(), (std::vector<SLine>{
+    EXPECT_EQ(History(), (std::vector<SChannelLine>{
                              {2, "Exec('outer.cfg')", WHITE},
                              {2, "GetIGlobalVar('x', 3)", WHITE},
                              {2, "3", GREEN},
@@ -359,7 +354,7 @@ TEST_F(UIConsoleInterpreterTest, TheStepRunsQueuedCommandsInOrderEachFollowedByI
     Queue(L"Exec('commands.cfg')");
     Queue(L"GetSGlobalVar('none', 'queued before the file')");
     Step();
-    EXPECT_EQ(History(), (std::vector<SLine>{
+    EXPECT_EQ(History(), (std::vector<SChannelLine>{
                              {2, "GetIGlobalVar('report')", WHITE},
                              {2, "7", GREEN},
                              {2, "Nope()", WHITE},
@@ -375,7 +370,7 @@ TEST_F(UIConsoleInterpreterTest, TheStepRunsQueuedCommandsInOrderEachFollowedByI
                              {2, "Unknown command: last", RED},
                          }));
     EXPECT_EQ(pConsole->vConsoleCommands.size(), 8u);
-    EXPECT_EQ(Written(), (std::vector<SLine>{{0, "first", WHITE}}));
+    EXPECT_EQ(Written(), (std::vector<SChannelLine>{{0, "first", WHITE}}));
 }
 
 TEST_F(UIConsoleInterpreterTest, ChatIsShownAndNeverRun) {
@@ -384,7 +379,7 @@ TEST_F(UIConsoleInterpreterTest, ChatIsShownAndNeverRun) {
     for (const wchar_t* chat : {L"SetIGlobalVar('console.chat', 1)", L"Nope()"})
         pBuffer->WriteW(CHAT_CHANNEL, chat, CHAT_COLOR, false);
     Step();
-    EXPECT_EQ(History(), (std::vector<SLine>{
+    EXPECT_EQ(History(), (std::vector<SChannelLine>{
                              {2, "SetIGlobalVar('console.chat', 1)", CHAT_COLOR},
                              {2, "Nope()", CHAT_COLOR},
                          }));

@@ -7,30 +7,13 @@
 #include <vector>
 
 #include "tests/ui/console/ConsoleTestSupport.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
 
 enum class EConsole { SHOWN, HIDDEN, PARKED, SLIDING_IN, SLIDING_OUT };
 
-constexpr int BACKSPACE = 8;
-constexpr int TAB = 9;
-constexpr int ENTER = 13;
-constexpr int ESCAPE = 27;
-constexpr int PAGE_UP = 33;
-constexpr int PAGE_DOWN = 34;
-constexpr int END = 35;
-constexpr int HOME = 36;
-constexpr int LEFT = 37;
-constexpr int UP = 38;
-constexpr int RIGHT = 39;
-constexpr int DOWN = 40;
-constexpr int DELETE = 46;
-constexpr int F1 = 112;
-constexpr int SHIFT = 1;
-constexpr int ALT = 2;
-constexpr int CONTROL = 4;
-
-struct SKeyCase {
+struct SConsoleKeyCase {
     const char* name;
     // The console before the key.
     std::wstring line = {};
@@ -59,128 +42,128 @@ const std::vector<std::wstring> TWO_COMMANDS = {L"one", L"three"};
 
 // One row a line where it fits; clang-format would give every field a line.
 // clang-format off
-const SKeyCase KEY_CASES[] = {
+const SConsoleKeyCase CONSOLE_KEY_CASES[] = {
     // Nothing is taken while the console cannot be seen or while it leaves.
     {.name = "hidden", .line = L"ab", .cursor = 1, .character = 'x', .state = EConsole::HIDDEN,
      .taken = false},
-    {.name = "parked", .line = L"ab", .cursor = 1, .key = LEFT, .state = EConsole::PARKED, .taken = false},
-    {.name = "sliding out", .line = L"ab", .key = ENTER, .state = EConsole::SLIDING_OUT, .taken = false},
+    {.name = "parked", .line = L"ab", .cursor = 1, .key = KEY_LEFT, .state = EConsole::PARKED, .taken = false},
+    {.name = "sliding out", .line = L"ab", .key = KEY_ENTER, .state = EConsole::SLIDING_OUT, .taken = false},
     {.name = "sliding in", .line = L"ab", .cursor = 1, .character = 'x', .state = EConsole::SLIDING_IN,
      .newLine = L"axb", .newCursor = 2},
     {.name = "release", .line = L"ab", .cursor = 1, .character = 'x', .down = false, .taken = false},
-    {.name = "Enter released", .line = L"ab", .key = ENTER, .character = 13, .down = false, .taken = false},
-    {.name = "unknown key", .line = L"ab", .cursor = 1, .key = F1},
+    {.name = "Enter released", .line = L"ab", .key = KEY_ENTER, .character = 13, .down = false, .taken = false},
+    {.name = "unknown key", .line = L"ab", .cursor = 1, .key = KEY_F1},
     // Typing.
     {.name = "a saved cursor past its line", .line = L"ab", .cursor = 9, .character = 'x', .newLine = L"abx",
      .newCursor = 3},
     {.name = "letter", .line = L"ab", .cursor = 1, .character = 'x', .newLine = L"axb", .newCursor = 2},
-    {.name = "shifted letter", .line = L"ab", .cursor = 2, .character = 'X', .flags = SHIFT,
+    {.name = "shifted letter", .line = L"ab", .cursor = 2, .character = 'X', .flags = FLAG_SHIFT,
      .newLine = L"abX", .newCursor = 3},
     {.name = "space", .line = L"", .character = ' ', .newLine = L" ", .newCursor = 1},
     {.name = "wide character", .line = L"ab", .character = 0x416, .newLine = L"\u0416ab", .newCursor = 1},
     {.name = "control character", .line = L"ab", .cursor = 1, .character = 31},
-    {.name = "letter with Control", .line = L"ab", .cursor = 1, .character = 'x', .flags = CONTROL},
-    {.name = "letter with Alt", .line = L"ab", .cursor = 1, .character = 'x', .flags = ALT},
-    {.name = "Tab", .line = L"ab", .cursor = 1, .key = TAB, .character = 9, .newLine = L"a    b",
+    {.name = "letter with Control", .line = L"ab", .cursor = 1, .character = 'x', .flags = FLAG_CTRL},
+    {.name = "letter with Alt", .line = L"ab", .cursor = 1, .character = 'x', .flags = FLAG_ALT},
+    {.name = "Tab", .line = L"ab", .cursor = 1, .key = KEY_TAB, .character = 9, .newLine = L"a    b",
      .newCursor = 5},
-    {.name = "shifted Tab", .line = L"", .key = TAB, .flags = SHIFT, .newLine = L"    ", .newCursor = 4},
-    {.name = "Tab with Control", .line = L"ab", .cursor = 1, .key = TAB, .flags = CONTROL},
-    {.name = "Backspace", .line = L"abc", .cursor = 2, .key = BACKSPACE, .character = 8, .newLine = L"ac",
+    {.name = "shifted Tab", .line = L"", .key = KEY_TAB, .flags = FLAG_SHIFT, .newLine = L"    ", .newCursor = 4},
+    {.name = "Tab with Control", .line = L"ab", .cursor = 1, .key = KEY_TAB, .flags = FLAG_CTRL},
+    {.name = "Backspace", .line = L"abc", .cursor = 2, .key = KEY_BACKSPACE, .character = 8, .newLine = L"ac",
      .newCursor = 1},
-    {.name = "Backspace with Control", .line = L"abc", .cursor = 3, .key = BACKSPACE, .flags = CONTROL,
+    {.name = "Backspace with Control", .line = L"abc", .cursor = 3, .key = KEY_BACKSPACE, .flags = FLAG_CTRL,
      .newLine = L"ab", .newCursor = 2},
-    {.name = "Backspace at the start", .line = L"abc", .key = BACKSPACE},
-    {.name = "Delete", .line = L"abc", .cursor = 1, .key = DELETE, .newLine = L"ac"},
-    {.name = "Delete at the end", .line = L"abc", .cursor = 3, .key = DELETE},
+    {.name = "Backspace at the start", .line = L"abc", .key = KEY_BACKSPACE},
+    {.name = "Delete", .line = L"abc", .cursor = 1, .key = KEY_DELETE, .newLine = L"ac"},
+    {.name = "Delete at the end", .line = L"abc", .cursor = 3, .key = KEY_DELETE},
     // Enter sends the line, also an empty one, and ends a recall.
-    {.name = "Enter", .line = CALL, .cursor = 3, .key = ENTER, .character = 13, .commands = TWO_COMMANDS,
+    {.name = "Enter", .line = CALL, .cursor = 3, .key = KEY_ENTER, .character = 13, .commands = TWO_COMMANDS,
      .recall = 1, .newLine = L"", .newCursor = 0, .newBeginCommand = -1,
      .written = {"GetIGlobalVar('report')"}},
-    {.name = "Enter on an empty line", .line = L"", .key = ENTER, .written = {""}},
-    {.name = "Enter with Control", .line = L"x", .cursor = 1, .key = ENTER, .flags = CONTROL, .newLine = L"",
+    {.name = "Enter on an empty line", .line = L"", .key = KEY_ENTER, .written = {""}},
+    {.name = "Enter with Control", .line = L"x", .cursor = 1, .key = KEY_ENTER, .flags = FLAG_CTRL, .newLine = L"",
      .newCursor = 0, .written = {"x"}},
-    {.name = "Enter keeps the scrolled view", .line = L"x", .key = ENTER, .beginString = 5, .lines = 20,
+    {.name = "Enter keeps the scrolled view", .line = L"x", .key = KEY_ENTER, .beginString = 5, .lines = 20,
      .newLine = L"", .newBeginString = 6, .written = {"x"}},
-    {.name = "Escape", .line = L"abc", .cursor = 2, .key = ESCAPE, .commands = TWO_COMMANDS, .recall = 0,
+    {.name = "Escape", .line = L"abc", .cursor = 2, .key = KEY_ESCAPE, .commands = TWO_COMMANDS, .recall = 0,
      .newLine = L"", .newCursor = 0, .newBeginCommand = -1},
     // Single steps.
-    {.name = "Left", .line = L"abc", .cursor = 2, .key = LEFT, .newCursor = 1},
-    {.name = "Left at the start", .line = L"abc", .key = LEFT},
-    {.name = "Left with Shift", .line = L"abc", .cursor = 2, .key = LEFT, .flags = SHIFT},
-    {.name = "Right", .line = L"abc", .cursor = 1, .key = RIGHT, .newCursor = 2},
-    {.name = "Right at the end", .line = L"abc", .cursor = 3, .key = RIGHT},
-    {.name = "Home", .line = L"abc", .cursor = 2, .key = HOME, .newCursor = 0},
-    {.name = "End", .line = L"abc", .cursor = 1, .key = END, .newCursor = 3},
+    {.name = "Left", .line = L"abc", .cursor = 2, .key = KEY_LEFT, .newCursor = 1},
+    {.name = "Left at the start", .line = L"abc", .key = KEY_LEFT},
+    {.name = "Left with Shift", .line = L"abc", .cursor = 2, .key = KEY_LEFT, .flags = FLAG_SHIFT},
+    {.name = "Right", .line = L"abc", .cursor = 1, .key = KEY_RIGHT, .newCursor = 2},
+    {.name = "Right at the end", .line = L"abc", .cursor = 3, .key = KEY_RIGHT},
+    {.name = "Home", .line = L"abc", .cursor = 2, .key = KEY_HOME, .newCursor = 0},
+    {.name = "End", .line = L"abc", .cursor = 1, .key = KEY_END, .newCursor = 3},
     // Words.
-    {.name = "word left at the start", .line = L"ab cd", .key = LEFT, .flags = CONTROL},
-    {.name = "word right at the end", .line = L"ab cd", .cursor = 5, .key = RIGHT, .flags = CONTROL},
-    {.name = "word left over letters", .line = L"ab  cd", .cursor = 6, .key = LEFT, .flags = CONTROL,
+    {.name = "word left at the start", .line = L"ab cd", .key = KEY_LEFT, .flags = FLAG_CTRL},
+    {.name = "word right at the end", .line = L"ab cd", .cursor = 5, .key = KEY_RIGHT, .flags = FLAG_CTRL},
+    {.name = "word left over letters", .line = L"ab  cd", .cursor = 6, .key = KEY_LEFT, .flags = FLAG_CTRL,
      .newCursor = 4},
-    {.name = "word left over spaces", .line = L"ab  cd", .cursor = 4, .key = LEFT, .flags = CONTROL,
+    {.name = "word left over spaces", .line = L"ab  cd", .cursor = 4, .key = KEY_LEFT, .flags = FLAG_CTRL,
      .newCursor = 0},
-    {.name = "word left inside spaces", .line = L"ab \t cd", .cursor = 4, .key = LEFT, .flags = CONTROL,
+    {.name = "word left inside spaces", .line = L"ab \t cd", .cursor = 4, .key = KEY_LEFT, .flags = FLAG_CTRL,
      .newCursor = 0},
-    {.name = "word left with Shift", .line = L"ab cd", .cursor = 5, .key = LEFT, .flags = CONTROL | SHIFT,
+    {.name = "word left with Shift", .line = L"ab cd", .cursor = 5, .key = KEY_LEFT, .flags = FLAG_CTRL | FLAG_SHIFT,
      .newCursor = 3},
-    {.name = "word right over letters and spaces", .line = L"ab  cd", .cursor = 1, .key = RIGHT,
-     .flags = CONTROL, .newCursor = 4},
-    {.name = "word right to a parenthesis", .line = CALL, .key = RIGHT, .flags = CONTROL, .newCursor = 13},
-    {.name = "word right over punctuation", .line = CALL, .cursor = 13, .key = RIGHT, .flags = CONTROL,
+    {.name = "word right over letters and spaces", .line = L"ab  cd", .cursor = 1, .key = KEY_RIGHT,
+     .flags = FLAG_CTRL, .newCursor = 4},
+    {.name = "word right to a parenthesis", .line = CALL, .key = KEY_RIGHT, .flags = FLAG_CTRL, .newCursor = 13},
+    {.name = "word right over punctuation", .line = CALL, .cursor = 13, .key = KEY_RIGHT, .flags = FLAG_CTRL,
      .newCursor = 15},
-    {.name = "word left over punctuation", .line = CALL, .cursor = 23, .key = LEFT, .flags = CONTROL,
+    {.name = "word left over punctuation", .line = CALL, .cursor = 23, .key = KEY_LEFT, .flags = FLAG_CTRL,
      .newCursor = 21},
-    {.name = "word right over punctuation and a space", .line = L"a, b", .cursor = 1, .key = RIGHT,
-     .flags = CONTROL, .newCursor = 3},
-    {.name = "word left over a space, then punctuation", .line = L"a, b", .cursor = 3, .key = LEFT,
-     .flags = CONTROL, .newCursor = 1},
-    {.name = "digits are not letters", .line = L"ab12", .cursor = 4, .key = LEFT, .flags = CONTROL,
+    {.name = "word right over punctuation and a space", .line = L"a, b", .cursor = 1, .key = KEY_RIGHT,
+     .flags = FLAG_CTRL, .newCursor = 3},
+    {.name = "word left over a space, then punctuation", .line = L"a, b", .cursor = 3, .key = KEY_LEFT,
+     .flags = FLAG_CTRL, .newCursor = 1},
+    {.name = "digits are not letters", .line = L"ab12", .cursor = 4, .key = KEY_LEFT, .flags = FLAG_CTRL,
      .newCursor = 2},
-    {.name = "a byte above 127 is no letter", .line = L"a\u00e9b", .cursor = 3, .key = LEFT,
-     .flags = CONTROL, .newCursor = 2},
-    {.name = "a wide letter is no letter", .line = L"a\u0416\u0416b", .cursor = 3, .key = LEFT,
-     .flags = CONTROL, .newCursor = 1},
-    {.name = "a wide space is no space", .line = L"ab\u3000", .key = RIGHT, .flags = CONTROL,
+    {.name = "a byte above 127 is no letter", .line = L"a\u00e9b", .cursor = 3, .key = KEY_LEFT,
+     .flags = FLAG_CTRL, .newCursor = 2},
+    {.name = "a wide letter is no letter", .line = L"a\u0416\u0416b", .cursor = 3, .key = KEY_LEFT,
+     .flags = FLAG_CTRL, .newCursor = 1},
+    {.name = "a wide space is no space", .line = L"ab\u3000", .key = KEY_RIGHT, .flags = FLAG_CTRL,
      .newCursor = 2},
     // The history's view.
-    {.name = "Control+Home", .line = L"ab", .cursor = 1, .key = HOME, .flags = CONTROL, .lines = 13,
+    {.name = "Control+Home", .line = L"ab", .cursor = 1, .key = KEY_HOME, .flags = FLAG_CTRL, .lines = 13,
      .newBeginString = 6},
-    {.name = "Control+Home on a short history", .key = HOME, .flags = CONTROL, .beginString = 2,
+    {.name = "Control+Home on a short history", .key = KEY_HOME, .flags = FLAG_CTRL, .beginString = 2,
      .lines = 12},
-    {.name = "Control+Shift+Home", .line = L"ab", .cursor = 1, .key = HOME, .flags = CONTROL | SHIFT,
+    {.name = "Control+Shift+Home", .line = L"ab", .cursor = 1, .key = KEY_HOME, .flags = FLAG_CTRL | FLAG_SHIFT,
      .lines = 13},
-    {.name = "Control+End", .line = L"ab", .cursor = 1, .key = END, .flags = CONTROL, .beginString = 9,
+    {.name = "Control+End", .line = L"ab", .cursor = 1, .key = KEY_END, .flags = FLAG_CTRL, .beginString = 9,
      .lines = 20, .newBeginString = 0},
-    {.name = "Page Up", .key = PAGE_UP, .lines = 13, .newBeginString = 7},
-    {.name = "Page Up with Control", .key = PAGE_UP, .flags = CONTROL, .beginString = 7, .lines = 20,
+    {.name = "Page Up", .key = KEY_PAGE_UP, .lines = 13, .newBeginString = 7},
+    {.name = "Page Up with Control", .key = KEY_PAGE_UP, .flags = FLAG_CTRL, .beginString = 7, .lines = 20,
      .newBeginString = 14},
-    {.name = "Page Up at the oldest page", .key = PAGE_UP, .beginString = 1, .lines = 13},
-    {.name = "Page Up on a short history", .key = PAGE_UP, .lines = 12},
-    {.name = "Page Down from 10", .key = PAGE_DOWN, .beginString = 10, .lines = 30, .newBeginString = 0},
-    {.name = "Page Down from 12", .key = PAGE_DOWN, .beginString = 12, .lines = 30, .newBeginString = 0},
-    {.name = "Page Down from 13", .key = PAGE_DOWN, .beginString = 13, .lines = 30, .newBeginString = 6},
+    {.name = "Page Up at the oldest page", .key = KEY_PAGE_UP, .beginString = 1, .lines = 13},
+    {.name = "Page Up on a short history", .key = KEY_PAGE_UP, .lines = 12},
+    {.name = "Page Down from 10", .key = KEY_PAGE_DOWN, .beginString = 10, .lines = 30, .newBeginString = 0},
+    {.name = "Page Down from 12", .key = KEY_PAGE_DOWN, .beginString = 12, .lines = 30, .newBeginString = 0},
+    {.name = "Page Down from 13", .key = KEY_PAGE_DOWN, .beginString = 13, .lines = 30, .newBeginString = 6},
     // Recall.
-    {.name = "Up with no commands", .line = L"ab", .cursor = 1, .key = UP},
-    {.name = "Up starts at the newest", .line = L"ab", .cursor = 1, .key = UP, .commands = TWO_COMMANDS,
+    {.name = "Up with no commands", .line = L"ab", .cursor = 1, .key = KEY_UP},
+    {.name = "Up starts at the newest", .line = L"ab", .cursor = 1, .key = KEY_UP, .commands = TWO_COMMANDS,
      .newLine = L"three", .newCursor = 5, .newBeginCommand = 1},
-    {.name = "Up goes older", .line = L"three", .cursor = 2, .key = UP, .commands = TWO_COMMANDS,
+    {.name = "Up goes older", .line = L"three", .cursor = 2, .key = KEY_UP, .commands = TWO_COMMANDS,
      .recall = 1, .newLine = L"one", .newCursor = 3, .newBeginCommand = 0},
-    {.name = "Up at the oldest", .line = L"one", .cursor = 1, .key = UP, .commands = TWO_COMMANDS,
+    {.name = "Up at the oldest", .line = L"one", .cursor = 1, .key = KEY_UP, .commands = TWO_COMMANDS,
      .recall = 0},
-    {.name = "Up with Shift", .line = L"ab", .key = UP, .flags = SHIFT, .commands = TWO_COMMANDS},
-    {.name = "Up from the count", .line = L"", .key = UP, .commands = TWO_COMMANDS, .recall = 2,
+    {.name = "Up with Shift", .line = L"ab", .key = KEY_UP, .flags = FLAG_SHIFT, .commands = TWO_COMMANDS},
+    {.name = "Up from the count", .line = L"", .key = KEY_UP, .commands = TWO_COMMANDS, .recall = 2,
      .newLine = L"three", .newCursor = 5, .newBeginCommand = 1},
-    {.name = "Down at the count", .line = L"ab", .key = DOWN, .commands = TWO_COMMANDS, .recall = 2},
-    {.name = "Down while not recalling", .line = L"ab", .cursor = 1, .key = DOWN, .commands = TWO_COMMANDS},
-    {.name = "Down goes newer", .line = L"one", .key = DOWN, .commands = TWO_COMMANDS, .recall = 0,
+    {.name = "Down at the count", .line = L"ab", .key = KEY_DOWN, .commands = TWO_COMMANDS, .recall = 2},
+    {.name = "Down while not recalling", .line = L"ab", .cursor = 1, .key = KEY_DOWN, .commands = TWO_COMMANDS},
+    {.name = "Down goes newer", .line = L"one", .key = KEY_DOWN, .commands = TWO_COMMANDS, .recall = 0,
      .newLine = L"three", .newCursor = 5, .newBeginCommand = 1},
-    {.name = "Down past the newest", .line = L"three", .cursor = 5, .key = DOWN, .commands = TWO_COMMANDS,
+    {.name = "Down past the newest", .line = L"three", .cursor = 5, .key = KEY_DOWN, .commands = TWO_COMMANDS,
      .recall = 1, .newLine = L"", .newCursor = 0, .newBeginCommand = -1},
 };
 // clang-format on
 
 class UIConsoleKeysTest : public CConsoleFixture {
 protected:
-    void Prepare(const SKeyCase& tested) {
+    void Prepare(const SConsoleKeyCase& tested) {
         pConsole = new CTestConsoleBridge;
         CExposedConsole& console = *pConsole;
         console.sInput = tested.line;
@@ -199,7 +182,7 @@ protected:
 };
 
 TEST_F(UIConsoleKeysTest, KeysEditRunScrollAndRecall) {
-    for (const SKeyCase& tested : KEY_CASES) {
+    for (const SConsoleKeyCase& tested : CONSOLE_KEY_CASES) {
         SCOPED_TRACE(tested.name);
         Prepare(tested);
         EXPECT_EQ(pConsole->OnKey(tested.character, tested.key, tested.down, tested.flags), tested.taken);
@@ -214,7 +197,7 @@ TEST_F(UIConsoleKeysTest, KeysEditRunScrollAndRecall) {
 TEST_F(UIConsoleKeysTest, EnterSendsTheLineInTheCommandColour) {
     pConsole->nVisibleFlag = 1;
     pConsole->sInput = L"Exec('start')";
-    ASSERT_TRUE(pConsole->OnKey(ENTER, ENTER, true, 0));
+    ASSERT_TRUE(pConsole->OnKey(KEY_ENTER, KEY_ENTER, true, 0));
     uint32_t colour = 0;
     const wchar_t* line = pBuffer->ReadW(CUIConsole::CHANNEL_COMMANDS, &colour);
     ASSERT_NE(line, nullptr);

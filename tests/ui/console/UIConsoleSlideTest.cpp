@@ -20,13 +20,6 @@ constexpr int32_t COMMAND_SHOW = 0x10010;
 constexpr SUIMessage UNKNOWN_MESSAGE = {0x123, 0, 0};
 constexpr unsigned SHOWN_AT = 10000;
 
-class CRecordingInput : public CNullInput {
-public:
-    void PostMessage(int code, int param) override { vPosted.emplace_back(code, param); }
-
-    std::vector<std::pair<int, int>> vPosted;
-};
-
 // A console that notes the focus it is given and taken.
 class CFocusNotingConsole : public CExposedConsole {
 public:

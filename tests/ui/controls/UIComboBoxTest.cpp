@@ -19,6 +19,7 @@
 #include "ui/IUIComboBox.h"
 #include "ui/bridges/ComboBoxBridge.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
 
@@ -32,19 +33,9 @@ public:
 
 using CTestBox = CTUIComboBoxBridge<CExposedComboBox>;
 
-constexpr int LEFT_BUTTON = 1;
 constexpr int BOX_ID = 40;
-constexpr CTRect<float> SCREEN = {0, 0, 800, 600};
 
 static_assert(AreBareInterfaces<IUIComboBox>());
-
-std::vector<float> Edges(const CTRect<float>& rect) { return {rect.x1, rect.y1, rect.x2, rect.y2}; }
-
-CTRect<float> ScreenRect(IUIElement* window) {
-    CTRect<float> rect = {};
-    window->GetPlacement(nullptr, nullptr, &rect);
-    return rect;
-}
 
 CVec2 WindowPos(IUIElement* window) {
     CVec2 position = {};

@@ -14,7 +14,7 @@ constexpr DWORD SELECTION_COLOUR = 0xFF2E401B;
 constexpr DWORD TEXT_COLOUR = 0xFF9ACEB7;
 
 // Notes what came in which order: 'R' a row, 'T' a text.
-class COrderVisitor : public CRecordingVisitor {
+class CRowTextOrderVisitor : public CRecordingVisitor {
 public:
     void DrawRects(IGFXTexture* texture, int mode, const SDrawRect* rects, int count) override {
         sOrder += 'R';
@@ -28,8 +28,6 @@ public:
     std::string sOrder;
 };
 
-std::vector<float> Corners(const SDrawRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-
 // The box runs from 10 to 210 and from 100 to 140; its text starts at 14.
 class UIEditBoxDrawingTest : public CEditBoxFixture {
 protected:
@@ -40,8 +38,8 @@ protected:
         box->SetStateText(0, text);
         return box;
     }
-    static COrderVisitor Drawn(CTestEditBox* box) {
-        COrderVisitor visitor;
+    static CRowTextOrderVisitor Drawn(CTestEditBox* box) {
+        CRowTextOrderVisitor visitor;
         box->Visit(&visitor);
         return visitor;
     }
@@ -65,7 +63,7 @@ TEST_F(UIEditBoxDrawingTest, TheSelectionLiesUnderTheTextAndTheCursorOverIt) {
     box->SetCursor(2);
     box->bFocus = true;
     box->bShowCursor = true;
-    const COrderVisitor drawn = Drawn(box);
+    const CRowTextOrderVisitor drawn = Drawn(box);
     EXPECT_EQ(drawn.sOrder, "RTR");
     ASSERT_EQ(drawn.vRects.size(), 2u);
     ExpectRow(drawn.vRects[0], {22, 100, 38, 116}, SELECTION_COLOUR);
@@ -92,7 +90,7 @@ TEST_F(UIEditBoxDrawingTest, TheSelectionIsDrawnFromWhereItsEndsLieInView) {
         CTestEditBox* box = NewDrawnBox(tested.text.c_str());
         box->nFirstVisible = tested.firstVisible;
         box->SetSelection(tested.selection[0], tested.selection[1]);
-        const COrderVisitor drawn = Drawn(box);
+        const CRowTextOrderVisitor drawn = Drawn(box);
         ASSERT_EQ(drawn.vRects.size(), 1u);
         ExpectRow(drawn.vRects[0], {tested.left, 100, tested.right, 116}, SELECTION_COLOUR);
     }
@@ -127,7 +125,7 @@ TEST_F(UIEditBoxDrawingTest, TheRowsFollowTheVerticalAlignmentAndTheBound) {
         box->SetSelection(0, 1);
         box->SetCursor(0);
         box->bFocus = box->bShowCursor = true;
-        const COrderVisitor drawn = Drawn(box);
+        const CRowTextOrderVisitor drawn = Drawn(box);
         ASSERT_EQ(drawn.vRects.size(), 2u);
         EXPECT_EQ(Corners(drawn.vRects[0].rects.at(0)),
                   (std::vector<float>{14, tested.top, 22, tested.bottom}));
@@ -160,7 +158,7 @@ TEST_F(UIEditBoxDrawingTest, TheCursorShowsOnlyInsideWhileFocusedInItsBlinkPhase
         box->bFocus = tested.focus;
         box->bShowCursor = tested.shown;
         box->nVisibleFlag = tested.visibleFlag;
-        const COrderVisitor drawn = Drawn(box);
+        const CRowTextOrderVisitor drawn = Drawn(box);
         if (tested.row.empty()) {
             EXPECT_TRUE(drawn.vRects.empty());
         } else {

@@ -16,10 +16,8 @@
 
 namespace {
 
-const CTRect<float> SCREEN = {0, 0, 800, 600};
-
 // Every field of the box that either form carries.
-std::vector<int64_t> Settings(CTestEditBox* box) {
+std::vector<int64_t> EditBoxSettings(CTestEditBox* box) {
     return {box->GetElementID(),  box->nLastAnim,        box->bShowCursor,     box->bFocus,
             box->nSelColor,       box->bTextScroll,      box->bNumericMode,    box->nMaxLength,
             box->bGameSpySymbols, box->bFileNameSymbols, box->bLocalPlayerName};
@@ -57,23 +55,23 @@ TEST_F(UIEditBoxFormsTest, AScreenFileBringsTheTenSettingsAndWritesThemAgain) {
              R"( TextScroll="1" NumericMode="1" MaxLength="12" GameSpySymbols="1" FileNameSymbols="1")"
              R"( LocalPlayerName="1"/>)",
              [&](IDataTree* tree) { box->SerializeTree(tree); });
-    EXPECT_EQ(Settings(box), (std::vector<int64_t>{4, 1234, 1, 1, 0x12345678, 1, 1, 12, 1, 1, 1}));
+    EXPECT_EQ(EditBoxSettings(box), (std::vector<int64_t>{4, 1234, 1, 1, 0x12345678, 1, 1, 12, 1, 1, 1}));
 
     CTestEditBox* set = NewSetBox();
     const std::string written = WriteTree([&](IDataTree* tree) { set->SerializeTree(tree); });
     EXPECT_EQ(written.find("there"), std::string::npos) << "the text is not a setting";
     CTestEditBox* again = NewBox();
     ReadTree(written, [&](IDataTree* tree) { again->SerializeTree(tree); });
-    EXPECT_EQ(Settings(again), Settings(set)) << written;
+    EXPECT_EQ(EditBoxSettings(again), EditBoxSettings(set)) << written;
     EXPECT_EQ(again->GetText(), L"");
     EXPECT_EQ(Positions(again), (std::vector<int64_t>{0, -1, -1, -1, 0}));
 }
 
 TEST_F(UIEditBoxFormsTest, AKeyAbsentFromAScreenFileKeepsItsValue) {
     CTestEditBox* box = NewSetBox();
-    const std::vector<int64_t> before = Settings(box);
+    const std::vector<int64_t> before = EditBoxSettings(box);
     ReadTree("<base/>", [&](IDataTree* tree) { box->SerializeTree(tree); });
-    EXPECT_EQ(Settings(box), before);
+    EXPECT_EQ(EditBoxSettings(box), before);
 }
 
 // A state's text named by key is the text manager's shared text; typing
@@ -160,7 +158,7 @@ TEST_F(UIEditBoxFormsTest, EveryFieldComesBackFromASavedGame) {
     CTestEditBox* read = NewBox();
     ASSERT_TRUE(InChunkOne(
         saved, [&](IStructureSaver* saver) { read->Serialize(saver); }, pFactory));
-    EXPECT_EQ(Settings(read), Settings(box));
+    EXPECT_EQ(EditBoxSettings(read), EditBoxSettings(box));
     EXPECT_EQ(Positions(read), Positions(box));
     EXPECT_EQ(read->GetText(), box->GetText());
 }

@@ -10,22 +10,11 @@
 
 #include "tests/support/UIFakes.h"
 #include "tests/ui/controls/EditBoxTestSupport.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
 
 constexpr int NO_FLAGS = 0;
-constexpr int SHIFT = 1;
-constexpr int CTRL = 4;
-constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_TAB = 9;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_END = 35;
-constexpr int KEY_HOME = 36;
-constexpr int KEY_LEFT = 37;
-constexpr int KEY_RIGHT = 39;
-constexpr int KEY_DELETE = 46;
-constexpr int KEY_F1 = 112;
 // Five characters fit inside: 42 - 2 points of room for the cursor.
 const CTRect<float> NARROW = {0, 0, 42, 20};
 
@@ -87,7 +76,7 @@ CSetup Filters(int filters) {
     };
 }
 
-struct SKeyCase {
+struct SEditKeyCase {
     const char* name;
     const wchar_t* text;
     CSetup setup;
@@ -110,20 +99,20 @@ const int32_t LOST = UI_NOTIFY_FOCUS_LOST;
 
 // One row a line where it fits; clang-format would give every field a line.
 // clang-format off
-const SKeyCase KEY_CASES[] = {
+const SEditKeyCase EDIT_KEY_CASES[] = {
     // Typing.
     {.name = "a character at the cursor", .text = L"abc", .setup = CursorAt(1), .character = 'x',
      .after = L"axbc", .cursor = 2},
-    {.name = "a character with shift", .text = L"abc", .setup = CursorAt(1), .character = 'X', .flags = SHIFT,
+    {.name = "a character with shift", .text = L"abc", .setup = CursorAt(1), .character = 'X', .flags = FLAG_SHIFT,
      .after = L"aXbc", .cursor = 2},
     {.name = "a character with ctrl", .text = L"abc", .setup = CursorAt(1), .character = 'x', .key = 'X',
-     .flags = CTRL, .handled = false, .cursor = 1},
+     .flags = FLAG_CTRL, .handled = false, .cursor = 1},
     {.name = "a character over the selection", .text = L"abcdef", .setup = Selected(1, 4, 4), .character = 'x',
      .after = L"axef", .cursor = 2},
     {.name = "tab", .text = L"ab", .setup = CursorAt(1), .character = '\t', .key = KEY_TAB, .after = L"a    b",
      .cursor = 5},
     {.name = "tab with ctrl", .text = L"ab", .setup = CursorAt(1), .character = '\t', .key = KEY_TAB,
-     .flags = CTRL, .handled = false, .cursor = 1},
+     .flags = FLAG_CTRL, .handled = false, .cursor = 1},
     {.name = "tab in a file-name box", .text = L"ab", .setup = Filters(FILE_NAME), .character = '\t',
      .key = KEY_TAB, .handled = false},
     {.name = "tab in a numeric box", .text = L"12", .setup = Filters(NUMERIC), .character = '\t', .key = KEY_TAB,
@@ -181,17 +170,17 @@ const SKeyCase KEY_CASES[] = {
     {.name = "enter", .text = L"abc", .setup = Selected(0, 2, 1), .character = '\r', .key = KEY_ENTER,
      .cursor = 1, .codes = {KEY, LOST, UI_NOTIFY_EDIT_BOX_ENTER}},
     {.name = "enter with shift", .text = L"abc", .setup = Selected(0, 2, 1), .character = '\r',
-     .key = KEY_ENTER, .flags = SHIFT, .cursor = 1, .selection = {0, 2}},
+     .key = KEY_ENTER, .flags = FLAG_SHIFT, .cursor = 1, .selection = {0, 2}},
     {.name = "escape", .text = L"abc", .setup = Selected(0, 2, 1), .character = 27, .key = KEY_ESCAPE,
      .cursor = 1, .codes = {KEY, LOST, UI_NOTIFY_EDIT_BOX_ESCAPE}},
     // Moving.
     {.name = "home", .text = L"abcdef", .setup = Selected(1, 2, 4), .key = KEY_HOME},
-    {.name = "home with shift", .text = L"abcdef", .setup = Selected(1, 2, 4), .key = KEY_HOME, .flags = SHIFT,
+    {.name = "home with shift", .text = L"abcdef", .setup = Selected(1, 2, 4), .key = KEY_HOME, .flags = FLAG_SHIFT,
      .cursor = 4},
     {.name = "home in a scrolled view", .text = L"abcdefgh", .setup = Narrow(true, 5, 3), .key = KEY_HOME,
      .shown = L"abcdefgh"},
     {.name = "end", .text = L"abcdef", .setup = Selected(1, 2, 1), .key = KEY_END, .cursor = 6},
-    {.name = "end with ctrl", .text = L"abcdef", .setup = Selected(1, 2, 1), .key = KEY_END, .flags = CTRL,
+    {.name = "end with ctrl", .text = L"abcdef", .setup = Selected(1, 2, 1), .key = KEY_END, .flags = FLAG_CTRL,
      .cursor = 1},
     {.name = "end beyond the view", .text = L"abcdefgh", .setup = Narrow(true, 0), .key = KEY_END, .cursor = 5,
      .firstVisible = 3, .shown = L"defgh"},
@@ -199,7 +188,7 @@ const SKeyCase KEY_CASES[] = {
      .key = KEY_END, .after = L"abcde", .cursor = 5, .shown = L"abcde"},
     {.name = "left", .text = L"abc", .setup = Selected(0, 1, 2), .key = KEY_LEFT, .cursor = 1},
     {.name = "left at the start", .text = L"abc", .setup = Selected(0, 1, 0), .key = KEY_LEFT},
-    {.name = "left with shift", .text = L"abc", .setup = Selected(0, 1, 2), .key = KEY_LEFT, .flags = SHIFT,
+    {.name = "left with shift", .text = L"abc", .setup = Selected(0, 1, 2), .key = KEY_LEFT, .flags = FLAG_SHIFT,
      .cursor = 2},
     {.name = "left past the view brings two back", .text = L"abcdefgh", .setup = Narrow(true, 0, 5),
      .key = KEY_LEFT, .cursor = 2, .firstVisible = 2, .shown = L"cdefgh"},
@@ -211,23 +200,23 @@ const SKeyCase KEY_CASES[] = {
      .cursor = 5, .firstVisible = 1, .shown = L"bcdefgh"},
     // Word jumps: letters by the C locale, and every character beyond one byte.
     {.name = "ctrl left to the word", .text = L"one two  three", .setup = CursorAt(14), .key = KEY_LEFT,
-     .flags = CTRL, .cursor = 9},
+     .flags = FLAG_CTRL, .cursor = 9},
     {.name = "ctrl left over blanks", .text = L"one two  three", .setup = CursorAt(9), .key = KEY_LEFT,
-     .flags = CTRL, .cursor = 4},
+     .flags = FLAG_CTRL, .cursor = 4},
     {.name = "ctrl shift left", .text = L"one two  three", .setup = CursorAt(9), .key = KEY_LEFT,
-     .flags = CTRL | SHIFT, .cursor = 4},
-    {.name = "ctrl left over signs", .text = L"ab..cd", .setup = CursorAt(4), .key = KEY_LEFT, .flags = CTRL,
+     .flags = FLAG_CTRL | FLAG_SHIFT, .cursor = 4},
+    {.name = "ctrl left over signs", .text = L"ab..cd", .setup = CursorAt(4), .key = KEY_LEFT, .flags = FLAG_CTRL,
      .cursor = 2},
     {.name = "ctrl left stops at an accented byte", .text = L"caf\xE9s", .setup = CursorAt(5), .key = KEY_LEFT,
-     .flags = CTRL, .cursor = 4},
+     .flags = FLAG_CTRL, .cursor = 4},
     {.name = "ctrl right over a word and blanks", .text = L"one two  three", .setup = CursorAt(0),
-     .key = KEY_RIGHT, .flags = CTRL, .cursor = 4},
+     .key = KEY_RIGHT, .flags = FLAG_CTRL, .cursor = 4},
     {.name = "ctrl right from inside a word", .text = L"one two  three", .setup = CursorAt(5), .key = KEY_RIGHT,
-     .flags = CTRL, .cursor = 9},
-    {.name = "ctrl right over signs", .text = L"..ab", .setup = CursorAt(0), .key = KEY_RIGHT, .flags = CTRL,
+     .flags = FLAG_CTRL, .cursor = 9},
+    {.name = "ctrl right over signs", .text = L"..ab", .setup = CursorAt(0), .key = KEY_RIGHT, .flags = FLAG_CTRL,
      .cursor = 2},
     {.name = "ctrl right over wide letters", .text = L"\x436\x438\x437\x43D\x44C is", .setup = CursorAt(0),
-     .key = KEY_RIGHT, .flags = CTRL, .cursor = 6},
+     .key = KEY_RIGHT, .flags = FLAG_CTRL, .cursor = 6},
     // Left to others.
     {.name = "another key", .text = L"abc", .setup = Selected(0, 1, 2), .key = KEY_F1, .handled = false,
      .cursor = 2, .selection = {0, 1}},
@@ -289,7 +278,7 @@ TEST_F(UIEditBoxKeysTest, EachFilterLetsItsOwnCharactersThroughAndTheFirstFlagSe
 
 // The parent hears of every key before it acts.
 TEST_F(UIEditBoxKeysTest, EachKeyEditsTheTextAndTellsTheParentFirst) {
-    for (const SKeyCase& tested : KEY_CASES) {
+    for (const SEditKeyCase& tested : EDIT_KEY_CASES) {
         SCOPED_TRACE(tested.name);
         CTestEditBox* box = NewBox();
         box->SetStateText(0, tested.text);
@@ -432,11 +421,11 @@ TEST_F(UIEditBoxKeysTest, PositionsOutsideTheTextNeverReachOutsideIt) {
                 [&] { Press(box, KEY_BACKSPACE); },
                 [&] { Press(box, KEY_DELETE); },
                 [&] { Press(box, KEY_LEFT); },
-                [&] { Press(box, KEY_LEFT, CTRL); },
+                [&] { Press(box, KEY_LEFT, FLAG_CTRL); },
                 [&] { Press(box, KEY_RIGHT); },
-                [&] { Press(box, KEY_RIGHT, CTRL); },
+                [&] { Press(box, KEY_RIGHT, FLAG_CTRL); },
                 [&] { Press(box, KEY_END); },
-                [&] { Press(box, KEY_HOME, SHIFT); },
+                [&] { Press(box, KEY_HOME, FLAG_SHIFT); },
                 [&] { box->OnMouseMove(&inside, 1); },
             };
             for (const auto& step : steps) {

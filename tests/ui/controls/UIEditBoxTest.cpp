@@ -8,11 +8,9 @@
 
 #include "tests/ui/controls/EditBoxTestSupport.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
-
-constexpr int LEFT_BUTTON = 1;
-constexpr int RIGHT_BUTTON = 2;
 
 class UIEditBoxTest : public CEditBoxFixture {};
 

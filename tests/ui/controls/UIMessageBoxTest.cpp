@@ -16,11 +16,9 @@
 #include "ui/IUIDialog.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
-
-constexpr int LEFT_BUTTON = 1;
-constexpr CTRect<float> SCREEN = {0, 0, 800, 600};
 
 // A container that notes the messages it is sent and each time it is made
 // modal or not, with the box's visible flag at that moment.
@@ -47,14 +45,14 @@ public:
 
 // One child of a box's screen file, made by its class identifier as a real
 // file names it, placed apart from its siblings.
-std::string Child(int classID, int id, int x, const char* textKey, int currentState = 0) {
+std::string BoxChild(int classID, int id, int x, const char* textKey, int currentState = 0) {
     return "<item ClassTypeID=\"" + std::to_string(classID) + "\" ElementID=\"" + std::to_string(id) +
            "\" CurrentState=\"" + std::to_string(currentState) + "\"><WindowPos x=\"" + std::to_string(x) +
            "\" y=\"10\"/><WindowSize x=\"50\" y=\"20\"/><States><item><TextKey>" + textKey +
            "</TextKey></item><item/></States></item>";
 }
 
-std::string BoxFile(const std::string& children) {
+std::string MessageBoxFile(const std::string& children) {
     return R"(<base ElementID="40"><WindowPos x="100" y="100"/><WindowSize x="400" y="200"/>)"
            "<States><item><TextKey>ui_box</TextKey></item></States><Children>" +
            children + "</Children></base>";
@@ -62,9 +60,9 @@ std::string BoxFile(const std::string& children) {
 
 // Two buttons and a text, as the OK box's file gives them.
 std::string WholeBoxFile() {
-    return BoxFile(Child(CLASS_ID_UI_BUTTON, 1, 10, "ui_left") +
-                   Child(CLASS_ID_UI_BUTTON, 2, 70, "ui_right", 1) +
-                   Child(CLASS_ID_UI_STATIC, 3, 130, "ui_question"));
+    return MessageBoxFile(BoxChild(CLASS_ID_UI_BUTTON, 1, 10, "ui_left") +
+                          BoxChild(CLASS_ID_UI_BUTTON, 2, 70, "ui_right", 1) +
+                          BoxChild(CLASS_ID_UI_STATIC, 3, 130, "ui_question"));
 }
 
 void ExpectMessage(const SUIMessage& actual, const SUIMessage& expected) {
@@ -312,22 +310,22 @@ TEST_F(UIMessageBoxTest, ClicksOnTheChildrenOfAScreenFile) {
     };
     const SCase cases[] = {
         {"the whole box",
-         Child(CLASS_ID_UI_BUTTON, 1, 10, "ui_left") + Child(CLASS_ID_UI_BUTTON, 2, 70, "ui_right", 1) +
-             Child(CLASS_ID_UI_STATIC, 3, 130, "ui_question"),
+         BoxChild(CLASS_ID_UI_BUTTON, 1, 10, "ui_left") + BoxChild(CLASS_ID_UI_BUTTON, 2, 70, "ui_right", 1) +
+             BoxChild(CLASS_ID_UI_STATIC, 3, 130, "ui_question"),
          L"OK", L"Cancel", L"Asked"},
         {"child 1 a static",
-         Child(CLASS_ID_UI_STATIC, 1, 10, "ui_left") + Child(CLASS_ID_UI_BUTTON, 2, 70, "ui_right", 1) +
-             Child(CLASS_ID_UI_STATIC, 3, 130, "ui_question"),
+         BoxChild(CLASS_ID_UI_STATIC, 1, 10, "ui_left") + BoxChild(CLASS_ID_UI_BUTTON, 2, 70, "ui_right", 1) +
+             BoxChild(CLASS_ID_UI_STATIC, 3, 130, "ui_question"),
          L"Left", L"Cancel", L"Asked"},
         {"child 3 a button",
-         Child(CLASS_ID_UI_BUTTON, 1, 10, "ui_left") + Child(CLASS_ID_UI_BUTTON, 2, 70, "ui_right", 1) +
-             Child(CLASS_ID_UI_BUTTON, 3, 130, "ui_question"),
+         BoxChild(CLASS_ID_UI_BUTTON, 1, 10, "ui_left") + BoxChild(CLASS_ID_UI_BUTTON, 2, 70, "ui_right", 1) +
+             BoxChild(CLASS_ID_UI_BUTTON, 3, 130, "ui_question"),
          L"OK", L"Cancel", L"Question"},
     };
     for (const SCase& tested : cases) {
         SCOPED_TRACE(tested.name);
         FileTexts();
-        CUIMessageBoxBridge* box = ReadBox(BoxFile(tested.children));
+        CUIMessageBoxBridge* box = ReadBox(MessageBoxFile(tested.children));
         ASSERT_NE(box, nullptr);
         CParentWindow* parent = ParentOf(box);
         box->SetType(CUIMessageBox::TYPE_OK_CANCEL);
@@ -350,7 +348,7 @@ TEST_F(UIMessageBoxTest, ClicksOnTheChildrenOfAScreenFile) {
 }
 
 TEST_F(UIMessageBoxTest, AFileWithoutChildrenGivesABoxThatStillAnswers) {
-    CUIMessageBoxBridge* box = ReadBox(BoxFile(""));
+    CUIMessageBoxBridge* box = ReadBox(MessageBoxFile(""));
     ASSERT_NE(box, nullptr);
     CParentWindow* parent = ParentOf(box);
     box->SetType(CUIMessageBox::TYPE_YES_NO);
@@ -386,8 +384,8 @@ TEST_F(UIMessageBoxTest, AChildTakenOutIsNoLongerLabelled) {
 TEST_F(UIMessageBoxTest, AChildThatLeavesAContainerInsideTheBoxIsNoLongerLabelled) {
     const std::string dialog = "<item ClassTypeID=\"" + std::to_string(CLASS_ID_UI_DIALOG) +
                                "\" ElementID=\"10\"><Children>" +
-                               Child(CLASS_ID_UI_BUTTON, 1, 10, "ui_left") + "</Children></item>";
-    CUIMessageBoxBridge* box = ReadBox(BoxFile(dialog));
+                               BoxChild(CLASS_ID_UI_BUTTON, 1, 10, "ui_left") + "</Children></item>";
+    CUIMessageBoxBridge* box = ReadBox(MessageBoxFile(dialog));
     ASSERT_NE(box, nullptr);
     box->SetType(CUIMessageBox::TYPE_OK_CANCEL);
     EXPECT_EQ(Text(box, 1), L"OK");

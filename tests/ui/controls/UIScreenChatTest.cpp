@@ -16,33 +16,17 @@
 #include "tests/ui/window/WindowTestSupport.h"
 #include "ui/bridges/ScreenBridge.h"
 #include "ui/bridges/UIBridge.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
 
-constexpr int BACKSPACE = 8;
-constexpr int TAB = 9;
-constexpr int ENTER = 13;
-constexpr int SHIFT_KEY = 16;
-constexpr int CTRL_KEY = 17;
-constexpr int ALT_KEY = 18;
-constexpr int ESCAPE = 27;
-constexpr int END = 35;
-constexpr int HOME = 36;
-constexpr int LEFT = 37;
-constexpr int RIGHT = 39;
-constexpr int DELETE = 46;
 constexpr int KEY_A = 65;
-constexpr int F1 = 112;
 constexpr int CONSOLE_KEY = 192;
 
-constexpr int SHIFT = 1;
-constexpr int ALT = 2;
-constexpr int CTRL = 4;
-
-constexpr int CHAT_CHANNEL = 5;
+constexpr int CHAT_OUT_CHANNEL = 5;
 constexpr int CHAT_CLOSED = 0x200101;
-constexpr int SCREEN_ID = 0x5C2EE;
-constexpr int CHILD_ID = 7;
+constexpr int CHAT_SCREEN_ID = 0x5C2EE;
+constexpr int KEY_CHILD_ID = 7;
 
 constexpr uint32_t DEFAULT_CHAT_COLOR = 0xFFD8BD3E;
 constexpr uint32_t DEFAULT_ALLIES_COLOR = 0xFF00FF00;
@@ -95,11 +79,11 @@ protected:
     // A screen anew, its chat as given, with the recording child inside.
     void NewScreen(bool chatOpen = true, bool toEveryone = true) {
         pScreen = new CTestScreen;
-        pScreen->nElementID = SCREEN_ID;
+        pScreen->nElementID = CHAT_SCREEN_ID;
         pScreen->bChatOpen = chatOpen;
         pScreen->bChatToEveryone = toEveryone;
         pChild = new CKeyChild;
-        pChild->SetID(CHILD_ID);
+        pChild->SetID(KEY_CHILD_ID);
         pScreen->AddChild(pChild.Get());
     }
 
@@ -108,12 +92,12 @@ protected:
         return static_cast<IUIElement*>(pScreen.Get())->OnKey(character, key, down, flags);
     }
     void Hold(int flags) {
-        if ((flags & SHIFT) != 0)
-            Key(0, SHIFT_KEY);
-        if ((flags & ALT) != 0)
-            Key(0, ALT_KEY);
-        if ((flags & CTRL) != 0)
-            Key(0, CTRL_KEY);
+        if ((flags & FLAG_SHIFT) != 0)
+            Key(0, KEY_SHIFT);
+        if ((flags & FLAG_ALT) != 0)
+            Key(0, KEY_ALT);
+        if ((flags & FLAG_CTRL) != 0)
+            Key(0, KEY_CTRL);
     }
     void Type(const std::wstring& text) {
         for (const wchar_t c : text)
@@ -124,14 +108,14 @@ protected:
         pScreen->bChatOpen = true;
         pScreen->bChatToEveryone = toEveryone;
         Type(text);
-        Key(ENTER, ENTER);
+        Key(KEY_ENTER, KEY_ENTER);
     }
 
     // The chat channel's lines, taken off it.
     std::vector<SChatLine> ChatLines() {
         std::vector<SChatLine> lines;
         uint32_t color = 0;
-        while (const char* line = pBuffer->Read(CHAT_CHANNEL, &color))
+        while (const char* line = pBuffer->Read(CHAT_OUT_CHANNEL, &color))
             lines.push_back({line, color});
         return lines;
     }
@@ -150,7 +134,7 @@ protected:
     CRefPtr<CKeyChild> pChild;
 };
 
-const std::pair<int, int> CLOSED_MESSAGE = {CHAT_CLOSED, SCREEN_ID};
+const std::pair<int, int> CLOSED_MESSAGE = {CHAT_CLOSED, CHAT_SCREEN_ID};
 
 struct SEditCase {
     const char* name;
@@ -177,60 +161,60 @@ const SEditCase EDIT_CASES[] = {
     {.name = "letter inside", .text = L"ab", .cursor = 1, .character = 'x', .newText = L"axb", .newCursor = 2},
     {.name = "letter at the end", .text = L"ab", .cursor = 2, .character = 'x', .newText = L"abx", .newCursor = 3},
     {.name = "blank", .text = L"", .character = ' ', .newText = L" ", .newCursor = 1},
-    {.name = "shifted letter", .text = L"", .held = SHIFT, .character = 'X', .newText = L"X", .newCursor = 1},
+    {.name = "shifted letter", .text = L"", .held = FLAG_SHIFT, .character = 'X', .newText = L"X", .newCursor = 1},
     {.name = "wide character", .text = L"ab", .character = 0x416, .newText = L"\u0416ab", .newCursor = 1},
     {.name = "a printable character wins over its key code", .text = L"ab", .cursor = 1, .character = '%',
-     .key = LEFT, .newText = L"a%b", .newCursor = 2},
+     .key = KEY_LEFT, .newText = L"a%b", .newCursor = 2},
     {.name = "control character", .text = L"ab", .cursor = 1, .character = 31},
     {.name = "key going up", .text = L"ab", .cursor = 1, .character = 'x', .down = false},
-    {.name = "unknown key", .text = L"ab", .cursor = 1, .key = F1},
-    {.name = "Tab in the middle", .text = L"ab", .cursor = 1, .character = TAB, .key = TAB,
+    {.name = "unknown key", .text = L"ab", .cursor = 1, .key = KEY_F1},
+    {.name = "Tab in the middle", .text = L"ab", .cursor = 1, .character = KEY_TAB, .key = KEY_TAB,
      .newText = L"a    b", .newCursor = 5},
     // Removing.
-    {.name = "Backspace at the start", .text = L"abc", .character = BACKSPACE, .key = BACKSPACE},
-    {.name = "Backspace inside", .text = L"abc", .cursor = 2, .character = BACKSPACE, .key = BACKSPACE,
+    {.name = "Backspace at the start", .text = L"abc", .character = KEY_BACKSPACE, .key = KEY_BACKSPACE},
+    {.name = "Backspace inside", .text = L"abc", .cursor = 2, .character = KEY_BACKSPACE, .key = KEY_BACKSPACE,
      .newText = L"ac", .newCursor = 1},
-    {.name = "Delete at the end", .text = L"abc", .cursor = 3, .key = DELETE},
-    {.name = "Delete inside", .text = L"abc", .cursor = 1, .key = DELETE, .newText = L"ac"},
+    {.name = "Delete at the end", .text = L"abc", .cursor = 3, .key = KEY_DELETE},
+    {.name = "Delete inside", .text = L"abc", .cursor = 1, .key = KEY_DELETE, .newText = L"ac"},
     // Jumps to the ends.
-    {.name = "Home", .text = L"abc", .cursor = 2, .key = HOME, .newCursor = 0},
-    {.name = "Home with Shift", .text = L"abc", .cursor = 2, .held = SHIFT, .key = HOME},
-    {.name = "Home with Ctrl", .text = L"abc", .cursor = 2, .held = CTRL, .key = HOME},
-    {.name = "End", .text = L"abc", .cursor = 1, .key = END, .newCursor = 3},
-    {.name = "End with Alt", .text = L"abc", .cursor = 1, .held = ALT, .key = END},
-    {.name = "End with Ctrl", .text = L"abc", .cursor = 1, .held = CTRL, .key = END},
+    {.name = "Home", .text = L"abc", .cursor = 2, .key = KEY_HOME, .newCursor = 0},
+    {.name = "Home with Shift", .text = L"abc", .cursor = 2, .held = FLAG_SHIFT, .key = KEY_HOME},
+    {.name = "Home with Ctrl", .text = L"abc", .cursor = 2, .held = FLAG_CTRL, .key = KEY_HOME},
+    {.name = "End", .text = L"abc", .cursor = 1, .key = KEY_END, .newCursor = 3},
+    {.name = "End with Alt", .text = L"abc", .cursor = 1, .held = FLAG_ALT, .key = KEY_END},
+    {.name = "End with Ctrl", .text = L"abc", .cursor = 1, .held = FLAG_CTRL, .key = KEY_END},
     // Single steps.
-    {.name = "Left", .text = L"abc", .cursor = 2, .key = LEFT, .newCursor = 1},
-    {.name = "Left at the start", .text = L"abc", .key = LEFT},
-    {.name = "Right", .text = L"abc", .cursor = 1, .key = RIGHT, .newCursor = 2},
-    {.name = "Right at the end", .text = L"abc", .cursor = 3, .key = RIGHT},
-    {.name = "Left with Shift", .text = WORDS, .cursor = 6, .held = SHIFT, .key = LEFT},
-    {.name = "Right with Shift", .text = WORDS, .held = SHIFT, .key = RIGHT},
-    {.name = "Left with Alt", .text = WORDS, .cursor = 6, .held = ALT, .key = LEFT},
-    {.name = "the caller's Ctrl is not the screen's", .text = WORDS, .cursor = 6, .key = LEFT,
-     .callerFlags = CTRL, .newCursor = 5},
+    {.name = "Left", .text = L"abc", .cursor = 2, .key = KEY_LEFT, .newCursor = 1},
+    {.name = "Left at the start", .text = L"abc", .key = KEY_LEFT},
+    {.name = "Right", .text = L"abc", .cursor = 1, .key = KEY_RIGHT, .newCursor = 2},
+    {.name = "Right at the end", .text = L"abc", .cursor = 3, .key = KEY_RIGHT},
+    {.name = "Left with Shift", .text = WORDS, .cursor = 6, .held = FLAG_SHIFT, .key = KEY_LEFT},
+    {.name = "Right with Shift", .text = WORDS, .held = FLAG_SHIFT, .key = KEY_RIGHT},
+    {.name = "Left with Alt", .text = WORDS, .cursor = 6, .held = FLAG_ALT, .key = KEY_LEFT},
+    {.name = "the caller's Ctrl is not the screen's", .text = WORDS, .cursor = 6, .key = KEY_LEFT,
+     .callerFlags = FLAG_CTRL, .newCursor = 5},
     // Words: letters, then the run of other characters, blanks skipped.
-    {.name = "Ctrl+Left from the end", .text = WORDS, .cursor = 6, .held = CTRL, .key = LEFT, .newCursor = 4},
-    {.name = "Ctrl+Left over blank and comma", .text = WORDS, .cursor = 4, .held = CTRL, .key = LEFT,
+    {.name = "Ctrl+Left from the end", .text = WORDS, .cursor = 6, .held = FLAG_CTRL, .key = KEY_LEFT, .newCursor = 4},
+    {.name = "Ctrl+Left over blank and comma", .text = WORDS, .cursor = 4, .held = FLAG_CTRL, .key = KEY_LEFT,
      .newCursor = 2},
-    {.name = "Ctrl+Left to the start", .text = WORDS, .cursor = 2, .held = CTRL, .key = LEFT, .newCursor = 0},
-    {.name = "Ctrl+Left at the start", .text = WORDS, .held = CTRL, .key = LEFT},
-    {.name = "Ctrl+Right from the start", .text = WORDS, .held = CTRL, .key = RIGHT, .newCursor = 2},
-    {.name = "Ctrl+Right over comma and blank", .text = WORDS, .cursor = 2, .held = CTRL, .key = RIGHT,
+    {.name = "Ctrl+Left to the start", .text = WORDS, .cursor = 2, .held = FLAG_CTRL, .key = KEY_LEFT, .newCursor = 0},
+    {.name = "Ctrl+Left at the start", .text = WORDS, .held = FLAG_CTRL, .key = KEY_LEFT},
+    {.name = "Ctrl+Right from the start", .text = WORDS, .held = FLAG_CTRL, .key = KEY_RIGHT, .newCursor = 2},
+    {.name = "Ctrl+Right over comma and blank", .text = WORDS, .cursor = 2, .held = FLAG_CTRL, .key = KEY_RIGHT,
      .newCursor = 4},
-    {.name = "Ctrl+Right to the end", .text = WORDS, .cursor = 4, .held = CTRL, .key = RIGHT, .newCursor = 6},
-    {.name = "Ctrl+Right at the end", .text = WORDS, .cursor = 6, .held = CTRL, .key = RIGHT},
-    {.name = "Ctrl+Shift+Left", .text = WORDS, .cursor = 6, .held = CTRL | SHIFT, .key = LEFT, .newCursor = 4},
-    {.name = "Ctrl+Alt+Right", .text = WORDS, .held = CTRL | ALT, .key = RIGHT, .newCursor = 2},
-    {.name = "Ctrl+Left over blanks, then letters", .text = L"ab  cd", .cursor = 4, .held = CTRL, .key = LEFT,
+    {.name = "Ctrl+Right to the end", .text = WORDS, .cursor = 4, .held = FLAG_CTRL, .key = KEY_RIGHT, .newCursor = 6},
+    {.name = "Ctrl+Right at the end", .text = WORDS, .cursor = 6, .held = FLAG_CTRL, .key = KEY_RIGHT},
+    {.name = "Ctrl+Shift+Left", .text = WORDS, .cursor = 6, .held = FLAG_CTRL | FLAG_SHIFT, .key = KEY_LEFT, .newCursor = 4},
+    {.name = "Ctrl+Alt+Right", .text = WORDS, .held = FLAG_CTRL | FLAG_ALT, .key = KEY_RIGHT, .newCursor = 2},
+    {.name = "Ctrl+Left over blanks, then letters", .text = L"ab  cd", .cursor = 4, .held = FLAG_CTRL, .key = KEY_LEFT,
      .newCursor = 0},
-    {.name = "Ctrl+Right over letters, then blanks", .text = L"ab  cd", .held = CTRL, .key = RIGHT,
+    {.name = "Ctrl+Right over letters, then blanks", .text = L"ab  cd", .held = FLAG_CTRL, .key = KEY_RIGHT,
      .newCursor = 4},
-    {.name = "a tab is white space", .text = L"ab\tcd", .cursor = 3, .held = CTRL, .key = LEFT, .newCursor = 0},
-    {.name = "a character above 255 is a letter", .text = L"a\u0416b c", .cursor = 3, .held = CTRL, .key = LEFT,
+    {.name = "a tab is white space", .text = L"ab\tcd", .cursor = 3, .held = FLAG_CTRL, .key = KEY_LEFT, .newCursor = 0},
+    {.name = "a character above 255 is a letter", .text = L"a\u0416b c", .cursor = 3, .held = FLAG_CTRL, .key = KEY_LEFT,
      .newCursor = 0},
-    {.name = "and is no blank", .text = L"ab \u0416c", .held = CTRL, .key = RIGHT, .newCursor = 3},
-    {.name = "one byte beyond ASCII is no letter", .text = L"a\u00E9b", .cursor = 3, .held = CTRL, .key = LEFT,
+    {.name = "and is no blank", .text = L"ab \u0416c", .held = FLAG_CTRL, .key = KEY_RIGHT, .newCursor = 3},
+    {.name = "one byte beyond ASCII is no letter", .text = L"a\u00E9b", .cursor = 3, .held = FLAG_CTRL, .key = KEY_LEFT,
      .newCursor = 2},
 };
 // clang-format on
@@ -254,9 +238,9 @@ TEST_F(CUIScreenChatTest, EditsTheChatLine) {
 TEST_F(CUIScreenChatTest, ClosedChatTakesNoTyping) {
     NewScreen(false);
     Key('x', 0);
-    Key(TAB, TAB);
-    Key(ENTER, ENTER);
-    Key(ESCAPE, ESCAPE);
+    Key(KEY_TAB, KEY_TAB);
+    Key(KEY_ENTER, KEY_ENTER);
+    Key(KEY_ESCAPE, KEY_ESCAPE);
     EXPECT_EQ(pScreen->sChatText, L"");
     EXPECT_TRUE(Outgoing().empty());
     EXPECT_TRUE(ChatLines().empty());
@@ -265,7 +249,7 @@ TEST_F(CUIScreenChatTest, ClosedChatTakesNoTyping) {
 TEST_F(CUIScreenChatTest, EscapeClosesAndKeepsTheAddressee) {
     NewScreen(true, false);
     Type(L"hi");
-    Key(ESCAPE, ESCAPE);
+    Key(KEY_ESCAPE, KEY_ESCAPE);
     EXPECT_FALSE(pScreen->bChatOpen);
     EXPECT_FALSE(pScreen->bChatToEveryone);
     EXPECT_EQ(pScreen->sChatText, L"");
@@ -279,8 +263,8 @@ TEST_F(CUIScreenChatTest, EscapeClosesAndKeepsTheAddressee) {
 TEST_F(CUIScreenChatTest, EnterSendsClosesAndAddressesEveryoneAgain) {
     NewScreen(true, false);
     Type(L"hi");
-    Key(0, LEFT);
-    Key(ENTER, ENTER);
+    Key(0, KEY_LEFT);
+    Key(KEY_ENTER, KEY_ENTER);
     EXPECT_FALSE(pScreen->bChatOpen);
     EXPECT_TRUE(pScreen->bChatToEveryone);
     EXPECT_EQ(pScreen->sChatText, L"");
@@ -379,21 +363,21 @@ struct SRouteCase {
 // clang-format off
 const SRouteCase ROUTE_CASES[] = {
     {.name = "the console key is swallowed", .key = CONSOLE_KEY, .answer = true},
-    {.name = "whatever the caller holds", .key = CONSOLE_KEY, .callerFlags = CTRL, .answer = true},
-    {.name = "not with Shift held", .modifiers = {{SHIFT_KEY, true}}, .key = CONSOLE_KEY, .childFlags = SHIFT},
-    {.name = "not with Alt held", .modifiers = {{ALT_KEY, true}}, .key = CONSOLE_KEY, .childAnswer = true,
-     .answer = true, .childFlags = ALT},
-    {.name = "again once Ctrl is let go", .modifiers = {{CTRL_KEY, true}, {CTRL_KEY, false}}, .key = CONSOLE_KEY,
+    {.name = "whatever the caller holds", .key = CONSOLE_KEY, .callerFlags = FLAG_CTRL, .answer = true},
+    {.name = "not with Shift held", .modifiers = {{KEY_SHIFT, true}}, .key = CONSOLE_KEY, .childFlags = FLAG_SHIFT},
+    {.name = "not with Alt held", .modifiers = {{KEY_ALT, true}}, .key = CONSOLE_KEY, .childAnswer = true,
+     .answer = true, .childFlags = FLAG_ALT},
+    {.name = "again once Ctrl is let go", .modifiers = {{KEY_CTRL, true}, {KEY_CTRL, false}}, .key = CONSOLE_KEY,
      .answer = true},
     {.name = "not while the chat is open, which takes its character", .chatOpen = true, .character = '`',
      .key = CONSOLE_KEY, .childFlags = 0, .chatText = L"`"},
     {.name = "going up it is the container's", .key = CONSOLE_KEY, .down = false},
     {.name = "a key reaches the child with the screen's flags", .character = 'a', .key = KEY_A,
-     .callerFlags = SHIFT | CTRL, .childAnswer = true, .answer = true, .childFlags = 0},
-    {.name = "Ctrl held", .modifiers = {{CTRL_KEY, true}}, .character = 1, .key = KEY_A, .childFlags = CTRL},
-    {.name = "three held, Alt let go", .modifiers = {{SHIFT_KEY, true}, {ALT_KEY, true}, {CTRL_KEY, true},
-     {ALT_KEY, false}}, .key = KEY_A, .callerFlags = ALT, .childFlags = SHIFT | CTRL},
-    {.name = "a modifier key carries its own new flag", .key = SHIFT_KEY, .childFlags = SHIFT},
+     .callerFlags = FLAG_SHIFT | FLAG_CTRL, .childAnswer = true, .answer = true, .childFlags = 0},
+    {.name = "Ctrl held", .modifiers = {{KEY_CTRL, true}}, .character = 1, .key = KEY_A, .childFlags = FLAG_CTRL},
+    {.name = "three held, Alt let go", .modifiers = {{KEY_SHIFT, true}, {KEY_ALT, true}, {KEY_CTRL, true},
+     {KEY_ALT, false}}, .key = KEY_A, .callerFlags = FLAG_ALT, .childFlags = FLAG_SHIFT | FLAG_CTRL},
+    {.name = "a modifier key carries its own new flag", .key = KEY_SHIFT, .childFlags = FLAG_SHIFT},
     {.name = "the open chat and the child both see a key", .chatOpen = true, .character = 'x', .key = 'X',
      .childAnswer = true, .answer = true, .childFlags = 0, .chatText = L"x"},
 };

@@ -19,10 +19,8 @@
 
 namespace {
 
-constexpr int CHAT_CHANNEL = 4;
-constexpr DWORD WHITE = 0xFFFFFFFF;
-constexpr char TO_EVERYONE[] = "Textes\\UI\\Mission\\toAll";
-constexpr char TO_ALLIES[] = "Textes\\UI\\Mission\\toAllies";
+constexpr char TO_EVERYONE_LABEL[] = "Textes\\UI\\Mission\\toAll";
+constexpr char TO_ALLIES_LABEL[] = "Textes\\UI\\Mission\\toAllies";
 
 // A wheel that has turned by `fValue` each time it is read.
 class CScriptedAxis : public CTRefCount<IInputAxis> {
@@ -77,16 +75,14 @@ public:
 
 using CWheelChild = CTUIBridge<IUIElement, CWheelWindow>;
 
-using CStrings = std::vector<CRecordingGFX::SString>;
-
 // A screen across 800 by 600 from the top left, the console buffer, scene
 // and cursor of the test's own, and the two chat labels in the text manager.
 class UIScreenDrawingTest : public CConsoleFixture {
 protected:
     UIScreenDrawingTest() {
         pScreen->oScreenRect = {0, 0, 800, 600};
-        oManagers.pTexts->AddText(TO_EVERYONE, L"[All] ");
-        oManagers.pTexts->AddText(TO_ALLIES, L"[Allies] ");
+        oManagers.pTexts->AddText(TO_EVERYONE_LABEL, L"[All] ");
+        oManagers.pTexts->AddText(TO_ALLIES_LABEL, L"[Allies] ");
         pConsole->SetElementID(CUIScreen::CONSOLE_ELEMENT_ID);
     }
     ~UIScreenDrawingTest() override {

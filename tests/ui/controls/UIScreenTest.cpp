@@ -39,8 +39,8 @@ constexpr int32_t CHAT_TO_ALLIES = 0x40200052;
 constexpr int32_t BEGIN_MODAL = 0x10090;
 constexpr int SCREEN_ID = 90;
 constexpr int CHILD_ID = 5;
-constexpr char OK_BOX_FILE[] = "UI\\OkMessageBox.xml";
-constexpr char TO_EVERYONE[] = "bMessagesToEveryone";
+constexpr char OK_BOX_PATH[] = "UI\\OkMessageBox.xml";
+constexpr char TO_EVERYONE_VARIABLE[] = "bMessagesToEveryone";
 
 // Notes each pointer call with the button word it was given.
 class CPointerWindow : public CSimpleWindow {
@@ -107,7 +107,8 @@ private:
 
 using Queued = std::vector<std::pair<int, int>>;
 
-std::string Item(int classID, int id, int x, int y, int width, int height, const char* textKey = nullptr) {
+std::string ScreenItem(int classID, int id, int x, int y, int width, int height,
+                       const char* textKey = nullptr) {
     std::string item = "<item ClassTypeID=\"" + std::to_string(classID) + "\" ElementID=\"" +
                        std::to_string(id) + "\"><WindowPos x=\"" + std::to_string(x) + "\" y=\"" +
                        std::to_string(y) + "\"/><WindowSize x=\"" + std::to_string(width) + "\" y=\"" +
@@ -127,19 +128,11 @@ std::string ScreenFile(const std::string& root, int id, const std::string& child
 // Two buttons and a text, as the game's OK box has them.
 std::string OkBoxFile() {
     return R"(<base ElementID="40"><WindowPos x="100" y="100"/><WindowSize x="400" y="200"/><Children>)" +
-           Item(CLASS_ID_UI_BUTTON, 1, 10, 10, 50, 20, "ui_left") +
-           Item(CLASS_ID_UI_BUTTON, 2, 70, 10, 50, 20, "ui_right") +
-           Item(CLASS_ID_UI_STATIC, 3, 130, 10, 200, 20, "ui_question") + "</Children></base>";
+           ScreenItem(CLASS_ID_UI_BUTTON, 1, 10, 10, 50, 20, "ui_left") +
+           ScreenItem(CLASS_ID_UI_BUTTON, 2, 70, 10, 50, 20, "ui_right") +
+           ScreenItem(CLASS_ID_UI_STATIC, 3, 130, 10, 200, 20, "ui_question") + "</Children></base>";
 }
 
-Bytes Utf16(const std::wstring& text) {
-    Bytes bytes;
-    for (wchar_t c : text) {
-        bytes.push_back(static_cast<uint8_t>(c));
-        bytes.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    return bytes;
-}
 Bytes TextForm(const std::string& text) {
     return Concat(
         {Chunk(1, Int32(static_cast<int32_t>(text.size()))), Chunk(2, Bytes(text.begin(), text.end()))});
@@ -213,7 +206,7 @@ protected:
 
     // A screen holding something of every kind it saves, the OK box among it.
     void Fill(CTestScreen& screen) {
-        AddFile(OK_BOX_FILE, OkBoxFile());
+        AddFile(OK_BOX_PATH, OkBoxFile());
         auto* label = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
         ASSERT_NE(label, nullptr);
         label->SetElementID(11);
@@ -286,16 +279,16 @@ TEST_F(UIScreenTest, LoadReadsTheFileOfItsWayAndAnswersTheFirstChild) {
         {"a bare file, from the working folder", BARE_FILE, "main.xml", 31, {31}, 9, "before"},
     };
     const std::string twoChildren =
-        Item(CLASS_ID_UI_STATIC, 11, 0, 0, 10, 10) + Item(CLASS_ID_UI_BUTTON, 12, 20, 0, 10, 10);
+        ScreenItem(CLASS_ID_UI_STATIC, 11, 0, 0, 10, 10) + ScreenItem(CLASS_ID_UI_BUTTON, 12, 20, 0, 10, 10);
     AddFile("screens\\main.xml", ScreenFile("base", 7, twoChildren));
     AddFile("screens\\project.xml", ScreenFile("GUI_Loomwright_Project", 7, twoChildren));
     const CTempFolder folder;
     folder.Write("screens/main.xml", ScreenFile("GUI_Loomwright_Project", 8,
-                                                Item(CLASS_ID_UI_STATIC, 21, 0, 0, 10, 10) +
-                                                    Item(CLASS_ID_UI_DIALOG, 22, 20, 0, 10, 10)));
-    folder.Write("screens/base.xml", ScreenFile("base", 8, Item(CLASS_ID_UI_STATIC, 21, 0, 0, 10, 10)));
+                                                ScreenItem(CLASS_ID_UI_STATIC, 21, 0, 0, 10, 10) +
+                                                    ScreenItem(CLASS_ID_UI_DIALOG, 22, 20, 0, 10, 10)));
+    folder.Write("screens/base.xml", ScreenFile("base", 8, ScreenItem(CLASS_ID_UI_STATIC, 21, 0, 0, 10, 10)));
     folder.Write("main.xml",
-                 ScreenFile("GUI_Loomwright_Project", 9, Item(CLASS_ID_UI_BUTTON, 31, 0, 0, 10, 10)));
+                 ScreenFile("GUI_Loomwright_Project", 9, ScreenItem(CLASS_ID_UI_BUTTON, 31, 0, 0, 10, 10)));
     const CWorkingFolder working(folder.Path());
 
     for (const SCase& tested : cases) {
@@ -342,7 +335,7 @@ TEST_F(UIScreenTest, EveryLoadReadsTheAcknowledgmentLifetime) {
 }
 
 TEST_F(UIScreenTest, RepositionFillsTheRectangleAndPlacesTheChildren) {
-    AddFile("screens\\main.xml", ScreenFile("base", 7, Item(CLASS_ID_UI_STATIC, 11, 10, 20, 30, 40)));
+    AddFile("screens\\main.xml", ScreenFile("base", 7, ScreenItem(CLASS_ID_UI_STATIC, 11, 10, 20, 30, 40)));
     ASSERT_EQ(Screen()->Load("screens\\main", true), 11);
     struct SCase {
         CTRect<float> rect;
@@ -464,11 +457,11 @@ TEST_F(UIScreenTest, MessageRules) {
         {"chat to all", CHAT_TO_ALL, -1, 1, false, {{LINE_OPENED, SCREEN_ID}}, 7, true, true, "1"},
         {"chat to allies", CHAT_TO_ALLIES, -1, 1, false, {{LINE_OPENED, SCREEN_ID}}, 7, true, false, "0"},
     };
-    const CGlobalVarSlot toEveryone(TO_EVERYONE, "-");
+    const CGlobalVarSlot toEveryone(TO_EVERYONE_VARIABLE, "-");
     auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS);
     for (const SCase& tested : cases) {
         SCOPED_TRACE(tested.name);
-        vars->SetVar(TO_EVERYONE, "-");
+        vars->SetVar(TO_EVERYONE_VARIABLE, "-");
         COwnerPtr<CTestScreen> screen = new CTestScreen;
         screen->SetElementID(SCREEN_ID);
         screen->nKeyFlags = 7;
@@ -494,7 +487,7 @@ TEST_F(UIScreenTest, MessageRules) {
         if (tested.chatOpen) {
             EXPECT_EQ(screen->bChatToEveryone, tested.toEveryone);
         }
-        EXPECT_STREQ(vars->GetVar(TO_EVERYONE), tested.toEveryoneVariable);
+        EXPECT_STREQ(vars->GetVar(TO_EVERYONE_VARIABLE), tested.toEveryoneVariable);
     }
 }
 
@@ -641,9 +634,9 @@ TEST_F(UIScreenTest, MessageBoxOkOpensOnlyAnOkBoxWithItsFile) {
     };
     for (const SCase& tested : cases) {
         SCOPED_TRACE(tested.name);
-        pStorage->DestroyElement(OK_BOX_FILE);
+        pStorage->DestroyElement(OK_BOX_PATH);
         if (tested.file)
-            AddFile(OK_BOX_FILE, OkBoxFile());
+            AddFile(OK_BOX_PATH, OkBoxFile());
         COwnerPtr<CTestScreen> screen = new CTestScreen;
         CPointerChild* ordinary = AddPointerChild(*screen, {500, 500}, {100, 50});
         const CTRect<float> whole = {0, 0, 800, 600};
@@ -672,7 +665,7 @@ TEST_F(UIScreenTest, MessageBoxOkOpensOnlyAnOkBoxWithItsFile) {
 }
 
 TEST_F(UIScreenTest, TheBoxsButtonEndsTheModalScreenAndTheBoxStaysAChild) {
-    AddFile(OK_BOX_FILE, OkBoxFile());
+    AddFile(OK_BOX_PATH, OkBoxFile());
     ASSERT_EQ(Screen()->MessageBoxOk(L"Saved.", 0), 0);
     const CTRect<float> whole = {0, 0, 800, 600};
     Screen()->Reposition(&whole);

@@ -22,19 +22,18 @@
 #include "ui/bridges/ScrollBarBridge.h"
 #include "ui/controls/UISlider.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
-constexpr int BAR_ID = 30;
+constexpr int SCROLL_BAR_ID = 30;
 constexpr int BUTTON_STEP = 3;
-const CTRect<float> SCREEN = {0, 0, 800, 600};
 
 static_assert(AreBareInterfaces<IUIScrollBar>());
 
 // One child of a screen file, far from where the layout puts it and anchored
 // to the far corner, with a look drawn over its whole rectangle.
-std::string Child(int classID, int id, const CVec2& size, const std::string& keys = "") {
+std::string BarChild(int classID, int id, const CVec2& size, const std::string& keys = "") {
     return "<item ClassTypeID=\"" + std::to_string(classID) + "\" ElementID=\"" + std::to_string(id) +
            "\" PositionFlag=\"51\" " + keys + "><WindowPos x=\"300\" y=\"300\"/><WindowSize x=\"" +
            std::to_string(static_cast<int>(size.x)) + "\" y=\"" + std::to_string(static_cast<int>(size.y)) +
@@ -42,44 +41,32 @@ std::string Child(int classID, int id, const CVec2& size, const std::string& key
 }
 
 std::string Slider(bool vertical, const CVec2& size = {20, 20}, int id = 3) {
-    return Child(CLASS_ID_UI_SLIDER, id, size,
-                 std::string("Min=\"0\" Max=\"100\" Position=\"50\" Elevator_Width=\"10\" Vertical=\"") +
-                     (vertical ? "1" : "0") + "\"");
+    return BarChild(CLASS_ID_UI_SLIDER, id, size,
+                    std::string("Min=\"0\" Max=\"100\" Position=\"50\" Elevator_Width=\"10\" Vertical=\"") +
+                        (vertical ? "1" : "0") + "\"");
 }
 
 // A scroll bar at (100, 50) of the size given, with its children.
-std::string BarFile(const CVec2& size, const std::string& children) {
-    return "<base ElementID=\"" + std::to_string(BAR_ID) + "\" ButtonStep=\"" + std::to_string(BUTTON_STEP) +
-           "\"><WindowPos x=\"100\" y=\"50\"/><WindowSize x=\"" + std::to_string(static_cast<int>(size.x)) +
-           "\" y=\"" + std::to_string(static_cast<int>(size.y)) + "\"/><Children>" + children +
-           "</Children></base>";
+std::string ScrollBarFile(const CVec2& size, const std::string& children) {
+    return "<base ElementID=\"" + std::to_string(SCROLL_BAR_ID) + "\" ButtonStep=\"" +
+           std::to_string(BUTTON_STEP) + "\"><WindowPos x=\"100\" y=\"50\"/><WindowSize x=\"" +
+           std::to_string(static_cast<int>(size.x)) + "\" y=\"" + std::to_string(static_cast<int>(size.y)) +
+           "\"/><Children>" + children + "</Children></base>";
 }
 
 // Standing: 20 x 200, a back button 15 high and a forward button 25 high,
 // both narrower than the bar.
 std::string VerticalBar() {
-    return BarFile({20, 200}, Child(CLASS_ID_UI_BUTTON, 1, {7, 15}) + Child(CLASS_ID_UI_BUTTON, 2, {9, 25}) +
-                                  Slider(true));
+    return ScrollBarFile({20, 200}, BarChild(CLASS_ID_UI_BUTTON, 1, {7, 15}) +
+                                        BarChild(CLASS_ID_UI_BUTTON, 2, {9, 25}) + Slider(true));
 }
 
 std::string HorizontalBar() {
-    return BarFile({200, 20}, Child(CLASS_ID_UI_BUTTON, 1, {15, 7}) + Child(CLASS_ID_UI_BUTTON, 2, {25, 9}) +
-                                  Slider(false));
+    return ScrollBarFile({200, 20}, BarChild(CLASS_ID_UI_BUTTON, 1, {15, 7}) +
+                                        BarChild(CLASS_ID_UI_BUTTON, 2, {25, 9}) + Slider(false));
 }
 
-std::vector<float> Edges(const CTRect<float>& rect) { return {rect.x1, rect.y1, rect.x2, rect.y2}; }
-
-void ExpectMessages(const std::vector<SUIMessage>& actual, const std::vector<SUIMessage>& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(actual[i].code, expected[i].code);
-        EXPECT_EQ(actual[i].param1, expected[i].param1);
-        EXPECT_EQ(actual[i].param2, expected[i].param2);
-    }
-}
-
-SUIMessage Report(int position) { return {UI_NOTIFY_POSITION_CHANGED, BAR_ID, position}; }
+SUIMessage Report(int position) { return {UI_NOTIFY_POSITION_CHANGED, SCROLL_BAR_ID, position}; }
 
 class UIScrollBarTest : public CWindowFixture {
 protected:
@@ -423,8 +410,8 @@ TEST_F(UIScrollBarTest, TheSlidersOperationsActOnTheSlider) {
 // Each case misses a child or names one of another class; the bar must
 // neither lay out, step nor report, and nothing may break.
 TEST_F(UIScrollBarTest, WithoutItsThreeChildrenTheBarDoesNothing) {
-    const std::string back = Child(CLASS_ID_UI_BUTTON, 1, {20, 15});
-    const std::string forward = Child(CLASS_ID_UI_BUTTON, 2, {20, 25});
+    const std::string back = BarChild(CLASS_ID_UI_BUTTON, 1, {20, 15});
+    const std::string forward = BarChild(CLASS_ID_UI_BUTTON, 2, {20, 25});
     struct SCase {
         const char* name;
         std::string children;
@@ -433,14 +420,14 @@ TEST_F(UIScrollBarTest, WithoutItsThreeChildrenTheBarDoesNothing) {
         {"no children", ""},
         {"no slider", back + forward},
         {"no back button", forward + Slider(true)},
-        {"a button as the slider", back + forward + Child(CLASS_ID_UI_BUTTON, 3, {20, 20})},
-        {"a static as the back button", Child(CLASS_ID_UI_STATIC, 1, {20, 15}) + forward + Slider(true)},
+        {"a button as the slider", back + forward + BarChild(CLASS_ID_UI_BUTTON, 3, {20, 20})},
+        {"a static as the back button", BarChild(CLASS_ID_UI_STATIC, 1, {20, 15}) + forward + Slider(true)},
         {"a slider as the forward button", back + Slider(true, {20, 25}, 2) + Slider(true)},
-        {"a dialog as the slider", back + forward + Child(CLASS_ID_UI_DIALOG, 3, {20, 20})},
+        {"a dialog as the slider", back + forward + BarChild(CLASS_ID_UI_DIALOG, 3, {20, 20})},
     };
     for (const SCase& tested : cases) {
         SCOPED_TRACE(tested.name);
-        IUIScrollBar* bar = ReadBar(BarFile({20, 200}, tested.children));
+        IUIScrollBar* bar = ReadBar(ScrollBarFile({20, 200}, tested.children));
         ASSERT_NE(bar, nullptr);
         const int start = SliderPosition(bar);
         bar->Reposition(&SCREEN);

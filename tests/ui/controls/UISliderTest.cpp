@@ -16,14 +16,12 @@
 #include "ui/IUISlider.h"
 #include "ui/bridges/SliderBridge.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/InputCodes.h"
 #include "ui/window/TexelMaps.h"
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
-constexpr int RIGHT_BUTTON = 2;
-constexpr int SLIDER_ID = 7;
-const CTRect<float> SCREEN = {0, 0, 800, 600};
+constexpr int SLIDER_ELEMENT_ID = 7;
 
 static_assert(AreBareInterfaces<IUISlider>());
 
@@ -56,17 +54,6 @@ struct SRange {
     int step;
 };
 
-void ExpectMessages(const std::vector<SUIMessage>& actual, const std::vector<SUIMessage>& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(actual[i].code, expected[i].code);
-        EXPECT_EQ(actual[i].param1, expected[i].param1);
-        EXPECT_EQ(actual[i].param2, expected[i].param2);
-    }
-}
-
-std::vector<float> Corners(const SDrawRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 std::vector<float> Coords(const SDrawRect& rect) { return {rect.u1, rect.v1, rect.u2, rect.v2}; }
 
 class UISliderTest : public CWindowFixture {
@@ -78,7 +65,7 @@ protected:
     CTestSlider* NewSlider(const CTRect<float>& rect = {0, 0, 105, 20}) {
         auto* slider = new CTestSlider;
         vHeld.emplace_back(slider);
-        slider->SetElementID(SLIDER_ID);
+        slider->SetElementID(SLIDER_ELEMENT_ID);
         slider->SetParent(pParent);
         const CVec2 position = {rect.x1, rect.y1};
         const CVec2 size = {rect.x2 - rect.x1, rect.y2 - rect.y1};
@@ -101,7 +88,9 @@ protected:
         pParent->vMessages.clear();
         return reports;
     }
-    static SUIMessage Report(int position) { return {UI_NOTIFY_POSITION_CHANGED, SLIDER_ID, position}; }
+    static SUIMessage Report(int position) {
+        return {UI_NOTIFY_POSITION_CHANGED, SLIDER_ELEMENT_ID, position};
+    }
 
     // The rectangles the slider hands over, in order.
     static std::vector<CRecordingVisitor::SRects> Drawn(IUIElement* slider) {
@@ -473,7 +462,7 @@ TEST_F(UISliderTest, ASavedGameHoldsTheWindowThenOneChunkPerField) {
     ASSERT_TRUE(reader->StartChunk(CUISlider::CHUNK_WINDOW));
     int32_t elementID = 0;
     reader->DataChunk(CSimpleWindow::CHUNK_ELEMENT_ID, &elementID, sizeof(elementID));
-    EXPECT_EQ(elementID, SLIDER_ID);
+    EXPECT_EQ(elementID, SLIDER_ELEMENT_ID);
     reader->FinishChunk();
     const struct {
         uint8_t chunk;

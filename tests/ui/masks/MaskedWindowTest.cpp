@@ -10,10 +10,9 @@
 #include "ui/IUIButton.h"
 #include "ui/bridges/BasicBridges.h"
 #include "ui/masks/MaskManager.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
-
-constexpr int LEFT_BUTTON = 1;
 
 // Both appearances a click goes through, in the texture's texels.
 std::string Looks(const char* texture, int width, int height) {

@@ -25,7 +25,8 @@
 
 namespace NScrollTest {
 
-inline const CTRect<float> SCREEN = {0, 0, 800, 600};
+// A line of the fixed-width text layout.
+constexpr int LINE = CFixedWidthGFXText::LINE_HEIGHT;
 // Anchored to the right and the top, as a screen file puts a scroll bar.
 constexpr int RIGHT_TOP = 0x13;
 constexpr int SLIDER_ID = 3;
@@ -50,7 +51,7 @@ inline std::string Item(int classID, int id, const CVec2& size, const std::strin
 // A scroll bar `width` wide whose file puts it away from where the control
 // places it; its slider runs from -20 to 100 with the step 7 and sits at 50,
 // so that a control's range shows in every value.
-inline std::string ScrollBarItem(int id = 1, float width = 16) {
+inline std::string MisplacedScrollBarItem(int id = 1, float width = 16) {
     const std::string slider =
         Item(CLASS_ID_UI_SLIDER, SLIDER_ID, {width, 20},
              R"(Min="-20" Max="100" Position="50" Step="7" Elevator_Width="4" Vertical="1")");
@@ -173,19 +174,6 @@ public:
 
     std::vector<std::string> vOrder;
 };
-
-inline std::vector<float> Edges(const CTRect<float>& rect) { return {rect.x1, rect.y1, rect.x2, rect.y2}; }
-
-inline std::vector<float> QuadEdges(const SDrawRect& quad) {
-    return {quad.left, quad.top, quad.right, quad.bottom};
-}
-
-inline std::vector<float> Placement(IUIElement* window) {
-    CVec2 position = {};
-    CVec2 size = {};
-    window->GetPlacement(&position, &size, nullptr);
-    return {position.x, position.y, size.x, size.y};
-}
 
 inline std::vector<float> ScreenEdges(IUIElement* window) {
     CTRect<float> rect = {};

@@ -36,12 +36,10 @@ using CTestScroll = CTUIContainerBridge<IUIContainer, CExposedColorTextScroll>;
 using CPair = CUIColorTextScroll::SColorPair;
 
 constexpr int LINE_SPACING = 20;
-constexpr DWORD WHITE = 0xFFFFFFFF;
 // Less the default margins (4 left and right), a window 88 wide without a
 // scroll bar wraps at 80 pixels: 10 characters a line.
 constexpr CVec2 WINDOW_SIZE = {88, 50};
-constexpr CTRect<float> TEXT_RECT = {4, 0, 84, 50};
-const CTRect<float> SCREEN = {0, 0, 800, 600};
+constexpr CTRect<float> LOG_TEXT_RECT = {4, 0, 84, 50};
 const CPair PAIRS[] = {{0xFF0000FF, 0xFF00FF00}, {0xFFFF0000, 0xFF808080}};
 
 class CSpacedFont : public CNullGFXFont {
@@ -50,16 +48,14 @@ public:
 };
 
 // A child that leaves a mark among the drawn texts.
-class CMarkingWindow : public CSimpleWindow {
+class CLogMarkingWindow : public CSimpleWindow {
 public:
     static constexpr int MARK = -1;
     void Visit(IUIVisitor* visitor) override { visitor->DrawText(nullptr, &oScreenRect, 0, 0, MARK); }
 };
-using CMarkingChild = CTUIBridge<IUIElement, CMarkingWindow>;
+using CLogMarkingChild = CTUIBridge<IUIElement, CLogMarkingWindow>;
 
-std::vector<float> Edges(const CTRect<float>& rect) { return {rect.x1, rect.y1, rect.x2, rect.y2}; }
-
-std::vector<int> Colors(const std::vector<CPair>& pairs) {
+std::vector<int> PairColors(const std::vector<CPair>& pairs) {
     std::vector<int> values;
     for (const CPair& pair : pairs) {
         values.push_back(static_cast<int>(pair.first));
@@ -238,7 +234,7 @@ TEST_F(UIColorTextScrollTest, TheTextRectangleLeavesOutTheMarginsAndAVisibleScro
 }
 
 TEST_F(UIColorTextScrollTest, VisitDrawsTheBoxThenEachEntrysTextsInTheirColours) {
-    pScroll->AddChild(new CMarkingChild);
+    pScroll->AddChild(new CLogMarkingChild);
     CRefPtr<CFixedWidthGFXText> own = new CFixedWidthGFXText;
     pScroll->vStates[0].text = own.Get();
     pScroll->AddEntry(L"Ann", L"hello", 1);
@@ -264,12 +260,12 @@ TEST_F(UIColorTextScrollTest, VisitDrawsTheBoxThenEachEntrysTextsInTheirColours)
     CRecordingVisitor visitor;
     pScroll->Visit(&visitor);
     ASSERT_EQ(visitor.vTexts.size(), std::size(EXPECTED) + 1);
-    EXPECT_EQ(visitor.vTexts[0].flags, CMarkingWindow::MARK) << "children first";
+    EXPECT_EQ(visitor.vTexts[0].flags, CLogMarkingWindow::MARK) << "children first";
     for (size_t i = 0; i < std::size(EXPECTED); ++i) {
         SCOPED_TRACE(i);
         const CRecordingVisitor::SText& drawn = visitor.vTexts[i + 1];
         EXPECT_EQ(drawn.text, EXPECTED[i].text);
-        EXPECT_EQ(Edges(drawn.rect), Edges(TEXT_RECT));
+        EXPECT_EQ(Edges(drawn.rect), Edges(LOG_TEXT_RECT));
         EXPECT_EQ(drawn.offset, EXPECTED[i].offset);
         EXPECT_EQ(drawn.colour, EXPECTED[i].colour);
         EXPECT_EQ(drawn.flags, EXPECTED[i].flags);
@@ -296,7 +292,7 @@ TEST_F(UIColorTextScrollTest, ScreenFilesHoldTheTextBoxKeysThenTheColourPairs) {
     ReadTree(
         R"(<base><Colors><item first="-16776961" second="65280"/><item first="7"/><item/></Colors></base>)",
         [&](IDataTree* tree) { pScroll->SerializeTree(tree); });
-    EXPECT_EQ(Colors(pScroll->vColors), (std::vector<int>{-16776961, 65280, 7, 0, 0, 0}))
+    EXPECT_EQ(PairColors(pScroll->vColors), (std::vector<int>{-16776961, 65280, 7, 0, 0, 0}))
         << "replaced; missing values 0";
 
     pScroll->nScrollBarWidth = 21;
@@ -311,7 +307,7 @@ TEST_F(UIColorTextScrollTest, ScreenFilesHoldTheTextBoxKeysThenTheColourPairs) {
     EXPECT_EQ(written.find("Ann"), std::string::npos) << "entries are not stored";
     CTestScroll* again = NewScroll();
     ReadTree(written, [&](IDataTree* tree) { again->SerializeTree(tree); });
-    EXPECT_EQ(Colors(again->vColors), Colors(pScroll->vColors));
+    EXPECT_EQ(PairColors(again->vColors), PairColors(pScroll->vColors));
     EXPECT_EQ((std::vector<int>{again->nScrollBarWidth, again->nLeftSpace, again->nRightSpace,
                                 again->nTopSpace, again->nBottomSpace, again->bSBVisible}),
               (std::vector<int>{21, 5, 6, 7, 8, 0}));
@@ -330,7 +326,7 @@ TEST_F(UIColorTextScrollTest, SavedGamesHoldThePairsOneChunkEach) {
         std::vector<int> colors;
         int leftSpace;
     } CASES[] = {
-        {saved, Colors(pScroll->vColors), 9},
+        {saved, PairColors(pScroll->vColors), 9},
         {SavedStream(Chunk(1, Chunk(CUIColorTextScroll::CHUNK_COLORS, Concat({pair, other})))),
          {1, 2, 3, 4},
          4},
@@ -339,7 +335,7 @@ TEST_F(UIColorTextScrollTest, SavedGamesHoldThePairsOneChunkEach) {
         CTestScroll* loaded = NewScroll();
         ASSERT_TRUE(InChunkOne(
             tested.stream, [&](IStructureSaver* saver) { loaded->Serialize(saver); }, pFactory));
-        EXPECT_EQ(Colors(loaded->vColors), tested.colors);
+        EXPECT_EQ(PairColors(loaded->vColors), tested.colors);
         EXPECT_EQ(loaded->nLeftSpace, tested.leftSpace);
         EXPECT_TRUE(loaded->vEntries.empty());
     }

@@ -13,9 +13,8 @@
 #include "ui/IUIComplexScroll.h"
 #include "ui/window/ElementClasses.h"
 
+namespace NScrollTest {
 namespace {
-
-using namespace NScrollTest;
 
 class CExposedComplexScroll : public CUIComplexScroll {
 public:
@@ -39,7 +38,6 @@ public:
     void ClearItems() override { CUIComplexScroll::ClearItems(); }
 };
 
-constexpr int LINE = CFixedWidthGFXText::LINE_HEIGHT;
 constexpr int PANEL_ID = 5;
 constexpr float PANEL_WIDTH = 150;
 // In a parent at (100, 50), the control covers (110, 70) to (310, 170);
@@ -49,8 +47,8 @@ constexpr float PANEL_WIDTH = 150;
 constexpr CTRect<float> CONTROL_RECT = {110, 70, 310, 170};
 constexpr CTRect<float> CONTENT_RECT = {115, 73, 275, 161};
 constexpr int GAP = 4;
-const CVec2 INSIDE = {150, 100};
-const CVec2 OUTSIDE = {105, 100};
+const CVec2 INSIDE_SCROLL = {150, 100};
+const CVec2 OUTSIDE_SCROLL = {105, 100};
 
 std::string PanelItem(int classID = CLASS_ID_UI_DIALOG) {
     return Item(classID, PANEL_ID, {PANEL_WIDTH, 10}, "",
@@ -64,7 +62,7 @@ std::string ScrollFile(const std::string& children) {
            "<States><item><AppearanceNormal/></item></States><Children>" + children + "</Children></base>";
 }
 
-std::vector<int> Settings(CTestComplexScroll* scroll) {
+std::vector<int> ScrollSettings(CTestComplexScroll* scroll) {
     return {scroll->nScrollBarWidth, scroll->nLeftSpace, scroll->nRightSpace, scroll->nTopSpace,
             scroll->nBottomSpace,    scroll->bSBVisible, scroll->nVSubSpace};
 }
@@ -79,7 +77,7 @@ protected:
     }
 
     // Read from the screen file into the parent and placed on the screen.
-    CTestComplexScroll* NewScroll(const std::string& children = ScrollBarItem() + PanelItem()) {
+    CTestComplexScroll* NewScroll(const std::string& children = MisplacedScrollBarItem() + PanelItem()) {
         auto* scroll = new CTestComplexScroll;
         ReadTree(ScrollFile(children), [&](IDataTree* tree) { scroll->SerializeTree(tree); });
         pParent->AddChild(scroll);
@@ -164,7 +162,7 @@ TEST_F(UIComplexScrollTest, ThePanelFollowsTheSliderAndIsClippedToTheContentRect
     panel->Visit(&visitor);
     ASSERT_FALSE(visitor.vRects.empty());
     ASSERT_FALSE(visitor.vRects[0].rects.empty());
-    EXPECT_EQ(QuadEdges(visitor.vRects[0].rects[0]), (std::vector<float>{115, 73, 265, 161}));
+    EXPECT_EQ(Corners(visitor.vRects[0].rects[0]), (std::vector<float>{115, 73, 265, 161}));
 
     BarOf(scroll)->SetPosition(10);
     EXPECT_EQ(scroll->nScrollOffset, -10);
@@ -172,10 +170,10 @@ TEST_F(UIComplexScrollTest, ThePanelFollowsTheSliderAndIsClippedToTheContentRect
     EXPECT_EQ(ScreenEdges(panel), (std::vector<float>{115, 63, 265, 175}));
     EXPECT_EQ(ScreenEdges(first), (std::vector<float>{115, 63, 275, 111})) << "the items move with it";
 
-    EXPECT_TRUE(scroll->OnMouseWheel(&INSIDE, 0, 3));
+    EXPECT_TRUE(scroll->OnMouseWheel(&INSIDE_SCROLL, 0, 3));
     EXPECT_EQ(BarOf(scroll)->GetPosition(), 16);
     EXPECT_EQ(Placement(panel)[1], -13);
-    EXPECT_FALSE(scroll->OnMouseWheel(&OUTSIDE, 0, 3));
+    EXPECT_FALSE(scroll->OnMouseWheel(&OUTSIDE_SCROLL, 0, 3));
     EXPECT_EQ(BarOf(scroll)->GetPosition(), 16);
 
     EXPECT_EQ(scroll->AddItem(NewItem(20), true), 132 + GAP);
@@ -238,7 +236,7 @@ TEST_F(UIComplexScrollTest, VisitDrawsTheLookAndTheChildrenButNoTextOfItsOwn) {
     ASSERT_FALSE(visitor.vOrder.empty());
     EXPECT_EQ(visitor.vOrder.front(), "rects");
     ASSERT_FALSE(visitor.vRects[0].rects.empty());
-    EXPECT_EQ(QuadEdges(visitor.vRects[0].rects[0]), Edges(CONTROL_RECT));
+    EXPECT_EQ(Corners(visitor.vRects[0].rects[0]), Edges(CONTROL_RECT));
     ASSERT_EQ(visitor.vTexts.size(), 2u);
     EXPECT_EQ(visitor.vTexts[0].flags, 101) << "the back child first";
     EXPECT_EQ(visitor.vTexts[1].flags, 102);
@@ -258,9 +256,10 @@ TEST_F(UIComplexScrollTest, AScreenFileTakesTheBarAndThePanelOnlyOfTheirClasses)
         bool bar;
         bool panel;
     } CASES[] = {
-        {"both", ScrollBarItem() + PanelItem(), true, true},
-        {"a static as the panel", ScrollBarItem() + PanelItem(CLASS_ID_UI_STATIC), true, false},
-        {"a scroll bar as the panel", ScrollBarItem() + ScrollBarItem(PANEL_ID), true, false},
+        {"both", MisplacedScrollBarItem() + PanelItem(), true, true},
+        {"a static as the panel", MisplacedScrollBarItem() + PanelItem(CLASS_ID_UI_STATIC), true, false},
+        {"a scroll bar as the panel", MisplacedScrollBarItem() + MisplacedScrollBarItem(PANEL_ID), true,
+         false},
         {"a dialog as the bar", Item(CLASS_ID_UI_DIALOG, 1, {16, 100}) + PanelItem(), false, true},
         {"neither", "", false, false},
     };
@@ -276,7 +275,7 @@ TEST_F(UIComplexScrollTest, AScreenFileTakesTheBarAndThePanelOnlyOfTheirClasses)
         if (!tested.panel) {
             EXPECT_EQ(answer, 0);
         }
-        EXPECT_EQ(scroll->OnMouseWheel(&INSIDE, 0, 3), tested.bar);
+        EXPECT_EQ(scroll->OnMouseWheel(&INSIDE_SCROLL, 0, 3), tested.bar);
         SUIMessage report = {UI_NOTIFY_POSITION_CHANGED, 1, 0};
         EXPECT_EQ(scroll->ProcessMessage(&report), 1);
         scroll->ClearItems();
@@ -287,11 +286,11 @@ TEST_F(UIComplexScrollTest, AScreenFileTakesTheBarAndThePanelOnlyOfTheirClasses)
 TEST_F(UIComplexScrollTest, ScreenFilesHoldTheSettings) {
     CTestComplexScroll* scroll = NewScroll();
     const std::vector<int> expected = {30, 5, 19, 3, 9, 1, GAP};
-    EXPECT_EQ(Settings(scroll), expected);
+    EXPECT_EQ(ScrollSettings(scroll), expected);
     const std::string written = WriteTree([&](IDataTree* tree) { scroll->SerializeTree(tree); });
     CTestComplexScroll* again = Hold(new CTestComplexScroll);
     ReadTree(written, [&](IDataTree* tree) { again->SerializeTree(tree); });
-    EXPECT_EQ(Settings(again), expected);
+    EXPECT_EQ(ScrollSettings(again), expected);
     EXPECT_NE(again->pScrollBar.Get(), nullptr);
     EXPECT_NE(again->pPanel.Get(), nullptr);
 }
@@ -317,7 +316,7 @@ TEST_F(UIComplexScrollTest, ASavedGameHoldsTheChunksInOrderAndComesBack) {
     CTestComplexScroll* loaded = Hold(new CTestComplexScroll);
     ASSERT_TRUE(InChunkOne(
         saved, [&](IStructureSaver* saver) { loaded->Serialize(saver); }, pFactory));
-    EXPECT_EQ(Settings(loaded), Settings(scroll));
+    EXPECT_EQ(ScrollSettings(loaded), ScrollSettings(scroll));
     EXPECT_EQ(loaded->nScrollOffset, -10);
     ASSERT_NE(loaded->pScrollBar.Get(), nullptr);
     EXPECT_EQ(loaded->pScrollBar.Get(), BarOf(loaded));
@@ -369,7 +368,7 @@ TEST_F(UIComplexScrollTest, ASavedGameNamingOtherClassesGivesNoBarAndNoPanel) {
         EXPECT_NE(Panel(loaded), nullptr);
         EXPECT_EQ(loaded->AddItem(NewItem(20), true), 0);
         loaded->Reposition(&SCREEN);
-        EXPECT_FALSE(loaded->OnMouseWheel(&INSIDE, 0, 3));
+        EXPECT_FALSE(loaded->OnMouseWheel(&INSIDE_SCROLL, 0, 3));
     }
 }
 
@@ -378,7 +377,8 @@ TEST_F(UIComplexScrollTest, TheFactoryMakesTheControl) {
     ASSERT_TRUE(made);
     EXPECT_EQ(GetCommonClassID(made), CLASS_ID_UI_COMPLEX_SCROLL);
     EXPECT_EQ(AsUIElement(made.Get()), static_cast<IUIElement*>(made.Get()));
-    ReadTree(ScrollFile(ScrollBarItem() + PanelItem()), [&](IDataTree* tree) { made->SerializeTree(tree); });
+    ReadTree(ScrollFile(MisplacedScrollBarItem() + PanelItem()),
+             [&](IDataTree* tree) { made->SerializeTree(tree); });
     made->Reposition(&SCREEN);
     EXPECT_EQ(made->AddItem(NewItem(41), true), 48 + GAP);
     made->ClearItems();
@@ -387,3 +387,4 @@ TEST_F(UIComplexScrollTest, TheFactoryMakesTheControl) {
 }
 
 }  // namespace
+}  // namespace NScrollTest

@@ -14,9 +14,8 @@
 #include "ui/IUIScrollTextBox.h"
 #include "ui/window/ElementClasses.h"
 
+namespace NScrollTest {
 namespace {
-
-using namespace NScrollTest;
 
 class CExposedTextBox : public CUIScrollTextBox {
 public:
@@ -45,20 +44,19 @@ public:
     int GetLineHeight() override { return 0; }
 };
 
-constexpr int LINE = CFixedWidthGFXText::LINE_HEIGHT;
 constexpr int TEXT_FORMAT = 8;
 // The box covers (10, 20) to (114, 95); margins 3 left, 5 right, 2 top and
 // 6 bottom leave 96 x 67: 12 characters a line without the 16-wide scroll
 // bar, 10 with it, and 4 whole lines of 16.
 constexpr CTRect<float> BOX_RECT = {10, 20, 114, 95};
-constexpr CTRect<float> TEXT_RECT = {13, 22, 93, 89};
-constexpr CTRect<float> TEXT_RECT_WITHOUT_BAR = {13, 22, 109, 89};
+constexpr CTRect<float> BOX_TEXT_RECT = {13, 22, 93, 89};
+constexpr CTRect<float> BOX_TEXT_RECT_WITHOUT_BAR = {13, 22, 109, 89};
 constexpr int WRAP_WITH_BAR = 80;
 constexpr int WRAP_WITHOUT_BAR = 96;
-const CVec2 INSIDE = {50, 50};
-const CVec2 OUTSIDE = {5, 50};
+const CVec2 INSIDE_BOX = {50, 50};
+const CVec2 OUTSIDE_BOX = {5, 50};
 
-std::string BoxFile(const std::string& keys, const std::string& children) {
+std::string TextBoxFile(const std::string& keys, const std::string& children) {
     return R"(<base ElementID="7" LeftSpace="3" RightSpace="5" TopSpace="2" BottomSpace="6" ScrollBarWidth="30" )" +
            keys + ">" + Pair("WindowPos", {10, 20}) + Pair("WindowSize", {104, 75}) +
            "<States><item><AppearanceNormal/></item><item><AppearanceNormal/></item></States><Children>" +
@@ -68,9 +66,10 @@ std::string BoxFile(const std::string& keys, const std::string& children) {
 class UIScrollTextBoxTest : public CScrollFixture {
 protected:
     // Read from the screen file and placed on the screen.
-    CTestTextBox* NewBox(const std::string& keys = "", const std::string& children = ScrollBarItem()) {
+    CTestTextBox* NewBox(const std::string& keys = "",
+                         const std::string& children = MisplacedScrollBarItem()) {
         auto* box = Hold(new CTestTextBox);
-        ReadTree(BoxFile(keys, children), [&](IDataTree* tree) { box->SerializeTree(tree); });
+        ReadTree(TextBoxFile(keys, children), [&](IDataTree* tree) { box->SerializeTree(tree); });
         box->Reposition(&SCREEN);
         return box;
     }
@@ -148,7 +147,7 @@ TEST_F(UIScrollTextBoxTest, ATextGetsTheRangeOfItsHiddenLinesAndTheBarWhenItDoes
             EXPECT_EQ(Layout(box, 0)->nColor, 0xFF00FF00u);
             const CRecordingVisitor::SText drawn = Drawn(box);
             EXPECT_EQ(drawn.offset, 0);
-            EXPECT_EQ(Edges(drawn.rect), Edges(step.shown ? TEXT_RECT : TEXT_RECT_WITHOUT_BAR));
+            EXPECT_EQ(Edges(drawn.rect), Edges(step.shown ? BOX_TEXT_RECT : BOX_TEXT_RECT_WITHOUT_BAR));
         }
     }
 }
@@ -293,11 +292,11 @@ TEST_F(UIScrollTextBoxTest, TheWheelMovesTheSliderAndTheTextFollows) {
         bool answer;
         int expected;
     } CASES[] = {
-        {"down", 2.5f, 3, INSIDE, true, 17},
-        {"up", 2.5f, -1, INSIDE, true, 8},
-        {"up by the default", 4.375f, -1, INSIDE, true, 6},
-        {"past the end", 4, 100, INSIDE, true, 96},
-        {"outside", 2.5f, 3, OUTSIDE, false, 10},
+        {"down", 2.5f, 3, INSIDE_BOX, true, 17},
+        {"up", 2.5f, -1, INSIDE_BOX, true, 8},
+        {"up by the default", 4.375f, -1, INSIDE_BOX, true, 6},
+        {"past the end", 4, 100, INSIDE_BOX, true, 96},
+        {"outside", 2.5f, 3, OUTSIDE_BOX, false, 10},
     };
     for (const auto& tested : CASES) {
         SCOPED_TRACE(tested.name);
@@ -319,14 +318,14 @@ TEST_F(UIScrollTextBoxTest, WithoutAScrollBarTheTextIsLaidOutAndDrawnButNeverScr
         EXPECT_EQ(Layout(box, 0)->nWidth, WRAP_WITHOUT_BAR);
         box->AppendText(Letters(5).c_str());
         EXPECT_EQ(box->GetStateText(0), Letters(100) + Letters(5));
-        EXPECT_FALSE(box->OnMouseWheel(&INSIDE, 0, 3));
+        EXPECT_FALSE(box->OnMouseWheel(&INSIDE_BOX, 0, 3));
         SUIMessage report = {UI_NOTIFY_POSITION_CHANGED, 1, 40};
         EXPECT_EQ(box->ProcessMessage(&report), 1);
         box->Reposition(&SCREEN);
         const CRecordingVisitor::SText drawn = Drawn(box);
         EXPECT_EQ(drawn.text, Layout(box, 0));
         EXPECT_EQ(drawn.offset, 0);
-        EXPECT_EQ(Edges(drawn.rect), Edges(TEXT_RECT_WITHOUT_BAR));
+        EXPECT_EQ(Edges(drawn.rect), Edges(BOX_TEXT_RECT_WITHOUT_BAR));
     }
 }
 
@@ -341,9 +340,9 @@ TEST_F(UIScrollTextBoxTest, VisitDrawsTheLookThenTheChildrenThenTheText) {
         int state;
         CTRect<float> rect;
     } CASES[] = {
-        {"scrolled", "", 41, LINE, 0, TEXT_RECT},
-        {"the bar hidden", R"(SBVisible="0")", 36, 0, 0, TEXT_RECT_WITHOUT_BAR},
-        {"the current state", "", 41, 5, 1, TEXT_RECT},
+        {"scrolled", "", 41, LINE, 0, BOX_TEXT_RECT},
+        {"the bar hidden", R"(SBVisible="0")", 36, 0, 0, BOX_TEXT_RECT_WITHOUT_BAR},
+        {"the current state", "", 41, 5, 1, BOX_TEXT_RECT},
     };
     for (const auto& tested : CASES) {
         SCOPED_TRACE(tested.name);
@@ -362,7 +361,7 @@ TEST_F(UIScrollTextBoxTest, VisitDrawsTheLookThenTheChildrenThenTheText) {
         ASSERT_FALSE(visitor.vOrder.empty());
         EXPECT_EQ(visitor.vOrder.front(), "rects");
         ASSERT_FALSE(visitor.vRects[0].rects.empty());
-        EXPECT_EQ(QuadEdges(visitor.vRects[0].rects[0]), Edges(BOX_RECT));
+        EXPECT_EQ(Corners(visitor.vRects[0].rects[0]), Edges(BOX_RECT));
         EXPECT_EQ(visitor.vOrder.back(), "text 8");
         ASSERT_EQ(visitor.vTexts.size(), 3u) << "the bar's parts have no text";
         EXPECT_EQ(visitor.vTexts[0].flags, 101) << "the back child first";
@@ -388,9 +387,10 @@ TEST_F(UIScrollTextBoxTest, AScreenFileTakesChildOneOnlyWhenItIsAScrollBar) {
         std::string children;
         bool taken;
     } CASES[] = {
-        {"a scroll bar", ScrollBarItem(), true},
+        {"a scroll bar", MisplacedScrollBarItem(), true},
         {"a scroll bar inside a dialog",
-         Item(CLASS_ID_UI_DIALOG, 2, {104, 75}, "", "<Children>" + ScrollBarItem() + "</Children>"), true},
+         Item(CLASS_ID_UI_DIALOG, 2, {104, 75}, "", "<Children>" + MisplacedScrollBarItem() + "</Children>"),
+         true},
         {"a static", Item(CLASS_ID_UI_STATIC, 1, {16, 75}), false},
         {"a dialog", Item(CLASS_ID_UI_DIALOG, 1, {16, 75}), false},
         {"no child 1", Item(CLASS_ID_UI_STATIC, 2, {16, 75}), false},
@@ -404,8 +404,8 @@ TEST_F(UIScrollTextBoxTest, AScreenFileTakesChildOneOnlyWhenItIsAScrollBar) {
         }
         box->SetStateText(0, Letters(100).c_str());
         EXPECT_EQ(Layout(box, 0)->nWidth, tested.taken ? WRAP_WITH_BAR : WRAP_WITHOUT_BAR);
-        EXPECT_EQ(box->OnMouseWheel(&INSIDE, 0, 4), tested.taken);
-        EXPECT_EQ(Edges(Drawn(box).rect), Edges(tested.taken ? TEXT_RECT : TEXT_RECT_WITHOUT_BAR));
+        EXPECT_EQ(box->OnMouseWheel(&INSIDE_BOX, 0, 4), tested.taken);
+        EXPECT_EQ(Edges(Drawn(box).rect), Edges(tested.taken ? BOX_TEXT_RECT : BOX_TEXT_RECT_WITHOUT_BAR));
     }
 }
 
@@ -460,14 +460,14 @@ TEST_F(UIScrollTextBoxTest, ASavedGameHoldsTheChunksInOrderAndComesBack) {
     ASSERT_NE(Layout(loaded, 0), nullptr);
     Layout(loaded, 0)->pFont = new CNullGFXFont;
     loaded->Reposition(&SCREEN);
-    EXPECT_TRUE(loaded->OnMouseWheel(&INSIDE, 0, 4));
+    EXPECT_TRUE(loaded->OnMouseWheel(&INSIDE_BOX, 0, 4));
     EXPECT_EQ(Drawn(loaded).offset, -17) << "the loaded bar reports to the loaded box";
 }
 
 // Chunk 3 may name an object of another class: the box then has no scroll
 // bar, though the children come back.
 TEST_F(UIScrollTextBoxTest, ASavedGameNamingAnotherClassAsTheBarGivesNone) {
-    CTestTextBox* box = NewBox("", ScrollBarItem() + Item(CLASS_ID_UI_STATIC, 2, {10, 10}));
+    CTestTextBox* box = NewBox("", MisplacedScrollBarItem() + Item(CLASS_ID_UI_STATIC, 2, {10, 10}));
     const struct {
         const char* name;
         IRefCount* object;
@@ -494,7 +494,7 @@ TEST_F(UIScrollTextBoxTest, ASavedGameNamingAnotherClassAsTheBarGivesNone) {
         EXPECT_NE(loaded->GetChild(1), nullptr);
         loaded->Reposition(&SCREEN);
         loaded->SetStateText(0, Letters(100).c_str());
-        EXPECT_FALSE(loaded->OnMouseWheel(&INSIDE, 0, 4));
+        EXPECT_FALSE(loaded->OnMouseWheel(&INSIDE_BOX, 0, 4));
     }
 }
 
@@ -503,7 +503,7 @@ TEST_F(UIScrollTextBoxTest, TheFactoryMakesTheBoxAndTheColourScrollIsOne) {
     ASSERT_TRUE(made);
     EXPECT_EQ(GetCommonClassID(made), CLASS_ID_UI_SCROLL_TEXT_BOX);
     EXPECT_EQ(AsUIElement(made.Get()), static_cast<IUIElement*>(made.Get()));
-    ReadTree(BoxFile("", ScrollBarItem()), [&](IDataTree* tree) { made->SerializeTree(tree); });
+    ReadTree(TextBoxFile("", MisplacedScrollBarItem()), [&](IDataTree* tree) { made->SerializeTree(tree); });
     made->Reposition(&SCREEN);
     made->SetStateText(0, Letters(41).c_str());
     BarOf(made)->SetPosition(LINE);
@@ -516,3 +516,4 @@ TEST_F(UIScrollTextBoxTest, TheFactoryMakesTheBoxAndTheColourScrollIsOne) {
 }
 
 }  // namespace
+}  // namespace NScrollTest

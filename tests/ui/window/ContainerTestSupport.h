@@ -55,6 +55,17 @@ public:
     using CMultipleWindow::vChildren;
 };
 
+// The messages in order, each compared field by field.
+inline void ExpectMessages(const std::vector<SUIMessage>& actual, const std::vector<SUIMessage>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actual[i].code, expected[i].code);
+        EXPECT_EQ(actual[i].param1, expected[i].param1);
+        EXPECT_EQ(actual[i].param2, expected[i].param2);
+    }
+}
+
 // The element identifiers of the children, front first.
 inline std::vector<int> ChildOrder(CMultipleWindow& container) {
     std::vector<int> ids;

@@ -17,14 +17,7 @@ namespace {
 
 using CPosted = std::vector<std::pair<int, int>>;
 
-class CRecordingInput : public CNullInput {
-public:
-    void PostMessage(int code, int param) override { vPosted.emplace_back(code, param); }
-
-    CPosted vPosted;
-};
-
-class CRecordingCursor : public CNullCursor {
+class CScreenRectCursor : public CNullCursor {
 public:
     void SetScreenRect(int left, int top, int right, int bottom) override {
         vRects.push_back({left, top, right, bottom});
@@ -112,7 +105,7 @@ protected:
     }
 
     CRefPtr<CRecordingInput> pInput = new CRecordingInput;
-    CRefPtr<CRecordingCursor> pCursor = new CRecordingCursor;
+    CRefPtr<CScreenRectCursor> pCursor = new CScreenRectCursor;
     CRefPtr<CScreenGFX> pGFX = new CScreenGFX;
     CRegistrySlot oInputSlot{SINGLETON_INPUT, pInput.Get()};
     CRegistrySlot oCursorSlot{SINGLETON_CURSOR, pCursor.Get()};

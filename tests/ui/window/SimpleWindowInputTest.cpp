@@ -91,7 +91,7 @@ TEST_F(CSimpleWindowInputTest, MasksShapeTheHitTest) {
     EXPECT_TRUE(pWindow->IsInside(&lastRow));
 }
 
-enum EStep { MOVE, DOWN, UP };
+enum EStep { STEP_MOVE, STEP_DOWN, STEP_UP };
 
 struct SStep {
     EStep kind;
@@ -104,9 +104,9 @@ struct SStep {
 bool RunStep(IUIElement* window, const SStep& step) {
     const CVec2 point = {step.x, 4};
     switch (step.kind) {
-        case MOVE:
+        case STEP_MOVE:
             return window->OnMouseMove(&point, step.buttons);
-        case DOWN:
+        case STEP_DOWN:
             return window->OnButtonDown(&point, step.buttons);
         default:
             return window->OnButtonUp(&point, step.buttons);
@@ -131,33 +131,36 @@ TEST_F(CSimpleWindowInputTest, TheMouseMovesLooksSoundsMessagesAndStates) {
     const SSequence sequences[] = {
         {"hover, click, click again",
          true,
-         {{MOVE, IN, 0, true, 1},
-          {MOVE, IN, 0, true, 1},
-          {DOWN, IN, 1, true, 2},
-          {MOVE, IN, 1, true, 2},
-          {UP, IN, 1, true, 1},
-          {DOWN, IN, 1, true, 2},
-          {DOWN, IN, 1, true, 2},
-          {UP, IN, 1, true, 1},
-          {MOVE, OUT, 0, false, 0}},
+         {{STEP_MOVE, IN, 0, true, 1},
+          {STEP_MOVE, IN, 0, true, 1},
+          {STEP_DOWN, IN, 1, true, 2},
+          {STEP_MOVE, IN, 1, true, 2},
+          {STEP_UP, IN, 1, true, 1},
+          {STEP_DOWN, IN, 1, true, 2},
+          {STEP_DOWN, IN, 1, true, 2},
+          {STEP_UP, IN, 1, true, 1},
+          {STEP_MOVE, OUT, 0, false, 0}},
          {"high", "push0", "click0", "push1"},
          {{PUSHED, 5, 0}, {CHANGED, 5, 1}, {PUSHED, 5, 1}, {PUSHED, 5, 1}, {CHANGED, 5, 0}},
          0},
         {"pressed, then let go outside",
          true,
-         {{DOWN, IN, 1, true, 2},
-          {MOVE, OUT, 1, true, 0},
-          {MOVE, IN, 2, true, 2},
-          {MOVE, OUT, 4, false, 2},
-          {UP, OUT, 0, false, 0},
-          {UP, IN, 0, true, 0}},
+         {{STEP_DOWN, IN, 1, true, 2},
+          {STEP_MOVE, OUT, 1, true, 0},
+          {STEP_MOVE, IN, 2, true, 2},
+          {STEP_MOVE, OUT, 4, false, 2},
+          {STEP_UP, OUT, 0, false, 0},
+          {STEP_UP, IN, 0, true, 0}},
          {"push0"},
          {{PUSHED, 5, 0}},
          0},
-        {"down outside", true, {{DOWN, OUT, 1, false, 0}, {UP, IN, 1, true, 0}}, {}, {}, 0},
+        {"down outside", true, {{STEP_DOWN, OUT, 1, false, 0}, {STEP_UP, IN, 1, true, 0}}, {}, {}, 0},
         {"disabled",
          false,
-         {{MOVE, IN, 0, true, 3}, {DOWN, IN, 1, true, 3}, {UP, IN, 1, false, 3}, {MOVE, OUT, 0, false, 3}},
+         {{STEP_MOVE, IN, 0, true, 3},
+          {STEP_DOWN, IN, 1, true, 3},
+          {STEP_UP, IN, 1, false, 3},
+          {STEP_MOVE, OUT, 0, false, 3}},
          {},
          {},
          0},

@@ -1,20 +1,72 @@
 #pragma once
 // The managers a window's states take their resources from, with a few
 // known textures, masks and texts, and the fake classes in the common
-// factory so that saved states come back.
+// factory so that saved states come back; and what the windows' tests
+// share: the screen they place windows on, colour words, an input module
+// that notes what is posted to it, and the edges of what they compare.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kavio/IGlobalVars.h"
 #include "outside/screens/IUIVisitor.h"
+#include "tests/support/NullModules.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/UIFakes.h"
 #include "ui/manipulators/Manipulator.h"
 #include "ui/window/ElementClasses.h"
 #include "ui/window/UISubRect.h"
+
+// The screen the tests place windows on.
+constexpr CTRect<float> SCREEN = {0, 0, 800, 600};
+
+// Opaque colours, and the specular colour of every quad the windows draw.
+constexpr DWORD WHITE = 0xFFFFFFFF;
+constexpr DWORD RED = 0xFFFF0000;
+constexpr DWORD GREEN = 0xFF00FF00;
+constexpr DWORD BLUE = 0xFF0000FF;
+constexpr DWORD SPECULAR = 0xFF000000;
+
+inline std::vector<float> Edges(const CTRect<float>& rect) { return {rect.x1, rect.y1, rect.x2, rect.y2}; }
+
+inline std::vector<float> Corners(const SDrawRect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// "WindowPos" and "WindowSize" as four numbers.
+inline std::vector<float> Placement(IUIElement* window) {
+    CVec2 position = {};
+    CVec2 size = {};
+    window->GetPlacement(&position, &size, nullptr);
+    return {position.x, position.y, size.x, size.y};
+}
+
+inline CTRect<float> ScreenRect(IUIElement* window) {
+    CTRect<float> rect = {};
+    window->GetPlacement(nullptr, nullptr, &rect);
+    return rect;
+}
+
+// Wide text as the saved forms hold it: two bytes a character, low first.
+inline Bytes Utf16(const std::wstring& text) {
+    Bytes bytes;
+    for (wchar_t character : text) {
+        bytes.push_back(static_cast<uint8_t>(character));
+        bytes.push_back(static_cast<uint8_t>(character >> 8));
+    }
+    return bytes;
+}
+
+// An input module that notes what is posted to it, as {code, parameter}.
+class CRecordingInput : public CNullInput {
+public:
+    void PostMessage(int code, int param) override { vPosted.emplace_back(code, param); }
+
+    std::vector<std::pair<int, int>> vPosted;
+};
 
 // A manipulator that a window or a state may hold; copies never take it.
 class CFakeManipulator : public CManipulator {

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int VISIBLE_SHOWN = 1;
-
 // The children that stand for the values of each property, value by value.
 constexpr int PROPERTY_0_CHILDREN[] = {30, 31, 32, 33};
 constexpr int PROPERTY_1_CHILDREN[] = {40, 41, 42};

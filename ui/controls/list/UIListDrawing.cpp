@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr D3DCOLOR HIGHLIGHT_COLOR = 0xFFFFFFFF;
-constexpr D3DCOLOR HIGHLIGHT_SPECULAR = 0xFF000000;
+constexpr D3DCOLOR LIST_HIGHLIGHT_COLOR = 0xFFFFFFFF;
+constexpr D3DCOLOR LIST_HIGHLIGHT_SPECULAR = 0xFF000000;
 
 // Moves the top edge down to `y` with v in proportion; a flat tile stays,
 // and a tile wholly above `y` becomes a flat one on it.
@@ -64,8 +64,17 @@ void CUIList::DrawSelection(IUIVisitor* visitor) {
     std::vector<SDrawRect> rects;
     rects.reserve(vSelectionTiles.size());
     for (const SUISubRect& tile : vSelectionTiles) {
-        SDrawRect rect = {x + tile.x1, y + tile.y1, x + tile.x2,     y + tile.y2,        tile.u1, tile.v1,
-                          tile.u2,     tile.v2,     HIGHLIGHT_COLOR, HIGHLIGHT_SPECULAR, 0};
+        SDrawRect rect = {x + tile.x1,
+                          y + tile.y1,
+                          x + tile.x2,
+                          y + tile.y2,
+                          tile.u1,
+                          tile.v1,
+                          tile.u2,
+                          tile.v2,
+                          LIST_HIGHLIGHT_COLOR,
+                          LIST_HIGHLIGHT_SPECULAR,
+                          0};
         CutTop(rect, top);
         CutBottom(rect, bottom);
         rects.push_back(rect);

@@ -7,11 +7,10 @@
 #include "ui/IUISlider.h"
 #include "ui/controls/ScrollBarChild.h"
 #include "ui/controls/list/UIList.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
 
-constexpr int KEY_UP = 38;
-constexpr int KEY_DOWN = 40;
 constexpr int SORT_REPORT_COLUMN_UNIT = 256;
 
 }  // namespace

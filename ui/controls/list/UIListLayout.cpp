@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int HIDDEN = 0;
-constexpr int SHOWN = 1;
-
 float AsFloat(int value) { return static_cast<float>(value); }
 
 double AsDouble(int value) { return static_cast<double>(value); }
@@ -41,7 +38,7 @@ void CUIList::UpdateScrollRange() {
     const int hidden = std::max(SaturatedInt(rows - VisibleHeight()), 0);
     pScrollBar->SetMax(hidden);
     if (!bSBVisible)
-        pScrollBar->ShowWindow(hidden > 0 ? SHOWN : HIDDEN);
+        pScrollBar->ShowWindow(hidden > 0 ? VISIBLE_SHOWN : VISIBLE_HIDDEN);
 }
 
 void CUIList::LayoutRows() {
@@ -62,9 +59,9 @@ void CUIList::LayoutRows() {
             IUIElement* cell = row->vCells[j];
             const float width = j < vColumns.size() ? AsFloat(vColumns[j].width) : 0;
             if (cell != nullptr && hidden) {
-                cell->ShowWindow(HIDDEN);
+                cell->ShowWindow(VISIBLE_HIDDEN);
             } else if (cell != nullptr) {
-                cell->ShowWindow(SHOWN);
+                cell->ShowWindow(VISIBLE_SHOWN);
                 const CVec2 position = {x + AsFloat(nHSubSpace), y + cellTop};
                 const CVec2 size = {width - 2 * AsFloat(nHSubSpace), cellHeight};
                 cell->SetPlacement(&position, &size);

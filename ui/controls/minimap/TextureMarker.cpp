@@ -12,10 +12,9 @@
 #include "ui/controls/minimap/WrappingClock.h"
 #include "ui/window/SaturatedInt.h"
 #include "ui/window/SavedFields.h"
+#include "ui/window/TexelMaps.h"
 
 namespace {
-
-constexpr float TEXEL_CENTRE = 0.5f;
 
 // A file's pixels may be anything, the hot spot's too: in 64 bits neither the
 // sum nor the hot spot's negation can overflow, and the result stays inside int.

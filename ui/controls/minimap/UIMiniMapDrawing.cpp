@@ -17,6 +17,7 @@
 #include "outside/screens/IUIVisitor.h"
 #include "ui/controls/minimap/UIMiniMap.h"
 #include "ui/window/SaturatedInt.h"
+#include "ui/window/TexelMaps.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr int MARKERS_RENDER_STATE_PRESET = 18;
 
 constexpr D3DCOLOR VERTEX_COLOR = 0xFFFFFFFF;
 constexpr D3DCOLOR VERTEX_SPECULAR = 0xFF000000;
-constexpr float TEXEL_CENTRE = 0.5f;
 
 // Two triangles over four corners, for the layers and for each marker.
 constexpr std::array<uint16_t, 6> LAYER_INDICES = {0, 1, 2, 0, 2, 3};

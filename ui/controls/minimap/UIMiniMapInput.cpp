@@ -12,11 +12,11 @@
 #include "outside/scene/ICamera.h"
 #include "outside/scene/ICursor.h"
 #include "ui/controls/minimap/UIMiniMap.h"
+#include "ui/window/InputCodes.h"
 #include "ui/window/SaturatedInt.h"
 
 namespace {
 
-constexpr int LEFT_BUTTON = 1;
 // From this pause reason on, the player may not move the camera.
 constexpr int FIRST_LOCKING_PAUSE = 100;
 

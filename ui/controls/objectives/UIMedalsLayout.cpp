@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int VISIBLE_SHOWN = 1;
 constexpr int SCROLL_STEP = 1;
 constexpr int SCROLL_BUTTON_STEP = 20;
 

@@ -11,16 +11,17 @@
 
 namespace {
 
-constexpr D3DCOLOR HIGHLIGHT_COLOR = 0xFFFFFFFF;
-constexpr D3DCOLOR HIGHLIGHT_SPECULAR = 0xFF000000;
+constexpr D3DCOLOR BAR_HIGHLIGHT_COLOR = 0xFFFFFFFF;
+constexpr D3DCOLOR BAR_HIGHLIGHT_SPECULAR = 0xFF000000;
 
 // The tile's rectangle at (x0, y0), its part between `top` and `bottom`
 // kept with v moved by the tile's own texels per point. A tile of no
 // height has no such measure and stays whole; one wholly outside comes out
 // flat on the edge it passed.
 SDrawRect HighlightRect(const SUISubRect& tile, float x0, float y0, float top, float bottom) {
-    SDrawRect rect = {x0 + tile.x1, y0 + tile.y1, x0 + tile.x2,    y0 + tile.y2,       tile.u1, tile.v1,
-                      tile.u2,      tile.v2,      HIGHLIGHT_COLOR, HIGHLIGHT_SPECULAR, 0};
+    SDrawRect rect = {
+        x0 + tile.x1, y0 + tile.y1, x0 + tile.x2,        y0 + tile.y2,           tile.u1, tile.v1,
+        tile.u2,      tile.v2,      BAR_HIGHLIGHT_COLOR, BAR_HIGHLIGHT_SPECULAR, 0};
     const float height = tile.y2 - tile.y1;
     if (height == 0)
         return rect;

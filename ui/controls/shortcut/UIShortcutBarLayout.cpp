@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int HIDDEN = 0;
-constexpr int SHOWN = 1;
 constexpr int HEADER_CLOSED = 0;
 constexpr int HEADER_OPEN = 1;
 
@@ -54,14 +52,14 @@ void CUIShortcutBar::UpdateScrollRange() {
         if (bar->GetPosition() > 0)
             bar->SetPosition(0);
         if (!bSBVisible)
-            bar->ShowWindow(HIDDEN);
+            bar->ShowWindow(VISIBLE_HIDDEN);
         return;
     }
     bar->SetMax(excess);
     if (bar->GetPosition() > excess)
         bar->SetPosition(excess);
     if (!bSBVisible)
-        bar->ShowWindow(SHOWN);
+        bar->ShowWindow(VISIBLE_SHOWN);
     // The whole of the selected bar comes into view, its header first.
     if (selectionBottom > static_cast<double>(bar->GetPosition()) + contentHeight)
         bar->SetPosition(SaturatedInt(std::min(selectionTop, selectionBottom - contentHeight)));
@@ -80,14 +78,14 @@ void CUIShortcutBar::Arrange() {
         const double end = header ? row.top + row.height - nVSubSpace : row.top + nVSubSpace + row.height;
         const bool shown = (header || row.open) && end >= 0 && row.top + nVSubSpace <= contentHeight;
         if (!shown) {
-            row.window->ShowWindow(HIDDEN);
+            row.window->ShowWindow(VISIBLE_HIDDEN);
             return true;
         }
         const CVec2 position = {
             static_cast<float>(static_cast<double>(nLeftSpace) + (header ? 0 : nItemLeftSpace)),
             static_cast<float>(static_cast<double>(nTopSpace) + nVSubSpace + row.top)};
         row.window->SetPlacement(&position, nullptr);
-        row.window->ShowWindow(SHOWN);
+        row.window->ShowWindow(VISIBLE_SHOWN);
         row.window->SetBoundRect(&clip);
         return true;
     });

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "base/KavioBinding.h"
-#include "game/shell/IGameTimer.h"
 #include "gfx/IGFXText.h"
 #include "outside/input/IInput.h"
 #include "outside/screens/IUIVisitor.h"
 #include "ui/IUICreditsScroller.h"
+#include "ui/window/RealTime.h"
 #include "ui/window/SaturatedInt.h"
 
 namespace {
@@ -16,11 +16,6 @@ namespace {
 constexpr int32_t SHADOW_SHIFT = 2;
 constexpr DWORD SHADOW_COLOR = 0xFF000000;
 constexpr int TEXT_CENTRED = 4;
-
-int32_t RealTime() {
-    auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
-    return timer != nullptr ? static_cast<int32_t>(timer->GetRealTime()) : 0;
-}
 
 }  // namespace
 
@@ -32,7 +27,7 @@ void CUICreditsScroller::ShowWindow(int visibleFlag) {
     bRunning = shown;
     if (shown) {
         nOffset = START_OFFSET;
-        nStartTime = RealTime();
+        nStartTime = static_cast<int32_t>(RealTime());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/d3d8/gl/context/GLAdapter.h"
 #include "platform/d3d8/gl/context/GLWindow.h"
 #include "platform/d3d8/gl/device/GLDevice.h"
+#include "platform/d3d8/gl/fixedfunction/ProgramKey.h"
 #include "platform/d3d8/gl/resources/D3DObject.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr UINT ADAPTER = 0;
 // Generous for a software rasteriser too; GL itself sets no such limits.
 constexpr DWORD MAX_PRIMITIVE_COUNT = 0xFFFFF;
 constexpr DWORD MAX_VERTEX_INDEX = 0xFFFFFF;
-constexpr DWORD MAX_ACTIVE_LIGHTS = 8;
 
 class CGLDirect3D final : public CTD3DObject<IDirect3D8> {
 public:

@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "platform/d3d8/gl/device/StateValues.h"
+
 namespace {
 
 struct SInitialState {
@@ -17,8 +19,6 @@ constexpr DWORD GOURAUD_SHADING = 2;
 constexpr DWORD BLEND_ONE = 2;
 constexpr DWORD BLEND_ZERO = 1;
 constexpr DWORD BLEND_ADD = 1;
-constexpr DWORD CULL_COUNTER_CLOCKWISE = 3;
-constexpr DWORD COMPARE_ALWAYS = 8;
 constexpr DWORD STENCIL_KEEP = 1;
 constexpr DWORD MATERIAL_FROM_DIFFUSE = 1;
 constexpr DWORD MATERIAL_FROM_SPECULAR = 2;

@@ -2,11 +2,12 @@
 
 #include <optional>
 
+#include "platform/d3d8/gl/device/StateValues.h"
+
 namespace {
 
 constexpr DWORD CULL_NONE = 1;
 constexpr DWORD CULL_CLOCKWISE = 2;
-constexpr DWORD CULL_COUNTER_CLOCKWISE = 3;
 constexpr DWORD FILTER_NONE = 0;
 constexpr DWORD FILTER_POINT = 1;
 constexpr DWORD FILTER_LINEAR = 2;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/d3d8/gl/device/StateValues.h"
+
 namespace {
 
 constexpr DWORD TEXTURE_TRANSFORM_OFF = 0;
@@ -9,7 +11,6 @@ constexpr DWORD TEXTURE_TRANSFORM_COUNT2 = 2;
 // The high bits of TEXCOORDINDEX choose generated coordinates.
 constexpr DWORD TEXTURE_SET_MASK = 0xFFFF;
 constexpr DWORD FLAT_SHADING = 1;
-constexpr DWORD COMPARE_ALWAYS = 8;
 constexpr DWORD MATERIAL_SOURCE_MAX = 2;
 
 bool IsOperation(DWORD operation) {

@@ -15,6 +15,7 @@
 #include "tests/game/database/RecordText.h"
 #include "tests/game/database/stats/PackedImage.h"
 #include "tests/game/database/stats/SetBits.h"
+#include "tests/game/database/units/CommandMasks.h"
 
 namespace {
 
@@ -38,13 +39,6 @@ STestUnit ConvertedUnit(const std::string& attributes, const std::string& childr
     STestUnit unit = ReadUnit(attributes, children, statsType);
     unit.PostLoad();
     return unit;
-}
-
-CommandMask Mask(std::initializer_list<int> bits) {
-    CommandMask mask = {};
-    for (int bit : bits)
-        SetCommandBit(mask, bit);
-    return mask;
 }
 
 class UnitBaseRPGStatsTest : public ::testing::Test {
@@ -208,38 +202,38 @@ TEST_F(UnitBaseRPGStatsTest, ActionListsGainTheActionsEveryUnitHas) {
          BitArrayXML("Commands", 10, {3, 0}),
          19,
          {0, 1, 9, 13, 18},
-         Mask({0, 1, 2, 63, 9, 8, 18}),
-         Mask({0, 2, 14})},
+         MaskOf({0, 1, 2, 63, 9, 8, 18}),
+         MaskOf({0, 2, 14})},
         {"avia_scout",
          "Unit",
          BitArrayXML("Commands", 10, {3, 0}),
          43,
          {0, 1, 9, 13, 18, 41, 42},
-         Mask({0, 1, 2, 63, 9, 8, 18}),
-         Mask({0, 2, 14})},
+         MaskOf({0, 1, 2, 63, 9, 8, 18}),
+         MaskOf({0, 2, 14})},
         {"arm_light",
          "TankPit",
          BitArrayXML("Commands", 0, {}),
          19,
          {9, 13, 18},
-         Mask({0, 63, 9, 8, 18}),
-         Mask({0, 2})},
+         MaskOf({0, 63, 9, 8, 18}),
+         MaskOf({0, 2})},
         // Action 24 brings command 26, and with it command 37 and action 54.
         {"arm_light",
          "Unit",
          BitArrayXML("Commands", 25, {0, 0, 0, 1}),
          55,
          {9, 13, 18, 24, 54},
-         Mask({0, 63, 9, 8, 18, 26, 37}),
-         Mask({0, 2, 14})},
+         MaskOf({0, 63, 9, 8, 18, 26, 37}),
+         MaskOf({0, 2, 14})},
         // Action 23 brings command 27 likewise; action 11 sets commands 20 and 21.
         {"arm_light",
          "Unit",
          BitArrayXML("Commands", 24, {0, 8, 128}),
          55,
          {9, 11, 13, 18, 23, 54},
-         Mask({0, 63, 9, 8, 18, 20, 21, 27, 37}),
-         Mask({0, 2, 14})},
+         MaskOf({0, 63, 9, 8, 18, 20, 21, 27, 37}),
+         MaskOf({0, 2, 14})},
     };
     for (const auto& c : cases) {
         const STestUnit unit =
@@ -257,8 +251,8 @@ TEST_F(UnitBaseRPGStatsTest, EveryActionOfTheDefaultListsReachesItsCommand) {
     const STestUnit unit = ConvertedUnit("", "<Type>arm_light</Type>");
     EXPECT_EQ(unit.Commands.GetSize(), 128);
     const CommandMask expected =
-        Mask({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-              22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 41, 42, 61, 62, 63});
+        MaskOf({0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 41, 42, 61, 62, 63});
     EXPECT_EQ(unit.CommandsMask, expected);
     EXPECT_EQ(SetBits(unit.Exposures), std::vector<int>{39});
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string SEGMENTS =
+const std::string BRIDGE_SEGMENTS =
     "<Segments><item FrameIndex=\"4\"><Passability><item size_x=\"2\" "
     "size_y=\"1\"/><item>0708</item></Passability>"
     "<Origin x=\"12\" y=\"2\"/><VisOrigin x=\"3\" y=\"-4\"/><Model>slab</Model><RelPos x=\"1\" y=\"2\" "
@@ -38,7 +38,7 @@ const std::string EFFECTS =
     "Direction=\"-90\"/></SmokePoints><SmokeEffect>smoke</SmokeEffect>"
     "<DirExplosionEffect>boom</DirExplosionEffect>";
 
-SBridgeRPGStats ReadBridge(const std::string& children = SEGMENTS + LAYOUTS + EFFECTS) {
+SBridgeRPGStats ReadBridge(const std::string& children = BRIDGE_SEGMENTS + LAYOUTS + EFFECTS) {
     return ReadRPG<SBridgeRPGStats>("AIClasses=\"6\"", "<Direction>05010000</Direction>" + children);
 }
 
@@ -82,7 +82,7 @@ TEST(BridgeRPGStatsTest, SpansMarkTheirSlabsAndGirders) {
     EXPECT_EQ(record.Segments[0].kind, BRIDGE_SLAB);
     EXPECT_EQ(record.Segments[1].kind, BRIDGE_SLAB);
     EXPECT_EQ(record.Segments[2].kind, BRIDGE_SLAB);  // the later span made it a slab again
-    const SBridgeRPGStats girders = ReadBridge(SEGMENTS + Layout(Span("0", "-1", "2"), "", "", ""));
+    const SBridgeRPGStats girders = ReadBridge(BRIDGE_SEGMENTS + Layout(Span("0", "-1", "2"), "", "", ""));
     EXPECT_EQ(girders.Segments[0].kind, BRIDGE_SLAB);
     EXPECT_EQ(girders.Segments[1].kind, BRIDGE_SLAB);  // named by no span
     EXPECT_EQ(girders.Segments[2].kind, BRIDGE_GIRDER);
@@ -90,7 +90,7 @@ TEST(BridgeRPGStatsTest, SpansMarkTheirSlabsAndGirders) {
 
 TEST(BridgeRPGStatsTest, SegmentNumbersOutsideTheSegmentsMarkNothing) {
     const SBridgeRPGStats record = ReadBridge(
-        SEGMENTS + Layout(Span("3", "1", "-2147483648") + Span("-1", "2147483647", "2"), "", "", ""));
+        BRIDGE_SEGMENTS + Layout(Span("3", "1", "-2147483648") + Span("-1", "2147483647", "2"), "", "", ""));
     EXPECT_EQ(record.Segments[0].kind, BRIDGE_SLAB);
     EXPECT_EQ(record.Segments[1].kind, BRIDGE_GIRDER);
     EXPECT_EQ(record.Segments[2].kind, BRIDGE_GIRDER);
@@ -200,7 +200,7 @@ TEST(BridgeRPGStatsTest, ConversionTurnsDegreesAndPointsIntoGameUnits) {
 }
 
 TEST(BridgeRPGStatsTest, CheckValueFoldsDirectionSegmentsAndTheStaticObject) {
-    SBridgeRPGStats record = ReadBridge(SEGMENTS + Layout(Span("0", "-1", "2"), "", "", ""));
+    SBridgeRPGStats record = ReadBridge(BRIDGE_SEGMENTS + Layout(Span("0", "-1", "2"), "", "", ""));
     record.PostLoad();
     SImage slab;
     slab.Int(BRIDGE_SLAB).Byte(7).Byte(8).Float(17).Float(3).Float(4).Float(-5).Int(4);
@@ -213,8 +213,9 @@ TEST(BridgeRPGStatsTest, CheckValueFoldsDirectionSegmentsAndTheStaticObject) {
     const uint32_t expected = FoldOf(value, DefaultStaticObjectValue(0));
     EXPECT_EQ(static_cast<uint32_t>(record.CalcCheckSum()), expected);
     // Layouts and effects take no part.
-    SBridgeRPGStats other = ReadBridge(SEGMENTS + Layout(Span("0", "-1", "2"), "0", "0", "") + "<Damaged>" +
-                                       Layout(Span("0", "-1", "2"), "0", "", "") + "</Damaged>" + EFFECTS);
+    SBridgeRPGStats other =
+        ReadBridge(BRIDGE_SEGMENTS + Layout(Span("0", "-1", "2"), "0", "0", "") + "<Damaged>" +
+                   Layout(Span("0", "-1", "2"), "0", "", "") + "</Damaged>" + EFFECTS);
     other.PostLoad();
     EXPECT_EQ(static_cast<uint32_t>(other.CalcCheckSum()), expected);
 }

@@ -9,7 +9,7 @@
 namespace {
 
 // Segment i has the model "m<i>"; segment 1 carries every key.
-const std::string SEGMENTS =
+const std::string TRENCH_SEGMENTS =
     "<Segments><item><Model>m0</Model></item>"
     "<item Coverage=\"0.5\"><Model>m1</Model><FirePlace x=\"1\" y=\"2\"/><AABBCenter x=\"3\" y=\"-4\"/>"
     "<AABBHalfSize x=\"12\" y=\"-12\" z=\"10\"/><SegmentType>03000000</SegmentType>"
@@ -18,7 +18,7 @@ const std::string SEGMENTS =
     "<item><Model>m3</Model></item></Segments>";
 
 SEntrenchmentRPGStats ReadTrench(const std::string& lists) {
-    return ReadRPG<SEntrenchmentRPGStats>("MaxHP=\"500\"", SEGMENTS + lists);
+    return ReadRPG<SEntrenchmentRPGStats>("MaxHP=\"500\"", TRENCH_SEGMENTS + lists);
 }
 
 TEST(EntrenchmentRPGStatsTest, DefaultsLeaveTheFourthSideOpen) {

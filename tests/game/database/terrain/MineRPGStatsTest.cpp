@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/database/ObjectsDB.h"
+#include "game/database/RecordClasses.h"
 #include "game/database/terrain/MineRPGStats.h"
 #include "tests/game/database/terrain/TerrainTestSupport.h"
 
@@ -89,16 +90,11 @@ TEST_F(MineRPGStatsTest, TheWeaponIsFoundByNameAndFoldedIntoTheCheckValue) {
     EXPECT_NE(lost->weaponRecord, nullptr);
 }
 
-template <class T>
-SCommonRPGStats* Create() {
-    return new T;
-}
-
 TEST_F(MineRPGStatsTest, AMineLoadsWithoutAWeaponOfItsName) {
     // A database that makes no weapons, and one whose weapon kind makes
     // records of another class.
     const SRecordKind noWeapons[] = {{RPG_STATS_WEAPON, "weapons\\", nullptr}};
-    const SRecordKind otherRecords[] = {{RPG_STATS_WEAPON, "weapons\\", Create<SObjectRPGStats>}};
+    const SRecordKind otherRecords[] = {{RPG_STATS_WEAPON, "weapons\\", CreateRecord<SObjectRPGStats>}};
     for (std::span<const SRecordKind> kinds :
          {std::span<const SRecordKind>(noWeapons), std::span<const SRecordKind>(otherRecords)}) {
         CRefPtr<IObjectsDB> database = new CObjectsDB(kinds);

@@ -5,6 +5,8 @@
 #include <climits>
 #include <vector>
 
+#include "tests/game/database/units/CommandMasks.h"
+
 namespace {
 
 struct SPair {
@@ -27,13 +29,6 @@ std::vector<uint8_t> BitArray(int count, const std::vector<int>& setBits) {
     for (int bit : setBits)
         bytes[bit / 8] |= static_cast<uint8_t>(1u << (bit % 8));
     return bytes;
-}
-
-CommandMask MaskOf(const std::vector<int>& commandBits) {
-    CommandMask mask{};
-    for (int bit : commandBits)
-        mask[bit / 32] |= 1u << (bit % 32);
-    return mask;
 }
 
 CommandMask Convert(int count, const std::vector<uint8_t>& bytes) {

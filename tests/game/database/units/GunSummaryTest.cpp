@@ -9,6 +9,7 @@
 
 #include "game/database/units/MechUnitRPGStats.h"
 #include "tests/game/database/stats/SetBits.h"
+#include "tests/game/database/units/CommandMasks.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct SGunText {
     int32_t ammo;
 };
 
-std::vector<SBaseGunRPGStats> Guns(const std::vector<SGunText>& texts) {
+std::vector<SBaseGunRPGStats> ReadGuns(const std::vector<SGunText>& texts) {
     std::vector<SBaseGunRPGStats> guns(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         guns[i].Priority = texts[i].priority;
@@ -45,7 +46,7 @@ TEST(GunSummaryTest, TheGunsOfTheSmallestPriorityArePrimary) {
         {{{1, INT_MAX}, {1, 1}, {2, INT_MIN}, {2, -1}}, {true, true, false, false}, 0, INT_MAX, INT_MIN},
     };
     for (const auto& c : cases) {
-        std::vector<SBaseGunRPGStats> guns = Guns(c.guns);
+        std::vector<SBaseGunRPGStats> guns = ReadGuns(c.guns);
         SMechUnitRPGStats unit;
         unit.PrimaryAmmo = 99;
         unit.SecondaryAmmo = 99;
@@ -66,13 +67,6 @@ SWeaponRPGStats Weapon(const std::vector<int32_t>& damageTypes) {
     for (size_t i = 0; i < damageTypes.size(); ++i)
         weapon.Shells[i].DamageType = damageTypes[i];
     return weapon;
-}
-
-CommandMask Mask(const std::vector<int>& bits) {
-    CommandMask mask = {};
-    for (int bit : bits)
-        SetCommandBit(mask, bit);
-    return mask;
 }
 
 TEST(GunSummaryTest, MoreThanOneKindOfShellLetsTheUnitSwitchShells) {
@@ -117,7 +111,7 @@ TEST(GunSummaryTest, MoreThanOneKindOfShellLetsTheUnitSwitchShells) {
 
         unit.CommandsMask = {};
         MarkShellKinds(unit, guns);
-        EXPECT_EQ(unit.CommandsMask, Mask(c.commands));
+        EXPECT_EQ(unit.CommandsMask, MaskOf(c.commands));
     }
 }
 

@@ -9,10 +9,9 @@
 #include "tests/game/database/RecordText.h"
 #include "tests/game/database/stats/PackedImage.h"
 #include "tests/game/database/stats/SetBits.h"
+#include "tests/game/database/units/CommandMasks.h"
 
 namespace {
-
-bool HasCommand(const CommandMask& mask, int bit) { return (mask[bit / 32] >> (bit % 32) & 1) != 0; }
 
 // Records hold addresses of their own guns, so they stay where they were read.
 std::unique_ptr<SInfantryRPGStats> ReadSoldier(const std::string& attributes,
@@ -32,7 +31,7 @@ std::unique_ptr<SInfantryRPGStats> ConvertedSoldier(const std::string& attribute
 // An action list of action 0 alone.
 const std::string MOVE_ONLY = "<Commands Size=\"1\"><BitArray><item data=\"1\"/></BitArray></Commands>";
 
-std::string Guns(const std::vector<std::string>& guns) {
+std::string GunsXML(const std::vector<std::string>& guns) {
     std::string text = "<Guns>";
     for (const std::string& gun : guns)
         text += "<item " + gun + "/>";
@@ -64,7 +63,7 @@ TEST(InfantryRPGStatsTest, ReadsItsKeysAfterTheUnitKeys) {
         "Armor=\"25\" Sight=\"9\" CanAttackUp=\"0\" CanAttackDown=\"2\" WalkSpeed=\"1.5\" "
         "CrawlSpeed=\"0.25\"",
         "<Type>sniper</Type>" +
-            Guns({"Priority=\"2\" Ammo=\"7\" Direction=\"65537\" ReloadCost=\"3\"", "Ammo=\"9\""}));
+            GunsXML({"Priority=\"2\" Ammo=\"7\" Direction=\"65537\" ReloadCost=\"3\"", "Ammo=\"9\""}));
     EXPECT_EQ(soldier->Type, 0x10003);
     EXPECT_EQ(soldier->Sight, 9.0f);
     EXPECT_EQ(soldier->ArmorMax, 25);
@@ -146,7 +145,7 @@ TEST(InfantryRPGStatsTest, NoGunsNoPrimaryGun) {
 TEST(InfantryRPGStatsTest, GunsArmourAndGunLookUp) {
     const auto soldier = ConvertedSoldier(
         "Armor=\"40\"",
-        Guns({"Priority=\"2\" Ammo=\"5\"", "Priority=\"1\" Ammo=\"7\"", "Priority=\"1\" Ammo=\"11\""}));
+        GunsXML({"Priority=\"2\" Ammo=\"5\"", "Priority=\"1\" Ammo=\"7\"", "Priority=\"1\" Ammo=\"11\""}));
     EXPECT_EQ(soldier->PrimaryGun, &soldier->Guns[1]);
     EXPECT_EQ(soldier->PrimaryAmmo, 18);
     EXPECT_EQ(soldier->SecondaryAmmo, 5);
@@ -191,7 +190,7 @@ TEST_F(InfantryDatabaseTest, ShellsOfTwoDamageTypesLetTheSoldierChoose) {
 TEST_F(InfantryDatabaseTest, CheckValueFoldsTheGunsThenTheUnit) {
     data.Write("weapons/rifle.xml", RecordXML("RPG", "AmmoPerBurst=\"3\""));
     auto soldier = ReadSoldier("CanAttackUp=\"0\" WalkSpeed=\"2.5\" CrawlSpeed=\"0.5\"",
-                               Guns({"Ammo=\"4\"", "Priority=\"3\""}) + "<Type>engineer</Type>");
+                               GunsXML({"Ammo=\"4\"", "Priority=\"3\""}) + "<Type>engineer</Type>");
     soldier->Guns[0].Weapon = "rifle";
     soldier->ResolveReferences(database);
     soldier->PostLoad();

@@ -15,6 +15,7 @@
 #include "tests/game/database/RecordText.h"
 #include "tests/game/database/stats/PackedImage.h"
 #include "tests/game/database/stats/SetBits.h"
+#include "tests/game/database/units/CommandMasks.h"
 
 namespace {
 
@@ -39,8 +40,6 @@ std::string Range(const char* key, const char* min, const char* max) {
 std::string Point(const char* key, float x, float y) {
     return std::string("<") + key + " x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\"/>";
 }
-
-bool HasCommand(const CommandMask& mask, int bit) { return (mask[bit / 32] >> (bit % 32) & 1) != 0; }
 
 TEST(MechUnitRPGStatsTest, Defaults) {
     const SMechUnitRPGStats unit;

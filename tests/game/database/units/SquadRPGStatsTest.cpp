@@ -10,15 +10,9 @@
 #include "game/database/units/SquadRPGStats.h"
 #include "tests/game/database/RecordText.h"
 #include "tests/game/database/stats/PackedImage.h"
+#include "tests/game/database/units/CommandMasks.h"
 
 namespace {
-
-CommandMask Mask(std::initializer_list<int> bits) {
-    CommandMask mask = {};
-    for (int bit : bits)
-        SetCommandBit(mask, bit);
-    return mask;
-}
 
 // A kind as the file gives it: its 4 bytes, little-endian, in hexadecimal.
 std::string Kind(uint32_t kind) {
@@ -138,16 +132,16 @@ TEST(SquadRPGStatsTest, FormationKindsSetTheirCommands) {
         std::vector<uint32_t> kinds;
         CommandMask commands, exposures;
     } cases[] = {
-        {{}, Mask({14, 61, 62}), Mask({14})},
-        {{3}, Mask({14, 53, 61, 62}), Mask({14})},
-        {{20}, Mask({14, 61, 62}), Mask({6, 14})},
-        {{3, 20, 3}, Mask({14, 53, 61, 62}), Mask({6, 14})},
-        {{static_cast<uint32_t>(-50)}, Mask({0, 14, 61, 62}), Mask({14})},
-        {{13}, Mask({14, 61, 62, 63}), Mask({14})},
-        {{77}, Mask({14, 61, 62}), Mask({14, 63})},
+        {{}, MaskOf({14, 61, 62}), MaskOf({14})},
+        {{3}, MaskOf({14, 53, 61, 62}), MaskOf({14})},
+        {{20}, MaskOf({14, 61, 62}), MaskOf({6, 14})},
+        {{3, 20, 3}, MaskOf({14, 53, 61, 62}), MaskOf({6, 14})},
+        {{static_cast<uint32_t>(-50)}, MaskOf({0, 14, 61, 62}), MaskOf({14})},
+        {{13}, MaskOf({14, 61, 62, 63}), MaskOf({14})},
+        {{77}, MaskOf({14, 61, 62}), MaskOf({14, 63})},
         {{static_cast<uint32_t>(-51), 78, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF},
-         Mask({14, 49, 61, 62}),
-         Mask({14})},
+         MaskOf({14, 49, 61, 62}),
+         MaskOf({14})},
     };
     for (const auto& c : cases) {
         std::vector<std::string> formations;
@@ -169,16 +163,16 @@ TEST(SquadRPGStatsTest, MembersDecideTheSquadCommands) {
         int members;
         CommandMask commands;
     } cases[] = {
-        {0, Mask({})},
-        {1, Mask({14, 53, 62})},
-        {2, Mask({14, 53, 61, 62})},
-        {5, Mask({14, 53, 61, 62})},
+        {0, MaskOf({})},
+        {1, MaskOf({14, 53, 62})},
+        {2, MaskOf({14, 53, 61, 62})},
+        {5, MaskOf({14, 53, 61, 62})},
     };
     for (const auto& c : cases) {
         const SSquadRPGStats squad =
             ConvertedSquad(Members(c.members) + Formations({"<Type>" + Kind(3) + "</Type>"}));
         EXPECT_EQ(squad.CommandsMask, c.commands) << c.members;
-        EXPECT_EQ(squad.ExposuresMask, Mask({14})) << c.members;
+        EXPECT_EQ(squad.ExposuresMask, MaskOf({14})) << c.members;
     }
 }
 
@@ -220,7 +214,7 @@ TEST_F(SquadDatabaseTest, UnknownSoldiersStayNullAndAddNothing) {
     const SSquadRPGStats::SFormation& formation = squad.Formations.at(0);
     EXPECT_EQ(formation.Order[0].soldierRecord, rifleman);
     EXPECT_EQ(formation.Order[1].soldierRecord, nullptr);
-    EXPECT_EQ(squad.CommandsMask, Mask({14, 52, 61, 62}));
+    EXPECT_EQ(squad.CommandsMask, MaskOf({14, 52, 61, 62}));
 
     const uint32_t soldierValue = static_cast<uint32_t>(rifleman->CalcCheckSum());
     SPackedImage known;
@@ -255,7 +249,7 @@ TEST_F(SquadDatabaseTest, TheDatabaseMakesSquadsWithTheirSoldiers) {
     EXPECT_EQ(squad->MaxHP, 100.0f);
     EXPECT_EQ(squad->memberRecords, (std::vector<const SCommonRPGStats*>{Rifleman(), Rifleman()}));
     EXPECT_EQ(squad->Formations.at(0).Order.at(0).soldierRecord, Rifleman());
-    EXPECT_EQ(squad->ExposuresMask, Mask({6, 14}));
+    EXPECT_EQ(squad->ExposuresMask, MaskOf({6, 14}));
     EXPECT_EQ(squad->GetCheckSum(), squad->CalcCheckSum());
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint8_t MAP_CHUNK = 21;
+constexpr uint8_t AI_GENERAL_CHUNK = 21;
 
 // Two sides, the first with one parcel of two reinforcement points, neither
 // with mobile reinforcements.
@@ -33,33 +33,33 @@ SAIGeneralMapInfo TwoSides() {
 }
 
 Bytes SaveInfo(SAIGeneralMapInfo info) {
-    return Save([&](IStructureSaver* saver) { SerializeRecordAlt(saver, MAP_CHUNK, info); });
+    return Save([&](IStructureSaver* saver) { SerializeRecordAlt(saver, AI_GENERAL_CHUNK, info); });
 }
 std::string WriteInfo(SAIGeneralMapInfo info) {
     return WriteTree([&](IDataTree* tree) { SerializeTreeRecordAltEntry(tree, "AIGeneral", info); });
 }
 
-Bytes PointBytes(float x, float y, uint16_t direction) {
+Bytes ReinforcePointBytes(float x, float y, uint16_t direction) {
     return Chunk(1, Concat({Chunk(1, Concat({Float(x), Float(y)})), Chunk(2, Int16(direction))}));
 }
 
 TEST(AIGeneralMapInfoTest, TwoSidesHaveTheseExactBytes) {
-    const Bytes parcel =
-        Chunk(1, Concat({
-                     Chunk(1, Concat({Float(640.0f), Float(1280.0f)})),
-                     Chunk(2, Int16(49152)),
-                     Chunk(3, Int32(2)),
-                     Chunk(4, Float(512.0f)),
-                     Chunk(5, Concat({PointBytes(100.0f, 200.0f, 16384), PointBytes(300.0f, 400.0f, 65535)})),
-                 }));
+    const Bytes parcel = Chunk(1, Concat({
+                                      Chunk(1, Concat({Float(640.0f), Float(1280.0f)})),
+                                      Chunk(2, Int16(49152)),
+                                      Chunk(3, Int32(2)),
+                                      Chunk(4, Float(512.0f)),
+                                      Chunk(5, Concat({ReinforcePointBytes(100.0f, 200.0f, 16384),
+                                                       ReinforcePointBytes(300.0f, 400.0f, 65535)})),
+                                  }));
     const Bytes noNumbers = Chunk(1, Chunk(1, Int32(0)));
     const Bytes side0 = Chunk(1, Concat({noNumbers, Chunk(2, parcel)}));
     const Bytes side1 = Chunk(1, Concat({noNumbers, Chunk(2, {})}));
     const Bytes bytes = SaveInfo(TwoSides());
-    EXPECT_EQ(bytes, SavedStream(Chunk(MAP_CHUNK, Chunk(1, Concat({side0, side1})))));
+    EXPECT_EQ(bytes, SavedStream(Chunk(AI_GENERAL_CHUNK, Chunk(1, Concat({side0, side1})))));
 
     SAIGeneralMapInfo read;
-    SerializeRecordAlt(Open(bytes).Get(), MAP_CHUNK, read);
+    SerializeRecordAlt(Open(bytes).Get(), AI_GENERAL_CHUNK, read);
     EXPECT_EQ(SaveInfo(read), bytes);
 }
 
@@ -70,7 +70,7 @@ TEST(AIGeneralMapInfoTest, BothFormsKeepEverySide) {
     info.Sides.emplace_back();
 
     SAIGeneralMapInfo binary;
-    SerializeRecordAlt(Open(SaveInfo(info)).Get(), MAP_CHUNK, binary);
+    SerializeRecordAlt(Open(SaveInfo(info)).Get(), AI_GENERAL_CHUNK, binary);
     SAIGeneralMapInfo xml;
     ReadTree(WriteInfo(info), [&](IDataTree* tree) { SerializeTreeRecordAltEntry(tree, "AIGeneral", xml); });
     for (const SAIGeneralMapInfo* read : {&binary, &xml}) {
@@ -111,8 +111,8 @@ TEST(AIGeneralMapInfoTest, XMLDirectionsKeepSixteenBitsAndListsReplaceSides) {
 TEST(AIGeneralMapInfoTest, AMissingRecordLeavesTheSides) {
     SAIGeneralMapInfo info = TwoSides();
     const Bytes kept = SaveInfo(info);
-    SerializeRecordAlt(Open(SavedStream(Chunk(3, {}))).Get(), MAP_CHUNK, info);
-    SerializeRecordAlt(Open(SavedStream(Chunk(MAP_CHUNK, {}))).Get(), MAP_CHUNK, info);
+    SerializeRecordAlt(Open(SavedStream(Chunk(3, {}))).Get(), AI_GENERAL_CHUNK, info);
+    SerializeRecordAlt(Open(SavedStream(Chunk(AI_GENERAL_CHUNK, {}))).Get(), AI_GENERAL_CHUNK, info);
     ReadTree("<base><Other/></base>",
              [&](IDataTree* tree) { SerializeTreeRecordAltEntry(tree, "AIGeneral", info); });
     ReadTree("<base><AIGeneral/></base>",

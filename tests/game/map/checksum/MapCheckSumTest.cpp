@@ -56,7 +56,7 @@ SSums Whole(const SLoadMapInfo& map) {
     return sums;
 }
 
-SVectorStripeObject Stripe(float width) {
+SVectorStripeObject StripeOfWidth(float width) {
     SVectorStripeObject stripe;
     stripe.Passability = 0.5f;
     stripe.AIClasses = 6;
@@ -70,7 +70,7 @@ SVectorStripeObject Stripe(float width) {
     return stripe;
 }
 
-SMapObjectInfo Object(const std::string& name, float x) {
+SMapObjectInfo FilledObject(const std::string& name, float x) {
     SMapObjectInfo object;
     object.Name = name;
     object.Position = {x, 20.0f, 0.0f};
@@ -124,10 +124,11 @@ protected:
         terrain.tileset = TILESET;
         terrain.tiles.SetSizes(2, 2, 0x0103);
         terrain.Altitudes.SetSizes(3, 3, SAltitude{1.5f, 200});
-        terrain.Roads = {Stripe(4.0f)};
-        terrain.Rivers = {Stripe(9.0f)};
-        map.Objects = {Object("T-34", 10.0f), Object("Birch", 30.0f), Object("T-34", 50.0f)};
-        map.ScenarioObjects = {Object("Yak-7", 1.0f)};
+        terrain.Roads = {StripeOfWidth(4.0f)};
+        terrain.Rivers = {StripeOfWidth(9.0f)};
+        map.Objects = {FilledObject("T-34", 10.0f), FilledObject("Birch", 30.0f),
+                       FilledObject("T-34", 50.0f)};
+        map.ScenarioObjects = {FilledObject("Yak-7", 1.0f)};
         map.Entrenchments.resize(1);
         map.Entrenchments[0].Sections = {{1, 2}, {}, {3}};
         map.Bridges = {{4, 5}};

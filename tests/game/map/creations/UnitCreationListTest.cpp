@@ -12,7 +12,7 @@ namespace {
 const std::vector<std::string> DEFAULT_NAMES = {"Po_2", "Yak-7", "Tb-3", "Tb-3", "IL_2"};
 
 // The chunk of the map that holds the list.
-constexpr ChunkID MAP_CHUNK = 13;
+constexpr ChunkID UNIT_CREATIONS_CHUNK = 13;
 
 std::vector<std::string> AircraftNames(const SAviationInfo& aviation) {
     std::vector<std::string> names;
@@ -37,10 +37,10 @@ void ExpectDefaultEntry(const SUnitCreationInfo& entry, const std::string& what)
 // Through the binary form and back, under the map's chunk.
 SUnitCreationList ThroughSaver(SUnitCreationList& list) {
     const Bytes bytes =
-        Save([&](IStructureSaver* saver) { SerializeUnitCreationList(saver, MAP_CHUNK, list); });
+        Save([&](IStructureSaver* saver) { SerializeUnitCreationList(saver, UNIT_CREATIONS_CHUNK, list); });
     SUnitCreationList read;
     read.Units.clear();
-    SerializeUnitCreationList(Open(bytes), MAP_CHUNK, read);
+    SerializeUnitCreationList(Open(bytes), UNIT_CREATIONS_CHUNK, read);
     return read;
 }
 
@@ -233,8 +233,9 @@ TEST(UnitCreationListTest, TheBinaryFormLaysTheChunksOutInNumberOrder) {
     const Bytes aviationChunks = Concat({Chunk(1, Chunk(1, aircraft)), Chunk(2, String("para")),
                                          Chunk(3, Int32(25)), Chunk(4, points), Chunk(5, Int32(4))});
     const Bytes entry = Concat({Chunk(1, aviationChunks), Chunk(7, String("USSR"))});
-    EXPECT_EQ(Save([&](IStructureSaver* saver) { SerializeUnitCreationList(saver, MAP_CHUNK, list); }),
-              SavedStream(Chunk(MAP_CHUNK, Chunk(1, Chunk(1, entry)))));
+    EXPECT_EQ(
+        Save([&](IStructureSaver* saver) { SerializeUnitCreationList(saver, UNIT_CREATIONS_CHUNK, list); }),
+        SavedStream(Chunk(UNIT_CREATIONS_CHUNK, Chunk(1, Chunk(1, entry)))));
 }
 
 // A missing number reads as 0 in the binary form, so a missing relax time is
@@ -244,8 +245,8 @@ TEST(UnitCreationListTest, MissingBinaryNumbersReadAsZero) {
     // The entry's aviation, its list of slots, the slot.
     const Bytes entry = Chunk(1, Chunk(1, Chunk(1, aircraft)));
     SUnitCreationList list;
-    SerializeUnitCreationList(Open(SavedStream(Chunk(MAP_CHUNK, Chunk(1, Chunk(1, entry))))), MAP_CHUNK,
-                              list);
+    SerializeUnitCreationList(Open(SavedStream(Chunk(UNIT_CREATIONS_CHUNK, Chunk(1, Chunk(1, entry))))),
+                              UNIT_CREATIONS_CHUNK, list);
     ASSERT_EQ(list.Units.size(), 2u);
     const SAviationInfo& aviation = list.Units[0].Aviation;
     ASSERT_EQ(aviation.Aircrafts.size(), 5u);
@@ -266,7 +267,7 @@ TEST(UnitCreationListTest, AMissingListKeepsItsEntriesAndAMissingSideListIsFille
     three.Units[2].PartyName = "Allies";
 
     SUnitCreationList list = three;
-    SerializeUnitCreationList(Open(SavedStream(Chunk(1, Int32(5)))), MAP_CHUNK, list);
+    SerializeUnitCreationList(Open(SavedStream(Chunk(1, Int32(5)))), UNIT_CREATIONS_CHUNK, list);
     ASSERT_EQ(list.Units.size(), 3u);
     EXPECT_EQ(list.Units[2].PartyName, "Allies");
     ReadTree("<?xml version=\"1.0\"?><base/>",
@@ -279,7 +280,8 @@ TEST(UnitCreationListTest, AMissingListKeepsItsEntriesAndAMissingSideListIsFille
         one.Units.resize(1);
         one.Units[0].PartyName = "Finns";
         if (form.through == ThroughSaver)
-            SerializeUnitCreationList(Open(SavedStream(Chunk(MAP_CHUNK, {}))), MAP_CHUNK, one);
+            SerializeUnitCreationList(Open(SavedStream(Chunk(UNIT_CREATIONS_CHUNK, {}))),
+                                      UNIT_CREATIONS_CHUNK, one);
         else
             ReadTree("<?xml version=\"1.0\"?><base><UnitCreations/></base>",
                      [&](IDataTree* tree) { SerializeTreeUnitCreationList(tree, "UnitCreations", one); });

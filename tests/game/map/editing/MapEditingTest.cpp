@@ -12,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-SVectorStripeObject Stripe(int id, const std::string& descName) {
+SVectorStripeObject NamedStripe(int id, const std::string& descName) {
     SVectorStripeObject stripe;
     stripe.ID = id;
     stripe.DescName = descName;
@@ -24,8 +24,8 @@ CMapInfo FilledMap() {
     CMapInfo map;
     const int size[2] = {1, 1};
     map.Create(size, 2, "terrain\\sets\\3\\", 3, 1);
-    map.Terrain.Rivers = {Stripe(0, "river")};
-    map.Terrain.Roads = {Stripe(0, "road")};
+    map.Terrain.Rivers = {NamedStripe(0, "river")};
+    map.Terrain.Roads = {NamedStripe(0, "road")};
     map.Objects.resize(2);
     map.ScenarioObjects.resize(1);
     map.Entrenchments.resize(1);
@@ -172,8 +172,8 @@ TEST(MapEditingTest, SeasonZeroOnAnotherTerrainSetIsSpring) {
 
 TEST(MapEditingTest, FindsTheFirstStripeOfAnID) {
     CMapInfo map;
-    map.Terrain.Rivers = {Stripe(3, "a"), Stripe(5, "b"), Stripe(5, "c")};
-    map.Terrain.Roads = {Stripe(5, "d"), Stripe(3, "e")};
+    map.Terrain.Rivers = {NamedStripe(3, "a"), NamedStripe(5, "b"), NamedStripe(5, "c")};
+    map.Terrain.Roads = {NamedStripe(5, "d"), NamedStripe(3, "e")};
     EXPECT_EQ(map.FindRiver(5), &map.Terrain.Rivers[1]);
     EXPECT_EQ(map.FindRoad(5), &map.Terrain.Roads[0]);
     EXPECT_EQ(map.FindRoad(3)->DescName, "e");

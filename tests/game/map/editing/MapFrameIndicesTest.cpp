@@ -62,7 +62,7 @@ private:
     CRefPtr<IObjectsDB> pDatabase;
 };
 
-SMapObjectInfo Object(const char* name, int frameIndex) {
+SMapObjectInfo FramedObject(const char* name, int frameIndex) {
     SMapObjectInfo object;
     object.Name = name;
     object.FrameIndex = frameIndex;
@@ -80,7 +80,7 @@ struct SFrameCase {
 void PutObjects(SLoadMapInfo& map, const std::vector<SFrameCase>& cases, size_t scenario) {
     for (size_t i = 0; i < cases.size(); ++i)
         (i + scenario < cases.size() ? map.Objects : map.ScenarioObjects)
-            .push_back(Object(cases[i].name, cases[i].before));
+            .push_back(FramedObject(cases[i].name, cases[i].before));
 }
 
 void ExpectFrames(const SLoadMapInfo& map, const std::vector<SFrameCase>& cases) {
@@ -126,7 +126,7 @@ TEST(MapFrameIndicesTest, ChoiceRunsOneSeedThroughEveryObject) {
 TEST(MapFrameIndicesTest, ValidatedFramesChooseFromTheirOwnClass) {
     CFrameDatabase database;
     CMapInfo map;
-    map.Objects = {Object("Trench", 40), Object("Bridge", 64), Object("Fence", 90)};
+    map.Objects = {FramedObject("Trench", 40), FramedObject("Bridge", 64), FramedObject("Fence", 90)};
     map.ValidateFrameIndices();
     map.ChooseFrameIndices();
     // 17 % 2 = 1; 18 % 5 = 3; 20 % 1 = 0.
@@ -138,7 +138,7 @@ TEST(MapFrameIndicesTest, ValidatedFramesChooseFromTheirOwnClass) {
 TEST(MapFrameIndicesTest, WithoutADatabaseNothingChanges) {
     CDataFolder data;
     CMapInfo map;
-    map.Objects = {Object("Trench", 11), Object("Fence", 0x10001)};
+    map.Objects = {FramedObject("Trench", 11), FramedObject("Fence", 0x10001)};
     map.ValidateFrameIndices();
     map.ChooseFrameIndices();
     EXPECT_EQ(map.Objects[0].FrameIndex, 11);

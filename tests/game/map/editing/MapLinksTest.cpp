@@ -8,7 +8,7 @@
 
 namespace {
 
-SMapObjectInfo Object(int linkID, int linkWith = 0, bool intention = false) {
+SMapObjectInfo LinkedObject(int linkID, int linkWith = 0, bool intention = false) {
     SMapObjectInfo object;
     object.Link = {linkID, intention, linkWith};
     return object;
@@ -21,7 +21,7 @@ SStartCommand Command(std::vector<int> units, int id) {
     return command;
 }
 
-SReservePosition Reserve(int artillery, int truck) {
+SReservePosition LinkedReserve(int artillery, int truck) {
     SReservePosition position;
     position.Artillery = artillery;
     position.Truck = truck;
@@ -37,8 +37,8 @@ std::vector<int> LinkIDs(const std::vector<SMapObjectInfo>& objects) {
 
 TEST(MapLinksTest, RenumbersObjectsThenScenarioObjectsInOrder) {
     CMapInfo map;
-    map.Objects = {Object(0), Object(7), Object(7)};
-    map.ScenarioObjects = {Object(9, 7)};
+    map.Objects = {LinkedObject(0), LinkedObject(7), LinkedObject(7)};
+    map.ScenarioObjects = {LinkedObject(9, 7)};
     EXPECT_EQ(map.RenumberLinks(), 5);
     EXPECT_EQ(LinkIDs(map.Objects), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(LinkIDs(map.ScenarioObjects), (std::vector<int>{4}));
@@ -49,7 +49,8 @@ TEST(MapLinksTest, RenumbersObjectsThenScenarioObjectsInOrder) {
 
 TEST(MapLinksTest, ObjectsLinkedWithNothingKnownGetIntention) {
     CMapInfo map;
-    map.Objects = {Object(10, 0), Object(20, 35), Object(30, 10, true), Object(40, 20)};
+    map.Objects = {LinkedObject(10, 0), LinkedObject(20, 35), LinkedObject(30, 10, true),
+                   LinkedObject(40, 20)};
     map.RenumberLinks();
     const struct {
         int linkWith;
@@ -63,13 +64,13 @@ TEST(MapLinksTest, ObjectsLinkedWithNothingKnownGetIntention) {
 
 TEST(MapLinksTest, RewritesEveryReferenceAndDropsUnknownOnes) {
     CMapInfo map;
-    map.Objects = {Object(100), Object(200), Object(0), Object(300)};
-    map.ScenarioObjects = {Object(400)};
+    map.Objects = {LinkedObject(100), LinkedObject(200), LinkedObject(0), LinkedObject(300)};
+    map.ScenarioObjects = {LinkedObject(400)};
     map.Entrenchments.resize(1);
     map.Entrenchments[0].Sections = {{100, 200}, {300, 999, 0}};
     map.Bridges = {{400, 100}, {}, {555}};
     map.StartCommands = {Command({300, 400, 12}, 200), Command({}, 0), Command({100}, 77)};
-    map.ReservePositions = {Reserve(100, 400), Reserve(0, 0), Reserve(66, 300)};
+    map.ReservePositions = {LinkedReserve(100, 400), LinkedReserve(0, 0), LinkedReserve(66, 300)};
 
     EXPECT_EQ(map.RenumberLinks(), 6);
     EXPECT_EQ(LinkIDs(map.Objects), (std::vector<int>{1, 2, 3, 4}));
@@ -100,13 +101,13 @@ TEST(MapLinksTest, AnEmptyMapStartsAtOne) {
 
 TEST(MapLinksTest, UsedLinkIDsAreEveryReferenceButNotTheObjectsOwn) {
     CMapInfo map;
-    map.Objects = {Object(1, 2), Object(2, 0), Object(3, 50)};
-    map.ScenarioObjects = {Object(4, 60)};
+    map.Objects = {LinkedObject(1, 2), LinkedObject(2, 0), LinkedObject(3, 50)};
+    map.ScenarioObjects = {LinkedObject(4, 60)};
     map.Entrenchments.resize(2);
     map.Entrenchments[1].Sections = {{0, 70}, {71}};
     map.Bridges = {{80, 0, 81}};
     map.StartCommands = {Command({90, 0}, 91), Command({}, 0)};
-    map.ReservePositions = {Reserve(100, 0), Reserve(0, 101)};
+    map.ReservePositions = {LinkedReserve(100, 0), LinkedReserve(0, 101)};
     std::set<int> used = {-5};
     EXPECT_TRUE(map.GetUsedLinkIDs(used));
     EXPECT_EQ(used, (std::set<int>{-5, 2, 50, 60, 70, 71, 80, 81, 90, 91, 100, 101}));

@@ -23,7 +23,7 @@ CAltitudeGrid Grid(int sizeX, int sizeY, const std::function<float(int, int)>& h
     return grid;
 }
 
-float HeightAt(const CAltitudeGrid& grid, float x, float y) {
+float GridHeightAt(const CAltitudeGrid& grid, float x, float y) {
     float height = -1234.0f;
     EXPECT_TRUE(GetTerrainHeight(grid, x, y, &height));
     return height;
@@ -46,7 +46,7 @@ TEST(HeightGridTest, AFlatGridReadsItsHeightEverywhere) {
     const float points[][2] = {{0, 0},         {S, 2 * S},   {S * 0.5f, S * 0.5f}, {S * 1.3f, S * 0.7f},
                                {4 * S, 3 * S}, {-100, 1e6f}, {S * 3.9f, S * 0.2f}, {1e6f, -1e6f}};
     for (const auto& point : points)
-        EXPECT_FLOAT_EQ(HeightAt(grid, point[0], point[1]), 12.5f) << point[0] << " " << point[1];
+        EXPECT_FLOAT_EQ(GridHeightAt(grid, point[0], point[1]), 12.5f) << point[0] << " " << point[1];
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 4; ++r)
             ExpectVector(GetAltitudeNormal(grid, c, r), 0, 0, 1, "flat");
@@ -81,10 +81,10 @@ TEST(HeightGridTest, ASlopeReadsAtVerticesEdgesAndCornersWithRowsFromTheFarEdge)
         {S, -7, S, INSET},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(HeightAt(grid, c.x, c.y), plane(c.readX, c.readY), 1e-4) << c.x << " " << c.y;
+        EXPECT_NEAR(GridHeightAt(grid, c.x, c.y), plane(c.readX, c.readY), 1e-4) << c.x << " " << c.y;
     // Row 0 lies along the far edge of the map.
-    EXPECT_FLOAT_EQ(HeightAt(grid, 0, maxY), grid(0, 0).Height);
-    EXPECT_FLOAT_EQ(HeightAt(grid, S, maxY), grid(1, 0).Height);
+    EXPECT_FLOAT_EQ(GridHeightAt(grid, 0, maxY), grid(0, 0).Height);
+    EXPECT_FLOAT_EQ(GridHeightAt(grid, S, maxY), grid(1, 0).Height);
 }
 
 // One cell whose vertex (1, 1) alone is raised: the first triangle, up to
@@ -101,29 +101,29 @@ TEST(HeightGridTest, EachHalfOfACellReadsItsOwnTriangle) {
         {0.6f * S, 0.8f * S, 0.4f * S},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(HeightAt(grid, c.x, S - c.gridY), c.height, 1e-3) << c.x << " " << c.gridY;
+        EXPECT_NEAR(GridHeightAt(grid, c.x, S - c.gridY), c.height, 1e-3) << c.x << " " << c.gridY;
     // Vertex (1, 1) is map point (S, 0), read just inside the cell.
-    EXPECT_NEAR(HeightAt(grid, S, 0), S - 2 * INSET, 1e-3);
+    EXPECT_NEAR(GridHeightAt(grid, S, 0), S - 2 * INSET, 1e-3);
 }
 
 TEST(HeightGridTest, SmallAndEmptyGridsReadOnlyTheirOwnVertices) {
     const CAltitudeGrid column = Grid(1, 3, [](int, int r) { return 10.0f * r; });
     // Map y = S lies at grid row 1.
-    EXPECT_NEAR(HeightAt(column, 0, S), 10.0f, 1e-4);
-    EXPECT_NEAR(HeightAt(column, 50, S * 1.5f), 5.0f, 1e-4);
+    EXPECT_NEAR(GridHeightAt(column, 0, S), 10.0f, 1e-4);
+    EXPECT_NEAR(GridHeightAt(column, 50, S * 1.5f), 5.0f, 1e-4);
     const CAltitudeGrid row = Grid(3, 1, [](int c, int) { return 10.0f * c; });
-    EXPECT_NEAR(HeightAt(row, S, 0), 10.0f, 1e-4);
-    EXPECT_NEAR(HeightAt(row, S * 1.5f, 123), 15.0f, 1e-4);
+    EXPECT_NEAR(GridHeightAt(row, S, 0), 10.0f, 1e-4);
+    EXPECT_NEAR(GridHeightAt(row, S * 1.5f, 123), 15.0f, 1e-4);
     const CAltitudeGrid single = Grid(1, 1, [](int, int) { return 4.0f; });
-    EXPECT_FLOAT_EQ(HeightAt(single, 100, 100), 4.0f);
-    EXPECT_FLOAT_EQ(HeightAt(CAltitudeGrid{}, 1, 1), 0.0f);
+    EXPECT_FLOAT_EQ(GridHeightAt(single, 100, 100), 4.0f);
+    EXPECT_FLOAT_EQ(GridHeightAt(CAltitudeGrid{}, 1, 1), 0.0f);
 }
 
 TEST(HeightGridTest, CoordinatesThatAreNoNumbersReadAsZero) {
     const CAltitudeGrid grid = Grid(3, 3, [](int c, int r) { return 2.0f * c + 3.0f * (2 - r); });
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_FLOAT_EQ(HeightAt(grid, nan, S), HeightAt(grid, 0, S));
-    EXPECT_FLOAT_EQ(HeightAt(grid, S, nan), HeightAt(grid, S, 0));
+    EXPECT_FLOAT_EQ(GridHeightAt(grid, nan, S), GridHeightAt(grid, 0, S));
+    EXPECT_FLOAT_EQ(GridHeightAt(grid, S, nan), GridHeightAt(grid, S, 0));
 }
 
 TEST(HeightGridTest, NormalsLeanAwayFromTheSlopeWithRowsFromTheFarEdge) {

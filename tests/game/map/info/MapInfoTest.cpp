@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint8_t MAP_CHUNK = 1;
+constexpr uint8_t MAP_INFO_CHUNK = 1;
 
 // The bytes a write leaves inside the stream's main data chunk.
 Bytes Piece(const std::function<void(IStructureSaver*)>& write) {
@@ -31,19 +31,17 @@ Bytes Piece(const std::function<void(IStructureSaver*)>& write) {
 }
 
 Bytes SaveMap(CMapInfo map) {
-    return Save([&](IStructureSaver* saver) { SerializeRecord(saver, MAP_CHUNK, map); });
+    return Save([&](IStructureSaver* saver) { SerializeRecord(saver, MAP_INFO_CHUNK, map); });
 }
 std::string WriteMap(CMapInfo map) {
     return WriteTree([&](IDataTree* tree) { map.SerializeTree(tree); });
 }
-void LoadMap(const Bytes& bytes, CMapInfo& map) { SerializeRecord(Open(bytes).Get(), MAP_CHUNK, map); }
+void LoadMap(const Bytes& bytes, CMapInfo& map) { SerializeRecord(Open(bytes).Get(), MAP_INFO_CHUNK, map); }
 void ReadMap(const std::string& xml, CMapInfo& map) {
     ReadTree(xml, [&](IDataTree* tree) { map.SerializeTree(tree); });
 }
 
-enum class EForm { BINARY, XML };
-
-void RoundTrip(const CMapInfo& map, EForm form, CMapInfo& read) {
+void RoundTripMap(const CMapInfo& map, EForm form, CMapInfo& read) {
     if (form == EForm::BINARY)
         LoadMap(SaveMap(map), read);
     else
@@ -111,7 +109,7 @@ TEST(MapInfoTest, TheTablesNameTheSeasonsFoldersAndGameTypes) {
 TEST(MapInfoTest, ATinyMapHasTheseExactBytesInChunkOrder) {
     CMapInfo map = TinyMap();
     const Bytes expected = SavedStream(Chunk(
-        MAP_CHUNK,
+        MAP_INFO_CHUNK,
         Concat({
             Piece([&](IStructureSaver* saver) { SerializeRecord(saver, 1, map.Terrain); }),
             Piece([&](IStructureSaver* saver) { SerializeRecordVector(saver, 2, map.Objects); }),
@@ -193,7 +191,9 @@ TEST(MapInfoTest, ATinyMapHasThisExactXML) {
 }
 
 // Chunk 1 of a stream holding only these chunks of a map.
-Bytes MapWith(std::initializer_list<Bytes> chunks) { return SavedStream(Chunk(MAP_CHUNK, Concat(chunks))); }
+Bytes MapWith(std::initializer_list<Bytes> chunks) {
+    return SavedStream(Chunk(MAP_INFO_CHUNK, Concat(chunks)));
+}
 
 TEST(MapInfoTest, APackedMapWithoutChunksZeroesItsNumbersAndKeepsTheRest) {
     CMapInfo map = TinyMap();
@@ -220,7 +220,7 @@ TEST(MapInfoTest, APackedMapWithoutChunksZeroesItsNumbersAndKeepsTheRest) {
 TEST(MapInfoTest, AMissingMapChunkLeavesTheWholeRecord) {
     CMapInfo map = TinyMap();
     const Bytes before = SaveMap(map);
-    SerializeRecord(Open(SavedStream(Chunk(3, {}))).Get(), MAP_CHUNK, map);
+    SerializeRecord(Open(SavedStream(Chunk(3, {}))).Get(), MAP_INFO_CHUNK, map);
     EXPECT_EQ(SaveMap(map), before);
 }
 
@@ -245,11 +245,11 @@ TEST(MapInfoTest, NamedPointsAreNeverStored) {
     map.NamedPoints = {{"Hill", {1.0f, 2.0f, 3.0f}}};
     for (EForm form : {EForm::BINARY, EForm::XML}) {
         CMapInfo fresh;
-        RoundTrip(map, form, fresh);
+        RoundTripMap(map, form, fresh);
         EXPECT_TRUE(fresh.NamedPoints.empty());
         CMapInfo existing;
         existing.NamedPoints = {{"Ford", {}}, {"Mill", {}}};
-        RoundTrip(map, form, existing);
+        RoundTripMap(map, form, existing);
         ASSERT_EQ(existing.NamedPoints.size(), 2u);
         EXPECT_EQ(existing.NamedPoints[1].Name, "Mill");
     }
@@ -259,14 +259,14 @@ TEST(MapInfoTest, PositionsKeepSixDigitsInXMLAndEveryBitWhenPacked) {
     CMapInfo map;
     map.CameraAnchor = {1234.56789f, 0.0f, 0.0f};
     CMapInfo packed;
-    RoundTrip(map, EForm::BINARY, packed);
+    RoundTripMap(map, EForm::BINARY, packed);
     EXPECT_EQ(packed.CameraAnchor.x, 1234.56789f);
     CMapInfo xml;
-    RoundTrip(map, EForm::XML, xml);
+    RoundTripMap(map, EForm::XML, xml);
     EXPECT_EQ(xml.CameraAnchor.x, 1234.57f);
 }
 
-SVectorStripeObject Stripe(float passability) {
+SVectorStripeObject StripeOfPassability(float passability) {
     SVectorStripeObject stripe;
     stripe.Passability = passability;
     return stripe;
@@ -297,8 +297,8 @@ TEST(MapInfoTest, ReadingEitherFormEndsWithTheFixes) {
             CMapInfo map;
             map.Season = test.season;
             map.SeasonFolder = test.seasonFolder;
-            map.Terrain.Roads = {Stripe(test.roadPassability), Stripe(0.5f)};
-            map.Terrain.Rivers = {Stripe(0.0f)};
+            map.Terrain.Roads = {StripeOfPassability(test.roadPassability), StripeOfPassability(0.5f)};
+            map.Terrain.Rivers = {StripeOfPassability(0.0f)};
             map.Diplomacies.clear();
             map.AIGeneral.Sides.clear();
             map.PlayerCameraAnchors.clear();
@@ -307,7 +307,7 @@ TEST(MapInfoTest, ReadingEitherFormEndsWithTheFixes) {
             read.Diplomacies.clear();
             read.AIGeneral.Sides.clear();
             read.PlayerCameraAnchors.clear();
-            RoundTrip(map, form, read);
+            RoundTripMap(map, form, read);
             EXPECT_EQ(read.Season, test.expectedSeason);
             EXPECT_EQ(read.SeasonFolder, test.expectedFolder);
             ASSERT_EQ(read.Terrain.Roads.size(), 2u);
@@ -326,7 +326,7 @@ TEST(MapInfoTest, ReadingEitherFormEndsWithTheFixes) {
 TEST(MapInfoTest, WritingFixesNothing) {
     CMapInfo map;
     map.Season = 1;
-    map.Terrain.Roads = {Stripe(0.0f)};
+    map.Terrain.Roads = {StripeOfPassability(0.0f)};
     map.Diplomacies.clear();
     SaveMap(map);
     const std::string xml = WriteMap(map);

@@ -25,7 +25,7 @@ SMapSoundInfo Sound(const std::string& name, int32_t maxRadius, bool mute) {
     return sound;
 }
 
-void ExpectEqual(const SMapSoundInfo& got, const SMapSoundInfo& want, const std::string& what) {
+void ExpectSameSound(const SMapSoundInfo& got, const SMapSoundInfo& want, const std::string& what) {
     EXPECT_EQ(got.Sound, want.Sound) << what;
     EXPECT_EQ(got.Position.x, want.Position.x) << what;
     EXPECT_EQ(got.Position.y, want.Position.y) << what;
@@ -52,7 +52,8 @@ TEST(MapSoundsInfoTest, SoundsRoundTripInBothForms) {
             ReadTree(text, [&](IDataTree* tree) { SerializeTreeRecord(tree, "MapSounds", read); });
         ASSERT_EQ(read.Sounds.size(), 3u) << form;
         for (size_t i = 0; i < 3; ++i)
-            ExpectEqual(read.Sounds[i], sounds.Sounds[i], std::string(form) + " sound " + std::to_string(i));
+            ExpectSameSound(read.Sounds[i], sounds.Sounds[i],
+                            std::string(form) + " sound " + std::to_string(i));
     }
     for (const char* part :
          {"<MapSounds><Sounds><item Interval=\"4000\" IntervalRandom=\"500\" MinRadius=\"100\""

@@ -14,7 +14,7 @@ namespace {
 // The map's chunk of the list.
 constexpr ChunkID RESERVE_CHUNK = 12;
 
-SReservePosition Reserve(int32_t artillery, int32_t truck, float x, float y) {
+SReservePosition ReserveAt(int32_t artillery, int32_t truck, float x, float y) {
     SReservePosition position;
     position.Artillery = artillery;
     position.Truck = truck;
@@ -23,8 +23,8 @@ SReservePosition Reserve(int32_t artillery, int32_t truck, float x, float y) {
 }
 
 TEST(ReservePositionTest, ReadingReservePositionsReplacesTheList) {
-    std::vector<SReservePosition> three = {Reserve(1, 2, 10, 20), Reserve(3, 0, -1.5f, 0),
-                                           Reserve(0, 4, 0, 64)};
+    std::vector<SReservePosition> three = {ReserveAt(1, 2, 10, 20), ReserveAt(3, 0, -1.5f, 0),
+                                           ReserveAt(0, 4, 0, 64)};
     const Bytes saved =
         Save([&](IStructureSaver* saver) { SerializeRecordVector(saver, RESERVE_CHUNK, three); });
     const auto image = [](int32_t artillery, int32_t truck, float x, float y) {
@@ -39,7 +39,7 @@ TEST(ReservePositionTest, ReadingReservePositionsReplacesTheList) {
         << text;
 
     for (const char* form : {"binary", "XML"}) {
-        std::vector<SReservePosition> five(5, Reserve(9, 9, 9, 9));
+        std::vector<SReservePosition> five(5, ReserveAt(9, 9, 9, 9));
         if (std::string(form) == "binary")
             SerializeRecordVector(Open(saved), RESERVE_CHUNK, five);
         else

@@ -25,7 +25,7 @@ SStartCommand Example() {
     return command;
 }
 
-void ExpectEqual(const SStartCommand& got, const SStartCommand& want, const std::string& what) {
+void ExpectSameCommand(const SStartCommand& got, const SStartCommand& want, const std::string& what) {
     EXPECT_EQ(got.Type, want.Type) << what;
     EXPECT_EQ(got.Units, want.Units) << what;
     EXPECT_EQ(got.ID, want.ID) << what;
@@ -68,7 +68,7 @@ TEST(StartCommandTest, CommandsRoundTripInBothForms) {
         const std::vector<SStartCommand> read = through(commands);
         ASSERT_EQ(read.size(), commands.size()) << name;
         for (size_t i = 0; i < commands.size(); ++i)
-            ExpectEqual(read[i], commands[i], std::string(name) + " command " + std::to_string(i));
+            ExpectSameCommand(read[i], commands[i], std::string(name) + " command " + std::to_string(i));
     }
 }
 

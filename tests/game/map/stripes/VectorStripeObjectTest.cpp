@@ -101,10 +101,8 @@ std::string WriteStripe(SVectorStripeObject stripe) {
     return WriteTree([&](IDataTree* tree) { SerializeTreeRecord(tree, "Road", stripe); });
 }
 
-enum class EForm { BINARY, XML };
-
 // Writes the stripe in the form and reads it into a fresh object.
-SVectorStripeObject RoundTrip(const SVectorStripeObject& stripe, EForm form) {
+SVectorStripeObject RoundTripStripe(const SVectorStripeObject& stripe, EForm form) {
     SVectorStripeObject read;
     if (form == EForm::BINARY)
         SerializeRecord(Open(SaveStripe(stripe)).Get(), STRIPE_CHUNK, read);
@@ -138,7 +136,7 @@ TEST(VectorStripeObjectTest, DefaultsAreThoseOfAnEmptyStripe) {
     EXPECT_EQ(SVSOPoint().Opacity, 1.0f);
 }
 
-Bytes PointBytes(float x, uint8_t keyPoint) {
+Bytes StripePointBytes(float x, uint8_t keyPoint) {
     return Concat({Float(x), Float(2.0f * x), Float(0.5f), Float(0.0f), Float(0.0f), Float(1.0f), Float(3.0f),
                    Float(64.0f), Bytes{keyPoint, 0, 0, 0}, Float(0.75f)});
 }
@@ -147,18 +145,18 @@ Bytes PointBytes(float x, uint8_t keyPoint) {
 // 1, then three zero bytes; any other stored byte still reads as a key point.
 TEST(VectorStripeObjectTest, PointsAreFortyBytesEachInOneBlock) {
     std::vector<SVSOPoint> points = {Point(10.0f, true), Point(20.0f, false), Point(30.0f, true)};
-    const Bytes expected =
-        RawVectorForm(2, 3, Concat({PointBytes(10.0f, 1), PointBytes(20.0f, 0), PointBytes(30.0f, 1)}));
+    const Bytes expected = RawVectorForm(
+        2, 3, Concat({StripePointBytes(10.0f, 1), StripePointBytes(20.0f, 0), StripePointBytes(30.0f, 1)}));
     EXPECT_EQ(Save([&](IStructureSaver* saver) { SerializeRawVector(saver, 2, points); }),
               SavedStream(expected));
 
     std::vector<SVSOPoint> read;
-    SerializeRawVector(Open(SavedStream(RawVectorForm(2, 1, PointBytes(10.0f, 7)))).Get(), 2, read);
+    SerializeRawVector(Open(SavedStream(RawVectorForm(2, 1, StripePointBytes(10.0f, 7)))).Get(), 2, read);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_TRUE(read[0].KeyPoint);
     EXPECT_EQ(read[0].Opacity, 0.75f);
     EXPECT_EQ(Save([&](IStructureSaver* saver) { SerializeRawVector(saver, 2, read); }),
-              SavedStream(RawVectorForm(2, 1, PointBytes(10.0f, 1))));
+              SavedStream(RawVectorForm(2, 1, StripePointBytes(10.0f, 1))));
 }
 
 // A stripe without points stores only their count, 0.
@@ -176,7 +174,7 @@ TEST(VectorStripeObjectTest, BothFormsKeepEveryMemberWithoutADescriptionFile) {
         SCOPED_TRACE(form == EForm::BINARY ? "binary" : "XML");
         // No main data storage: a named description cannot be refreshed.
         const SVectorStripeObject road = Road("roads\\asphalt");
-        const SVectorStripeObject read = RoundTrip(road, form);
+        const SVectorStripeObject read = RoundTripStripe(road, form);
         EXPECT_EQ(static_cast<const SVectorStripeObjectDesc&>(read), Asphalt());
         EXPECT_EQ(read.DescName, "roads\\asphalt");
         EXPECT_EQ(read.ID, 4);
@@ -262,7 +260,7 @@ TEST(VectorStripeObjectTest, ReadingRefreshesTheDescriptionFromItsFile) {
             if (c.file != nullptr)
                 folder.Write(c.file, c.contents);
             const SVectorStripeObject road = Road(c.descName);
-            const SVectorStripeObject read = RoundTrip(road, form);
+            const SVectorStripeObject read = RoundTripStripe(road, form);
             SVectorStripeObject expected = road;
             static_cast<SVectorStripeObjectDesc&>(expected) = c.expected;
             EXPECT_EQ(static_cast<const SVectorStripeObjectDesc&>(read), c.expected);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint8_t TERRAIN_CHUNK = 1;
 
-SVectorStripeObject Stripe(const std::string& descName, int id) {
+SVectorStripeObject SampleStripe(const std::string& descName, int id) {
     SVectorStripeObject stripe;
     stripe.DescName = descName;
     stripe.Passability = 0.5f;
@@ -46,8 +46,8 @@ STerrainInfo Map2x3(float heightStep = 0.5f) {
     terrain.tiles.SetSizes(2 * PATCH_TILES, 3 * PATCH_TILES);
     for (size_t i = 0; i < terrain.tiles.Count(); ++i)
         terrain.tiles.Data()[i] = static_cast<uint16_t>(0x100 + i * 7);
-    terrain.Rivers = {Stripe("rivers\\blue", 0)};
-    terrain.Roads = {Stripe("roads\\asphalt", 0), Stripe("roads\\gravel", 1)};
+    terrain.Rivers = {SampleStripe("rivers\\blue", 0)};
+    terrain.Roads = {SampleStripe("roads\\asphalt", 0), SampleStripe("roads\\gravel", 1)};
     terrain.Altitudes.SetSizes(2 * PATCH_TILES + 1, 3 * PATCH_TILES + 1);
     for (size_t i = 0; i < terrain.Altitudes.Count(); ++i)
         terrain.Altitudes.Data()[i] = {static_cast<float>(i) * heightStep, static_cast<uint8_t>(i)};

@@ -11,7 +11,7 @@
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
 
-using namespace NTileFixtures;
+namespace NTileFixtures {
 
 namespace {
 
@@ -26,7 +26,7 @@ void RaiseTowardsTheEast(STerrainInfo& terrain) {
     }
 }
 
-SVectorStripeObject Stripe(int id, float x, float y) {
+SVectorStripeObject StripeAt(int id, float x, float y) {
     SVectorStripeObject stripe;
     stripe.ID = id;
     stripe.ControlPoints = {{x, y, -1.0f}, {x + 100.0f, y, -1.0f}};
@@ -37,11 +37,11 @@ SVectorStripeObject Stripe(int id, float x, float y) {
 }
 
 void AddStripes(STerrainInfo& terrain) {
-    terrain.Rivers = {Stripe(5, 10.0f, 10.0f), Stripe(9, 300.0f, 200.0f)};
-    terrain.Roads = {Stripe(7, 600.0f, 40.0f)};
+    terrain.Rivers = {StripeAt(5, 10.0f, 10.0f), StripeAt(9, 300.0f, 200.0f)};
+    terrain.Roads = {StripeAt(7, 600.0f, 40.0f)};
 }
 
-float HeightAt(const STerrainInfo& terrain, const CVec3& point) {
+float TerrainHeightAt(const STerrainInfo& terrain, const CVec3& point) {
     float height = 0.0f;
     GetTerrainHeight(terrain.Altitudes, point.x, point.y, &height);
     return height;
@@ -51,9 +51,9 @@ void ExpectLaidOnTheGround(const STerrainInfo& terrain, const std::vector<SVecto
     for (size_t i = 0; i < stripes.size(); ++i) {
         EXPECT_EQ(stripes[i].ID, static_cast<int>(i));
         for (const CVec3& point : stripes[i].ControlPoints)
-            EXPECT_FLOAT_EQ(point.z, HeightAt(terrain, point));
+            EXPECT_FLOAT_EQ(point.z, TerrainHeightAt(terrain, point));
         for (const SVSOPoint& point : stripes[i].Points)
-            EXPECT_FLOAT_EQ(point.Pos.z, HeightAt(terrain, point.Pos));
+            EXPECT_FLOAT_EQ(point.Pos.z, TerrainHeightAt(terrain, point.Pos));
     }
 }
 
@@ -103,3 +103,5 @@ TEST(TerrainRectUpdateTest, MapUpdatesOnlyWithAMainStorageAndWithoutItsDescripti
 }
 
 }  // namespace
+
+}  // namespace NTileFixtures

@@ -8,7 +8,7 @@
 #include "platform/crt/Rand.h"
 #include "tests/game/map/tiles/TileFixtures.h"
 
-using namespace NTileFixtures;
+namespace NTileFixtures {
 
 namespace {
 
@@ -411,3 +411,5 @@ TEST(TerrainTileSolverTest, StoredCrossesReplaceThePatchLists) {
 }
 
 }  // namespace
+
+}  // namespace NTileFixtures

@@ -10,7 +10,7 @@
 #include "platform/crt/Rand.h"
 #include "tests/game/map/tiles/TileFixtures.h"
 
-using namespace NTileFixtures;
+namespace NTileFixtures {
 
 namespace {
 
@@ -215,3 +215,5 @@ TEST(TerrainUpdateTest, TileGridSmallerThanItsPatchesIsSolvedWhereItExists) {
 }
 
 }  // namespace
+
+}  // namespace NTileFixtures

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int TILES = 8;
+constexpr int HEIGHT_MAP_TILES = 8;
 
 SVAGradient FlatProfile() {
     SVAGradient gradient;
@@ -30,15 +30,15 @@ protected:
     // The altitude grid with `height` on the vertices round the centre of
     // tile (2, 2), whose rows count from the far edge.
     static CAltitudeGrid RaisedCentre(float height) {
-        CAltitudeGrid altitudes = MakeFillMap(TILES, TILES).Terrain.Altitudes;
-        for (int row = TILES - 3; row <= TILES - 2; ++row)
+        CAltitudeGrid altitudes = MakeFillMap(HEIGHT_MAP_TILES, HEIGHT_MAP_TILES).Terrain.Altitudes;
+        for (int row = HEIGHT_MAP_TILES - 3; row <= HEIGHT_MAP_TILES - 2; ++row)
             for (int column = 2; column <= 3; ++column)
                 altitudes(column, row).Height = height;
         return altitudes;
     }
 
     CScriptedRandomSlot oRandom;
-    CMapInfo oMap = MakeFillMap(TILES, TILES);
+    CMapInfo oMap = MakeFillMap(HEIGHT_MAP_TILES, HEIGHT_MAP_TILES);
     CPolygon vRegion = TileRect(0, 0, 5, 5);
     std::vector<CPolygon> vNoHoles;
     SVAGradient oGradient = FlatProfile();
@@ -65,7 +65,7 @@ TEST_F(HeightFillTest, TheSignDrawRaisesBelowThePositiveRatio) {
     };
     for (const SSignCase& tested : cases) {
         SCOPED_TRACE(tested.drawn);
-        oMap = MakeFillMap(TILES, TILES);
+        oMap = MakeFillMap(HEIGHT_MAP_TILES, HEIGHT_MAP_TILES);
         oRandom.pRandom->SetScript({tested.drawn});
 
         ASSERT_TRUE(Fill({2, 2}, 0.5f));
@@ -95,7 +95,7 @@ TEST_F(HeightFillTest, SizeRangesThatAreEmptyOrStartBelowOneMakeNoHeights) {
     for (const SIntPoint& range : ranges) {
         SCOPED_TRACE(testing::Message() << range.x << ".." << range.y);
         ASSERT_TRUE(Fill(range, 0.5f));
-        EXPECT_EQ(oMap.Terrain.Altitudes, MakeFillMap(TILES, TILES).Terrain.Altitudes);
+        EXPECT_EQ(oMap.Terrain.Altitudes, MakeFillMap(HEIGHT_MAP_TILES, HEIGHT_MAP_TILES).Terrain.Altitudes);
         EXPECT_EQ(oRandom.pRandom->Draws(), 0u);
     }
 }
@@ -114,12 +114,12 @@ TEST_F(HeightFillTest, TheCacheDecidesTheDepthOfTheTilesItHolds) {
     cache[2u << 16 | 2u] = fMapCellSize;
 
     ASSERT_TRUE(Fill({2, 2}, 0.5f, &cache));
-    EXPECT_EQ(oMap.Terrain.Altitudes, MakeFillMap(TILES, TILES).Terrain.Altitudes);
+    EXPECT_EQ(oMap.Terrain.Altitudes, MakeFillMap(HEIGHT_MAP_TILES, HEIGHT_MAP_TILES).Terrain.Altitudes);
     EXPECT_EQ(cache.size(), 30u);
 }
 
 TEST_F(HeightFillTest, ARegionOffTheMapGivesFalse) {
-    vRegion = TileRect(TILES, 0, TILES + 5, 5);
+    vRegion = TileRect(HEIGHT_MAP_TILES, 0, HEIGHT_MAP_TILES + 5, 5);
     EXPECT_FALSE(Fill({2, 2}, 0.5f));
     EXPECT_EQ(oRandom.pRandom->Draws(), 0u);
 }

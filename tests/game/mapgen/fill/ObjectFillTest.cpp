@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int TILES = 4;
-constexpr int CELLS = 2 * TILES;
+constexpr int OBJECT_MAP_TILES = 4;
+constexpr int CELLS = 2 * OBJECT_MAP_TILES;
 // Draws that pass and fail u ≤ 1/4 by the least step.
 constexpr uint32_t QUARTER_PASSES = 1073741823;
 constexpr uint32_t QUARTER_FAILS = 1073741824;
@@ -51,9 +51,9 @@ protected:
     CScriptedRandomSlot oRandom;
     CRefPtr<CFakeObjectsDB> pDatabase = new CFakeObjectsDB;
     CRegistrySlot oDatabaseSlot{SINGLETON_OBJECTS_DB, pDatabase};
-    CMapInfo oMap = MakeFillMap(TILES, TILES);
+    CMapInfo oMap = MakeFillMap(OBJECT_MAP_TILES, OBJECT_MAP_TILES);
     std::vector<CPolygon> vNoHoles;
-    CPolygon vWholeMap = TileRect(0, 0, TILES, TILES);
+    CPolygon vWholeMap = TileRect(0, 0, OBJECT_MAP_TILES, OBJECT_MAP_TILES);
 };
 
 TEST_F(ObjectFillTest, ATreeGoesWhereTheDrawIsAtMostRatioOverTheSquaredSpacing) {
@@ -120,9 +120,10 @@ TEST_F(ObjectFillTest, TheGridRefusesTakenCellsAndFootprintsPastIt) {
     EXPECT_EQ(grid, taken);
 
     // The last column's trees would reach one cell past the grid.
-    CMapInfo map = MakeFillMap(TILES, TILES);
+    CMapInfo map = MakeFillMap(OBJECT_MAP_TILES, OBJECT_MAP_TILES);
     grid = FreeGrid();
-    ASSERT_TRUE(FillObjects(map, TileRect(TILES - 0.5f, 0, TILES, TILES), vNoHoles, {TreeShell()}, &grid));
+    ASSERT_TRUE(FillObjects(map, TileRect(OBJECT_MAP_TILES - 0.5f, 0, OBJECT_MAP_TILES, OBJECT_MAP_TILES),
+                            vNoHoles, {TreeShell()}, &grid));
     EXPECT_TRUE(map.Objects.empty());
     EXPECT_EQ(grid, FreeGrid());
 }
@@ -131,7 +132,8 @@ TEST_F(ObjectFillTest, ATreeSnappedOffTheMapOrUnknownIsNotPlaced) {
     oRandom.pRandom->SetScript({0});
     // From this origin the last column's cells snap to x = 268, past 256.
     AddTree({300.0f, 7.0f});
-    ASSERT_TRUE(FillObjects(oMap, TileRect(TILES - 0.5f, 0, TILES, TILES), vNoHoles, {TreeShell()}, nullptr));
+    ASSERT_TRUE(FillObjects(oMap, TileRect(OBJECT_MAP_TILES - 0.5f, 0, OBJECT_MAP_TILES, OBJECT_MAP_TILES),
+                            vNoHoles, {TreeShell()}, nullptr));
     EXPECT_TRUE(oMap.Objects.empty());
 
     SRMObjectSetShell unknown = TreeShell();

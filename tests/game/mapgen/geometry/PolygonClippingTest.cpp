@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::vector<CVec2> SQUARE = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+const std::vector<CVec2> CLIPPED_SQUARE = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 const std::vector<CVec2> SHIFTED_SQUARE = {{5, 5}, {15, 5}, {15, 15}, {5, 15}};
 const std::vector<CVec2> SHIFTED_SQUARE_CLOCKWISE = {{5, 5}, {5, 15}, {15, 15}, {15, 5}};
 
@@ -84,7 +84,7 @@ TEST(PolygonClippingTest, EdgeParallelToTheLineKeepsItsEnds) {
 TEST(PolygonClippingTest, ClipsInEitherSense) {
     for (const auto* clip : {&SHIFTED_SQUARE, &SHIFTED_SQUARE_CLOCKWISE}) {
         std::vector<CVec2> output;
-        ASSERT_TRUE(ClipPolygonToConvex(SQUARE, *clip, output));
+        ASSERT_TRUE(ClipPolygonToConvex(CLIPPED_SQUARE, *clip, output));
         EXPECT_FLOAT_EQ(std::fabs(GetPolygonArea(output)), 25);
         const SPolygonBounds bounds = GetPolygonBounds(output);
         EXPECT_EQ(bounds.minX, 5);
@@ -107,21 +107,21 @@ TEST(PolygonClippingTest, DegenerateClipCopiesThePolygon) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<CVec2> output = {{9, 9}};
-        EXPECT_TRUE(ClipPolygonToConvex(SQUARE, c.clip, output));
-        ExpectSamePoints(output, SQUARE);
+        EXPECT_TRUE(ClipPolygonToConvex(CLIPPED_SQUARE, c.clip, output));
+        ExpectSamePoints(output, CLIPPED_SQUARE);
         // The offset clipping has no polygon to move: nothing is left.
         output = {{9, 9}};
-        EXPECT_FALSE(ClipPolygonToOffsetConvex(SQUARE, c.clip, 0, output));
+        EXPECT_FALSE(ClipPolygonToOffsetConvex(CLIPPED_SQUARE, c.clip, 0, output));
         EXPECT_TRUE(output.empty());
     }
 }
 
 TEST(PolygonClippingTest, OutputMayBeTheInput) {
-    std::vector<CVec2> polygon = SQUARE;
+    std::vector<CVec2> polygon = CLIPPED_SQUARE;
     ASSERT_TRUE(ClipPolygonToConvex(polygon, SHIFTED_SQUARE, polygon));
     EXPECT_FLOAT_EQ(GetPolygonArea(polygon), 25);
     // Moving a polygon's own edges inward by one shrinks it by one a side.
-    polygon = SQUARE;
+    polygon = CLIPPED_SQUARE;
     ASSERT_TRUE(ClipPolygonToOffsetConvex(polygon, polygon, -1, polygon));
     EXPECT_FLOAT_EQ(GetPolygonArea(polygon), 64);
     const SPolygonBounds bounds = GetPolygonBounds(polygon);
@@ -137,13 +137,13 @@ TEST(PolygonClippingTest, OffsetMovesEdgesAwayFromTheInterior) {
     for (const auto* clip : {&SHIFTED_SQUARE, &SHIFTED_SQUARE_CLOCKWISE}) {
         for (const auto& c : cases) {
             std::vector<CVec2> output;
-            ASSERT_TRUE(ClipPolygonToOffsetConvex(SQUARE, *clip, c.distance, output));
+            ASSERT_TRUE(ClipPolygonToOffsetConvex(CLIPPED_SQUARE, *clip, c.distance, output));
             EXPECT_FLOAT_EQ(std::fabs(GetPolygonArea(output)), c.area) << c.distance;
         }
         std::vector<CVec2> plain;
         std::vector<CVec2> offset;
-        ClipPolygonToConvex(SQUARE, *clip, plain);
-        ASSERT_TRUE(ClipPolygonToOffsetConvex(SQUARE, *clip, 0, offset));
+        ClipPolygonToConvex(CLIPPED_SQUARE, *clip, plain);
+        ASSERT_TRUE(ClipPolygonToOffsetConvex(CLIPPED_SQUARE, *clip, 0, offset));
         ExpectSamePoints(offset, plain);
     }
 }

@@ -9,7 +9,7 @@
 namespace {
 
 // Side 2, counter-clockwise, centred on (1, 1).
-const std::vector<CVec2> SQUARE = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+const std::vector<CVec2> MEASURED_SQUARE = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
 
 TEST(PolygonMeasuresTest, ClassifiesPointsAgainstAnEdge) {
     const CVec2 s = {1, 1};
@@ -36,7 +36,7 @@ TEST(PolygonMeasuresTest, AreaAndOrientationFollowTheSense) {
         float area;
         int orientation;
     } cases[] = {
-        {"counter-clockwise", SQUARE, 4, ORIENTATION_COUNTER_CLOCKWISE},
+        {"counter-clockwise", MEASURED_SQUARE, 4, ORIENTATION_COUNTER_CLOCKWISE},
         {"clockwise", {{0, 0}, {0, 2}, {2, 2}, {2, 0}}, -4, ORIENTATION_CLOCKWISE},
         {"triangle", {{0, 0}, {4, 0}, {0, 3}}, 6, ORIENTATION_COUNTER_CLOCKWISE},
         {"two points", {{0, 0}, {5, 5}}, 0, ORIENTATION_NONE},
@@ -57,14 +57,14 @@ TEST(PolygonMeasuresTest, SignedDistanceIsPositiveInside) {
         CVec2 p;
         float expected;
     } cases[] = {
-        {"on an edge", SQUARE, {1, 0}, 0},
-        {"at a vertex", SQUARE, {2, 2}, 0},
-        {"centre", SQUARE, {1, 1}, 1},
+        {"on an edge", MEASURED_SQUARE, {1, 0}, 0},
+        {"at a vertex", MEASURED_SQUARE, {2, 2}, 0},
+        {"centre", MEASURED_SQUARE, {1, 1}, 1},
         {"centre, clockwise", clockwise, {1, 1}, 1},
-        {"outside a side's middle", SQUARE, {1, 3}, -1},
-        {"outside a corner", SQUARE, {5, 6}, -5},
-        {"near a side inside", SQUARE, {0.5f, 1}, 0.5f},
-        {"level with a vertex outside", SQUARE, {-3, 2}, -3},
+        {"outside a side's middle", MEASURED_SQUARE, {1, 3}, -1},
+        {"outside a corner", MEASURED_SQUARE, {5, 6}, -5},
+        {"near a side inside", MEASURED_SQUARE, {0.5f, 1}, 0.5f},
+        {"level with a vertex outside", MEASURED_SQUARE, {-3, 2}, -3},
         {"one point", {{1, 1}}, {4, 5}, 5},
         {"empty", {}, {4, 5}, 0},
     };

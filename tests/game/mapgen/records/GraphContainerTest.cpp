@@ -9,36 +9,14 @@
 #include "game/mapgen/records/RMContainer.h"
 #include "game/mapgen/records/RMGraph.h"
 #include "game/mapgen/records/RecordLoader.h"
+#include "tests/game/mapgen/records/RecordRoundTrips.h"
 #include "tests/support/MainStorageFolder.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
 
 namespace {
 
-constexpr ChunkID RECORD = 1;
 constexpr int SEASON_AUTUMN = 3;
-
-template <class Record>
-Record ReadXml(const std::string& xml, const char* element, Record record = {}) {
-    ReadTree(xml, [&](IDataTree* tree) { SerializeTreeRecord(tree, element, record); });
-    return record;
-}
-
-template <class Record>
-std::string WriteXml(Record record, const char* element) {
-    return WriteTree([&](IDataTree* tree) { SerializeTreeRecord(tree, element, record); });
-}
-
-template <class Record>
-Bytes SaveRecord(Record record) {
-    return Save([&](IStructureSaver* saver) { SerializeRecord(saver, RECORD, record); });
-}
-
-template <class Record>
-Record ReadSaved(const Bytes& saved, Record record = {}) {
-    SerializeRecord(Open(saved).Get(), RECORD, record);
-    return record;
-}
 
 SRMContainer PlacesContainer() {
     SRMContainer container;
@@ -147,10 +125,10 @@ SRMGraph FullGraph() {
 
 TEST(GraphContainerTest, RecordsRoundTripInBothForms) {
     const SRMContainer container = FullContainer();
-    ExpectSameContainer(ReadSaved<SRMContainer>(SaveRecord(container)), container);
+    ExpectSameContainer(ReadBinary<SRMContainer>(SaveBinary(container)), container);
     ExpectSameContainer(ReadXml<SRMContainer>(WriteXml(container, "Container"), "Container"), container);
     const SRMGraph graph = FullGraph();
-    EXPECT_TRUE(SameGraph(ReadSaved<SRMGraph>(SaveRecord(graph)), graph));
+    EXPECT_TRUE(SameGraph(ReadBinary<SRMGraph>(SaveBinary(graph)), graph));
     EXPECT_TRUE(SameGraph(ReadXml<SRMGraph>(WriteXml(graph, "Graph"), "Graph"), graph));
 }
 
@@ -193,9 +171,9 @@ TEST(GraphContainerTest, ContainerOrGraphWithoutSeasonReadsSeasonZero) {
          }},
         {"graph XML", [] { return ReadXml("<base><Graph/></base>", "Graph", FullGraph()).Season; }},
         {"container binary",
-         [] { return ReadSaved(SavedInChunkOne([](IStructureSaver*) {}), FullContainer()).Season; }},
+         [] { return ReadBinary(SavedInChunkOne([](IStructureSaver*) {}), FullContainer()).Season; }},
         {"graph binary",
-         [] { return ReadSaved(SavedInChunkOne([](IStructureSaver*) {}), FullGraph()).Season; }},
+         [] { return ReadBinary(SavedInChunkOne([](IStructureSaver*) {}), FullGraph()).Season; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,7 +216,7 @@ TEST(GraphContainerTest, GraphLoader) {
         if (c.file != nullptr)
             folder.Write(c.file, c.contents);
         SRMGraph graph;
-        EXPECT_EQ(LoadRMRecord("graphs\\ring", "", false, RECORD, "Graph", graph), c.loaded);
+        EXPECT_EQ(LoadRMRecord("graphs\\ring", "", false, RECORD_CHUNK, "Graph", graph), c.loaded);
         EXPECT_TRUE(SameGraph(graph, c.expected));
     }
 }
@@ -247,7 +225,7 @@ TEST(GraphContainerTest, ContainerLoader) {
     CMainStorageFolder folder;
     folder.Write("data/containers/village.xml", WriteXml(FullContainer(), "Container"));
     SRMContainer container;
-    EXPECT_TRUE(LoadRMRecord("containers\\village", "", false, RECORD, "Container", container));
+    EXPECT_TRUE(LoadRMRecord("containers\\village", "", false, RECORD_CHUNK, "Container", container));
     ExpectSameContainer(container, FullContainer());
 }
 

@@ -6,6 +6,7 @@
 #include "game/mapgen/RecordForms.h"
 #include "game/mapgen/records/RMImageCreateParameter.h"
 #include "game/mapgen/records/RMMiniMapCreateParameter.h"
+#include "tests/game/mapgen/records/RecordRoundTrips.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
 
@@ -61,18 +62,6 @@ SRMMiniMapCreateParameter ReadSeasonFile(const std::string& xml) {
     ReadTree(xml,
              [&](IDataTree* tree) { SerializeTreeRecord(tree, MINIMAP_PARAMETERS_ELEMENT, parameters); });
     return parameters;
-}
-
-template <class Record>
-Record ReadBinary(const Bytes& bytes) {
-    Record record;
-    SerializeRecord(Open(bytes).Get(), 1, record);
-    return record;
-}
-
-template <class Record>
-Bytes SaveBinary(Record& record) {
-    return Save([&](IStructureSaver* saver) { SerializeRecord(saver, 1, record); });
 }
 
 TEST(MiniMapParametersTest, ASeasonFileAndItsBinaryFormReadAlike) {

@@ -8,12 +8,12 @@
 #include "game/mapgen/RecordForms.h"
 #include "game/mapgen/records/RMTemplate.h"
 #include "tests/game/mapgen/records/ChunkWalk.h"
+#include "tests/game/mapgen/records/RecordRoundTrips.h"
 #include "tests/support/MainStorageFolder.h"
 #include "tests/support/TreeTestSupport.h"
 
 namespace {
 
-constexpr ChunkID RECORD = 1;
 constexpr int SEASON_WINTER = 2;
 
 SRMTemplate SmallTemplate() {
@@ -90,25 +90,23 @@ void ExpectSameTemplate(const SRMTemplate& a, const SRMTemplate& b) {
     EXPECT_EQ(a.MODVersion, b.MODVersion);
 }
 
-Bytes SavedTemplate(SRMTemplate tmpl) {
-    return Save([&](IStructureSaver* saver) { SerializeRecord(saver, RECORD, tmpl); });
-}
-
 std::string TemplateXml(SRMTemplate tmpl) {
     return WriteTree([&](IDataTree* tree) { SerializeTreeRecord(tree, "Template", tmpl); });
 }
 
 // The binary form as written, read back into `into`.
-void ReadSaved(const Bytes& saved, SRMTemplate& into) { SerializeRecord(Open(saved).Get(), RECORD, into); }
+void ReadSavedTemplate(const Bytes& saved, SRMTemplate& into) {
+    SerializeRecord(Open(saved).Get(), RECORD_CHUNK, into);
+}
 
-void ReadXml(const std::string& xml, SRMTemplate& into) {
+void ReadTemplateXml(const std::string& xml, SRMTemplate& into) {
     ReadTree(xml, [&](IDataTree* tree) { SerializeTreeRecord(tree, "Template", into); });
 }
 
 TEST(TemplateFormsTest, BinaryChunksComeInNumberOrderWithoutChunk21) {
     SRMTemplate tmpl = SmallTemplate();
     const std::vector<SWalkedChunk> chunks =
-        SavedRecordChunks([&](IStructureSaver* saver) { SerializeRecord(saver, RECORD, tmpl); });
+        SavedRecordChunks([&](IStructureSaver* saver) { SerializeRecord(saver, RECORD_CHUNK, tmpl); });
     std::vector<int> ids;
     for (const SWalkedChunk& chunk : chunks)
         ids.push_back(chunk.id);
@@ -158,10 +156,10 @@ TEST(TemplateFormsTest, XmlHoldsTheMembersInTableOrder) {
 TEST(TemplateFormsTest, RoundTripsInBothForms) {
     const SRMTemplate tmpl = SmallTemplate();
     SRMTemplate fromBinary;
-    ReadSaved(SavedTemplate(tmpl), fromBinary);
+    ReadSavedTemplate(SaveBinary(tmpl), fromBinary);
     ExpectSameTemplate(fromBinary, tmpl);
     SRMTemplate fromXml;
-    ReadXml(TemplateXml(tmpl), fromXml);
+    ReadTemplateXml(TemplateXml(tmpl), fromXml);
     ExpectSameTemplate(fromXml, tmpl);
 }
 
@@ -192,7 +190,7 @@ TEST(TemplateFormsTest, ReadingFillsOnlyEmptyDiplomacies) {
         tmpl.UnitCreations.Resize(4);
         tmpl.UnitCreations.FillDefaults();
         tmpl.Diplomacies.clear();
-        ReadXml(c.xml, tmpl);
+        ReadTemplateXml(c.xml, tmpl);
         EXPECT_EQ(tmpl.Diplomacies, c.diplomacies);
         EXPECT_EQ(Parties(tmpl.UnitCreations), c.parties);
     }
@@ -203,14 +201,15 @@ TEST(TemplateFormsTest, ReadingWithoutSeasonGivesSeasonZero) {
         const char* what;
         std::function<void(SRMTemplate&)> read;
     } cases[] = {
-        {"XML", [](SRMTemplate& tmpl) { ReadXml("<base><Template SeasonFolder=\"x\"/></base>", tmpl); }},
+        {"XML",
+         [](SRMTemplate& tmpl) { ReadTemplateXml("<base><Template SeasonFolder=\"x\"/></base>", tmpl); }},
         {"binary",
          [](SRMTemplate& tmpl) {
-             ReadSaved(SavedInChunkOne([](IStructureSaver* saver) {
-                           std::string folder = "summer";
-                           SerializeString(saver, 6, folder);
-                       }),
-                       tmpl);
+             ReadSavedTemplate(SavedInChunkOne([](IStructureSaver* saver) {
+                                   std::string folder = "summer";
+                                   SerializeString(saver, 6, folder);
+                               }),
+                               tmpl);
          }},
     };
     for (const auto& c : cases) {
@@ -224,7 +223,7 @@ TEST(TemplateFormsTest, ReadingWithoutSeasonGivesSeasonZero) {
 
 TEST(TemplateFormsTest, TemplateWithoutDefaultFieldIndexKeepsMinusOne) {
     SRMTemplate tmpl;
-    ReadXml(
+    ReadTemplateXml(
         "<base><Template Season=\"1\"><Fields><Elements><item>a</item></Elements></Fields></Template></base>",
         tmpl);
     EXPECT_EQ(tmpl.DefaultFieldIndex, -1);
@@ -243,7 +242,7 @@ TEST(TemplateFormsTest, LoadRMTemplateReadsEitherFile) {
         {"XML", "data/templates/ring.xml", TemplateXml(SmallTemplate()), false, true, "Forest"},
         {"binary", "data/templates/ring.bin",
          [] {
-             const Bytes saved = SavedTemplate(SmallTemplate());
+             const Bytes saved = SaveBinary(SmallTemplate());
              return std::string(saved.begin(), saved.end());
          }(),
          true, true, "Forest"},
@@ -255,7 +254,8 @@ TEST(TemplateFormsTest, LoadRMTemplateReadsEitherFile) {
         folder.Write(c.file, c.contents);
         SRMTemplate tmpl;
         tmpl.Place = "kept";
-        EXPECT_EQ(LoadRMTemplate("templates\\ring", ".bin", c.packed, RECORD, "Template", &tmpl), c.loaded);
+        EXPECT_EQ(LoadRMTemplate("templates\\ring", ".bin", c.packed, RECORD_CHUNK, "Template", &tmpl),
+                  c.loaded);
         EXPECT_EQ(tmpl.Place, c.place);
     }
 }

@@ -8,6 +8,7 @@
 #include "game/mapgen/RecordForms.h"
 #include "game/mapgen/records/RMContext.h"
 #include "game/mapgen/records/WeightVectorForms.h"
+#include "tests/game/mapgen/records/RecordRoundTrips.h"
 #include "tests/game/mapgen/records/RecordSamples.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
@@ -27,30 +28,6 @@ std::string Entry(const std::string& key, const std::string& element, int weight
 std::string TableWithEntries(const std::string& entries) {
     return "<base><Table><PlaceHolders><item><data>" + entries +
            "</data></item></PlaceHolders></Table></base>";
-}
-
-template <class Record>
-Record ReadXML(const std::string& xml, const char* element) {
-    Record record;
-    ReadTree(xml, [&](IDataTree* tree) { SerializeTreeRecord(tree, element, record); });
-    return record;
-}
-
-template <class Record>
-std::string WriteXML(Record& record, const char* element) {
-    return WriteTree([&](IDataTree* tree) { SerializeTreeRecord(tree, element, record); });
-}
-
-template <class Record>
-Bytes SaveBinary(Record& record) {
-    return Save([&](IStructureSaver* saver) { SerializeRecord(saver, 1, record); });
-}
-
-template <class Record>
-Record ReadBinary(const Bytes& bytes) {
-    Record record;
-    SerializeRecord(Open(bytes).Get(), 1, record);
-    return record;
 }
 
 // The keys of player 0's entries as a written unit table spells them.
@@ -75,11 +52,11 @@ std::vector<std::string> WrittenKeys(const std::string& xml) {
 
 TEST(UnitsTableTest, AContextRoundTripsInBothForms) {
     SRMContext stored = Chapter();
-    const SRMContext fromXML = ReadXML<SRMContext>(WriteXML(stored, CONTEXT_ELEMENT), CONTEXT_ELEMENT);
+    const SRMContext fromXML = ReadXml<SRMContext>(WriteXml(stored, CONTEXT_ELEMENT), CONTEXT_ELEMENT);
     const SRMContext fromBinary = ReadBinary<SRMContext>(SaveBinary(stored));
     EXPECT_TRUE(SameContext(fromXML, stored));
     // Files hold the three members in this order.
-    const std::string xml = WriteXML(stored.Levels[0], "Table");
+    const std::string xml = WriteXml(stored.Levels[0], "Table");
     EXPECT_LT(xml.find("<UnitCreation"), xml.find("<RandomMissionBonus"));
     EXPECT_LT(xml.find("<RandomMissionBonus"), xml.find("<PlaceHolders"));
     EXPECT_NE(xml.find("<PlaceHolders"), std::string::npos);
@@ -91,7 +68,7 @@ TEST(UnitsTableTest, ThreeLevelsItemsGiveThreeTables) {
     const std::string level = "<item><RandomMissionBonus><item Weight=\"1\"><RPGStats>";
     const std::string end = "</RPGStats></item></RandomMissionBonus></item>";
     const SRMContext context =
-        ReadXML<SRMContext>("<base><ChapterUnitsTable><Levels>" + level + "easy" + end + level + "normal" +
+        ReadXml<SRMContext>("<base><ChapterUnitsTable><Levels>" + level + "easy" + end + level + "normal" +
                                 end + level + "hard" + end + "</Levels></ChapterUnitsTable></base>",
                             CONTEXT_ELEMENT);
     ASSERT_EQ(context.Levels.size(), 3u);
@@ -101,16 +78,16 @@ TEST(UnitsTableTest, ThreeLevelsItemsGiveThreeTables) {
 
 TEST(UnitsTableTest, ClassNamesAreReadInAnyCaseAndWrittenAsTheTableSpellsThem) {
     SRMTemplateUnitsTable table =
-        ReadXML<SRMTemplateUnitsTable>(TableWithEntries(Entry("Artillery Gun", "zis_3", 2)), "Table");
+        ReadXml<SRMTemplateUnitsTable>(TableWithEntries(Entry("Artillery Gun", "zis_3", 2)), "Table");
     ASSERT_EQ(table.PlaceHolders.size(), 1u);
     ASSERT_EQ(table.PlaceHolders[0].size(), 1u);
     ASSERT_EQ(table.PlaceHolders[0].count(ARTILLERY_GUN), 1u);
     EXPECT_TRUE(SameTable(table.PlaceHolders[0][ARTILLERY_GUN], WeightTable<std::string>({"zis_3"}, {2})));
-    EXPECT_EQ(WrittenKeys(WriteXML(table, "Table")), std::vector<std::string>{"artillery gun"});
+    EXPECT_EQ(WrittenKeys(WriteXml(table, "Table")), std::vector<std::string>{"artillery gun"});
 }
 
 TEST(UnitsTableTest, UnknownClassNamesCollapseIntoOneEntry) {
-    SRMTemplateUnitsTable table = ReadXML<SRMTemplateUnitsTable>(
+    SRMTemplateUnitsTable table = ReadXml<SRMTemplateUnitsTable>(
         TableWithEntries(Entry("cavalry", "cossack", 4) + Entry("artillery  gun", "zis_3", 2)), "Table");
     ASSERT_EQ(table.PlaceHolders.size(), 1u);
     ASSERT_EQ(table.PlaceHolders[0].size(), 1u);
@@ -119,10 +96,10 @@ TEST(UnitsTableTest, UnknownClassNamesCollapseIntoOneEntry) {
     EXPECT_TRUE(SameTable(kept, WeightTable<std::string>({"cossack"}, {4})) ||
                 SameTable(kept, WeightTable<std::string>({"zis_3"}, {2})));
 
-    const std::string written = WriteXML(table, "Table");
+    const std::string written = WriteXml(table, "Table");
     EXPECT_EQ(WrittenKeys(written), std::vector<std::string>{""});
     EXPECT_TRUE(
-        SamePlaceHolders(ReadXML<SRMTemplateUnitsTable>(written, "Table").PlaceHolders, table.PlaceHolders));
+        SamePlaceHolders(ReadXml<SRMTemplateUnitsTable>(written, "Table").PlaceHolders, table.PlaceHolders));
 }
 
 TEST(UnitsTableTest, ATableWithoutUnitCreationHoldsTwoDefaultEntries) {
@@ -132,7 +109,7 @@ TEST(UnitsTableTest, ATableWithoutUnitCreationHoldsTwoDefaultEntries) {
             EXPECT_EQ(unit.PartyName, DEFAULT_PARTY_NAME);
         ASSERT_EQ(table.RandomMissionBonus.size(), 1u);
     };
-    check(ReadXML<SRMTemplateUnitsTable>(
+    check(ReadXml<SRMTemplateUnitsTable>(
         "<base><Table><RandomMissionBonus><item><RPGStats>hero</RPGStats></item></RandomMissionBonus>"
         "</Table></base>",
         "Table"));
@@ -141,7 +118,7 @@ TEST(UnitsTableTest, ATableWithoutUnitCreationHoldsTwoDefaultEntries) {
 }
 
 TEST(UnitsTableTest, ANewBonusEntryWithoutAWeightHasWeightZero) {
-    const auto table = ReadXML<SRMTemplateUnitsTable>(
+    const auto table = ReadXml<SRMTemplateUnitsTable>(
         "<base><Table><RandomMissionBonus><item><RPGStats>hero</RPGStats></item></RandomMissionBonus>"
         "</Table></base>",
         "Table");
@@ -206,8 +183,8 @@ TEST(UnitsTableTest, AContextIsWrittenAsTheSameBytesEveryTime) {
     }
     EXPECT_EQ(SaveBinary(first), SaveBinary(first));
     EXPECT_EQ(SaveBinary(first), SaveBinary(second));
-    EXPECT_EQ(WriteXML(first, CONTEXT_ELEMENT), WriteXML(first, CONTEXT_ELEMENT));
-    EXPECT_EQ(WriteXML(first, CONTEXT_ELEMENT), WriteXML(second, CONTEXT_ELEMENT));
+    EXPECT_EQ(WriteXml(first, CONTEXT_ELEMENT), WriteXml(first, CONTEXT_ELEMENT));
+    EXPECT_EQ(WriteXml(first, CONTEXT_ELEMENT), WriteXml(second, CONTEXT_ELEMENT));
 }
 
 }  // namespace

@@ -23,8 +23,7 @@
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
 
-using namespace NCommandTest;
-
+namespace NCommandTest {
 namespace {
 
 constexpr int FEEDBACK_CHANNEL = 2;
@@ -325,3 +324,4 @@ TEST_F(AILogicCommandsTest, CommandsDriveTheStandInWorld) {
 }
 
 }  // namespace
+}  // namespace NCommandTest

@@ -18,8 +18,7 @@
 #include "tests/game/multiplayer/commands/CommandTestSupport.h"
 #include "tests/support/HeapMeter.h"
 
-using namespace NCommandTest;
-
+namespace NCommandTest {
 namespace {
 
 constexpr int TARGET_ID = 9;
@@ -187,3 +186,4 @@ TEST(CommandFormsTest, AUnitCommandFromTheWireHasNoTargetAndNoExplosion) {
 }
 
 }  // namespace
+}  // namespace NCommandTest

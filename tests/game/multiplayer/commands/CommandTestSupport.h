@@ -60,7 +60,7 @@ public:
     void RegisterGroup(IRefCount* const* units, int count, GroupID group) override {
         std::string call = "RegisterGroup " + std::to_string(group) + ":";
         for (int i = 0; i < count; ++i)
-            call += " " + std::to_string(GetObjectID(units[i]));
+            call.append(" ").append(std::to_string(GetObjectID(units[i])));
         vCalls.push_back(call);
     }
     void UnregisterGroup(GroupID group) override {

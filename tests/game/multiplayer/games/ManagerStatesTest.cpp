@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -166,22 +167,21 @@ TEST_F(ManagerStatesTest, OnlyLeavingOrReturningEndsAGame) {
 }
 
 TEST_F(ManagerStatesTest, AResetDropsTheStageAndTheOnlineKindKeepsItsChat) {
-    using FReset = SResetOutcome (ManagerStatesTest::*)();
     struct SCase {
         const char* name;
-        FReset reset;
+        std::function<SResetOutcome()> reset;
         const std::type_info& listType;
         bool chatKept;
     };
     const SCase cases[] = {
-        {"LAN", &ManagerStatesTest::ResetLaidStage<CLanMultiplayer>, typeid(CLanServersList), false},
-        {"Internet", &ManagerStatesTest::ResetLaidStage<CInternetMultiplayer>, typeid(CInternetServersList),
+        {"LAN", [this] { return ResetLaidStage<CLanMultiplayer>(); }, typeid(CLanServersList), false},
+        {"Internet", [this] { return ResetLaidStage<CInternetMultiplayer>(); }, typeid(CInternetServersList),
          false},
-        {"online", &ManagerStatesTest::ResetLaidStage<CGameSpyMultiplayer>, typeid(CGameSpyServersList),
+        {"online", [this] { return ResetLaidStage<CGameSpyMultiplayer>(); }, typeid(CGameSpyServersList),
          true},
     };
     for (const SCase& test : cases) {
-        const SResetOutcome outcome = (this->*test.reset)();
+        const SResetOutcome outcome = test.reset();
         EXPECT_EQ(outcome.state, MULTIPLAYER_STATE_SERVERS_LIST) << test.name;
         ASSERT_NE(outcome.listType, nullptr) << test.name;
         EXPECT_EQ(*outcome.listType, test.listType) << test.name;

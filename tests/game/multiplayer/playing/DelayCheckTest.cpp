@@ -5,9 +5,8 @@
 #include "tests/support/InProcessNetDriver.h"
 #include "tests/support/RegistrySlot.h"
 
+namespace NPlayingTest {
 namespace {
-
-using namespace NPlayingTest;
 
 TEST(DelayCheckTest, ReportsALaggingPeerOnceWhenHisLagBeginsAndOnceWhenItEnds) {
     AddGameClasses();
@@ -44,3 +43,4 @@ TEST(DelayCheckTest, ReportsALaggingPeerOnceWhenHisLagBeginsAndOnceWhenItEnds) {
 }
 
 }  // namespace
+}  // namespace NPlayingTest

@@ -7,9 +7,8 @@
 #include "tests/game/multiplayer/playing/PlayingTestSupport.h"
 #include "tests/outside/network/NetTestSupport.h"
 
+namespace NPlayingTest {
 namespace {
-
-using namespace NPlayingTest;
 
 constexpr int VERSION = 1;
 
@@ -148,3 +147,4 @@ TEST_F(GamePlayingLoopbackTest, ADroppedPlayerIsGoneOnBothSides) {
 }
 
 }  // namespace
+}  // namespace NPlayingTest

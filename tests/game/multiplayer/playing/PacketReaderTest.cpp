@@ -2,9 +2,8 @@
 
 #include "tests/game/multiplayer/playing/PlayingTestSupport.h"
 
+namespace NPlayingTest {
 namespace {
-
-using namespace NPlayingTest;
 
 Bytes Int32Bytes(int32_t value) {
     Bytes bytes(4);
@@ -151,3 +150,4 @@ TEST_F(PacketReaderTest, OnlyTheFirstRecordOfAPeerAndOfTheUsedSlotsEnterTheGame)
 }
 
 }  // namespace
+}  // namespace NPlayingTest

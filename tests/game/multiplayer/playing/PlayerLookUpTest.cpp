@@ -2,9 +2,8 @@
 
 #include "tests/game/multiplayer/playing/PlayingTestSupport.h"
 
+namespace NPlayingTest {
 namespace {
-
-using namespace NPlayingTest;
 
 CRefPtr<CGamePlaying> Game(const std::vector<uint8_t>& sides) {
     std::vector<SMultiplayerPlayerInfo> players = ThreePlayers();
@@ -71,3 +70,4 @@ TEST(PlayerLookUpTest, CountsTheAlliesBySideOurselvesIncluded) {
 }
 
 }  // namespace
+}  // namespace NPlayingTest

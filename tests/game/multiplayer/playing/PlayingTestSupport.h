@@ -61,10 +61,12 @@ inline std::string TakeRecords(IGamePlaying* game) {
         IMultiplayer::CCommand* record = game->GetNextCommand();
         if (record == nullptr)
             break;
-        text += (text.empty() ? "" : " ") + std::to_string(record->kind) + ":" +
-                std::to_string(record->player) + ":" + std::to_string(record->parameter);
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(record->kind) + ":" + std::to_string(record->player) + ":" +
+                std::to_string(record->parameter);
         if (auto* command = dynamic_cast<IAILogicCommand*>(record->payload.Get()))
-            text += "/" + std::to_string(NCommandTest::WireBytes(command).at(0));
+            text.append("/").append(std::to_string(NCommandTest::WireBytes(command).at(0)));
     }
     return text;
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,11 +31,12 @@ constexpr const char* TRANSPORT_TIME_OUT_MS = "60000";
 constexpr auto SHORT_STOP = std::chrono::milliseconds(4000);
 // Blocks a machine plays on after a lag ends or a player is dropped.
 constexpr int BLOCKS_PLAYED_ON = 5;
-constexpr auto LAG_LIMIT = std::chrono::milliseconds(20000);
-// The victim's script ends by the parent's kill long before.
-constexpr auto VICTIM_LIMIT = std::chrono::milliseconds(50000);
+// Only a hang reaches it, however slowly a crowded machine plays.
+constexpr auto LAG_LIMIT = std::chrono::milliseconds(60000);
+// Past all the parent's waits together: the victim's script ends by the
+// parent's kill.
+constexpr auto VICTIM_LIMIT = std::chrono::milliseconds(300000);
 
-const char* const PLAYER_NAMES[] = {"Host", "Tom", "Ann"};
 constexpr int MACHINES = 3;
 // The machine the parent stops: a client, so that the host's room is not
 // what goes.
@@ -281,12 +283,29 @@ TEST_F(LockStepLagProcessTest, AStoppedPlayerIsReportedLaggingThenInStepAndAtLas
         sums.push_back(*logged);
     }
     const std::vector<uint32_t>& host = sums[0];
-    EXPECT_EQ(FirstDifference(sums[1], host), std::min(sums[1].size(), host.size()));
     EXPECT_EQ(FirstDifference(sums[VICTIM], host), sums[VICTIM].size());
-    const int dropped = NumberAfter(Watchers()[0]->WaitForLine("dropped"), "dropped %d");
-    EXPECT_GE(std::min(sums[1].size(), host.size()),
-              static_cast<size_t>(dropped + BLOCKS_PLAYED_ON * DEFAULT_BLOCK_LENGTH));
     EXPECT_GT(host.size(), sums[VICTIM].size());
+    // The victim may have stopped with his last block sent to one of them
+    // and not yet to the other: each waits for him at a boundary of its own
+    // and sees the drop there. So each counts the blocks it played on from
+    // its own sight of the drop, and its log ends with its report.
+    size_t shared = host.size();
+    int firstSight = std::numeric_limits<int>::max();
+    for (int index = 0; index < MACHINES; ++index) {
+        if (index == VICTIM)
+            continue;
+        CSessionProcess& watcher = *vMachines[static_cast<size_t>(index)];
+        const int dropped = NumberAfter(watcher.WaitForLine("dropped"), "dropped %d");
+        const int played = NumberAfter(watcher.WaitForLine("played"), "played %d");
+        ASSERT_GE(dropped, 0) << watcher.Lines();
+        EXPECT_GE(played - dropped, BLOCKS_PLAYED_ON * DEFAULT_BLOCK_LENGTH) << watcher.Lines();
+        EXPECT_EQ(sums[static_cast<size_t>(index)].size(), static_cast<size_t>(played)) << watcher.Lines();
+        shared = std::min(shared, sums[static_cast<size_t>(index)].size());
+        firstSight = std::min(firstSight, dropped);
+    }
+    EXPECT_EQ(FirstDifference(sums[1], host), shared);
+    EXPECT_GE(shared, static_cast<size_t>(firstSight + BLOCKS_PLAYED_ON * DEFAULT_BLOCK_LENGTH))
+        << AllLines();
 }
 
 }  // namespace

@@ -37,6 +37,8 @@
 
 // The transceiver's kind of a LAN game.
 constexpr int LAN_GAME_KIND = 0;
+// The players of the machines, the host's first.
+const char* const PLAYER_NAMES[] = {"Host", "Tom", "Ann"};
 // The room map's players: every machine's world has units of each.
 constexpr int MAP_PLAYERS = 4;
 constexpr int UNITS_PER_PLAYER = 2;

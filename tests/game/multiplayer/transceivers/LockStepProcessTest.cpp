@@ -23,8 +23,6 @@ constexpr int NOTICE_GAME_SPLIT = 7;
 // From the host's start: the room, its start and the played segments.
 constexpr auto GAME_LIMIT = std::chrono::milliseconds(60000);
 
-const char* const PLAYER_NAMES[] = {"Host", "Tom", "Ann"};
-
 struct SGameCase {
     const char* name;
     int machines;

@@ -18,15 +18,6 @@ using Lines = std::vector<std::string>;
 
 const std::string BLOCK_END_ONLY = "\x0c";
 
-// The AI logic's steps before the first time it logged `line`; -1 when it
-// never did.
-int StepsBefore(const Lines& log, const std::string& line) {
-    const auto found = std::find(log.begin(), log.end(), line);
-    if (found == log.end())
-        return -1;
-    return static_cast<int>(std::count(log.begin(), found, "Segment"));
-}
-
 std::string UnitLine(int code, int group, int player) {
     return FormatString("UnitCommand %d %d player %d fromAI 0", code, group, player);
 }

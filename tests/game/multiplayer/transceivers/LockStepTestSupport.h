@@ -9,6 +9,7 @@
 // advances only through Frame. The players come from the test, not from the
 // staging room's variables.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -201,6 +202,13 @@ inline IAILogicCommand* PlayerOrder(int player, int code) {
     order.Command = code;
     order.FromAIFlag = false;
     return new CUnitCommand(order, 1, player);
+}
+
+// The AI logic's steps before the first time it logged `line`; -1 when it
+// never did.
+inline int StepsBefore(const CCallLog& log, const std::string& line) {
+    const auto found = std::find(log.begin(), log.end(), line);
+    return found == log.end() ? -1 : static_cast<int>(std::count(log.begin(), found, "Segment"));
 }
 
 // The game time advances only through Frame, by whole milliseconds.

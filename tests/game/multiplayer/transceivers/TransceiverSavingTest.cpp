@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -39,11 +38,6 @@ SRun RunAndTake(CLockStepGame& game, int segments) {
     run.packets.assign(game.pManager->vPackets.begin() + static_cast<std::ptrdiff_t>(sent),
                        game.pManager->vPackets.end());
     return run;
-}
-
-int StepsBefore(const Lines& log, const std::string& line) {
-    const auto found = std::find(log.begin(), log.end(), line);
-    return found == log.end() ? -1 : static_cast<int>(std::count(log.begin(), found, "Segment"));
 }
 
 SUnitOrder Order(int code) {

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int RIFLEMAN_CLASS = 0x10001;
 constexpr int SCRIPT_ERROR_CHANNEL = 2;
 
 // Unit types, and campaign, chapter and mission descriptions by kind and name.

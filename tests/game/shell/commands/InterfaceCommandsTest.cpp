@@ -22,7 +22,7 @@
 
 namespace {
 
-class CRecordingInput : public CNullInput {
+class CPostRecordingInput : public CNullInput {
 public:
     void PostMessage(int code, int param) override {
         LogCall(FormatString("PostMessage 0x%x %d", code, param));
@@ -127,7 +127,7 @@ struct InterfaceCommandsExecTest : ::testing::Test {
     }
 
     CRefPtr<CRecordingMainLoop> mainLoop = new CRecordingMainLoop;
-    CRefPtr<CRecordingInput> input = new CRecordingInput;
+    CRefPtr<CPostRecordingInput> input = new CPostRecordingInput;
     CRefPtr<CRecordingSFX> sfx = new CRecordingSFX;
 };
 
@@ -244,8 +244,9 @@ TEST(InterfaceCommandsSaveTest, ChunksOfEachCommand) {
         {AnyTimed<CICExitGame>(nullptr), {}},
     };
     for (const auto& c : cases) {
-        const Bytes bytes = Save([&](IStructureSaver* saver) { c.command->Serialize(saver); });
-        EXPECT_EQ(bytes, SavedStream(c.data)) << typeid(*c.command.Get()).name();
+        IInterfaceCommand& command = *c.command;
+        const Bytes bytes = Save([&](IStructureSaver* saver) { command.Serialize(saver); });
+        EXPECT_EQ(bytes, SavedStream(c.data)) << typeid(command).name();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/shell/inspector/FilesInspectorEntryCollector.h"
+#include "tests/game/shell/inspector/CollectorFixture.h"
 #include "tests/support/SaverTestSupport.h"
 
 namespace {
@@ -21,12 +22,6 @@ const Names NAMES = {
     "maps\\single.xml",
     ".xml",
 };
-
-CRefPtr<CFilesInspectorEntryCollector> Collector(const char* pattern) {
-    CRefPtr<CFilesInspectorEntryCollector> collector = new CFilesInspectorEntryCollector;
-    collector->Configure(pattern);
-    return collector;
-}
 
 Names Collect(IFilesInspectorEntryCollector* collector, const Names& names = NAMES) {
     for (const std::string& name : names)

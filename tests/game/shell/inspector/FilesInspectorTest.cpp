@@ -14,6 +14,7 @@
 #include "kavio/storage/FileSystem.h"
 #include "kavio/storage/MemFileSystem.h"
 #include "kavio/storage/ZipFileSystem.h"
+#include "tests/game/shell/inspector/CollectorFixture.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/StorageFixtures.h"
 
@@ -32,12 +33,6 @@ private:
     std::string sName;
     Names* pLog;
 };
-
-CRefPtr<CFilesInspectorEntryCollector> Collector(const char* pattern) {
-    CRefPtr<CFilesInspectorEntryCollector> collector = new CFilesInspectorEntryCollector;
-    collector->Configure(pattern);
-    return collector;
-}
 
 Names Files(IFilesInspector* inspector, const std::string& name) {
     auto* collector = dynamic_cast<IFilesInspectorEntryCollector*>(inspector->GetEntry(name));

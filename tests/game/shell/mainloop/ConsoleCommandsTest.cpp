@@ -15,7 +15,7 @@
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
 
-using namespace NMainLoopTest;
+namespace NMainLoopTest {
 
 namespace {
 
@@ -147,3 +147,5 @@ TEST_F(ConsoleCommandsTest, WithoutAConsoleNothingHappens) {
     CRegistrySlot noConsole(SINGLETON_CONSOLE_BUFFER, nullptr);
     RunMainLoopConsoleCommands();
 }
+
+}  // namespace NMainLoopTest

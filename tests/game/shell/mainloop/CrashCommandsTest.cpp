@@ -13,7 +13,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
 
-using namespace NMainLoopTest;
+namespace NMainLoopTest {
 
 namespace {
 
@@ -147,3 +147,5 @@ TEST_F(CrashCommandsTest, AFailingEmergencySaveShowsItsMessageAndReturns) {
 
     EXPECT_EQ(stderrText.Take(), "ERROR: Unable to execute 'emergency save' command\n");
 }
+
+}  // namespace NMainLoopTest

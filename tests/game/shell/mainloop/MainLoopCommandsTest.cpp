@@ -13,7 +13,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
 
-using namespace NMainLoopTest;
+namespace NMainLoopTest {
 
 namespace {
 
@@ -172,3 +172,5 @@ TEST(MainLoopCommandNames, TheTableNamesTheKeyCommandsInOrderAndEndsWithANullNam
     EXPECT_EQ(table, expected);
     EXPECT_EQ(entry->name, nullptr);
 }
+
+}  // namespace NMainLoopTest

@@ -14,7 +14,7 @@
 #include "tests/game/shell/mainloop/MainLoopTestSupport.h"
 #include "tests/support/SaverTestSupport.h"
 
-using namespace NMainLoopTest;
+namespace NMainLoopTest {
 
 namespace {
 
@@ -468,3 +468,5 @@ TEST_F(MainLoopSaveTest, TheProgressHookSeesSixStepsEitherWay) {
         EXPECT_EQ(steps, expected);
     }
 }
+
+}  // namespace NMainLoopTest

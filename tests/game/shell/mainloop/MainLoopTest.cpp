@@ -6,7 +6,7 @@
 #include "tests/game/shell/mainloop/MainLoopTestSupport.h"
 #include "tests/support/TempFolder.h"
 
-using namespace NMainLoopTest;
+namespace NMainLoopTest {
 
 namespace {
 
@@ -407,3 +407,5 @@ TEST_F(MainLoopTest, MovieFramesAreNumberedPerSuccessfulCaptureOnActiveFramesOnl
         created += line == "images.CreateImage 4x3" ? 1 : 0;
     EXPECT_EQ(created, 1);
 }
+
+}  // namespace NMainLoopTest

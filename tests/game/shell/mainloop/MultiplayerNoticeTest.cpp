@@ -8,7 +8,7 @@
 
 #include "tests/game/shell/mainloop/MainLoopCommandsTestSupport.h"
 
-using namespace NMainLoopTest;
+namespace NMainLoopTest {
 
 namespace {
 
@@ -96,3 +96,5 @@ TEST_F(MultiplayerNoticeTest, ALineNeedsBothTextsButTheNoticeGoesOnWithout) {
     EXPECT_EQ(withoutTexts.vLog, calls);
     EXPECT_TRUE(withoutTexts.ConsoleLines(4).empty());
 }
+
+}  // namespace NMainLoopTest

@@ -9,7 +9,7 @@
 #include "tests/game/shell/mainloop/MainLoopCommandsTestSupport.h"
 #include "tests/support/TempFolder.h"
 
-using namespace NMainLoopTest;
+namespace NMainLoopTest {
 
 namespace {
 
@@ -100,3 +100,5 @@ TEST_F(ScreenshotTest, WithoutItsTextTheShotIsSavedSilently) {
     EXPECT_EQ(oGame.Read("screenshots/shot0000.tga"), "TGA 4x3");
     EXPECT_TRUE(services.ConsoleLines(4).empty());
 }
+
+}  // namespace NMainLoopTest

@@ -14,6 +14,7 @@
 #include "platform/win32/Library.h"
 #include "tests/game/shell/modules/ModuleFolder.h"
 #include "tests/support/DebugOutputCapture.h"
+#include "tests/support/KavioServicesSlot.h"
 
 namespace {
 
@@ -47,7 +48,9 @@ std::vector<IRefCount*> HeldObjects(ISingleton* registry) {
 // which a module never sees: the module binds to the kavio.dll of the program's
 // folder, whose registry then holds only Kavio's own services. The fixture
 // takes a load of that kavio.dll first, to look at the registry the module
-// is bound to before and after it loads.
+// is bound to before and after it loads. Unloading clears the program's own
+// registry, which its other tests go on using: Kavio's services come back
+// into it after the test.
 class ModuleEntryTest : public ::testing::TestWithParam<SModuleCase> {
 protected:
     void SetUp() override {
@@ -85,6 +88,7 @@ protected:
         return entries;
     }
 
+    CKavioServicesSlot oKavioServices;
     std::unique_ptr<SLoadedLibrary> pKavio;
     ISingleton* pRegistry = nullptr;
     std::vector<IRefCount*> vHeldBeforeLoading;

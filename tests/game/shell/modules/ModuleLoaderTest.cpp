@@ -14,20 +14,27 @@
 #include "tests/game/shell/modules/LoaderTestIDs.h"
 #include "tests/game/shell/modules/ModuleFolder.h"
 #include "tests/support/DebugOutputCapture.h"
+#include "tests/support/KavioServicesSlot.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestInChild.h"
 #include "tests/support/WorkingFolder.h"
 
 namespace {
 
 using GetCheckCountFunction = int (*)();
 
-// Loaded modules, whatever a failed assertion left, go with the test.
+// Loaded modules, whatever a failed assertion left, go with the test. The
+// registry that unloading clears is this program's own, which its other tests
+// go on using: Kavio's services come back into it after the test.
 class ModuleLoaderTest : public ::testing::Test {
 protected:
     void TearDown() override {
         const CDebugOutputCapture quiet;
         UnloadModules();
     }
+
+private:
+    CKavioServicesSlot oKavioServices;
 };
 
 bool IsLoaded(const std::string& path) { return GetModuleHandleA(path.c_str()) != nullptr; }
@@ -66,49 +73,54 @@ TEST_F(ModuleLoaderTest, RefusedLibrariesAreUnloadedWithTheirLine) {
 
 // Both modules of one identifier are kept and both factories merged: the
 // later one's creator wins, FindModule keeps the first. The finder's order is
-// the file system's, so the test reads which came first from the list.
+// the file system's, so the test reads which came first from the list. The
+// merged creators stay in this program's common factory once their modules
+// are gone, so the test runs in a process of its own.
 TEST_F(ModuleLoaderTest, TwoModulesOfOneIdentifier) {
-    CModuleFolder folder;
-    folder.Add("LoaderTestModule.testdll", "good.dll");
-    folder.Add("LoaderTestTwin.testdll", "twin.dll");
-    const CDebugOutputCapture output;
-    ASSERT_EQ(LoadModules(folder.Windows()), 2);
-    SModuleDescriptor* first = GetFirstModule();
-    SModuleDescriptor* second = GetNextModule();
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(GetNextModule(), nullptr);
-    EXPECT_EQ(GetModuleByIndex(0), first);
-    EXPECT_EQ(GetModuleByIndex(1), second);
-    EXPECT_EQ(GetModuleByIndex(2), nullptr);
-    EXPECT_EQ(GetModuleByIndex(-1), nullptr);
-    EXPECT_EQ(FindModule(LOADER_TEST_MODULE_ID), first);
-    EXPECT_EQ(FindModule(0x7E57FFFF), nullptr);
-    EXPECT_EQ(output.Text(), std::string("New module \"") + first->Name + "\" of version 0x100 loaded\n" +
-                                 "New module \"" + second->Name + "\" of version 0x100 loaded\n");
+    RunTestPartInChild([] {
+        CModuleFolder folder;
+        folder.Add("LoaderTestModule.testdll", "good.dll");
+        folder.Add("LoaderTestTwin.testdll", "twin.dll");
+        const CDebugOutputCapture output;
+        ASSERT_EQ(LoadModules(folder.Windows()), 2);
+        SModuleDescriptor* first = GetFirstModule();
+        SModuleDescriptor* second = GetNextModule();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(GetNextModule(), nullptr);
+        EXPECT_EQ(GetModuleByIndex(0), first);
+        EXPECT_EQ(GetModuleByIndex(1), second);
+        EXPECT_EQ(GetModuleByIndex(2), nullptr);
+        EXPECT_EQ(GetModuleByIndex(-1), nullptr);
+        EXPECT_EQ(FindModule(LOADER_TEST_MODULE_ID), first);
+        EXPECT_EQ(FindModule(0x7E57FFFF), nullptr);
+        EXPECT_EQ(output.Text(), std::string("New module \"") + first->Name + "\" of version 0x100 loaded\n" +
+                                     "New module \"" + second->Name + "\" of version 0x100 loaded\n");
 
-    const std::string goodPath = folder.Windows("good.dll");
-    HMODULE good = GetModuleHandleA(goodPath.c_str());
-    ASSERT_NE(good, nullptr);
-    const auto getCheckCount = reinterpret_cast<GetCheckCountFunction>(GetProcAddress(good, "GetCheckCount"));
-    ASSERT_NE(getCheckCount, nullptr);
-    EXPECT_EQ(getCheckCount(), 0);
-    AddModuleFactories();
-    EXPECT_EQ(getCheckCount(), 1);
+        const std::string goodPath = folder.Windows("good.dll");
+        HMODULE good = GetModuleHandleA(goodPath.c_str());
+        ASSERT_NE(good, nullptr);
+        const auto getCheckCount =
+            reinterpret_cast<GetCheckCountFunction>(GetProcAddress(good, "GetCheckCount"));
+        ASSERT_NE(getCheckCount, nullptr);
+        EXPECT_EQ(getCheckCount(), 0);
+        AddModuleFactories();
+        EXPECT_EQ(getCheckCount(), 1);
 
-    IObjectFactory* common = GetKavioBinding().pSLS->GetFactory();
-    ASSERT_NE(common, nullptr);
-    CRefPtr<IRefCount> object = common->CreateObject(LOADER_TEST_OBJECT_ID);
-    ASSERT_NE(object.Get(), nullptr);
-    EXPECT_EQ(second->Factory->GetObjectTypeID(object), LOADER_TEST_OBJECT_ID);
-    EXPECT_EQ(first->Factory->GetObjectTypeID(object), -1);
-    EXPECT_EQ(common->GetObjectTypeID(object), LOADER_TEST_OBJECT_ID);
-    object.Reset();
+        IObjectFactory* common = GetKavioBinding().pSLS->GetFactory();
+        ASSERT_NE(common, nullptr);
+        CRefPtr<IRefCount> object = common->CreateObject(LOADER_TEST_OBJECT_ID);
+        ASSERT_NE(object.Get(), nullptr);
+        EXPECT_EQ(second->Factory->GetObjectTypeID(object), LOADER_TEST_OBJECT_ID);
+        EXPECT_EQ(first->Factory->GetObjectTypeID(object), -1);
+        EXPECT_EQ(common->GetObjectTypeID(object), LOADER_TEST_OBJECT_ID);
+        object.Reset();
 
-    const bool goodFirst = std::string(first->Name) == "Loader test";
-    EXPECT_EQ(GetModulePath(goodFirst ? first : second), goodPath);
-    EXPECT_EQ(GetModulePath(goodFirst ? second : first), folder.Windows("twin.dll"));
-    EXPECT_EQ(GetModulePath(nullptr), "");
+        const bool goodFirst = std::string(first->Name) == "Loader test";
+        EXPECT_EQ(GetModulePath(goodFirst ? first : second), goodPath);
+        EXPECT_EQ(GetModulePath(goodFirst ? second : first), folder.Windows("twin.dll"));
+        EXPECT_EQ(GetModulePath(nullptr), "");
+    });
 }
 
 TEST_F(ModuleLoaderTest, UnloadingReleasesTheRegistryThenEveryModule) {
@@ -143,29 +155,32 @@ TEST_F(ModuleLoaderTest, UnloadingReleasesTheRegistryThenEveryModule) {
 
 // The program's own start: the install folder is the build's bin folder,
 // which holds the deliverables and the outside modules' stand-ins, and the
-// test modules under another suffix.
+// test modules under another suffix. It merges creators too, so it runs in a
+// process of its own as the test above does.
 TEST_F(ModuleLoaderTest, InstalledModulesAreLoadedAndMerged) {
-    const CTempFolder registryFolder;
-    SetRegistryFolder(registryFolder.Path().string());
-    const CTempFolder elsewhere;
-    const CWorkingFolder working(elsewhere.Path());
-    const CDebugOutputCapture quiet;
-    LoadInstalledModules();
-    SetRegistryFolder("");
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(GetProgramFolder()));
-    for (int moduleID : {0x100B0001, 0x10000000, 0x10030001, 0x10020001, 0x10090001, 0x10040001, 0x10060001,
-                         0x10070001, 0x100D0001, 0x100E0001, 0x100F0001})
-        EXPECT_NE(FindModule(moduleID), nullptr) << std::hex << moduleID;
-    EXPECT_EQ(FindModule(LOADER_TEST_MODULE_ID), nullptr);
+    RunTestPartInChild([] {
+        const CTempFolder registryFolder;
+        SetRegistryFolder(registryFolder.Path().string());
+        const CTempFolder elsewhere;
+        const CWorkingFolder working(elsewhere.Path());
+        const CDebugOutputCapture quiet;
+        LoadInstalledModules();
+        SetRegistryFolder("");
+        EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(GetProgramFolder()));
+        for (int moduleID : {0x100B0001, 0x10000000, 0x10030001, 0x10020001, 0x10090001, 0x10040001,
+                             0x10060001, 0x10070001, 0x100D0001, 0x100E0001, 0x100F0001})
+            EXPECT_NE(FindModule(moduleID), nullptr) << std::hex << moduleID;
+        EXPECT_EQ(FindModule(LOADER_TEST_MODULE_ID), nullptr);
 
-    IObjectFactory* common = GetKavioBinding().pSLS->GetFactory();
-    ASSERT_NE(common, nullptr);
-    for (int id : {0x10040001, 0x10060001, 0x10060002, 0x10060003, 0x10060004, 0x1006000F, 0x10070002,
-                   0x100D0002, 0x100E008A, 0x100E00CE, 0x100E00EC, 0x100F0002, 0x100F0019}) {
-        CRefPtr<IRefCount> object = common->CreateObject(id);
-        ASSERT_NE(object.Get(), nullptr) << std::hex << id;
-        EXPECT_EQ(common->GetObjectTypeID(object), id) << std::hex << id;
-    }
+        IObjectFactory* common = GetKavioBinding().pSLS->GetFactory();
+        ASSERT_NE(common, nullptr);
+        for (int id : {0x10040001, 0x10060001, 0x10060002, 0x10060003, 0x10060004, 0x1006000F, 0x10070002,
+                       0x100D0002, 0x100E008A, 0x100E00CE, 0x100E00EC, 0x100F0002, 0x100F0019}) {
+            CRefPtr<IRefCount> object = common->CreateObject(id);
+            ASSERT_NE(object.Get(), nullptr) << std::hex << id;
+            EXPECT_EQ(common->GetObjectTypeID(object), id) << std::hex << id;
+        }
+    });
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ public:
     }
 };
 
-class CRecordingGFX : public CNullGFX {
+class CDrawRecordingGFX : public CNullGFX {
 public:
     bool Clear(int rectCount, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                DWORD stencil) override {
@@ -137,7 +137,7 @@ public:
     void Show(bool show) override { Log(Format("Show %d", show)); }
 };
 
-IObjectFactory& ProgressFactory() {
+IObjectFactory& PlayerAndTextFactory() {
     static CBasicObjectFactory factory = [] {
         CBasicObjectFactory made;
         made.RegisterType<CRecordingPlayer>(CLASS_ID_VIDEO_PLAYER);
@@ -165,7 +165,7 @@ struct ProgressScreenTest : ::testing::Test {
     void SetUp() override {
         theLog.clear();
         theMovies = {{"movies\\progress\\sixty.bik", 60}, {"movies\\progress\\other.bik", 60}};
-        GetSLS_Hook()->AddFactory(&ProgressFactory());
+        GetSLS_Hook()->AddFactory(&PlayerAndTextFactory());
         texts->Init();
         storage.Write("textes\\strings.txt", Utf16File(L"caption#Loading the game"));
         texts->LoadTextTable("textes\\strings.txt");
@@ -200,7 +200,7 @@ struct ProgressScreenTest : ::testing::Test {
     }
 
     CMainStorage storage{EStorageKind::MEMORY};
-    CRefPtr<CRecordingGFX> gfx = new CRecordingGFX;
+    CRefPtr<CDrawRecordingGFX> gfx = new CDrawRecordingGFX;
     CRefPtr<CRecordingCursor> cursor = new CRecordingCursor;
     CRefPtr<CNullSFX> sfx = new CNullSFX;
     CRefPtr<CTextManager> texts = new CTextManager;

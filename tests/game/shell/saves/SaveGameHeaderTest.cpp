@@ -5,16 +5,11 @@
 
 #include <string>
 
+#include "tests/game/shell/saves/SaveFileBytes.h"
 #include "tests/support/MemoryStreams.h"
 #include "tests/support/SaverTestSupport.h"
 
 namespace {
-
-Bytes Text(const std::string& text) {
-    Bytes bytes = Int32(static_cast<int32_t>(text.size()));
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
-}
 
 // "UNKNOWN Title" as the file holds it.
 Bytes Title() {

@@ -21,6 +21,7 @@
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IGlobalVars.h"
 #include "tests/game/shell/commands/RecordingServices.h"
+#include "tests/game/shell/saves/SaveFileBytes.h"
 #include "tests/game/shell/text/TextFixture.h"
 #include "tests/support/MemoryStreams.h"
 #include "tests/support/SaverTestSupport.h"
@@ -31,7 +32,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class CRecordingProgress : public CTRefCount<IMovieProgressHook> {
+class CRecordingMovieProgress : public CTRefCount<IMovieProgressHook> {
 public:
     void SetNumSteps(int, float) override {}
     void Step() override {}
@@ -43,10 +44,10 @@ public:
     void Start(int stage) override { LogCall(FormatString("Progress.Start %d", stage)); }
 };
 
-IObjectFactory& ProgressFactory() {
+IObjectFactory& RecordingProgressFactory() {
     static CBasicObjectFactory factory = [] {
         CBasicObjectFactory made;
-        made.RegisterType<CRecordingProgress>(CLASS_ID_PROGRESS_SCREEN);
+        made.RegisterType<CRecordingMovieProgress>(CLASS_ID_PROGRESS_SCREEN);
         return made;
     }();
     return factory;
@@ -76,12 +77,6 @@ Bytes GameState(std::string state) {
     });
 }
 
-Bytes Text(const std::string& text) {
-    Bytes bytes = Int32(static_cast<int32_t>(text.size()));
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
-}
-
 Bytes Head(int32_t version, uint8_t random) {
     return Concat(
         {{'Q', '4', 'S', 0}, Int32(version), Int32(0), Text("c"), Text("m"), {random}, Int32(0), Int32(0)});
@@ -93,7 +88,7 @@ struct SavedGamesTest : ::testing::Test {
     void SetUp() override {
         CallLog().clear();
         GetKavioBinding().pSLS->AddFactory(GetModuleDescriptor()->Factory);
-        GetKavioBinding().pSLS->AddFactory(&ProgressFactory());
+        GetKavioBinding().pSLS->AddFactory(&RecordingProgressFactory());
         texts->Init();
         storage.Write("textes\\strings.txt",
                       Utf16File(L"game_saved#Game saved\r\ngame_loaded#Game loaded\r\n"));

@@ -8,7 +8,7 @@
 
 namespace {
 
-class CRecordingGFX : public CNullGFX {
+class CGammaRecordingGFX : public CNullGFX {
 public:
     void SetGamma(float brightness, float contrast, float gamma) override {
         vGammas.push_back({brightness, contrast, gamma});
@@ -25,7 +25,7 @@ public:
 };
 
 TEST(GammaRampTest, NeutralValuesGiveTheIdentityRampUpTo0xFF00) {
-    CRefPtr<CRecordingGFX> gfx = new CRecordingGFX;
+    CRefPtr<CGammaRecordingGFX> gfx = new CGammaRecordingGFX;
     BuildGammaRamp(0, 0, 0, gfx, true, true);
     ASSERT_EQ(gfx->vRamps.size(), 1u);
     const D3DGAMMARAMP& ramp = gfx->vRamps[0];
@@ -45,7 +45,7 @@ TEST(GammaRampTest, NeutralValuesGiveTheIdentityRampUpTo0xFF00) {
 // Full contrast: slope 3 from -1, so the lower third is black and the upper
 // third saturates.
 TEST(GammaRampTest, FullContrastClipsBothEnds) {
-    CRefPtr<CRecordingGFX> gfx = new CRecordingGFX;
+    CRefPtr<CGammaRecordingGFX> gfx = new CGammaRecordingGFX;
     BuildGammaRamp(0, 0.5f, 0, gfx, false, false);
     ASSERT_EQ(gfx->vRamps.size(), 1u);
     const D3DGAMMARAMP& ramp = gfx->vRamps[0];
@@ -79,14 +79,14 @@ TEST(GammaRampTest, BrightnessContrastAndGammaShapeTheRamp) {
         {0, 0, -0.5f, 255, 0xFF00},
     };
     for (const auto& test : CASES) {
-        CRefPtr<CRecordingGFX> gfx = new CRecordingGFX;
+        CRefPtr<CGammaRecordingGFX> gfx = new CGammaRecordingGFX;
         BuildGammaRamp(test.brightness, test.contrast, test.gamma, gfx, true, false);
         ASSERT_EQ(gfx->vRamps.size(), 1u);
         EXPECT_NEAR(gfx->vRamps[0].red[test.index], test.entry, 1)
             << test.brightness << " " << test.contrast << " " << test.gamma << " @" << test.index;
     }
-    CRefPtr<CRecordingGFX> raised = new CRecordingGFX;
-    CRefPtr<CRecordingGFX> lowered = new CRecordingGFX;
+    CRefPtr<CGammaRecordingGFX> raised = new CGammaRecordingGFX;
+    CRefPtr<CGammaRecordingGFX> lowered = new CGammaRecordingGFX;
     BuildGammaRamp(0, 0, 0.5f, raised, true, false);
     BuildGammaRamp(0, 0, -0.5f, lowered, true, false);
     EXPECT_GT(raised->vRamps[0].red[64], 64 * 256);
@@ -99,7 +99,7 @@ TEST(GammaRampTest, WithoutAnEngineNothingHappens) { BuildGammaRamp(0.1f, 0.2f, 
 TEST(GammaRampTest, ApplyingBeforeTheSystemsRunChangesNothing) {
     if (AreGameSystemsRunning())
         GTEST_SKIP() << "the game systems of this program already run";
-    CRefPtr<CRecordingGFX> gfx = new CRecordingGFX;
+    CRefPtr<CGammaRecordingGFX> gfx = new CGammaRecordingGFX;
     CRegistrySlot slot(SINGLETON_GFX, gfx);
     EXPECT_FALSE(ApplyGamma(true));
     EXPECT_FALSE(ApplyGamma(false));

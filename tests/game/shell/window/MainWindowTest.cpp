@@ -18,7 +18,7 @@ struct SMouseEvent {
     bool operator==(const SMouseEvent&) const = default;
 };
 
-class CRecordingInput : public CNullInput {
+class CMouseRecordingInput : public CNullInput {
 public:
     bool IsDeviceEnabled(int device) override { return device == INPUT_DEVICE_MOUSE && bMouseEnabled; }
     void AddMouseEvent(int device, int code, int state, DWORD /*time*/, int position) override {
@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(PostMessageA(GetMainWindow(), message, wParam, lParam));
     }
 
-    CRefPtr<CRecordingInput> pInput = new CRecordingInput;
+    CRefPtr<CMouseRecordingInput> pInput = new CMouseRecordingInput;
     CRegistrySlot oInputSlot{SINGLETON_INPUT, pInput};
 };
 

@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr DWORD WHITE = 0xFFFFFFFF;
-constexpr DWORD RED = 0xFFFF0000;
-constexpr DWORD GREEN = 0xFF00FF00;
-constexpr DWORD BLUE = 0xFF0000FF;
-const CTRect<float> SCREEN = {0, 0, 800, 600};
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 
 using SValueColor = CUINumberIndicator::SValueColor;
@@ -38,7 +33,7 @@ public:
 
 // Each call in order: the window's quads, its texts and the bar, which alone
 // comes without a texture.
-class COrderedVisitor : public CRecordingVisitor {
+class CIndicatorOrderVisitor : public CRecordingVisitor {
 public:
     void DrawRects(IGFXTexture* texture, int mode, const SDrawRect* rects, int count) override {
         vOrder.emplace_back(texture != nullptr ? "quads" : "bar");
@@ -52,17 +47,15 @@ public:
     std::vector<std::string> vOrder;
 };
 
-std::vector<float> Corners(const SDrawRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-
 // The thresholds' values, NaN written as a string so that tables compare.
-std::vector<std::string> Values(const std::vector<SValueColor>& colors) {
+std::vector<std::string> ThresholdValues(const std::vector<SValueColor>& colors) {
     std::vector<std::string> values;
     for (const SValueColor& each : colors)
         values.push_back(std::isnan(each.Value) ? "nan" : std::to_string(each.Value));
     return values;
 }
 
-std::vector<DWORD> Colors(const std::vector<SValueColor>& colors) {
+std::vector<DWORD> ThresholdColors(const std::vector<SValueColor>& colors) {
     std::vector<DWORD> result;
     for (const SValueColor& each : colors)
         result.push_back(each.Color);
@@ -226,7 +219,7 @@ TEST_F(UINumberIndicatorTest, AnAddedThresholdGoesAfterEveryOneNotAboveIt) {
         SCOPED_TRACE(tested.name);
         CTestIndicator* indicator = NewIndicator(tested.before);
         static_cast<IUINumberIndicator*>(indicator)->AddColor(tested.added, ADDED);
-        EXPECT_EQ(Colors(indicator->vColors), tested.order);
+        EXPECT_EQ(ThresholdColors(indicator->vColors), tested.order);
     }
     CTestIndicator* cleared = NewIndicator(three);
     static_cast<IUINumberIndicator*>(cleared)->ClearColors();
@@ -260,7 +253,7 @@ TEST_F(UINumberIndicatorTest, TheBarIsDrawnOverTheWindowAndItsText) {
         GiveLook(indicator);
         indicator->nVisibleFlag = tested.visibleFlag;
         static_cast<IUINumberIndicator*>(indicator)->SetValue(tested.value);
-        COrderedVisitor visitor;
+        CIndicatorOrderVisitor visitor;
         static_cast<IUIElement*>(indicator)->Visit(&visitor);
         EXPECT_EQ(visitor.vOrder, tested.order);
         if (tested.bar.empty())
@@ -287,19 +280,20 @@ TEST_F(UINumberIndicatorTest, AScreenFileGivesTheValueAndTheThresholdsInOrder) {
              [&](IDataTree* tree) { indicator->SerializeTree(tree); });
     EXPECT_EQ(indicator->GetElementID(), 9);
     EXPECT_EQ(indicator->GetValue(), 0.1f);
-    EXPECT_EQ(Values(indicator->vColors), ValuesOf({0, 0.5f, 0.5f, 1}));
-    EXPECT_EQ(Colors(indicator->vColors), (std::vector<DWORD>{RED, 1, 2, GREEN}));
+    EXPECT_EQ(ThresholdValues(indicator->vColors), ValuesOf({0, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(ThresholdColors(indicator->vColors), (std::vector<DWORD>{RED, 1, 2, GREEN}));
 
     const std::string written = WriteTree([&](IDataTree* tree) { indicator->SerializeTree(tree); });
     CTestIndicator* again = NewIndicator();
     ReadTree(written, [&](IDataTree* tree) { again->SerializeTree(tree); });
     EXPECT_EQ(again->GetValue(), 0.1f) << written;
-    EXPECT_EQ(Values(again->vColors), Values(indicator->vColors));
-    EXPECT_EQ(Colors(again->vColors), Colors(indicator->vColors));
+    EXPECT_EQ(ThresholdValues(again->vColors), ThresholdValues(indicator->vColors));
+    EXPECT_EQ(ThresholdColors(again->vColors), ThresholdColors(indicator->vColors));
 
     CTestIndicator* without = NewIndicator({{0, RED}, {1, GREEN}});
     ReadTree(R"(<base Value="0.5"/>)", [&](IDataTree* tree) { without->SerializeTree(tree); });
-    EXPECT_EQ(Colors(without->vColors), (std::vector<DWORD>{RED, GREEN})) << "no \"Colors\" keeps the table";
+    EXPECT_EQ(ThresholdColors(without->vColors), (std::vector<DWORD>{RED, GREEN}))
+        << "no \"Colors\" keeps the table";
 }
 
 TEST_F(UINumberIndicatorTest, ASavedGameHoldsTheWindowTheValueAndEachThreshold) {
@@ -429,8 +423,8 @@ TEST_F(UINumberIndicatorTest, ADamagedSaveLeavesAnIndicatorInOrder) {
         } else {
             EXPECT_EQ(indicator->GetValue(), tested.value);
         }
-        EXPECT_EQ(Values(indicator->vColors), tested.thresholds);
-        EXPECT_EQ(Colors(indicator->vColors), tested.colors);
+        EXPECT_EQ(ThresholdValues(indicator->vColors), tested.thresholds);
+        EXPECT_EQ(ThresholdColors(indicator->vColors), tested.colors);
         CRecordingVisitor visitor;
         static_cast<IUIElement*>(indicator)->Visit(&visitor);
         for (float value : {-1.0f, 0.5f, 2.0f, NOT_A_NUMBER}) {

@@ -32,7 +32,6 @@
 
 namespace {
 
-const CTRect<float> SCREEN = {0, 0, 800, 600};
 const std::wstring ERROR_LINE =
     L"Error in CUIStatusBar::SetUnitProperty(): nPropValue < idVectors[nPropType].size()";
 const std::vector<int> PROPERTY_CHILDREN = {30, 31, 32, 33, 40, 41, 42};
@@ -48,23 +47,24 @@ public:
     using CUIStatusBar::oScreenRect;
 };
 
-std::vector<float> Pair(CVec2 point) { return {point.x, point.y}; }
+std::vector<float> PointValues(CVec2 point) { return {point.x, point.y}; }
 
-std::string Number(float value) { return std::to_string(value); }
+std::string NumberText(float value) { return std::to_string(value); }
 
 // A child in a screen file: a window of the class with its identifier,
 // visibility and place; `inner` goes inside its element.
-std::string Child(int classID, int id, int visible = 1, CVec2 position = {}, const std::string& inner = "") {
+std::string StatusBarChild(int classID, int id, int visible = 1, CVec2 position = {},
+                           const std::string& inner = "") {
     return "<item ClassTypeID=\"" + std::to_string(classID) + "\" ElementID=\"" + std::to_string(id) +
-           "\" VisibleFlag=\"" + std::to_string(visible) + "\"><WindowPos x=\"" + Number(position.x) +
-           "\" y=\"" + Number(position.y) + "\"/><WindowSize x=\"10\" y=\"10\"/>" + inner + "</item>";
+           "\" VisibleFlag=\"" + std::to_string(visible) + "\"><WindowPos x=\"" + NumberText(position.x) +
+           "\" y=\"" + NumberText(position.y) + "\"/><WindowSize x=\"10\" y=\"10\"/>" + inner + "</item>";
 }
 
 // Where the screen file puts button `id` other than 56, and whether it shows.
 CVec2 FilePlace(int id) { return id == 56 ? ORIGIN : CVec2{static_cast<float>(id - FIRST_BUTTON) * 3, 40}; }
 int FileVisibility(int id) { return id % 3 == 0 ? 0 : 1; }
 
-struct SBarFile {
+struct SStatusBarFile {
     // The property children the file shows.
     std::vector<int> shown = {};
     // Buttons the file leaves out.
@@ -72,21 +72,21 @@ struct SBarFile {
     std::string extra = {};
 };
 
-std::string BarFile(const SBarFile& file) {
+std::string StatusBarFile(const SStatusBarFile& file) {
     std::string children;
     for (int id : PROPERTY_CHILDREN) {
         const bool shown = std::find(file.shown.begin(), file.shown.end(), id) != file.shown.end();
-        children += Child(CLASS_ID_UI_STATIC, id, shown ? 1 : 0);
+        children += StatusBarChild(CLASS_ID_UI_STATIC, id, shown ? 1 : 0);
     }
     for (int id = FIRST_BUTTON; id <= LAST_BUTTON; ++id) {
         if (std::find(file.missing.begin(), file.missing.end(), id) == file.missing.end())
-            children += Child(CLASS_ID_UI_BUTTON, id, FileVisibility(id), FilePlace(id));
+            children += StatusBarChild(CLASS_ID_UI_BUTTON, id, FileVisibility(id), FilePlace(id));
     }
     return R"(<base ElementID="1"><WindowPos x="10" y="20"/><WindowSize x="400" y="60"/><Children>)" +
            children + file.extra + "</Children></base>";
 }
 
-struct SLine {
+struct SFeedbackLine {
     std::wstring text;
     uint32_t color;
 };
@@ -96,15 +96,15 @@ protected:
     UIStatusBarTest() { AddUIModuleClasses(); }
 
     // A bar held by the test, read from the screen file.
-    CTestStatusBar* NewBar(const SBarFile& file = {}) {
+    CTestStatusBar* NewBar(const SStatusBarFile& file = {}) {
         auto* bar = new CTestStatusBar;
         vHeld.emplace_back(bar);
-        ReadTree(BarFile(file), [&](IDataTree* tree) { bar->SerializeTree(tree); });
+        ReadTree(StatusBarFile(file), [&](IDataTree* tree) { bar->SerializeTree(tree); });
         return bar;
     }
     // The lines written to the feedback channel, taken off it.
-    std::vector<SLine> FeedbackLines() {
-        std::vector<SLine> lines;
+    std::vector<SFeedbackLine> FeedbackLines() {
+        std::vector<SFeedbackLine> lines;
         uint32_t color = 0;
         while (const wchar_t* line = pBuffer->ReadW(2, &color))
             lines.push_back({line, color});
@@ -113,12 +113,7 @@ protected:
     static std::vector<float> Place(IUIElement* window) {
         CVec2 position = {-1, -1};
         window->GetPlacement(&position, nullptr, nullptr);
-        return Pair(position);
-    }
-    static CTRect<float> ScreenRect(IUIElement* window) {
-        CTRect<float> rect = {};
-        window->GetPlacement(nullptr, nullptr, &rect);
-        return rect;
+        return PointValues(position);
     }
     // The property children that show, in PROPERTY_CHILDREN's order.
     static std::vector<int> ShownProperties(IUIStatusBar* bar) {
@@ -201,9 +196,9 @@ TEST_F(UIStatusBarTest, EachPropertyShowsTheChildOfItsValue) {
         EXPECT_EQ(ShownProperties(control), tested.shown);
         for (const auto& [id, text] : tested.toolTips)
             EXPECT_EQ(ToolTip(control->GetChild(id)), text) << id;
-        const std::vector<SLine> lines = FeedbackLines();
+        const std::vector<SFeedbackLine> lines = FeedbackLines();
         EXPECT_EQ(lines.size(), tested.errors);
-        for (const SLine& line : lines) {
+        for (const SFeedbackLine& line : lines) {
             EXPECT_EQ(line.text, ERROR_LINE);
             EXPECT_EQ(line.color, 0xFFFFFFFFu);
         }
@@ -261,10 +256,10 @@ TEST_F(UIStatusBarTest, TheMaskShowsItsButtonsPackedFromTheOrigin) {
             const auto shown = tested.shown.find(id);
             if (tested.asInTheFile) {
                 EXPECT_EQ(button->GetVisibleFlag(), FileVisibility(id));
-                EXPECT_EQ(Place(button), Pair(FilePlace(id)));
+                EXPECT_EQ(Place(button), PointValues(FilePlace(id)));
             } else if (shown != tested.shown.end()) {
                 EXPECT_EQ(button->GetVisibleFlag(), 1);
-                EXPECT_EQ(Place(button), Pair(shown->second));
+                EXPECT_EQ(Place(button), PointValues(shown->second));
             } else {
                 EXPECT_EQ(button->GetVisibleFlag(), 0);
             }
@@ -313,7 +308,7 @@ TEST_F(UIStatusBarTest, TheButtonsTakeTheirPlacesOnTheScreenAtOnce) {
 TEST_F(UIStatusBarTest, TheOriginIsWhereTheFilePutsChild56) {
     struct SCase {
         const char* name;
-        SBarFile file;
+        SStatusBarFile file;
         CVec2 origin;
     };
     const SCase cases[] = {
@@ -321,16 +316,17 @@ TEST_F(UIStatusBarTest, TheOriginIsWhereTheFilePutsChild56) {
         {"none", {.missing = {56}}, {13, 14}},
         {"inside a dialog",
          {.missing = {56},
-          .extra = Child(CLASS_ID_UI_DIALOG, 90, 1, {},
-                         "<Children>" + Child(CLASS_ID_UI_STATIC, 56, 1, {30, 2}) + "</Children>")},
+          .extra = StatusBarChild(
+              CLASS_ID_UI_DIALOG, 90, 1, {},
+              "<Children>" + StatusBarChild(CLASS_ID_UI_STATIC, 56, 1, {30, 2}) + "</Children>")},
          {30, 2}},
     };
     for (const SCase& tested : cases) {
         SCOPED_TRACE(tested.name);
         CTestStatusBar* bar = NewBar(tested.file);
-        EXPECT_EQ(Pair(bar->oButtonsOrigin), Pair(tested.origin));
+        EXPECT_EQ(PointValues(bar->oButtonsOrigin), PointValues(tested.origin));
         static_cast<IUIStatusBar*>(bar)->SetButtonsMask(1);
-        EXPECT_EQ(Place(bar->GetChild(50)), Pair(tested.origin));
+        EXPECT_EQ(Place(bar->GetChild(50)), PointValues(tested.origin));
     }
 }
 
@@ -339,8 +335,9 @@ TEST_F(UIStatusBarTest, ATextGoesToTheCurrentStateOfTheChild) {
     const std::string children =
         R"(<item ClassTypeID=")" + std::to_string(CLASS_ID_UI_STATIC) +
         R"(" ElementID="15" CurrentState="1">)" + twoStates + "</item>" +
-        Child(CLASS_ID_UI_DIALOG, 19, 1, {},
-              "<Children>" + Child(CLASS_ID_UI_STATIC, 20, 1, {}, twoStates) + "</Children>");
+        StatusBarChild(
+            CLASS_ID_UI_DIALOG, 19, 1, {},
+            "<Children>" + StatusBarChild(CLASS_ID_UI_STATIC, 20, 1, {}, twoStates) + "</Children>");
     struct SCase {
         const char* name;
         int id;
@@ -365,11 +362,11 @@ TEST_F(UIStatusBarTest, ATextGoesToTheCurrentStateOfTheChild) {
 // number of arguments.
 TEST_F(UIStatusBarTest, AValueGoesOnlyToAWindowThatTakesOne) {
     const std::string children =
-        Child(CLASS_ID_UI_NUMBER_INDICATOR, 90) + Child(CLASS_ID_UI_SLIDER, 91) +
-        Child(CLASS_ID_UI_EDIT_BOX, 92) + Child(CLASS_ID_UI_DIALOG, 93) + Child(CLASS_ID_UI_MINI_MAP, 94) +
-        Child(CLASS_ID_UI_BUTTON, 95) +
-        Child(CLASS_ID_UI_DIALOG, 97, 1, {},
-              "<Children>" + Child(CLASS_ID_UI_NUMBER_INDICATOR, 96) + "</Children>");
+        StatusBarChild(CLASS_ID_UI_NUMBER_INDICATOR, 90) + StatusBarChild(CLASS_ID_UI_SLIDER, 91) +
+        StatusBarChild(CLASS_ID_UI_EDIT_BOX, 92) + StatusBarChild(CLASS_ID_UI_DIALOG, 93) +
+        StatusBarChild(CLASS_ID_UI_MINI_MAP, 94) + StatusBarChild(CLASS_ID_UI_BUTTON, 95) +
+        StatusBarChild(CLASS_ID_UI_DIALOG, 97, 1, {},
+                       "<Children>" + StatusBarChild(CLASS_ID_UI_NUMBER_INDICATOR, 96) + "</Children>");
     const auto indicatorValue = [](IUIElement* child) {
         return dynamic_cast<CUINumberIndicator*>(child)->GetValue();
     };
@@ -436,7 +433,7 @@ TEST_F(UIStatusBarTest, ASavedBarComesBackWithoutItsShownProperties) {
     IUIStatusBar* bar = CreateCommonObject<IUIStatusBar>(CLASS_ID_UI_STATUS_BAR);
     ASSERT_NE(bar, nullptr);
     vHeld.emplace_back(bar);
-    ReadTree(BarFile({}), [&](IDataTree* tree) { bar->SerializeTree(tree); });
+    ReadTree(StatusBarFile({}), [&](IDataTree* tree) { bar->SerializeTree(tree); });
     bar->SetButtonsMask(5);
     bar->GetChild(52)->ShowWindow(0);
     bar->SetUnitProperty(0, 2, nullptr);
@@ -452,7 +449,7 @@ TEST_F(UIStatusBarTest, ASavedBarComesBackWithoutItsShownProperties) {
     loaded->SetButtonsMask(5);
     EXPECT_FALSE(loaded->GetChild(52)->IsVisible()) << "the mask came back";
     loaded->SetButtonsMask(2);
-    EXPECT_EQ(Place(loaded->GetChild(51)), Pair(ORIGIN)) << "the origin came back";
+    EXPECT_EQ(Place(loaded->GetChild(51)), PointValues(ORIGIN)) << "the origin came back";
 
     EXPECT_EQ(ShownProperties(loaded), (std::vector<int>{32}));
     loaded->SetUnitProperty(0, 0, nullptr);
@@ -486,7 +483,7 @@ TEST_F(UIStatusBarTest, ADamagedSaveLeavesABarThatWorks) {
             pFactory));
         EXPECT_EQ(bar->nButtonsMask, tested.mask);
         if (tested.originKept) {
-            EXPECT_EQ(Pair(bar->oButtonsOrigin), Pair(ORIGIN));
+            EXPECT_EQ(PointValues(bar->oButtonsOrigin), PointValues(ORIGIN));
         }
         auto* control = static_cast<IUIStatusBar*>(bar);
         control->SetButtonsMask(0x1234);

@@ -27,11 +27,9 @@
 #include "ui/IUIScrollBar.h"
 #include "ui/IUISlider.h"
 #include "ui/IUIStatic.h"
+#include "ui/window/InputCodes.h"
 
 constexpr int LIST_ID = 50;
-constexpr int LEFT_BUTTON = 1;
-constexpr int KEY_UP = 38;
-constexpr int KEY_DOWN = 40;
 constexpr const char* NAME_CELL = "cells\\name";
 constexpr const char* SCORE_CELL = "cells\\score";
 constexpr int NAME_CELL_ID = 100;
@@ -44,7 +42,6 @@ constexpr int NOTE_COLUMN = 2;
 // bottom's top space.
 constexpr float BAND_TOP = 74;
 constexpr float BAND_BOTTOM = 244;
-constexpr CTRect<float> SCREEN = {0, 0, 800, 600};
 
 inline std::string Attribute(const char* name, int value) {
     return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
@@ -114,22 +111,6 @@ struct SRowData {
     std::wstring score;
     int userData;
 };
-
-inline CTRect<float> ScreenRect(IUIElement* window) {
-    CTRect<float> rect = {};
-    window->GetPlacement(nullptr, nullptr, &rect);
-    return rect;
-}
-
-inline std::vector<float> Edges(const CTRect<float>& rect) { return {rect.x1, rect.y1, rect.x2, rect.y2}; }
-
-// "WindowPos" and "WindowSize" as four numbers.
-inline std::vector<float> Placement(IUIElement* window) {
-    CVec2 position = {};
-    CVec2 size = {};
-    window->GetPlacement(&position, &size, nullptr);
-    return {position.x, position.y, size.x, size.y};
-}
 
 inline IUIScrollBar* ScrollBarOf(IUIListControl* list) {
     return dynamic_cast<IUIScrollBar*>(list->GetChild(1));

@@ -43,7 +43,7 @@ std::vector<SDrawRect> TexturedRects(IUIElement* window) {
     return rects;
 }
 
-std::vector<float> Corners(const SDrawRect& rect) {
+std::vector<float> CornersAndCoords(const SDrawRect& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom, rect.u1, rect.v1, rect.u2, rect.v2};
 }
 
@@ -344,7 +344,7 @@ TEST_F(UIListFormsTest, ASavedGameKeepsTheRowsTheHeaderTheSortAndTheSelection) {
     const std::vector<SDrawRect> reloaded = TexturedRects(loaded);
     ASSERT_EQ(original.size(), 1u);
     ASSERT_EQ(reloaded.size(), 1u);
-    EXPECT_EQ(Corners(reloaded[0]), Corners(original[0]));
+    EXPECT_EQ(CornersAndCoords(reloaded[0]), CornersAndCoords(original[0]));
 
     // The sort goes on in its direction, with the sorters of every column.
     Fill(loaded, {{L"echo", L"5", 5}});
@@ -699,7 +699,7 @@ TEST_F(UIListFormsTest, ASavedGamesCountsAndIndicesStayInBounds) {
         EXPECT_LE(rects.size(), tested.mostTiles);
         if (tested.tileCount == 1 && tested.mostTiles == 1) {
             ASSERT_EQ(rects.size(), 1u);
-            EXPECT_EQ(Corners(rects[0]), (std::vector<float>{110, 85, 310, 115, 0, 0, 1, 1}));
+            EXPECT_EQ(CornersAndCoords(rects[0]), (std::vector<float>{110, 85, 310, 115, 0, 0, 1, 1}));
         }
         EXPECT_EQ(loaded->ReSort(), tested.sorted);
     }

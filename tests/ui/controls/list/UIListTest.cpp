@@ -17,7 +17,7 @@ namespace {
 
 // Keeps, besides what the recording visitor keeps, the order of the calls:
 // "rects" with the texture or "text".
-class COrderVisitor : public CRecordingVisitor {
+class CTextureOrderVisitor : public CRecordingVisitor {
 public:
     void DrawRects(IGFXTexture* texture, int mode, const SDrawRect* rects, int count) override {
         vOrder.push_back(texture);
@@ -664,7 +664,7 @@ TEST_F(UIListTest, TheHighlightIsCutToTheRowsBandInOneBatch) {
         list->SelectRow(tested.selected);
         ScrollBarOf(list)->SetPosition(tested.position);
         ASSERT_EQ(ScrollPosition(list), tested.position);
-        COrderVisitor visitor;
+        CTextureOrderVisitor visitor;
         list->Visit(&visitor);
         const std::vector<CRecordingVisitor::SRects> found = Highlights(visitor);
         if (tested.rects.empty()) {

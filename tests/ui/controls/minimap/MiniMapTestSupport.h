@@ -88,13 +88,6 @@ public:
     std::vector<RECT> vRects;
 };
 
-class CRecordingInput : public CNullInput {
-public:
-    void PostMessage(int code, int param) override { vPosted.push_back({code, param}); }
-
-    std::vector<std::pair<int, int>> vPosted;
-};
-
 // The marker file's text: descriptions in a container of "item" elements,
 // each with its name under "key" and its pixels under "data".
 inline std::string MarkerFile(const std::string& items, const std::string& texture) {

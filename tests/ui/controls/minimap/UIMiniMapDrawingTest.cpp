@@ -14,8 +14,6 @@ namespace {
 using Calls = std::vector<std::string>;
 using SDraw = CMemoryTextureGFX::SDraw;
 
-constexpr D3DCOLOR WHITE = 0xFFFFFFFF;
-constexpr D3DCOLOR SPECULAR = 0xFF000000;
 constexpr D3DCOLOR FRAME = 0xFFAFAFAF;
 constexpr D3DCOLOR FRAME_SHADOW = 0xFF4F4F4F;
 

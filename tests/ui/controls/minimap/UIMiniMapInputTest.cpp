@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "tests/ui/controls/minimap/MiniMapTestSupport.h"
+#include "ui/window/InputCodes.h"
 
 namespace {
-
-constexpr int LEFT_BUTTON = 1;
-constexpr int RIGHT_BUTTON = 2;
 
 std::vector<LONG> Sides(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 

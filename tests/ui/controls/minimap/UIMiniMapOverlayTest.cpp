@@ -36,8 +36,8 @@ constexpr float CENTRE_X = 16.1f;
 constexpr float CENTRE_Y = 16.35f;
 constexpr int CENTRE_ROW = OVERLAY_SIDE - 1 - 64;
 
-constexpr uint16_t GREEN = 0xF0F0;
-constexpr uint16_t BLUE = 0xF00A;
+constexpr uint16_t OVERLAY_GREEN = 0xF0F0;
+constexpr uint16_t OVERLAY_BLUE = 0xF00A;
 constexpr uint16_t SIGNAL_COLOUR = 0xF00F;
 
 constexpr int START = 1000;
@@ -271,14 +271,14 @@ TEST_F(UIMiniMapOverlayTest, ShootAreasDrawTheirCircleAndSectorEdgesByType) {
         Points edgeEnds;
     };
     const SCase cases[] = {
-        {"type 0", 0, 0, 0, GREEN, {}},
-        {"type 1", 1, 0, 0, BLUE, {}},
+        {"type 0", 0, 0, 0, OVERLAY_GREEN, {}},
+        {"type 1", 1, 0, 0, OVERLAY_BLUE, {}},
         {"type 2", 2, 0, 16384, 0, {}},
-        {"type 3, green as type 0", 3, 100, 100, GREEN, {}},
+        {"type 3, green as type 0", 3, 100, 100, OVERLAY_GREEN, {}},
         {"a negative type", -1, 0, 0, 0, {}},
         {"type 4", 4, 0, 0, 0, {}},
-        {"a sector from +y to -x", 0, 0, 16384, GREEN, {{80, 72}, {48, 72}}},
-        {"a sector from -y to +x", 1, 32768, 49152, BLUE, {{48, 56}, {80, 56}}},
+        {"a sector from +y to -x", 0, 0, 16384, OVERLAY_GREEN, {{80, 72}, {48, 72}}},
+        {"a sector from -y to +x", 1, 32768, 49152, OVERLAY_BLUE, {{48, 56}, {80, 56}}},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -385,7 +385,7 @@ TEST_F(UIMiniMapOverlayTest, LaterFiguresCoverEarlierOnesAndEachUpdateStartsClea
     // The sector's edges start at the centre.
     const SShootAreas areas = Group({Area(1, 0, 16384)});
     map->SetShootAreas(&areas, 1);
-    EXPECT_EQ(Redrawn(map, START).at(centre), BLUE);
+    EXPECT_EQ(Redrawn(map, START).at(centre), OVERLAY_BLUE);
     // A line through the centre.
     AddSignalAtCentre(map, 20, 3, DURATION, 2);
     const Pixels all = Redrawn(map, START + DURATION / 2);

@@ -14,9 +14,8 @@
 #include "tests/ui/scroll/ScrollTestSupport.h"
 #include "ui/bridges/MedalsBridge.h"
 
+namespace NScrollTest {
 namespace {
-
-using namespace NScrollTest;
 
 constexpr int CAPTION_HEIGHT = 12;
 // Six letters of the fixed-width layout: 48 points.
@@ -71,7 +70,8 @@ protected:
     }
     // Read from its screen file and placed in the screen; not yet shown.
     CTestMedals* NewMedals(const CVec2& position = {0, 0}, const CVec2& size = {200, 300},
-                           const std::string& children = ScrollBarItem(), const std::string& keys = "") {
+                           const std::string& children = MisplacedScrollBarItem(),
+                           const std::string& keys = "") {
         auto* medals = Hold(new CTestMedals);
         ReadTree(MedalsFile(position, size, keys, children),
                  [&](IDataTree* tree) { medals->SerializeTree(tree); });
@@ -172,7 +172,7 @@ TEST_F(UIMedalsTest, ScrollingShowsWhatLiesBetweenTheMarginsAndCutsPicturesThere
         if (tested.id % 2 == 1)
             continue;
         const SDrawRect drawn = DrawnPicture(child);
-        EXPECT_EQ(QuadEdges(drawn), tested.edges);
+        EXPECT_EQ(Corners(drawn), tested.edges);
         EXPECT_EQ(TextureEdges(drawn), (std::vector<float>{0, tested.v1, 0.75f, tested.v2}));
     }
 }
@@ -334,7 +334,7 @@ TEST_F(UIMedalsTest, CaptionsAreDrawnClippedToTheMarginsAndHiddenChildrenSkipped
 TEST_F(UIMedalsTest, TheScreenFileSetsTheSpaces) {
     AddMedalText();
     AddMedalPicture();
-    CTestMedals* medals = NewMedals({0, 0}, {200, 300}, ScrollBarItem(),
+    CTestMedals* medals = NewMedals({0, 0}, {200, 300}, MisplacedScrollBarItem(),
                                     R"(LeftRightSpace="2" HSubSpace="6" VSubSpace="3" VTextSpace="1")");
     EXPECT_EQ((std::vector<int>{medals->nLeftRightSpace, medals->nHSubSpace, medals->nVSubSpace,
                                 medals->nVTextSpace}),
@@ -402,3 +402,4 @@ TEST_F(UIMedalsTest, ASavedCountBeyondItsRectanglesIsCutToThem) {
 }
 
 }  // namespace
+}  // namespace NScrollTest

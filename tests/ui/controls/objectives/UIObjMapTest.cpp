@@ -16,8 +16,6 @@
 namespace {
 
 constexpr const char* COLOR_VARIABLE = "Scene.Colors.ObjMap.InterMission.Color";
-constexpr D3DCOLOR SPECULAR = 0xFF000000;
-const CTRect<float> SCREEN = {0, 0, 800, 600};
 
 class UIObjMapTest : public CWindowFixture {
 protected:

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int SCREEN_ID = 5;
+constexpr int OBJECTIVE_SCREEN_ID = 5;
 constexpr const char* OBJECTIVE_HEADER_FILE = "objectives\\header";
 constexpr const char* HIDDEN_STATUS_HEADER_FILE = "objectives\\hidden";
 constexpr const char* LOOK_FILES[] = {"ui\\common\\active", "ui\\common\\done", "ui\\common\\failed"};
@@ -60,8 +60,9 @@ std::string ObjectivesBarItem(const char* barFile = OBJECTIVE_HEADER_FILE, int i
 }
 
 // A hidden screen over the whole screen.
-std::string ScreenFile(const std::string& children = ObjectivesBarItem(), const std::string& keys = "") {
-    return "<base" + Attribute("ElementID", SCREEN_ID) + Attribute("VisibleFlag", 0) + keys +
+std::string ObjectiveScreenFile(const std::string& children = ObjectivesBarItem(),
+                                const std::string& keys = "") {
+    return "<base" + Attribute("ElementID", OBJECTIVE_SCREEN_ID) + Attribute("VisibleFlag", 0) + keys +
            "><WindowSize x=\"800\" y=\"600\"/><Children>" + children + "</Children></base>";
 }
 
@@ -126,7 +127,7 @@ protected:
         return screen;
     }
     // Read from its file, placed on the screen, still hidden.
-    IUIContainer* ReadScreen(const std::string& file = ScreenFile()) {
+    IUIContainer* ReadScreen(const std::string& file = ObjectiveScreenFile()) {
         IUIContainer* screen = NewScreen();
         if (screen != nullptr) {
             ReadTree(file, [&](IDataTree* tree) { screen->SerializeTree(tree); });
@@ -138,7 +139,7 @@ protected:
     // Shown with the objectives' variables at those values.
     IUIShortcutBar* ShownBar(const CStatusValues& values, const char* barFile = OBJECTIVE_HEADER_FILE) {
         SetStatuses(values);
-        IUIContainer* screen = ReadScreen(ScreenFile(ObjectivesBarItem(barFile)));
+        IUIContainer* screen = ReadScreen(ObjectiveScreenFile(ObjectivesBarItem(barFile)));
         if (screen == nullptr)
             return nullptr;
         screen->ShowWindow(1);
@@ -316,7 +317,7 @@ TEST_F(UIObjectiveScreenTest, WithoutItsBarTheScreenFillsNothingAndTakesNoWheel)
     };
     for (const auto& tested : CASES) {
         SCOPED_TRACE(tested.name);
-        IUIContainer* screen = ReadScreen(ScreenFile(tested.children));
+        IUIContainer* screen = ReadScreen(ObjectiveScreenFile(tested.children));
         ASSERT_NE(screen, nullptr);
         screen->ShowWindow(1);
         EXPECT_TRUE(screen->IsVisible());
@@ -429,8 +430,8 @@ TEST_F(UIObjectiveScreenTest, AMissingTextLeavesTheHeaderOrTheDescriptionEmpty) 
 TEST_F(UIObjectiveScreenTest, TheScreenFormKeepsTheFlagAndFindsTheBar) {
     for (const bool showAll : {false, true}) {
         SCOPED_TRACE(showAll);
-        IUIContainer* screen =
-            ReadScreen(ScreenFile(ObjectivesBarItem(), Attribute("ShowAllObjectives", showAll ? 1 : 0)));
+        IUIContainer* screen = ReadScreen(
+            ObjectiveScreenFile(ObjectivesBarItem(), Attribute("ShowAllObjectives", showAll ? 1 : 0)));
         ASSERT_NE(screen, nullptr);
         const std::string written = WriteTree([&](IDataTree* tree) { screen->SerializeTree(tree); });
         const std::string flag = std::string("ShowAllObjectives=\"") + (showAll ? "1" : "0") + "\"";
@@ -450,7 +451,8 @@ TEST_F(UIObjectiveScreenTest, TheScreenFormKeepsTheFlagAndFindsTheBar) {
 
 TEST_F(UIObjectiveScreenTest, ASavedGameKeepsTheFlagAndTheBarAmongTheChildren) {
     SetStatuses({"1", nullptr, "-1"});
-    IUIContainer* screen = ReadScreen(ScreenFile(ObjectivesBarItem(), Attribute("ShowAllObjectives", 1)));
+    IUIContainer* screen =
+        ReadScreen(ObjectiveScreenFile(ObjectivesBarItem(), Attribute("ShowAllObjectives", 1)));
     ASSERT_NE(screen, nullptr);
     screen->ShowWindow(1);
     const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { screen->Serialize(saver); }, pFactory);

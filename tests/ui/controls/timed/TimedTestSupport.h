@@ -1,7 +1,7 @@
 #pragma once
 // What the timed controls' tests share: a game timer whose game and real
 // times the test sets, registered for the fixture's life over the window
-// fixture's own, and a screen to place windows in.
+// fixture's own, and windows read from screen files and placed on the screen.
 
 #include <string>
 #include <vector>
@@ -12,8 +12,6 @@
 #include "tests/support/UIFakes.h"
 #include "tests/ui/window/ContainerTestSupport.h"
 #include "ui/window/ElementClasses.h"
-
-const CTRect<float> TIMED_SCREEN = {0, 0, 800, 600};
 
 class CSettableGameTimer : public CFakeGameTimer {
 public:
@@ -39,7 +37,7 @@ protected:
     W* Read(W* window, const std::string& xml) {
         vHeld.emplace_back(window);
         ReadTree(xml, [&](IDataTree* tree) { window->SerializeTree(tree); });
-        window->Reposition(&TIMED_SCREEN);
+        window->Reposition(&SCREEN);
         return window;
     }
     // One quad of "ui\window" over the whole window and, unless null, the

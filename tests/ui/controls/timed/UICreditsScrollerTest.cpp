@@ -14,14 +14,7 @@
 
 namespace {
 
-constexpr DWORD TEXT_COLOR = 0x12345678;
-
-class CRecordingInput : public CNullInput {
-public:
-    void PostMessage(int code, int param) override { vPosted.emplace_back(code, param); }
-
-    std::vector<std::pair<int, int>> vPosted;
-};
+constexpr DWORD CREDITS_TEXT_COLOR = 0x12345678;
 
 // A laid-out text of the lines and line height the test gives.
 class CMeasuredText : public CFixedWidthGFXText {
@@ -223,7 +216,7 @@ TEST_F(UICreditsScrollerTest, TheTextIsDrawnOverItsShadow) {
         EXPECT_EQ(shadow.offset, 463);
         EXPECT_EQ(text.offset, 461);
         EXPECT_EQ(shadow.colour, 0xFF000000u);
-        EXPECT_EQ(text.colour, TEXT_COLOR);
+        EXPECT_EQ(text.colour, CREDITS_TEXT_COLOR);
         EXPECT_EQ(shadow.flags, 4);
         EXPECT_EQ(text.flags, 4);
     }

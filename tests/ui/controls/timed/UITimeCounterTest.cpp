@@ -16,9 +16,6 @@
 namespace {
 
 constexpr int COUNTER_ID = 7;
-constexpr DWORD GREEN = 0xFF00FF00;
-constexpr DWORD RED = 0xFFFF0000;
-constexpr DWORD BLUE = 0xFF0000FF;
 // Placed at (10, 20), 200 wide and 30 high.
 const char PLACEMENT[] = R"(<WindowPos x="10" y="20"/><WindowSize x="200" y="30"/>)";
 
@@ -26,8 +23,6 @@ class CTestCounter : public CUITimeCounterBridge {
 public:
     using CUITimeCounter::vStates;
 };
-
-std::vector<float> Corners(const SDrawRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
 // A counter's file: its identifier, placement and the attributes given.
 std::string CounterFile(const std::string& attributes, int id = COUNTER_ID) {

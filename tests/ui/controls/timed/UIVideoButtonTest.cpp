@@ -125,7 +125,7 @@ TEST_F(UIVideoButtonTest, AButtonFromAFileStartsItsVideoWhenPlaced) {
     vHeld.emplace_back(button);
     ReadTree(ButtonFile("movies\\menu"), [&](IDataTree* tree) { button->SerializeTree(tree); });
     EXPECT_EQ(PlayerCalls(), std::vector<std::string>{"SetMode 1"});
-    button->Reposition(&TIMED_SCREEN);
+    button->Reposition(&SCREEN);
     EXPECT_EQ(PlayerCalls(),
               (std::vector<std::string>{"SetMode 1", "SetRect 10,20,330,260 0", "Open movies\\menu.bik 1"}));
     const CRefPtr<CRecordingVideoPlayer> player = Player(button);
@@ -231,7 +231,7 @@ TEST_F(UIVideoButtonTest, AButtonWithoutAPlayerDoesNothing) {
     EXPECT_FALSE(button->Update(&time));
     EXPECT_EQ(button->CallVideoPlayer11(1), 0);
     EXPECT_EQ(button->CallVideoPlayer12(1), 0);
-    button->Reposition(&TIMED_SCREEN);
+    button->Reposition(&SCREEN);
     button->Draw(pGFX);
     EXPECT_EQ(PlayerCalls(), std::vector<std::string>{});
 }
