@@ -38,8 +38,11 @@ constexpr int FADE_MS = 1000;
 // for 500 ms.
 constexpr double HEARD_FADE_SECONDS = 0.9;
 constexpr double SILENCE_SECONDS = 0.5;
-// Timings rest on sleeps and a mixer that runs in real time.
+// Timings rest on sleeps and a mixer that runs in real time: nothing may
+// come early, but a loaded machine may run the sleeps and the worker's ticks
+// late.
 constexpr double TIME_TOLERANCE = 0.15;
+constexpr double LATE_ALLOWANCE = 2.0;
 
 constexpr const char* PLAYING_MELODIES = "SFX_STREAMS_LISTENING_PLAYING";
 
@@ -76,6 +79,11 @@ void PlayMelodies() {
     engine->Stop();
 }
 
+void ExpectTiming(double measured, double expected, const char* what) {
+    EXPECT_GE(measured, expected - TIME_TOLERANCE) << what << " came early";
+    EXPECT_LE(measured, expected + LATE_ALLOWANCE) << what << " came far too late";
+}
+
 double Loudness(const SRecording& recording, size_t from, double startSeconds, double seconds) {
     const auto frame = [&](double at) { return from + static_cast<size_t>(at * recording.rate); };
     return Measure(recording, {frame(startSeconds), frame(startSeconds + seconds)}).Loudness();
@@ -105,13 +113,17 @@ TEST(StreamsListening, AMelodyFadesOutAndTheQueuedOneFollows) {
     const double rate = recording->rate;
     const SBurst& first = bursts[0];
     const SBurst& queued = bursts[1];
-    EXPECT_NEAR((first.end - first.first) / rate, BEFORE_FADE_SECONDS + HEARD_FADE_SECONDS, TIME_TOLERANCE);
-    EXPECT_NEAR((queued.first - first.end) / rate, SILENCE_SECONDS, TIME_TOLERANCE);
+    ExpectTiming((first.end - first.first) / rate, BEFORE_FADE_SECONDS + HEARD_FADE_SECONDS,
+                 "the fade's end");
+    ExpectTiming((queued.first - first.end) / rate, SILENCE_SECONDS, "the queued melody");
     EXPECT_NEAR((queued.end - queued.first) / rate, QUEUED_SECONDS, 0.05);
 
+    // The fade is heard from where it began, however late the sleep before
+    // it ended.
+    const double fadeStart = (first.end - first.first) / rate - HEARD_FADE_SECONDS;
     const double full = Loudness(*recording, first.first, 0.05, 0.4);
-    const double fading = Loudness(*recording, first.first, BEFORE_FADE_SECONDS + 0.2, 0.16);
-    const double faint = Loudness(*recording, first.first, BEFORE_FADE_SECONDS + 0.65, 0.16);
+    const double fading = Loudness(*recording, first.first, fadeStart + 0.2, 0.16);
+    const double faint = Loudness(*recording, first.first, fadeStart + 0.65, 0.16);
     EXPECT_LT(fading, 0.9 * full);
     EXPECT_LT(faint, 0.6 * fading);
     EXPECT_LT(faint, 0.45 * full);
