@@ -146,6 +146,7 @@ void CNetDriver::Shutdown() {
     }
     oLinks.Clear();
     mExpected.clear();
+    vHeldPackets.clear();
     pHostLink = nullptr;
     bServing = false;
     bAccepting = false;
@@ -195,6 +196,10 @@ void CNetDriver::Broadcast(IDataStream* stream) {
     const std::vector<uint8_t> bytes = WholeContent(stream);
     if (bytes.size() > NET_MAX_PACKET_BYTES || !pHost)
         return;
+    if (!mExpected.empty() || !vHeldPackets.empty()) {
+        vHeldPackets.push_back({NET_EVENT_BROADCAST_PACKET, 0, bytes});
+        return;
+    }
     for (ENetPeer* peer : oLinks.Announced())
         SendGame(peer, NET_EVENT_BROADCAST_PACKET, bytes);
     pHost->Flush();
@@ -205,7 +210,13 @@ bool CNetDriver::Send(int peer, IDataStream* stream) {
     if (!to)
         return false;
     const std::vector<uint8_t> bytes = WholeContent(stream);
-    if (bytes.size() > NET_MAX_PACKET_BYTES || !SendGame(to, NET_EVENT_DIRECT_PACKET, bytes))
+    if (bytes.size() > NET_MAX_PACKET_BYTES)
+        return false;
+    if (!mExpected.empty() || !vHeldPackets.empty()) {
+        vHeldPackets.push_back({NET_EVENT_DIRECT_PACKET, peer, bytes});
+        return true;
+    }
+    if (!SendGame(to, NET_EVENT_DIRECT_PACKET, bytes))
         return false;
     pHost->Flush();
     return true;
@@ -280,6 +291,8 @@ void CNetDriver::Service() {
     }
     DropStaleIntroductions();
     LoseSilentPeers();
+    if (mExpected.empty() && !vHeldPackets.empty())
+        SendHeldPackets();
 }
 
 // ENet notices silence only when a resend goes unanswered, and its resends
@@ -316,13 +329,15 @@ void CNetDriver::OnConnected(ENetPeer* peer, uint32_t data) {
 void CNetDriver::AcceptMember(ENetPeer* peer) {
     const std::vector<ENetPeer*> members = oLinks.Announced();
     oLinks.Add(peer, LINK_MEMBER);
-    SendControl(peer, {CONTROL_WELCOME, 0, 0, 0});
     std::vector<uint64_t> tokens;
     for (size_t i = 0; i < members.size(); ++i) {
         tokens.push_back(FreshToken());
         SendControl(peer, {CONTROL_EXPECT, 0, 0, tokens.back()});
     }
-    // The newcomer's expectations leave before any member hears of it.
+    // Welcomed after its expectations, the newcomer holds its game's first
+    // packets for the members. Its expectations leave before any member
+    // hears of it.
+    SendControl(peer, {CONTROL_WELCOME, 0, 0, 0});
     pHost->Flush();
     for (size_t i = 0; i < members.size(); ++i)
         SendControl(members[i], {CONTROL_INTRODUCE, peer->address.host, peer->address.port, tokens[i]});
@@ -491,6 +506,21 @@ bool CNetDriver::SendGame(ENetPeer* peer, int kind, const std::vector<uint8_t>& 
         return false;
     }
     return true;
+}
+
+void CNetDriver::SendHeldPackets() {
+    if (!pHost)
+        return;
+    for (const SHeldPacket& held : vHeldPackets) {
+        if (held.kind == NET_EVENT_BROADCAST_PACKET) {
+            for (ENetPeer* peer : oLinks.Announced())
+                SendGame(peer, held.kind, held.bytes);
+        } else if (ENetPeer* to = oLinks.FindId(held.peer)) {
+            SendGame(to, held.kind, held.bytes);
+        }
+    }
+    vHeldPackets.clear();
+    pHost->Flush();
 }
 
 void CNetDriver::Fail(int error, const std::string& address) {

@@ -3,8 +3,10 @@
 // a game is a peer of every other: a client connects to the host, and the
 // host introduces each newcomer to the members, who connect to it with a
 // one-time token that the newcomer was told to expect; a client takes no
-// other connection. Game packets travel reliably and in order on channel 0,
-// one header byte (their event kind) before the game's bytes; the
+// other connection. A newcomer's game packets wait until every member it was
+// told of has connected to it, so that the members hear what it says before
+// the host can act on it. Game packets travel reliably and in order on
+// channel 0, one header byte (their event kind) before the game's bytes; the
 // introductions travel on channel 1 (wire/ControlMessage.h). Servers are
 // found by a probe datagram on the same socket, which a serving host with a
 // description answers (wire/ServerAnswer.h). Every call returns at once:
@@ -130,6 +132,8 @@ private:
     bool SendGame(ENetPeer* peer, int kind, const std::vector<uint8_t>& bytes);
     // A client's connection has failed.
     void Fail(int error, const std::string& address);
+    // What the game sent while members were expected, now that none is.
+    void SendHeldPackets();
 
     const int nBrowsedPort;
     SNetSettings oSettings;
@@ -152,6 +156,14 @@ private:
     // The tokens of introduced members not yet come, each taken once, with
     // when the host told of them.
     std::map<uint64_t, std::chrono::steady_clock::time_point> mExpected;
+    // A game packet sent while members were expected: its event kind, and
+    // the peer's id for a packet to one peer.
+    struct SHeldPacket {
+        int kind;
+        int peer;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<SHeldPacket> vHeldPackets;
     CReceiveQueues oQueues;
     CServerBrowser oBrowser;
 };

@@ -176,6 +176,36 @@ void EveryoneHearsABroadcastAndOnlyThePeerASend(CNetRun& run) {
     EXPECT_FALSE(game.pHost->Send(999, MemoryStream("abc")));
 }
 
+// A newcomer's packets wait until the members it was told of have connected
+// to it: a member hears what it says before the host can answer it.
+void ANewcomerSpeaksOnceTheMembersAreConnectedToIt(CNetRun& run) {
+    INetDriver* host = run.MakeHost();
+    INetDriver* member = run.MakeClient();
+    SGame::ExpectConnections(run.Collect(member, 1), 1);
+    SGame::ExpectConnections(run.Collect(host, 1), 1);
+    INetDriver* newcomer = run.MakeClient();
+    // The member is left alone meanwhile, so it has not yet connected to the
+    // newcomer.
+    const std::vector<INetDriver*> hostAndNewcomer = {host, newcomer};
+    SGame::ExpectConnections(Collect(hostAndNewcomer, host, 1), 1);
+    ASSERT_FALSE(Collect(hostAndNewcomer, newcomer, 1).empty());
+    newcomer->Broadcast(MemoryStream("hello"));
+    // The double links everyone at once.
+    if (run.IsReal()) {
+        PumpFor(hostAndNewcomer, NET_QUIET_PERIOD);
+        EXPECT_TRUE(Drain(host).empty());
+    }
+    const std::vector<SEventSeen> memberHeard = run.Collect(member, 2);
+    ASSERT_EQ(memberHeard.size(), 2u);
+    EXPECT_EQ(memberHeard[0].kind, NET_EVENT_CONNECTED);
+    EXPECT_EQ(memberHeard[1].kind, NET_EVENT_BROADCAST_PACKET);
+    EXPECT_EQ(memberHeard[1].peer, memberHeard[0].peer);
+    EXPECT_EQ(memberHeard[1].packet, "hello");
+    const std::vector<SEventSeen> hostHeard = run.Collect(host, 1);
+    ASSERT_EQ(hostHeard.size(), 1u);
+    EXPECT_EQ(hostHeard[0].packet, "hello");
+}
+
 void PacketsArriveInTheOrderSent(CNetRun& run) {
     SGame game(run);
     constexpr int COUNT = 200;
@@ -365,6 +395,7 @@ struct SCase {
 };
 const SCase CASES[] = {
     {"EveryoneHearsABroadcastAndOnlyThePeerASend", EveryoneHearsABroadcastAndOnlyThePeerASend, true},
+    {"ANewcomerSpeaksOnceTheMembersAreConnectedToIt", ANewcomerSpeaksOnceTheMembersAreConnectedToIt, true},
     {"PacketsArriveInTheOrderSent", PacketsArriveInTheOrderSent, true},
     {"RoutedCodesArriveOnTheirOwnQueue", RoutedCodesArriveOnTheirOwnQueue, true},
     {"AConnectionToNoHostOrAnotherVersionFails", AConnectionToNoHostOrAnotherVersionFails, true},
