@@ -442,7 +442,8 @@ int WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR commandLin
     if (runSummary.mainLoopFailed)
         ReleaseFailedMainLoop(registry);
     ShutDown();
-    return 0;
+    // A run cut short by an error is no success, however orderly its end.
+    return runSummary.mainLoopFailed ? EXIT_CODE_FAILED : 0;
 }
 
 const SRunSummary& GetRunSummary() { return runSummary; }

@@ -9,7 +9,8 @@
 // systems that do not start, no object descriptions, a video mode the engine
 // refuses) ends at once with EXIT_CODE_FAILED; only the data folder and the
 // game systems say why, in a message box. Once the main loop is made, an
-// exception that escapes it still shuts the run down in order.
+// exception that escapes it still shuts the run down in order, and the run
+// ends with EXIT_CODE_FAILED.
 
 #include <string>
 
@@ -35,7 +36,7 @@ struct SRunSummary {
 // The command line holds the switches and files without the program's name.
 // The instance, show flag and previous instance are kept for the window and
 // the splash; the last two are not used. 0 after a run, EXIT_CODE_FAILED
-// after a failed start.
+// after a failed start or a main loop ended by an exception.
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showFlag);
 
 // The last WinMain's summary.

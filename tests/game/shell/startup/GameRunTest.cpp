@@ -24,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int MOVIE_FRAMES = GAME_RUN_MOVIE_FRAMES;
-// What a failed start leaves of 0xDEAD: a process ends with 8 bits.
-constexpr int FAILED_START_STATUS = 0xDEAD & 0xFF;
+// What a failed start or main loop leaves of 0xDEAD: a process ends with 8 bits.
+constexpr int FAILED_RUN_STATUS = 0xDEAD & 0xFF;
 
 const char* const TIMED_STEPS[] = {"random & cmd line", "resource system",    "consts table",
                                    "game system init",  "inspecting storage", "graphics init",
@@ -81,7 +81,7 @@ TEST(GameRunTest, TheSampleDataRunsToTheEndAndShutsDown) {
     std::smatch frames;
     ASSERT_TRUE(std::regex_search(output, frames, std::regex("Game: (\\d+) frames run\n"))) << output;
     EXPECT_GE(std::stoi(frames[1]), 2 * MOVIE_FRAMES);
-    EXPECT_NE(output.find("Game: exit code 0x0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Game: exit code 0xdead\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Unloading module \"Kavio\""), std::string::npos) << output;
 
     EXPECT_FALSE(fs::exists(fixture.Install() / "log.txt"));
@@ -399,8 +399,8 @@ TEST(GameRunTest, AReplayNamedByTheSwitchesAloneLiesInTheProgramsFolder) {
 // The console's "CallAssert()", queued by the data's start-up command file,
 // throws out of the intro's first frame and out of the main loop: the top
 // level catches it, saves the commands history where "-sh" says, shuts down
-// in order and ends the run with status 0.
-TEST(GameRunTest, AnErrorOutOfTheMainLoopSavesTheHistoryAndEndsTheRunWell) {
+// in order and ends the run with the failure's status.
+TEST(GameRunTest, AnErrorOutOfTheMainLoopSavesTheHistoryAndEndsTheRunFailed) {
     const CGameFixture fixture;
     // Command files lie beside the data folder.
     std::ofstream(fixture.Sample() / "autoexec.cfg") << "CallAssert()\n";
@@ -408,14 +408,14 @@ TEST(GameRunTest, AnErrorOutOfTheMainLoopSavesTheHistoryAndEndsTheRunWell) {
     const std::string& output = end.written;
     ASSERT_FALSE(end.timedOut) << output;
     ASSERT_TRUE(end.exited) << output;
-    EXPECT_EQ(end.exitCode, 0) << output;
+    EXPECT_EQ(end.exitCode, FAILED_RUN_STATUS) << output;
     std::smatch frames;
     ASSERT_TRUE(
         std::regex_search(output, frames, std::regex("Game: (\\d+) frames run, then the main loop failed\n")))
         << output;
     EXPECT_LT(std::stoi(frames[1]), MOVIE_FRAMES) << output;
     EXPECT_NE(ReadFile(fixture.Install() / "history.xml").find("<History"), std::string::npos);
-    EXPECT_NE(output.find("Game: exit code 0x0\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Game: exit code 0xdead\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Unloading module \"Kavio\""), std::string::npos) << output;
 }
 
@@ -451,7 +451,7 @@ TEST(GameRunTest, AFailedStartEndsWithItsCode) {
         const std::string& output = end.written;
         ASSERT_FALSE(end.timedOut) << test.name << "\n" << output;
         ASSERT_TRUE(end.exited) << test.name << "\n" << output;
-        EXPECT_EQ(end.exitCode, FAILED_START_STATUS) << test.name << "\n" << output;
+        EXPECT_EQ(end.exitCode, FAILED_RUN_STATUS) << test.name << "\n" << output;
         EXPECT_NE(output.find("Game: exit code 0xdead\n"), std::string::npos) << test.name << "\n" << output;
         EXPECT_NE(output.find("Game: the start-up failed before the main loop"), std::string::npos)
             << test.name;
