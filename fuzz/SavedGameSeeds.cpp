@@ -35,6 +35,8 @@ public:
             GetKavioBinding().pSLS->GetFactory()->CreateObject(CLASS_ID_RANDOM_GEN_SEED));
         made->InitZero();
         pSeed = made;
+        // The caller owns a reference of what it gets.
+        made->AddRef(REF_ORDINARY, REF_MASK_ORDINARY);
         *seed = made;
     }
 

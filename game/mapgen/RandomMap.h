@@ -23,16 +23,22 @@ struct SRandomMapChoice {
 // Builds the map of `mission` (its TemplateMap, FinalMap, SettingName and
 // MapImage; its objectives' PosOnMap are written) with the chapter units of
 // `level` of the context `context`. A graph index outside the template's
-// Graphs is chosen by weight, an angle outside 0 to 3 at random; every draw
-// comes from the random generator (singleton -3), whose state before the
-// first draw goes into the seed file, so the same seed rebuilds the same
-// map. `packed` writes "<name>.cvm", else "<name>.xml"; `ddsFormat` non-zero
+// Graphs is chosen by weight, an angle outside 0 to 3 at random; a quarter
+// turn swaps the sides of a map that is not square. Every draw comes from
+// the random generator (singleton -3), whose state before the first draw
+// goes into the seed file, and the C runtime's rand that picks tile variants
+// is started from that state, so the same seed rebuilds the same map.
+// `packed` writes "<name>.cvm", else "<name>.xml"; `ddsFormat` non-zero
 // writes the minimap pictures as DDS, else TGA. `choice` and `progress` may
-// be null.
+// be null. A missing setting or context, or a level the context lacks, is
+// no error: the template keeps its fields, the map its pieces' units.
 //
-// Every file is written whole or not at all. FinalMap and MapImage are names
-// below the storage's root; one that could leave it is refused. True only
-// when every stage succeeded, the map and the minimap pictures were written
-// and the script was copied whole.
+// Every file is written whole or not at all, inside the main storage's
+// folder: FinalMap and MapImage are names below its root, and one that could
+// leave it, by name or through a linked folder, is refused. The seed file is
+// written only once the map file is. True only when every stage succeeded,
+// the map and the minimap pictures were written and the script was copied
+// whole; otherwise the debugger output says why, and nothing the data holds
+// makes the call throw.
 bool CreateRandomMap(SMissionStats* mission, const std::string& context, int level, int graph, int angle,
                      bool packed, int ddsFormat, SRandomMapChoice* choice, IProgressHook* progress);

@@ -94,9 +94,11 @@ public:
 
     // Random missions, for the saved-game writer and loader.
     // Fills the record of a random mission for its saved game and gives the
-    // seed that goes with it: no reference is added for the caller (a new
-    // seed comes with count 0). Without the mission's description or a
-    // readable seed file, the record and the seed stay as they were given.
+    // seed that goes with it. `*seed` holds a reference the caller owns: a
+    // seed given in it is released when it is replaced, and the new one
+    // comes with a reference for the caller. Without the mission's
+    // description or a readable seed file, the record and the seed stay as
+    // they were given.
     virtual void GetRandomMissionInfo(const char* mission, SRandomMissionInfo* info,
                                       IRandomGenSeed** seed) = 0;
     // Rebuilds the mission's random map, when the record's seed-file time

@@ -119,14 +119,12 @@ void WriteMissionDescription(const char* missionName, SMissionStats& mission) {
     });
 }
 
-// A new seed (count 0) read from the stream; null when it holds none.
-IRandomGenSeed* ReadSeed(IDataStream* stream) {
-    IRandomGenSeed* seed = CreateCommonObject<IRandomGenSeed>(CLASS_ID_RANDOM_GEN_SEED);
-    if (seed == nullptr || seed->LoadFromStream(stream))
-        return seed;
-    // Nobody holds it yet: the one reference taken and dropped frees it.
-    CRefPtr<IRandomGenSeed> unread = seed;
-    return nullptr;
+// A new seed read from the stream; null when it holds none.
+CRefPtr<IRandomGenSeed> ReadSeed(IDataStream* stream) {
+    CRefPtr<IRandomGenSeed> seed = CreateCommonObject<IRandomGenSeed>(CLASS_ID_RANDOM_GEN_SEED);
+    if (seed == nullptr || !seed->LoadFromStream(stream))
+        return nullptr;
+    return seed;
 }
 
 // A stamp that is no DOS date and time leaves the file's times alone.
@@ -134,7 +132,7 @@ void StampSeedFile(const SMissionStats& mission, uint32_t stamp) {
     FILETIME local{};
     FILETIME time{};
     const std::string path = PathBelowMainStorage(SeedFileName(mission));
-    if (path.empty() ||
+    if (path.empty() || !StaysInsideMainStorage(path) ||
         !DosDateTimeToFileTime(static_cast<WORD>(stamp >> 16), static_cast<WORD>(stamp), &local) ||
         !LocalFileTimeToFileTime(&local, &time))
         return;
@@ -154,7 +152,7 @@ void CScenarioTracker2::GetRandomMissionInfo(const char* mission, SRandomMission
         return;
     // A seed file that holds no seed is as good as none: a saved game with
     // a made-up seed could not bring its map back.
-    IRandomGenSeed* loaded = ReadSeed(stream);
+    CRefPtr<IRandomGenSeed> loaded = ReadSeed(stream);
     if (loaded == nullptr)
         return;
     SStorageElementStats stats{};
@@ -166,6 +164,11 @@ void CScenarioTracker2::GetRandomMissionInfo(const char* mission, SRandomMission
     const char* graphName = GetProgressVar(GRAPH_NAME_VAR);
     info->graphName = graphName != nullptr ? graphName : "";
     info->angle = GetProgressInt(ANGLE_VAR, 0);
+    // The caller owns a reference of the seed it gave and gets one of the
+    // new seed.
+    loaded->AddRef(REF_ORDINARY, REF_MASK_ORDINARY);
+    if (*seed != nullptr)
+        (*seed)->Release(REF_ORDINARY, REF_MASK_ORDINARY);
     *seed = loaded;
 }
 
@@ -177,9 +180,10 @@ void CScenarioTracker2::RestoreRandomMissionMap(const char* mission, const SRand
     auto* random = FindSingleton<IRandomGen>(SINGLETON_RANDOM_GEN);
     if (random != nullptr && seed != nullptr)
         random->SetSeed(seed);
-    const bool created = BuildMap(description, info);
+    // A failed build must not pass for the saved game's map at the next
+    // load, nor its description for the map's.
+    if (!BuildMap(description, info))
+        return;
     WriteMissionDescription(mission, *description);
-    // A failed build must not pass for the saved game's map at the next load.
-    if (created)
-        StampSeedFile(*description, info.seedFileTime);
+    StampSeedFile(*description, info.seedFileTime);
 }

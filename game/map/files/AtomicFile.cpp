@@ -6,7 +6,9 @@
 #include <system_error>
 
 #include "base/RefCount.h"
+#include "base/StringFormat.h"
 #include "game/map/files/MapFiles.h"
+#include "game/map/files/RelativeNames.h"
 #include "platform/crt/Io.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
@@ -30,6 +32,12 @@ std::string MakeTemporaryName(const std::string& path) {
 
 bool WriteFileAtomically(const std::string& path, const std::function<bool(IDataStream*)>& write) {
     const std::string temporary = MakeTemporaryName(path);
+    // The temporary lies in the target's folder: where it stays inside the
+    // data folder, so does the renamed file.
+    if (!StaysInsideMainStorage(temporary)) {
+        DebugTrace("Refused to write \"%s\": a linked folder leads out of the data folder\n", path.c_str());
+        return false;
+    }
     CRefPtr<IDataStream> stream = CreateFileStream(temporary, STREAM_ACCESS_WRITE);
     if (!stream)
         return false;

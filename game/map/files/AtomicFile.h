@@ -15,4 +15,7 @@
 // it is given and answers whether every byte went in. False, with the
 // temporary file removed and any earlier file unchanged, when the stream
 // cannot be created, `write` answers false or throws, or the rename fails.
+// A path below the main storage's root is written only inside the root on
+// disk: through a linked folder that leads out, nothing is written, and the
+// debugger output says so.
 bool WriteFileAtomically(const std::string& path, const std::function<bool(IDataStream*)>& write);

@@ -6,6 +6,7 @@
 #include "base/Strings.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/ISingleton.h"
+#include "platform/win32/Paths.h"
 
 bool LeavesRoot(const std::string& relative) {
     if (relative.empty() || relative[0] == '\\' || relative[0] == '/' ||
@@ -37,4 +38,11 @@ std::string MainStorageRoot() {
 std::string PathBelowMainStorage(const std::string& relative) {
     const std::string root = MainStorageRoot();
     return root.empty() || LeavesRoot(relative) ? std::string() : root + relative;
+}
+
+bool StaysInsideMainStorage(const std::string& path) {
+    const std::string root = MainStorageRoot();
+    if (root.empty() || path.compare(0, root.size(), root) != 0)
+        return true;
+    return StaysInsideFolder(root, path, true);
 }

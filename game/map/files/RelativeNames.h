@@ -13,3 +13,8 @@ std::string MainStorageRoot();
 // The root followed by `relative`; empty without a root, or when the name
 // could leave the root.
 std::string PathBelowMainStorage(const std::string& relative);
+// Whether a file at `path` may be written: false only for a path below the
+// main storage's root that a linked folder on its way (or a link in its
+// place) leads out of the root on disk. Paths elsewhere are not the
+// storage's to judge.
+bool StaysInsideMainStorage(const std::string& path);

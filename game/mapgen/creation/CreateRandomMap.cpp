@@ -1,6 +1,8 @@
 #include "game/mapgen/RandomMap.h"
 
+#include <exception>
 #include <memory>
+#include <new>
 
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
@@ -33,28 +35,20 @@ constexpr SStage STAGES[] = {
     {PlaceObjectives, "CreateRandomMap. Place objectives.", false},
 };
 
-void TraceArguments(const SRandomMapBuild& build) {
-    DebugTrace(
-        "CreateRandomMap, Setting: %s\nCreateRandomMap, Context: %s\nCreateRandomMap, Template: %s\n"
-        "CreateRandomMap, Name: %s\nCreateRandomMap, Level: %d\nCreateRandomMap, Graph: %d\n"
-        "CreateRandomMap, Angle: %d\nCreateRandomMap, bSaveAsCVM: %d\n",
-        build.pMission->SettingName.c_str(), build.sContext.c_str(), build.pMission->TemplateMap.c_str(),
-        build.pMission->FinalMap.c_str(), build.nLevel, build.nGraph, build.nAngle, build.bPacked ? 1 : 0);
+bool RunStages(SRandomMapBuild& build) {
+    build.Step();
+    for (const SStage& stage : STAGES) {
+        if (!stage.run(build))
+            return false;
+        build.EndStage(stage.text);
+        if (stage.step)
+            build.Step();
+    }
+    return SaveRandomMap(build);
 }
 
-}  // namespace
-
-void SRandomMapBuild::Step() const {
-    if (pProgress)
-        pProgress->Step();
-}
-
-void SRandomMapBuild::EndStage(const char* stage) { LogStageTime(nStageStart, stage); }
-
-bool CreateRandomMap(SMissionStats* mission, const std::string& context, int level, int graph, int angle,
-                     bool packed, int ddsFormat, SRandomMapChoice* choice, IProgressHook* progress) {
-    if (mission == nullptr)
-        return false;
+bool BuildMap(SMissionStats* mission, const std::string& context, int level, int graph, int angle,
+              bool packed, int ddsFormat, SRandomMapChoice* choice, IProgressHook* progress) {
     // The map record is large: the build lives on the heap.
     auto build = std::make_unique<SRandomMapBuild>();
     build->pMission = mission;
@@ -67,7 +61,6 @@ bool CreateRandomMap(SMissionStats* mission, const std::string& context, int lev
     build->pChoice = choice;
     build->pProgress = progress;
     build->nStageStart = GetTickCount();
-    TraceArguments(*build);
     if (choice != nullptr) {
         choice->TemplateName = mission->TemplateMap;
         choice->ContextName = context;
@@ -75,14 +68,37 @@ bool CreateRandomMap(SMissionStats* mission, const std::string& context, int lev
     }
     build->pRandom = FindSingleton<IRandomGen>(SINGLETON_RANDOM_GEN);
     if (build->pRandom == nullptr || FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE) == nullptr)
+        return ReportMapFailure("the random generator or the main storage is missing");
+    return RunStages(*build);
+}
+
+}  // namespace
+
+bool ReportMapFailure(const std::string& reason) {
+    DebugTrace("CreateRandomMap: no map made: %s\n", reason.c_str());
+    return false;
+}
+
+void SRandomMapBuild::Step() const {
+    if (pProgress)
+        pProgress->Step();
+}
+
+void SRandomMapBuild::EndStage(const char* stage) { LogStageTime(nStageStart, stage); }
+
+bool CreateRandomMap(SMissionStats* mission, const std::string& context, int level, int graph, int angle,
+                     bool packed, int ddsFormat, SRandomMapChoice* choice, IProgressHook* progress) {
+    if (mission == nullptr)
         return false;
-    build->Step();
-    for (const SStage& stage : STAGES) {
-        if (!stage.run(*build))
-            return false;
-        build->EndStage(stage.text);
-        if (stage.step)
-            build->Step();
+    // Whatever the data asks for, the caller gets an answer: a map too large
+    // for the memory, or a service that gives up, is a map not made.
+    try {
+        return BuildMap(mission, context, level, graph, angle, packed, ddsFormat, choice, progress);
+    } catch (const std::bad_alloc&) {
+        return ReportMapFailure("out of memory");
+    } catch (const std::exception& error) {
+        return ReportMapFailure(error.what());
+    } catch (...) {
+        return ReportMapFailure("an unknown error");
     }
-    return SaveRandomMap(*build);
 }

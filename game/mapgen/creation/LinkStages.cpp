@@ -3,18 +3,25 @@
 #include "game/mapgen/placing/ChapterUnits.h"
 
 bool PlaceUnits(SRandomMapBuild& build) {
-    return PlaceChapterUnits(build.oMap, build.sContext, build.nLevel);
+    // A context or level the data lacks places no units: the map keeps the
+    // pieces' own.
+    PlaceChapterUnits(build.oMap, build.sContext, build.nLevel);
+    return true;
 }
 
 bool AddLinks(SRandomMapBuild& build) {
     const CTArray2D<SAltitude>& altitudes = build.oMap.Terrain.Altitudes;
     const SIntRect altitudeRect = {0, 0, altitudes.GetSizeX(), altitudes.GetSizeY()};
-    return AddGraphLinks(build.oMap, build.oGraph, build.vPatches, build.oLayout, build.oRoadLevel,
-                         altitudeRect, build.oDescriptions);
+    if (!AddGraphLinks(build.oMap, build.oGraph, build.vPatches, build.oLayout, build.oRoadLevel,
+                       altitudeRect, build.oDescriptions))
+        return ReportMapFailure("the graph's roads and rivers cannot be joined");
+    return true;
 }
 
 bool FindAreas(SRandomMapBuild& build) {
-    return build.oLayout.FindPolygons({0, 0, build.TilesX(), build.TilesY()});
+    if (!build.oLayout.FindPolygons({0, 0, build.TilesX(), build.TilesY()}))
+        return ReportMapFailure("the areas between the patches cannot be found");
+    return true;
 }
 
 bool UpdateMapTerrain(SRandomMapBuild& build) {

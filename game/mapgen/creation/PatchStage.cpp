@@ -5,12 +5,10 @@
 #include "game/map/files/MapFiles.h"
 #include "game/mapgen/creation/Stages.h"
 #include "game/mapgen/links/StripeEnds.h"
-#include "game/mapgen/placing/WeightedChoice.h"
 #include "game/mapgen/records/RecordLoader.h"
 
 namespace {
 
-constexpr const char* GRAPH_ELEMENT = "Graph";
 constexpr const char* CONTAINER_ELEMENT = "Container";
 constexpr int TILES_PER_PATCH = 16;
 constexpr ChunkID PATCH_MAP_CHUNK = 1;
@@ -39,56 +37,45 @@ STurn TurnOf(int angle) {
     return TURNS[angle];
 }
 
-CVec2 TurnAbout(float x, float y, float cx, float cy, const STurn& turn) {
-    const float dx = x - cx;
-    const float dy = y - cy;
-    return {cx + dx * turn.c - dy * turn.s, cy + dx * turn.s + dy * turn.c};
+// A point of the template's frame, turned about the frame's centre `from`
+// onto the turned map's centre `to`. The two differ only when the map is
+// not square and the turn is a quarter one, which swaps its sides.
+CVec2 TurnOnto(float x, float y, const CVec2& from, const CVec2& to, const STurn& turn) {
+    const float u = x - from.x;
+    const float v = y - from.y;
+    return {to.x + u * turn.c - v * turn.s, to.y + u * turn.s + v * turn.c};
+}
+
+// The tile grid's centre of a map of that many tiles.
+CVec2 GridCentre(int tilesX, int tilesY) {
+    return {static_cast<float>(tilesX - 1) / 2.0f, static_cast<float>(tilesY - 1) / 2.0f};
 }
 
 // The start points of the map's sides, turned about the map's centre.
-void TurnAppearPoints(SRandomMapBuild& build, const STurn& turn) {
-    const float cx = 32.0f * static_cast<float>(build.TilesX()) - 0.5f;
-    const float cy = 32.0f * static_cast<float>(build.TilesY()) - 0.5f;
+void TurnAppearPoints(SRandomMapBuild& build, const SIntPoint& templateTiles, const STurn& turn) {
+    const auto centre = [](int tilesX, int tilesY) {
+        return CVec2{32.0f * static_cast<float>(tilesX) - 0.5f, 32.0f * static_cast<float>(tilesY) - 0.5f};
+    };
+    const CVec2 from = centre(templateTiles.x, templateTiles.y);
+    const CVec2 to = centre(build.TilesX(), build.TilesY());
     for (SUnitCreationInfo& side : build.oMap.UnitCreations.Units)
         for (CVec3& point : side.Aviation.AppearPoints) {
-            const CVec2 turned = TurnAbout(point.x, point.y, cx, cy, turn);
+            const CVec2 turned = TurnOnto(point.x, point.y, from, to, turn);
             point.x = turned.x;
             point.y = turned.y;
         }
 }
 
-// A node's tile rectangle turned about the tile grid's centre.
-SIntRect TurnRect(const SIntRect& rect, float gx, float gy, const STurn& turn) {
-    const CVec2 first = TurnAbout(static_cast<float>(rect.x1), static_cast<float>(rect.y1), gx, gy, turn);
+// A node's tile rectangle of the template, turned onto the map's tile grid.
+SIntRect TurnRect(const SIntRect& rect, const CVec2& from, const CVec2& to, const STurn& turn) {
+    const CVec2 first = TurnOnto(static_cast<float>(rect.x1), static_cast<float>(rect.y1), from, to, turn);
     const CVec2 last =
-        TurnAbout(static_cast<float>(rect.x2 - 1), static_cast<float>(rect.y2 - 1), gx, gy, turn);
+        TurnOnto(static_cast<float>(rect.x2 - 1), static_cast<float>(rect.y2 - 1), from, to, turn);
     const int x1 = static_cast<int>(first.x);
     const int y1 = static_cast<int>(first.y);
     const int x2 = static_cast<int>(last.x);
     const int y2 = static_cast<int>(last.y);
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
-}
-
-bool ChooseGraph(SRandomMapBuild& build) {
-    const CTWeightVector<std::string>& graphs = build.oTemplate.Graphs;
-    int index = build.nGraph;
-    if (index < 0 || static_cast<size_t>(index) >= graphs.Elements.size())
-        index = ChooseWeightedIndex(graphs, true);
-    if (index < 0 || static_cast<size_t>(index) >= graphs.Elements.size())
-        return false;
-    const std::string& name = graphs.Elements[static_cast<size_t>(index)];
-    if (build.pChoice != nullptr)
-        build.pChoice->GraphName = name;
-    LoadRMRecord(name, "", false, 0, GRAPH_ELEMENT, build.oGraph);
-    return true;
-}
-
-int ChooseAngle(SRandomMapBuild& build) {
-    const int angle =
-        build.nAngle >= 0 && build.nAngle <= 3 ? build.nAngle : static_cast<int>(build.pRandom->Get() & 3);
-    if (build.pChoice != nullptr)
-        build.pChoice->Angle = angle;
-    return angle;
 }
 
 bool IsZero(const CVec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
@@ -117,26 +104,27 @@ bool PlaceNodePatch(SRandomMapBuild& build, const SRMGraphNode& node, const SInt
         LoadRMRecord(node.Container, "", false, 0, CONTAINER_ELEMENT, container);
     std::vector<int32_t> offered;
     if (container.GetPatchesByPlace(angle, build.pMission->SettingName, &offered) == 0)
-        return false;
+        return ReportMapFailure("the container \"" + node.Container + "\" offers no patch for the angle");
     const int chosen = offered[static_cast<size_t>(build.Random(static_cast<int>(offered.size())))];
     SRMPlacedPatch& placed = build.vPatches.emplace_back(container.Patches[static_cast<size_t>(chosen)]);
     if (!IsPatchSize(placed.Size))
-        return false;
+        return ReportMapFailure("the patch \"" + placed.FileName + "\" has a size no map has");
     const int freeX = rect.x2 - rect.x1 + 1 - TILES_PER_PATCH * placed.Size.x;
     const int freeY = rect.y2 - rect.y1 + 1 - TILES_PER_PATCH * placed.Size.y;
     if (freeX <= 0 || freeY <= 0)
-        return false;
+        return ReportMapFailure("the patch \"" + placed.FileName + "\" does not fit its node");
     placed.x = rect.x1 + build.Random(freeX);
     placed.y = rect.y1 + build.Random(freeY);
     const int layoutNode =
         build.oLayout.AddNode({placed.x, placed.y, placed.x + TILES_PER_PATCH * placed.Size.x,
                                placed.y + TILES_PER_PATCH * placed.Size.y});
     CMapInfo patch;
-    LoadMapInfo(placed.FileName, PACKED_MAP_EXTENSION, PATCH_MAP_CHUNK, &patch, nullptr);
+    if (!LoadMapInfo(placed.FileName, PACKED_MAP_EXTENSION, PATCH_MAP_CHUNK, &patch, nullptr))
+        return ReportMapFailure("the patch map \"" + placed.FileName + "\" does not load");
     patch.ChooseFrameIndices();
     CMapInfo& map = build.oMap;
     if (!map.AddPatch(placed.x, placed.y, patch))
-        return false;
+        return ReportMapFailure("the patch \"" + placed.FileName + "\" does not fit the map");
     const CVec2 corner = build.oLayout.GetNodeOutline(layoutNode)[0];
     TakeCameraAnchors(map, patch, corner);
     const int riverOffset =
@@ -150,17 +138,18 @@ bool PlaceNodePatch(SRandomMapBuild& build, const SRMGraphNode& node, const SInt
 }  // namespace
 
 bool AddTemplatePatches(SRandomMapBuild& build) {
-    if (!ChooseGraph(build))
-        return false;
-    const int angle = ChooseAngle(build);
-    const STurn turn = TurnOf(angle);
-    TurnAppearPoints(build, turn);
-    const float gx = static_cast<float>(build.TilesX() - 1) / 2.0f;
-    const float gy = static_cast<float>(build.TilesY() - 1) / 2.0f;
-    for (const SRMGraphNode& node : build.oGraph.Nodes)
-        if (!IsWithinReach(node.Rect) ||
-            !PlaceNodePatch(build, node, TurnRect(node.Rect, gx, gy, turn), angle))
+    const STurn turn = TurnOf(build.nTurn);
+    const SIntPoint tiles = {TILES_PER_PATCH * build.oTemplate.Size.x,
+                             TILES_PER_PATCH * build.oTemplate.Size.y};
+    TurnAppearPoints(build, tiles, turn);
+    const CVec2 from = GridCentre(tiles.x, tiles.y);
+    const CVec2 to = GridCentre(build.TilesX(), build.TilesY());
+    for (const SRMGraphNode& node : build.oGraph.Nodes) {
+        if (!IsWithinReach(node.Rect))
+            return ReportMapFailure("a node of the graph lies far outside the map");
+        if (!PlaceNodePatch(build, node, TurnRect(node.Rect, from, to, turn), build.nTurn))
             return false;
+    }
     CMapInfo& map = build.oMap;
     if (!map.PlayerCameraAnchors.empty() && IsZero(map.PlayerCameraAnchors[0]))
         map.PlayerCameraAnchors[0] = map.CameraAnchor;

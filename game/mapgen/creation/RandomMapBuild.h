@@ -37,6 +37,11 @@ struct SRandomMapBuild {
     IRandomGen* pRandom = nullptr;
     // The tick count the next stage line measures from.
     DWORD nStageStart = 0;
+    // The random generator's state before the first draw, as the seed file
+    // keeps it.
+    std::string sSeed;
+    // The quarter turns of the map, 0 to 3: the angle given, or drawn.
+    int nTurn = 0;
 
     // "maps\" + FinalMap, the map's name below the main storage's root, by
     // which the game finds the map's script.

@@ -11,6 +11,7 @@ namespace {
 constexpr int MISSION_PICTURE_SIDE = 512;
 constexpr int MAP_PICTURE_SIDE = 256;
 constexpr const char* SCRIPT_EXTENSION = ".lua";
+constexpr const char* SEED_EXTENSION = ".seed";
 
 SRMImageCreateParameter Picture(const std::string& name, int side, int ddsFormat) {
     SRMImageCreateParameter picture;
@@ -41,7 +42,7 @@ bool CopyScript(const SRandomMapBuild& build) {
 }  // namespace
 
 bool SaveRandomMap(SRandomMapBuild& build) {
-    bool result = CreatePictures(build);
+    const bool pictures = CreatePictures(build);
     build.EndStage("CreateRandomMap. Create minimap image.");
     CMapInfo& map = build.oMap;
     map.ValidateFrameIndices();
@@ -51,12 +52,18 @@ bool SaveRandomMap(SRandomMapBuild& build) {
         build.sOutputName + (build.bPacked ? PACKED_MAP_EXTENSION : XML_MAP_EXTENSION);
     if (!WriteFileAtomically(
             mapFile, [&](IDataStream* stream) { return WriteMapFile(stream, build.bPacked, map, quick); }))
-        result = false;
-    if (!result)
-        return false;
+        return ReportMapFailure("the map file \"" + mapFile + "\" cannot be written");
+    // The seed goes with the map on disk, and only with a map.
+    const int seedSize = static_cast<int>(build.sSeed.size());
+    if (!WriteFileAtomically(build.sOutputName + SEED_EXTENSION, [&](IDataStream* stream) {
+            return stream->Write(build.sSeed.data(), seedSize) == seedSize;
+        }))
+        return ReportMapFailure("the seed file cannot be written");
+    if (!pictures)
+        return ReportMapFailure("the minimap pictures cannot be made");
     build.Step();
     if (!CopyScript(build))
-        return false;
+        return ReportMapFailure("the script \"" + build.oTemplate.Scripts + "\" cannot be copied");
     build.EndStage("CreateRandomMap. Save map.");
     return true;
 }

@@ -2,20 +2,25 @@
 // The stages of a random map creation, in the order they run. Each takes the
 // build as the stages before it left it; false ends the creation.
 
+#include <string>
 #include <vector>
 
 #include "game/mapgen/creation/RandomMapBuild.h"
 #include "game/mapgen/fill/FillArea.h"
 
-// Loads the template and merges the setting's fields into it, settles the
-// output name, writes the seed file and creates the empty map.
+// Tells the debugger output why the creation ends without a map; false.
+bool ReportMapFailure(const std::string& reason);
+
+// Takes the seed, loads the template and merges the setting's fields into
+// it, settles the output name, chooses the graph and the angle and creates
+// the empty map, its sides swapped by a quarter turn.
 bool CreateMapFromTemplate(SRandomMapBuild& build);
 // Loads the tileset and crosset, copies the template's inheritance into the
 // map, prepares the map polygons and the road level profile, and fills the
 // whole map with the template's default field set.
 bool FillDefaultField(SRandomMapBuild& build);
-// Chooses the graph and the angle, turns the nodes and start points, and
-// places one patch of each node's container in its rectangle.
+// Turns the nodes and start points, and places one patch of each node's
+// container in its rectangle.
 bool AddTemplatePatches(SRandomMapBuild& build);
 bool PlaceUnits(SRandomMapBuild& build);
 bool AddLinks(SRandomMapBuild& build);
@@ -36,6 +41,6 @@ bool UpdateMapTerrain(SRandomMapBuild& build);
 // Puts every objective on the mission picture at the mean position of the
 // objects that carry its anchor's script ID.
 bool PlaceObjectives(SRandomMapBuild& build);
-// Writes the minimap pictures, the map file and the script; the map file is
-// written even when the pictures failed.
+// Writes the minimap pictures, the map file, the seed file and the script;
+// the map file and its seed are written even when the pictures failed.
 bool SaveRandomMap(SRandomMapBuild& build);

@@ -14,8 +14,7 @@
 
 // The context is the XML file `contextName` + ".xml" of the main storage.
 // False, with the map unchanged, when the context does not load or `level`
-// lies outside its Levels. A placeholder whose list has only zero weights
-// is written to the debugger output and keeps its description unless it is
-// bound (a ScriptID or a LinkID that the map refers to), when it takes the
-// list's first name.
+// lies outside its Levels: no error, the map keeps the pieces' own units. A placeholder whose list has only
+// zero weights is written to the debugger output and keeps its description unless it is bound (a ScriptID or
+// a LinkID that the map refers to), when it takes the list's first name.
 bool PlaceChapterUnits(CMapInfo& map, const std::string& contextName, int level);

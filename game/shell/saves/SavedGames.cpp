@@ -98,8 +98,11 @@ CRefPtr<IDataStream> BuildSave(IMainLoop* mainLoop, IDataStorage* storage) {
         IRandomGenSeed* given = nullptr;
         if (tracker != nullptr)
             tracker->GetRandomMissionInfo(header.mission.c_str(), &info, &given);
-        // Without its seed the random mission could not be read back.
+        // The reference the tracker handed over is now the holder's.
         CRefPtr<IRandomGenSeed> seed = given;
+        if (given != nullptr)
+            given->Release(REF_ORDINARY, REF_MASK_ORDINARY);
+        // Without its seed the random mission could not be read back.
         if (seed == nullptr || !WriteRandomMissionInfo(file, info) || !seed->SaveToStream(file))
             return nullptr;
     }

@@ -74,15 +74,22 @@ protected:
         SSavedMission saved;
         IRandomGenSeed* seed = nullptr;
         pTracker->GetRandomMissionInfo(mission, &saved.info, &seed);
+        // The reference that came with the seed becomes the record's.
         saved.seed = seed;
+        if (seed != nullptr)
+            seed->Release(REF_ORDINARY, REF_MASK_ORDINARY);
         return saved;
     }
 
-    // As the loader calls it, with the C runtime's rand where the first
-    // creation had it and the generator moved on from any earlier state.
+    // As the loader calls it, with the generator and the C runtime's rand
+    // moved on by whatever the program drew before: a rand state no other
+    // load of the run had.
     void Restore(const SSavedMission& saved, const char* mission = MISSION) {
+        static unsigned unrelated = 100;
         pRandom->Get();
-        NCrt::srand(7);
+        NCrt::srand(++unrelated);
+        for (unsigned i = 0; i < unrelated; ++i)
+            NCrt::rand();
         pTracker->RestoreRandomMissionMap(mission, saved.info, saved.seed);
     }
 
@@ -196,6 +203,8 @@ TEST_F(RandomMissionMapsTest, EqualStampsKeepTheMapOnDisk) {
 }
 
 TEST_F(RandomMissionMapsTest, ASeedFileRewrittenAfterTheSaveIsBuiltAgainFromTheSavedSeed) {
+    // Tiles of two variants show whether rand was started from the seed.
+    ASSERT_TRUE(UseTwoTileVariants());
     SetUnitTable(1);
     ASSERT_TRUE(Create(true, 0, 1));
     const auto first = Outputs();
@@ -243,9 +252,11 @@ TEST_F(RandomMissionMapsTest, AFailedBuildOrAnInvalidStampLeavesTheSeedFileTimes
     const time_t rewritten = LocalTime(2012, 1, 20, 18, 0, 0);
     SetSeedFileTime(rewritten);
 
-    Remove("random/setting.xml");
+    Remove("random/graph.xml");
     Restore(saved);
     EXPECT_EQ(SeedFileStat().st_mtim.tv_sec, rewritten);
+    // Nor does the description take the failed map's place.
+    EXPECT_FALSE(std::filesystem::exists(DataPath("missions/random.xml")));
 
     // A stamp of 0 is no DOS date: the map is built but keeps its new times.
     ASSERT_TRUE(WriteRandomMapData(oFolder.Windows("data"), MiniatureRandomMapShape()));
@@ -303,6 +314,52 @@ TEST_F(RandomMissionMapsTest, AMissionNameOutsideTheRootWritesNoDescription) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(oFolder.Path()))
             EXPECT_NE(entry.path().filename(), "escaped.xml") << entry.path();
     }
+}
+
+// The seed pointer given is a reference of the caller's, let go when a seed
+// from the file takes its place; the new one comes with a reference.
+TEST_F(RandomMissionMapsTest, TheSeedGivenIsReleasedWhenReplaced) {
+    ASSERT_TRUE(Create());
+    struct CWatchedSeed : CRandomGenSeed {
+        explicit CWatchedSeed(bool& gone) : bGone(gone) {}
+        ~CWatchedSeed() override { bGone = true; }
+        bool& bGone;
+    };
+    bool gone = false;
+    IRandomGenSeed* seed = new CWatchedSeed(gone);
+    seed->AddRef(REF_ORDINARY, REF_MASK_ORDINARY);
+    SRandomMissionInfo info;
+    pTracker->GetRandomMissionInfo(MISSION, &info, &seed);
+    EXPECT_TRUE(gone);
+    ASSERT_NE(seed, nullptr);
+    CRefPtr<IRandomGenSeed> held = seed;
+    // The reference that came with it is let go; the holder's keeps it.
+    seed->Release(REF_ORDINARY, REF_MASK_ORDINARY);
+    EXPECT_EQ(held->IsValid(), 1);
+}
+
+// Neither the mission's description nor the map is written through a
+// linked folder that leads out of the data folder.
+TEST_F(RandomMissionMapsTest, ALinkedFolderLeadingOutIsNotWrittenThrough) {
+    SetUnitTable(1);
+    ASSERT_TRUE(Create(true, 0, 1));
+    const std::string first = MapBytes();
+    SetSeedFileTime(LocalTime(2011, 7, 14, 9, 30, 24));
+    const SSavedMission saved = Save();
+    const std::filesystem::path elsewhere = oFolder.Path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere / "maps");
+    std::filesystem::create_directory_symlink(elsewhere, DataPath("missions"));
+    const time_t rewritten = LocalTime(2012, 1, 20, 18, 0, 0);
+    SetSeedFileTime(rewritten);
+    Restore(saved);
+    EXPECT_TRUE(MapBytes() == first);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "random.xml"));
+
+    std::filesystem::remove_all(DataPath("maps"));
+    std::filesystem::create_directory_symlink(elsewhere / "maps", DataPath("maps"));
+    Restore(saved);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere / "maps"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "random.xml"));
 }
 
 }  // namespace

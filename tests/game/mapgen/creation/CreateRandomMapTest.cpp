@@ -2,7 +2,12 @@
 // read back from the files it wrote.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <regex>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,9 +18,11 @@
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/ISingleton.h"
+#include "platform/crt/Rand.h"
 #include "tests/game/mapgen/creation/RandomMapFixture.h"
 #include "tests/support/CountingProgressHook.h"
 #include "tests/support/DebugOutputCapture.h"
+#include "tools/mapgen/RecordFiles.h"
 
 namespace {
 
@@ -94,8 +101,14 @@ TEST_F(CreateRandomMapTest, PackedAndXMLMapsReadBackWithTheirLinksAndObjectives)
 }
 
 TEST_F(CreateRandomMapTest, TheSameSeedGivesTheSameFilesAndAnotherAngleAnotherMap) {
+    // Tiles of two variants show whether rand was started from the seed.
+    ASSERT_TRUE(UseTwoTileVariants());
     ASSERT_TRUE(Create());
     const std::map<std::string, std::string> first = Outputs();
+    // Whatever the program drew from rand in between.
+    NCrt::srand(12345);
+    for (int i = 0; i < 3; ++i)
+        NCrt::rand();
     ASSERT_TRUE(Create());
     EXPECT_EQ(Outputs(), first);
     ASSERT_TRUE(Create(true, 0, 2));
@@ -126,78 +139,223 @@ TEST_F(CreateRandomMapTest, AGraphOrAngleOutOfRangeIsChosenAtRandom) {
     EXPECT_EQ(given.Angle, 3);
 }
 
+// The debugger output holds the stage lines and nothing else: one line per
+// stage, in order, with its time.
 TEST_F(CreateRandomMapTest, EveryStageIsLoggedInOrderAndTheHookStepped) {
     CDebugOutputCapture output;
     CRefPtr<CCountingProgressHook> progress = new CCountingProgressHook;
     ASSERT_TRUE(Create(true, 0, 0, 0, RANDOM_MAP_CONTEXT, nullptr, progress));
-    size_t at = output.Text().find("CreateRandomMap, Setting: random\\setting\n");
-    EXPECT_NE(at, std::string::npos);
-    for (const char* stage :
-         {"Create.", "Fill default field.", "Add patches.", "Place units.", "Add links.", "Find Polygons.",
-          "Fill polygons.", "Update terrain.", "Place objectives.", "Create minimap image.", "Save map."}) {
-        at = output.Text().find(std::string("CreateRandomMap. ") + stage + " ", at);
-        EXPECT_NE(at, std::string::npos) << stage;
+    std::vector<std::string> stages;
+    std::istringstream lines(output.Text());
+    for (std::string line; std::getline(lines, line);) {
+        const std::regex stageLine("CreateRandomMap\\. (.+) -?\\d+ ms");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, stageLine)) << line;
+        stages.push_back(match[1]);
     }
+    EXPECT_EQ(stages,
+              (std::vector<std::string>{"Create.", "Fill default field.", "Add patches.", "Place units.",
+                                        "Add links.", "Find Polygons.", "Fill polygons.", "Update terrain.",
+                                        "Place objectives.", "Create minimap image.", "Save map."}));
     // The start, seven stages, the saved map and the minimap's ten.
     EXPECT_EQ(progress->GetStep(), 19);
 }
 
+// Inputs that are missing or refused fail the creation; only a map file
+// brings its seed file with it.
 TEST_F(CreateRandomMapTest, FailuresLeaveNoHalfWrittenFile) {
     struct SCase {
         const char* name;
         std::function<void()> spoil;
-        std::string context;
-        int level;
         // The outputs that exist afterwards.
         std::vector<const char*> written;
+        // The reason the debugger output gives.
+        const char* reason;
     };
-    const std::string context = RANDOM_MAP_CONTEXT;
     const SCase cases[] = {
-        {"missing setting", [&] { Remove("random/setting.xml"); }, context, 0, {}},
-        {"missing context", [] {}, "random\\none", 0, {"generated.seed"}},
-        {"level outside the context", [] {}, context, RANDOM_MAP_LEVELS, {"generated.seed"}},
+        {"missing template", [&] { Remove("random/template.xml"); }, {}, "the template"},
+        {"missing graph",
+         [&] { Remove("random/graph.xml"); },
+         {},
+         "the graph \"random\\graph\" does not load"},
+        {"graph without nodes",
+         [&] {
+             SRMGraph empty;
+             WriteRecordFile(::DataPath(oFolder.Windows("data"), "random\\graph.xml"), "Graph", empty);
+         },
+         {},
+         "the graph \"random\\graph\" has no nodes"},
+        {"refused patch name",
+         [&] { Spoil("random/container.xml", "random\\patch_we", "..\\patch_we"); },
+         {},
+         "the patch map \"..\\patch_we\" does not load"},
+        {"missing patch map", [&] { Remove("random/patch_we.cvm"); }, {}, "the patch map"},
         {"no patch for the angle",
          [&] { oFolder.Write("data/random/container.xml", "<base/>"); },
-         context,
-         0,
-         {"generated.seed"}},
+         {},
+         "offers no patch"},
         {"no minimap parameters",
          [&] { Remove("terrain/sets/1/minimap.xml"); },
-         context,
-         0,
-         {"generated.cvm", "generated.seed"}},
+         {"generated.cvm", "generated.seed"},
+         "the minimap pictures"},
         {"no script",
          [&] { Remove("random/script.lua"); },
-         context,
-         0,
-         {"generated.cvm", "generated.seed", "generated.tga", "generated_mission.tga"}},
-        {"final map leaving the root", [&] { oMission.FinalMap = "..\\..\\outside"; }, context, 0, {}},
-        {"final map with a drive", [&] { oMission.FinalMap = "D:\\maps\\x"; }, context, 0, {}},
-        {"picture leaving the root", [&] { oMission.MapImage = "..\\picture"; }, context, 0, {}},
+         {"generated.cvm", "generated.seed", "generated.tga", "generated_mission.tga"},
+         "the script"},
+        {"final map leaving the root",
+         [&] { oMission.FinalMap = "..\\..\\outside"; },
+         {},
+         "outside the data"},
+        {"final map with a drive", [&] { oMission.FinalMap = "D:\\maps\\x"; }, {}, "outside the data"},
+        {"picture leaving the root", [&] { oMission.MapImage = "..\\picture"; }, {}, "outside the data"},
         // A patch size and a node corner far past any map.
         {"patch wider than any map",
          [&] { Spoil("random/container.xml", "<Size x=\"1\"", "<Size x=\"2147483647\""); },
-         context,
-         0,
-         {"generated.seed"}},
+         {},
+         "a size no map has"},
         {"node corner far past the map",
          [&] { Spoil("random/graph.xml", "x2=\"16\"", "x2=\"-2147483648\""); },
-         context,
-         0,
-         {"generated.seed"}},
+         {},
+         "far outside the map"},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.name);
         SetUp();
         std::filesystem::remove_all(DataPath("maps"));
         test.spoil();
-        EXPECT_FALSE(Create(true, 0, 0, test.level, test.context));
+        CDebugOutputCapture output;
+        EXPECT_FALSE(Create());
         std::vector<std::string> names;
         for (const auto& [name, bytes] : Outputs())
             names.push_back(name);
         EXPECT_EQ(names, std::vector<std::string>(test.written.begin(), test.written.end()));
         EXPECT_FALSE(std::filesystem::exists(oFolder.Path() / "outside.seed"));
+        EXPECT_NE(output.Text().find(std::string("CreateRandomMap: no map made: ")), std::string::npos)
+            << output.Text();
+        EXPECT_NE(output.Text().find(test.reason), std::string::npos) << output.Text();
     }
+}
+
+// A chapter without a setting, without a context, or with fewer levels than
+// asked for still gets its map, with the template's fields and the pieces'
+// own units.
+TEST_F(CreateRandomMapTest, AMissingSettingContextOrLevelIsNoError) {
+    struct SCase {
+        const char* name;
+        std::function<void()> spoil;
+        std::string context;
+        int level;
+    };
+    const SCase cases[] = {
+        {"missing setting", [&] { Remove("random/setting.xml"); }, RANDOM_MAP_CONTEXT, 0},
+        {"missing context", [] {}, "random\\none", 0},
+        {"level outside the context", [] {}, RANDOM_MAP_CONTEXT, RANDOM_MAP_LEVELS},
+        {"negative level", [] {}, RANDOM_MAP_CONTEXT, -1},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        SetUp();
+        std::filesystem::remove_all(DataPath("maps"));
+        test.spoil();
+        EXPECT_TRUE(Create(true, 0, 0, test.level, test.context));
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : Outputs())
+            names.push_back(name);
+        EXPECT_EQ(names, (std::vector<std::string>{"generated.cvm", "generated.lua", "generated.seed",
+                                                   "generated.tga", "generated_mission.tga"}));
+        CMapInfo map;
+        ASSERT_TRUE(LoadMapInfo(std::string("maps\\") + FINAL_MAP, ".cvm", 1, &map, nullptr));
+        int crates = 0;
+        for (const SMapObjectInfo& object : map.Objects)
+            crates += object.Name == "Crate" ? 1 : 0;
+        EXPECT_EQ(crates, 2);
+    }
+}
+
+// Throws what it is given at its step number `nThrowAt`.
+class CThrowingProgressHook : public CCountingProgressHook {
+public:
+    CThrowingProgressHook(int throwAt, std::function<void()> raise)
+        : nThrowAt(throwAt), oRaise(std::move(raise)) {}
+    void Step() override {
+        CCountingProgressHook::Step();
+        if (GetStep() == nThrowAt)
+            oRaise();
+    }
+
+private:
+    int nThrowAt;
+    std::function<void()> oRaise;
+};
+
+// Whatever a service or the memory throws, the caller gets a map not made,
+// told why, and no file half-written.
+TEST_F(CreateRandomMapTest, AnErrorInsideTheCreationIsAFailedMap) {
+    struct SCase {
+        const char* name;
+        std::function<void()> raise;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, "CreateRandomMap: no map made: out of memory\n"},
+        {"standard error", [] { throw std::runtime_error("disk gone"); },
+         "CreateRandomMap: no map made: disk gone\n"},
+        {"anything else", [] { throw 7; }, "CreateRandomMap: no map made: an unknown error\n"},
+    };
+    for (const SCase& test : cases)
+        // At the start, after the patches, inside the minimap's steps.
+        for (const int step : {1, 4, 12}) {
+            SCOPED_TRACE(testing::Message() << test.name << " at step " << step);
+            std::filesystem::remove_all(DataPath("maps"));
+            CRefPtr<CThrowingProgressHook> progress = new CThrowingProgressHook(step, test.raise);
+            CDebugOutputCapture output;
+            bool created = true;
+            EXPECT_NO_THROW(created = Create(true, 0, 0, 0, RANDOM_MAP_CONTEXT, nullptr, progress));
+            EXPECT_FALSE(created);
+            EXPECT_NE(output.Text().find(test.reason), std::string::npos) << output.Text();
+            EXPECT_FALSE(LeftTemporaryFiles());
+            EXPECT_EQ(Outputs().count("generated.seed"), 0u);
+        }
+}
+
+// A template twice as wide as high is turned whole: at a quarter turn its
+// map is twice as high as wide, and every node keeps its patch.
+TEST_F(CreateRandomMapTest, AWideTemplateTurnsAtEveryAngle) {
+    std::filesystem::remove_all(DataPath(""));
+    ASSERT_TRUE(MountRandomMapData({{4, 2}, {2, 1}}));
+    for (int angle = 0; angle < 4; ++angle) {
+        SCOPED_TRACE(angle);
+        ASSERT_TRUE(Create(true, 0, angle));
+        CMapInfo map;
+        ASSERT_TRUE(LoadMapInfo(std::string("maps\\") + FINAL_MAP, ".cvm", 1, &map, nullptr));
+        const bool across = angle % 2 != 0;
+        EXPECT_EQ(map.Terrain.tiles.GetSizeX(), across ? 32 : 64);
+        EXPECT_EQ(map.Terrain.tiles.GetSizeY(), across ? 64 : 32);
+        int crates = 0;
+        for (const SMapObjectInfo& object : map.Objects)
+            crates += object.ScriptID == RANDOM_MAP_OBJECTIVE_SCRIPT_ID ? 1 : 0;
+        EXPECT_EQ(crates, 2);
+    }
+}
+
+// A "maps" folder that is a link leading out of the data folder is not
+// written through: the creation fails, says why, and the link's target
+// stays as it was.
+TEST_F(CreateRandomMapTest, AMapsFolderLinkedOutOfTheDataIsNotWrittenThrough) {
+    std::filesystem::remove_all(DataPath("maps"));
+    std::filesystem::create_directories(oFolder.Path() / "elsewhere");
+    std::filesystem::create_directory_symlink(oFolder.Path() / "elsewhere", DataPath("maps"));
+    CDebugOutputCapture output;
+    EXPECT_FALSE(Create());
+    EXPECT_TRUE(std::filesystem::is_empty(oFolder.Path() / "elsewhere"));
+    EXPECT_NE(output.Text().find("a linked folder leads out of the data folder"), std::string::npos)
+        << output.Text();
+    // A link that stays inside the data folder is an ordinary folder.
+    std::filesystem::remove(DataPath("maps"));
+    std::filesystem::create_directories(DataPath("inside"));
+    std::filesystem::create_directory_symlink(DataPath("inside"), DataPath("maps"));
+    EXPECT_TRUE(Create());
+    EXPECT_TRUE(std::filesystem::exists(DataPath("inside/generated.cvm")));
 }
 
 TEST_F(CreateRandomMapTest, AnUnwritableMapsFolderFailsTheCreation) {

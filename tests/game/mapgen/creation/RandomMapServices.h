@@ -16,18 +16,20 @@
 #include "game/database/gamestats/MissionStats.h"
 #include "game/database/stats/ObjectBaseRPGStats.h"
 #include "game/database/units/MechUnitRPGStats.h"
+#include "game/map/info/TerrainSetLoading.h"
+#include "game/map/terrainsets/TilesetDesc.h"
 #include "game/mapgen/records/UnitClassNames.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/random/RandomGenSeed.h"
 #include "kavio/random/RandomGenerator.h"
 #include "outside/image/ImageProcessor.h"
-#include "platform/crt/Rand.h"
 #include "tests/support/FakeObjectsDB.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
 #include "tools/mapgen/PatchMaps.h"
 #include "tools/mapgen/RandomMapData.h"
+#include "tools/mapgen/RecordFiles.h"
 
 // The map goes to "maps\<finalMap>" and the mission picture to `mapImage`,
 // both below the storage's root. The first objective points at the patch
@@ -71,12 +73,28 @@ protected:
         return true;
     }
 
-    // Starts the generator and the C runtime's rand from fixed states.
+    // Starts the generator from the zero seed. The C runtime's rand is left
+    // as the program had it: the creation starts it from the seed itself.
     void Reseed() {
         CRefPtr<CRandomGenSeed> seed = new CRandomGenSeed;
         seed->InitZero();
         pRandom->SetSeed(seed);
-        NCrt::srand(7);
+    }
+
+    // Gives every terrain type of the mounted set two variants, one for each
+    // half of rand's range, so that a tile shows which half was drawn.
+    bool UseTwoTileVariants() {
+        // The set's season is the first one, whose folder this is.
+        const std::string name = "terrain\\sets\\1\\tileset";
+        STilesetDesc tileset;
+        if (!LoadTilesetDesc(name.c_str(), "tileset", tileset))
+            return false;
+        const int tiles = static_cast<int>(tileset.tilemaps.size());
+        for (size_t type = 0; type < tileset.terrtypes.size(); ++type) {
+            const int index = static_cast<int>(type) % tiles;
+            tileset.terrtypes[type].tiles = {{index, 0.0f, 50.0f}, {(index + 1) % tiles, 50.0f, 100.0f}};
+        }
+        return WriteRecordFile(DataPath(oFolder.Windows("data"), name + ".xml"), "tileset", tileset);
     }
 
     CTempFolder oFolder;

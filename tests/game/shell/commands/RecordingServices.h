@@ -127,6 +127,9 @@ public:
     void GetRandomMissionInfo(const char* mission, SRandomMissionInfo* info, IRandomGenSeed** seed) override {
         LogCall(FormatString("GetRandomMissionInfo %s", mission));
         *info = oInfo;
+        // The caller owns a reference of what it gets.
+        if (pSeed != nullptr)
+            pSeed->AddRef(REF_ORDINARY, REF_MASK_ORDINARY);
         *seed = pSeed;
     }
     void RestoreRandomMissionMap(const char* mission, const SRandomMissionInfo& info,
