@@ -81,7 +81,7 @@ TEST(GameRunTest, TheSampleDataRunsToTheEndAndShutsDown) {
     std::smatch frames;
     ASSERT_TRUE(std::regex_search(output, frames, std::regex("Game: (\\d+) frames run\n"))) << output;
     EXPECT_GE(std::stoi(frames[1]), 2 * MOVIE_FRAMES);
-    EXPECT_NE(output.find("Game: exit code 0xdead\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("Game: exit code 0x0\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Unloading module \"Kavio\""), std::string::npos) << output;
 
     EXPECT_FALSE(fs::exists(fixture.Install() / "log.txt"));
