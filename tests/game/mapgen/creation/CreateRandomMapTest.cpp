@@ -249,6 +249,8 @@ TEST_F(CreateRandomMapTest, AMissingSettingContextOrLevelIsNoError) {
     const SCase cases[] = {
         {"missing setting", [&] { Remove("random/setting.xml"); }, RANDOM_MAP_CONTEXT, 0},
         {"missing context", [] {}, "random\\none", 0},
+        // A mission played before its chapter named a unit table.
+        {"no context named", [] {}, "", 0},
         {"level outside the context", [] {}, RANDOM_MAP_CONTEXT, RANDOM_MAP_LEVELS},
         {"negative level", [] {}, RANDOM_MAP_CONTEXT, -1},
     };
