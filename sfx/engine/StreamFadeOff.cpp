@@ -61,31 +61,32 @@ void CStreamFadeOff::Start(int fadeMs) {
     fVolume = pEngine->GetStreamVolume();
     fStep = fVolume / static_cast<float>(fadeMs);
     nElapsed = 0;
+    // A cancel with no worker left its request behind.
+    ResetEvent(hStopRequest);
+    ResetEvent(hFinished);
     hThread = CreateThread(nullptr, WORKER_STACK_BYTES, RunWorker, this, 0, nullptr);
 }
 
+// Of two threads that stop at once, the one that takes the worker's handle
+// waits for it and closes it; the other finds no worker.
 bool CStreamFadeOff::Stop() {
-    bool stoppedMelody = false;
-    if (hThread != nullptr) {
-        if (!IsSignalled(hFinished)) {
-            SetEvent(hStopRequest);
-            WaitForSingleObject(hFinished, INFINITE);
-        }
-        // The finished event comes before the worker's thread has ended; a
-        // thread left to end on its own could outlive this object.
-        WaitForSingleObject(hThread, INFINITE);
-        CloseHandle(hThread);
-        hThread = nullptr;
-        stoppedMelody = std::exchange(bStoppedMelody, false);
+    const HANDLE thread = hThread.exchange(nullptr);
+    if (thread == nullptr)
+        return false;
+    if (!IsSignalled(hFinished)) {
+        SetEvent(hStopRequest);
+        WaitForSingleObject(hFinished, INFINITE);
     }
-    if (hStopRequest != nullptr)
-        ResetEvent(hStopRequest);
-    if (hFinished != nullptr)
-        ResetEvent(hFinished);
-    return stoppedMelody;
+    // The finished event comes before the worker's thread has ended; a
+    // thread left to end on its own could outlive this object.
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    ResetEvent(hStopRequest);
+    ResetEvent(hFinished);
+    return std::exchange(bStoppedMelody, false);
 }
 
-bool CStreamFadeOff::IsRunning() { return hThread != nullptr && !IsSignalled(hFinished); }
+bool CStreamFadeOff::IsRunning() { return hThread.load() != nullptr && !IsSignalled(hFinished); }
 
 bool CStreamFadeOff::IsFading() {
     const CStreamLock lock;

@@ -9,10 +9,12 @@
 // for another thread; the main thread waits for the worker only without
 // that lock.
 //
-// The engine holds the worker by value and calls it from the main thread
-// only. A saved game keeps the fade's volume and step and whether it ran;
+// The engine holds the worker by value and calls it from the main thread;
+// two threads that stop it at once wait for one worker, which one of them
+// closes. A saved game keeps the fade's volume and step and whether it ran;
 // loading resumes it for the time it had left.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -80,7 +82,7 @@ private:
     void Run();
     void CloseEvents();
 
-    HANDLE hThread = nullptr;
+    std::atomic<HANDLE> hThread{nullptr};
     ISFX* pEngine = nullptr;
     float fVolume = 0;
     HANDLE hFinished = nullptr;
