@@ -116,8 +116,9 @@ private:
     void StartMelody(const SMelodyInfo& melody);
     // Null when neither file opens or the name leaves the data folder.
     FSOUND_STREAM* OpenMelody(const std::string& name, unsigned int mode) const;
-    // Plays the open stream from its start on a free channel.
-    void PlayOpenStream();
+    // Plays the open stream from its start on a free channel; false when
+    // none is free.
+    bool PlayOpenStream();
     void CloseStream();
     // What follows a melody's end: the queued melody, the same one again
     // when looped, or silence from the last real time on.
@@ -136,6 +137,10 @@ private:
     // Stops every channel of the channel table and empties both tables.
     void StopAllSounds();
     void ForgetChannel(int channel);
+    // Under the stream lock: whether the melody plays on the channel, and
+    // the booking of an ended sound on the melody's channel dropped.
+    bool IsMelodyChannel(int channel) const;
+    void ForgetMelodyChannel();
     void ReadSettings();
     // Limited to 0.0-1.0; a value that is not a number gives 0.
     static float UnitVolume(float volume);
