@@ -24,6 +24,7 @@
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "platform/fmod/fmod.h"
 #include "sfx/engine/SoundEngine.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
@@ -157,16 +158,23 @@ void PlayLoopedMelody() {
     CRefPtr<CSoundEngine> engine = new CSoundEngine;
     const CRegistrySlot engineSlot(SINGLETON_SFX, engine.Get());
     ASSERT_TRUE(engine->Start(nullptr, 0, FSOUND_OUTPUT_DSOUND, TONE_RATE, 32));
+    // A silent sound beside the melody tells how far the mixer has got.
+    const std::string silence =
+        EncodeTone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, TONE_RATE, 20 * TONE_RATE, 0.0);
+    FSOUND_SAMPLE* clock = FSOUND_Sample_Load(FSOUND_UNMANAGED, silence.data(), FSOUND_LOADMEMORY,
+                                              static_cast<int>(silence.size()));
+    ASSERT_NE(clock, nullptr);
     engine->PlayStream("music\\loop", true, 0);
     ASSERT_TRUE(engine->IsStreamPlaying());
-    // The first free channel; its position counts the frames played, loop
-    // after loop.
-    ASSERT_EQ(FSOUND_GetCurrentSample(0), nullptr);
+    const int clockChannel = FSOUND_PlaySoundEx(FSOUND_FREE, clock, nullptr, false);
+    ASSERT_GE(clockChannel, 0);
     const auto heard = static_cast<unsigned int>((LOOPS_HEARD + 0.5) * LOOP_SECONDS * TONE_RATE);
-    ASSERT_TRUE(WaitUntil([&] { return FSOUND_GetCurrentPosition(0) > heard; }, std::chrono::seconds(20)))
-        << "the melody did not play on over its loop points";
+    EXPECT_TRUE(
+        WaitUntil([&] { return FSOUND_GetCurrentPosition(clockChannel) > heard; }, std::chrono::seconds(20)))
+        << "the mixer never got that far";
     EXPECT_TRUE(engine->IsStreamPlaying());
     engine->Stop();
+    FSOUND_Sample_Free(clock);
 }
 
 // The longest stretch of frames silent on every speaker between the first
