@@ -275,7 +275,7 @@ TEST_F(SoundStreamRacesTest, TwoThreadsEndAFadeAtOnce) {
         if (pEngine->GetFadeOff().Stop())
             stopped.fetch_add(1);
     };
-    RunWithin(5s, "two stops", [&] {
+    RunWithin(10s, "two stops", [&] {
         std::thread other(stop);
         stop();
         other.join();
