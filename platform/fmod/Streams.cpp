@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "platform/fmod/SoundFile.h"
 #include "platform/fmod/SoundSystem.h"
@@ -77,12 +78,15 @@ FSOUND_STREAM* FSOUND_Stream_OpenFile(const char* fileName, unsigned int mode, i
     }
     auto stream = std::make_unique<FSOUND_STREAM>();
     stream->looping = (mode & FSOUND_LOOP_NORMAL) != 0;
+    // Only a file that is there can be of a wrong format.
     const std::string path = ToNativePath(fileName);
-    stream->file = OpenSoundFile(path, stream->info);
+    std::error_code ignored;
+    const bool found = std::filesystem::is_regular_file(path, ignored);
+    stream->file = found ? OpenSoundFile(path, stream->info) : nullptr;
     CSoundSystem& sound = Sound();
     const std::lock_guard guard(sound.lock);
     if (stream->file == nullptr) {
-        Fail(std::filesystem::exists(path) ? FMOD_ERR_FILE_FORMAT : FMOD_ERR_FILE_NOTFOUND);
+        Fail(found ? FMOD_ERR_FILE_FORMAT : FMOD_ERR_FILE_NOTFOUND);
         return nullptr;
     }
     const SF_INFO& info = stream->info;
