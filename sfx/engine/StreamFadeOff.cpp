@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <utility>
 
 #include "base/KavioBinding.h"
@@ -64,13 +65,19 @@ void CStreamFadeOff::Start(int fadeMs) {
     // A cancel with no worker left its request behind.
     ResetEvent(hStopRequest);
     ResetEvent(hFinished);
-    hThread = CreateThread(nullptr, WORKER_STACK_BYTES, RunWorker, this, 0, nullptr);
+    const HANDLE thread = CreateThread(nullptr, WORKER_STACK_BYTES, RunWorker, this, 0, nullptr);
+    const std::lock_guard guard(oThreadLock);
+    hThread = thread;
 }
 
 // Of two threads that stop at once, the one that takes the worker's handle
 // waits for it and closes it; the other finds no worker.
 bool CStreamFadeOff::Stop() {
-    const HANDLE thread = hThread.exchange(nullptr);
+    HANDLE thread = nullptr;
+    {
+        const std::lock_guard guard(oThreadLock);
+        thread = std::exchange(hThread, nullptr);
+    }
     if (thread == nullptr)
         return false;
     if (!IsSignalled(hFinished)) {
@@ -86,7 +93,14 @@ bool CStreamFadeOff::Stop() {
     return std::exchange(bStoppedMelody, false);
 }
 
-bool CStreamFadeOff::IsRunning() { return hThread.load() != nullptr && !IsSignalled(hFinished); }
+bool CStreamFadeOff::IsRunning() {
+    {
+        const std::lock_guard guard(oThreadLock);
+        if (hThread == nullptr)
+            return false;
+    }
+    return !IsSignalled(hFinished);
+}
 
 bool CStreamFadeOff::IsFading() {
     const CStreamLock lock;

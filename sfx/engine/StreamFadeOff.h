@@ -14,9 +14,9 @@
 // closes. A saved game keeps the fade's volume and step and whether it ran;
 // loading resumes it for the time it had left.
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "kavio/IStructureSaver.h"
 #include "platform/win32/Types.h"
@@ -82,7 +82,9 @@ private:
     void Run();
     void CloseEvents();
 
-    std::atomic<HANDLE> hThread{nullptr};
+    HANDLE hThread = nullptr;
+    // Guards the handle alone, never over a wait.
+    std::mutex oThreadLock;
     ISFX* pEngine = nullptr;
     float fVolume = 0;
     HANDLE hFinished = nullptr;
