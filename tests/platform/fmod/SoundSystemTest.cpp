@@ -157,13 +157,14 @@ TEST_F(SoundSystemTest, ASampleIsKeptOnceAndOutlivesItsDevice) {
     constexpr int RENDERED = 4096;
     FSOUND_Close();
     ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND));
-    SetNoSoundClock(false);
     const CSample tone = LoadSample(ToneWave(FRAMES));
     ASSERT_NE(tone.get(), nullptr);
     std::vector<std::vector<int16_t>> heard;
     for (int device = 0; device < 2; ++device) {
         SCOPED_TRACE(device);
         ASSERT_TRUE(FSOUND_Init(TONE_RATE, 1, 0));
+        // Each start runs the clock; the test mixes alone, from the first frame.
+        SetNoSoundClock(false);
         {
             const CHeapMeter meter;
             ASSERT_EQ(FSOUND_PlaySoundEx(FSOUND_FREE, tone.get(), nullptr, false), 0);
