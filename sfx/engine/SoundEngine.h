@@ -8,12 +8,15 @@
 //
 // Music: the melody that plays and one queued melody. A change of melody
 // cuts over at once or fades the current one out on the fade worker
-// (CStreamFadeOff), whose end starts the queued one; a melody that ends by
-// itself is replayed when looped, or the queued one follows. The library's
+// (CStreamFadeOff), whose end starts the queued one; the library loops a
+// looped melody itself, and when a melody ends by itself the queued one
+// follows. The library's
 // stream thread reports the end, and the fade worker lowers the volume, so
 // the stream state is shared by three threads under the module's stream
 // lock (StreamLock.h); the channel tables and everything else belong to the
-// main thread.
+// main thread. A melody may take, on any of the three, the channel of a
+// sound that ended; the main thread drops that sound's booking before it
+// acts on a booked channel.
 
 #include <array>
 #include <cstdint>
