@@ -6,6 +6,15 @@
 // sound manager (ISoundManager). Volumes are set as 0.0 to 1.0 and read back
 // as 0 to 255. The engine saves itself in place through its Serialize; sound
 // effects that played when a game was saved do not resume.
+//
+// Threads: every call is for the main thread, the one that starts the
+// engine, but for the stream volume calls (SetStreamVolume,
+// GetStreamVolume, SetStreamMasterVolume), which any thread may make at any
+// time, as the engine's own fade worker does. The engine's workers (the
+// sound library's stream thread, which reports a melody's end, and the fade
+// worker) share the melody's state with the main thread under a lock of the
+// module and leave the sound effects' channels alone. Two threads calling
+// the other operations at once are not supported.
 
 #include "base/RefCount.h"
 #include "platform/win32/Types.h"
@@ -19,7 +28,8 @@ class ISFX : public IRefCount {
 public:
     virtual bool IsStarted() = 0;
     // Output type 0 none, 1 wave-out, 2 DirectSound, 3 A3D. A sound device
-    // that fails to open leaves the engine silent and not started: false.
+    // that fails to open leaves the engine silent and not started, and the
+    // answer is still true; false only for a sound library too old.
     virtual bool Start(HWND window, int driver, int outputType, int mixRate, int channels) = 0;
     virtual void Stop() = 0;
     virtual void EnableSFX(bool on) = 0;

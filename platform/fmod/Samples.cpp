@@ -2,16 +2,21 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "platform/fmod/SoundFile.h"
 #include "platform/fmod/SoundSystem.h"
+#include "platform/win32/DebugOutput.h"
 
 namespace {
 
-// Samples are short effects; longer sound is streamed. Larger decoded data
-// is refused.
-constexpr int64_t MAX_SAMPLE_BYTES = int64_t{64} << 20;
+// Samples are short effects, decoded whole on the caller's thread; longer
+// sound is streamed. 8 MiB holds 47 s of 16-bit stereo at 44.1 kHz; a
+// sample that would decode to more is refused before it is decoded.
+constexpr int64_t MAX_SAMPLE_BYTES = int64_t{8} << 20;
 constexpr int MAX_FREQUENCY = 384000;
 constexpr sf_count_t DECODE_CHUNK_FRAMES = 65536;
 
@@ -56,18 +61,29 @@ struct SCloseFile {
 };
 
 // The frames of the bytes, or null when libsndfile cannot read them or they
-// are too long, too wide or of no sensible rate.
-std::unique_ptr<FSOUND_SAMPLE> Decode(const char* data, int length) {
+// are too long (`tooLong` then set), too wide or of no sensible rate.
+std::unique_ptr<FSOUND_SAMPLE> Decode(const char* data, int length, bool& tooLong) {
     SF_VIRTUAL_IO io = {&MemoryLength, &MemorySeek, &MemoryRead, &MemoryWrite, &MemoryTell};
     SMemoryFile memory = {reinterpret_cast<const unsigned char*>(data), length, 0};
     SF_INFO info = {};
+    if (!HasDefinedSampleWidth(memory.data, static_cast<size_t>(length)))
+        return nullptr;
     const std::unique_ptr<SNDFILE, SCloseFile> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
     if (!file || info.channels < 1 || info.channels > 2 || info.samplerate < 1 ||
-        info.samplerate > MAX_FREQUENCY)
+        info.samplerate > MAX_FREQUENCY || info.frames <= 0)
         return nullptr;
+    // The header's length bounds the decoding below.
     const sf_count_t maxFrames = MAX_SAMPLE_BYTES / (2 * info.channels);
-    if (info.frames <= 0 || info.frames > maxFrames)
+    if (info.frames > maxFrames) {
+        char message[160];
+        std::snprintf(message, sizeof(message),
+                      "FSOUND_Sample_Load: %lld frames of sound are more than a sample holds (%lld MiB); "
+                      "longer sound is streamed\n",
+                      static_cast<long long>(info.frames), static_cast<long long>(MAX_SAMPLE_BYTES >> 20));
+        OutputDebugStringA(message);
+        tooLong = true;
         return nullptr;
+    }
     auto sample = std::make_unique<FSOUND_SAMPLE>();
     sample->channels = info.channels;
     sample->frequency = info.samplerate;
@@ -103,6 +119,33 @@ void ApplyLoopPoints(FSOUND_SAMPLE& sample) {
     sample.loopPointsPending = alGetError() != AL_NO_ERROR;
 }
 
+// OpenAL Soft's buffer mapping, by which a buffer is read back; without it
+// the layer keeps its own copy of every sample's frames.
+constexpr unsigned int MAP_READ_BIT = 0x1;
+
+struct SBufferMapping {
+    using Storage = void(AL_APIENTRY*)(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei, unsigned int);
+    using Map = void*(AL_APIENTRY*)(ALuint, ALsizei, ALsizei, unsigned int);
+    using Unmap = void(AL_APIENTRY*)(ALuint);
+    Storage storage;
+    Map map;
+    Unmap unmap;
+};
+
+// Null without the extension; asked with a context current.
+const SBufferMapping* BufferMapping() {
+    static const SBufferMapping mapping = {
+        reinterpret_cast<SBufferMapping::Storage>(alGetProcAddress("alBufferStorageSOFT")),
+        reinterpret_cast<SBufferMapping::Map>(alGetProcAddress("alMapBufferSOFT")),
+        reinterpret_cast<SBufferMapping::Unmap>(alGetProcAddress("alUnmapBufferSOFT")),
+    };
+    const bool present = alIsExtensionPresent("AL_SOFT_map_buffer") == AL_TRUE ||
+                         alIsExtensionPresent("AL_SOFTX_map_buffer") == AL_TRUE;
+    return present && mapping.storage != nullptr && mapping.map != nullptr && mapping.unmap != nullptr
+               ? &mapping
+               : nullptr;
+}
+
 FSOUND_SAMPLE* KnownSample(FSOUND_SAMPLE* sample) {
     return sample != nullptr && Sound().samples.contains(sample) ? sample : nullptr;
 }
@@ -111,16 +154,27 @@ FSOUND_SAMPLE* KnownSample(FSOUND_SAMPLE* sample) {
 
 ALuint CSoundSystem::SampleBuffer(FSOUND_SAMPLE* sample) {
     if (sample->buffer == 0) {
+        if (sample->pcm.empty())
+            return 0;
         alGetError();
         alGenBuffers(1, &sample->buffer);
         const ALenum format = sample->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-        alBufferData(sample->buffer, format, sample->pcm.data(),
-                     static_cast<ALsizei>(sample->pcm.size() * sizeof(int16_t)), sample->frequency);
+        const auto bytes = static_cast<ALsizei>(sample->pcm.size() * sizeof(int16_t));
+        const SBufferMapping* mapping = BufferMapping();
+        if (mapping != nullptr)
+            mapping->storage(sample->buffer, format, sample->pcm.data(), bytes, sample->frequency,
+                             MAP_READ_BIT);
+        else
+            alBufferData(sample->buffer, format, sample->pcm.data(), bytes, sample->frequency);
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &sample->buffer);
             sample->buffer = 0;
             return 0;
         }
+        // OpenAL's copy is the one kept; it is read back when the device
+        // closes.
+        if (mapping != nullptr)
+            std::vector<int16_t>().swap(sample->pcm);
         sample->loopPointsPending = sample->loopEnd > sample->loopStart;
     }
     if (sample->loopPointsPending) {
@@ -133,16 +187,34 @@ ALuint CSoundSystem::SampleBuffer(FSOUND_SAMPLE* sample) {
     return sample->buffer;
 }
 
+void CSoundSystem::DeleteSampleBuffer(FSOUND_SAMPLE* sample) {
+    if (sample->buffer == 0)
+        return;
+    const SBufferMapping* mapping = BufferMapping();
+    if (mapping != nullptr && sample->pcm.empty()) {
+        const size_t values = static_cast<size_t>(sample->frames) * static_cast<size_t>(sample->channels);
+        const auto bytes = static_cast<ALsizei>(values * sizeof(int16_t));
+        if (const void* frames = mapping->map(sample->buffer, 0, bytes, MAP_READ_BIT)) {
+            const auto* first = static_cast<const int16_t*>(frames);
+            sample->pcm.assign(first, first + values);
+            mapping->unmap(sample->buffer);
+        }
+    }
+    alDeleteBuffers(1, &sample->buffer);
+    sample->buffer = 0;
+}
+
 FSOUND_SAMPLE* FSOUND_Sample_Load(int /*index*/, const char* data, unsigned int mode, int length) {
     if ((mode & FSOUND_LOADMEMORY) == 0 || data == nullptr || length <= 0) {
         Fail(FMOD_ERR_INVALID_PARAM);
         return nullptr;
     }
-    std::unique_ptr<FSOUND_SAMPLE> sample = Decode(data, length);
+    bool tooLong = false;
+    std::unique_ptr<FSOUND_SAMPLE> sample = Decode(data, length, tooLong);
     CSoundSystem& sound = Sound();
     const std::lock_guard guard(sound.lock);
     if (!sample) {
-        Fail(FMOD_ERR_FILE_FORMAT);
+        Fail(tooLong ? FMOD_ERR_MEMORY : FMOD_ERR_FILE_FORMAT);
         return nullptr;
     }
     if ((mode & FSOUND_LOOP_NORMAL) != 0)

@@ -121,11 +121,8 @@ void CSoundSystem::CloseDevice() {
         alDeleteSources(1, &channel.source);
     }
     channels.clear();
-    for (FSOUND_SAMPLE* sample : samples) {
-        if (sample->buffer != 0)
-            alDeleteBuffers(1, &sample->buffer);
-        sample->buffer = 0;
-    }
+    for (FSOUND_SAMPLE* sample : samples)
+        DeleteSampleBuffer(sample);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context);
     alcCloseDevice(device);
@@ -232,35 +229,37 @@ void* FSOUND_GetOutputHandle() { return nullptr; }
 
 void CSoundSystem::StartClock(int mixRate) {
     clockRunning = true;
-    oClock = std::thread([this, mixRate] { ClockLoop(mixRate); });
+    oClock = std::jthread([this, mixRate](const std::stop_token& stop) { ClockLoop(stop, mixRate); });
 }
 
+// Two threads that close at once: the one that takes the clock waits for
+// it, the other finds none.
 void CSoundSystem::StopClock() {
+    std::jthread clock;
     {
         const std::lock_guard guard(lock);
-        bStopClock = true;
+        clock = std::move(oClock);
+        clock.request_stop();
     }
     oWake.notify_all();
-    if (oClock.joinable())
-        oClock.join();
-    const std::lock_guard guard(lock);
-    bStopClock = false;
+    if (clock.joinable())
+        clock.join();
 }
 
 // Mixes 10 ms at a time, in step with the wall clock, so that sounds last
 // as long as they would be heard. Time the thread did not get is not made
 // up: sounds then last longer, never shorter.
-void CSoundSystem::ClockLoop(int mixRate) {
+void CSoundSystem::ClockLoop(const std::stop_token& stop, int mixRate) {
     constexpr auto PERIOD = std::chrono::milliseconds(10);
     const int frames = mixRate / 100;
     std::vector<int16_t> discarded(static_cast<size_t>(frames) * 2);
     std::unique_lock guard(lock);
     const LoopbackRender render = RenderFunction(device);
     auto next = std::chrono::steady_clock::now();
-    while (!bStopClock) {
+    while (!stop.stop_requested()) {
         next = std::max(next + PERIOD, std::chrono::steady_clock::now());
-        oWake.wait_until(guard, next, [this] { return bStopClock; });
-        if (bStopClock || !clockRunning || render == nullptr)
+        oWake.wait_until(guard, next, [&stop] { return stop.stop_requested(); });
+        if (stop.stop_requested() || !clockRunning || render == nullptr)
             continue;
         render(device, discarded.data(), frames);
     }

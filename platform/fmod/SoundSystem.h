@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "platform/fmod/fmod.h"
 
 struct FSOUND_SAMPLE {
-    // 16-bit frames, interleaved; kept so that the sample outlives a device.
+    // 16-bit frames, interleaved. Once OpenAL holds them in the buffer, and
+    // can hand them back, they are dropped here and read back when the
+    // device closes, so that the sample outlives a device.
     std::vector<int16_t> pcm;
     int channels = 1;
     int frequency = 44100;
@@ -92,6 +95,8 @@ public:
     void ApplyPan(SChannel& channel);
     // The sample's buffer with the current device; 0 when it cannot be made.
     ALuint SampleBuffer(FSOUND_SAMPLE* sample);
+    // Deletes the sample's buffer, with its frames kept for the next device.
+    void DeleteSampleBuffer(FSOUND_SAMPLE* sample);
     // Whether a channel plays the sample.
     bool IsSampleInUse(const FSOUND_SAMPLE* sample) const;
 
@@ -102,20 +107,21 @@ public:
     void FreeStream(FSOUND_STREAM* stream);
 
     // The no-sound output's clock, which mixes into a discarded buffer.
-    // Stopped without the lock held, since the clock takes it.
+    // Stopped without the lock held, since the clock takes it; from any
+    // thread, also from two at once.
     void StartClock(int mixRate);
     void StopClock();
     std::atomic<bool> clockRunning{true};
 
 private:
     void StreamThreadLoop();
-    void ClockLoop(int mixRate);
+    void ClockLoop(const std::stop_token& stop, int mixRate);
 
     std::thread oStreamThread;
-    std::thread oClock;
+    // Taken under the lock.
+    std::jthread oClock;
     std::condition_variable oWake;
     bool bStopStreams = false;
-    bool bStopClock = false;
 };
 
 CSoundSystem& Sound();

@@ -20,6 +20,9 @@ struct FSOUND_STREAM {
     std::array<ALuint, BUFFER_COUNT> buffers = {};
     // -1 while it does not play.
     int channel = -1;
+    // Opened with FSOUND_LOOP_NORMAL: plays from its start again at its end,
+    // with no gap, and reports no end.
+    bool looping = false;
     bool endOfFile = false;
     // Set while its end callback runs; a close then only marks it.
     bool inCallback = false;
@@ -32,5 +35,6 @@ struct FSOUND_STREAM {
 };
 
 // Decodes the next chunk into the buffer and queues it on the source; false
-// at the end of the file.
+// at the end of the file. A looping stream's chunk goes on from the file's
+// start.
 bool QueueNextChunk(FSOUND_STREAM& stream, ALuint source, ALuint buffer);

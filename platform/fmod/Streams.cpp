@@ -1,5 +1,10 @@
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
+#include "platform/fmod/SoundFile.h"
 #include "platform/fmod/SoundSystem.h"
 #include "platform/fmod/Stream.h"
 #include "platform/win32/Paths.h"
@@ -18,10 +23,23 @@ bool QueueNextChunk(FSOUND_STREAM& stream, ALuint source, ALuint buffer) {
         return false;
     const size_t width = static_cast<size_t>(stream.info.channels);
     stream.scratch.resize(FSOUND_STREAM::BUFFER_FRAMES * width);
-    const sf_count_t frames =
-        sf_readf_short(stream.file, stream.scratch.data(), FSOUND_STREAM::BUFFER_FRAMES);
-    if (frames < FSOUND_STREAM::BUFFER_FRAMES)
-        stream.endOfFile = true;
+    sf_count_t frames = 0;
+    for (bool rewound = false;;) {
+        const sf_count_t read =
+            sf_readf_short(stream.file, stream.scratch.data() + frames * stream.info.channels,
+                           FSOUND_STREAM::BUFFER_FRAMES - frames);
+        frames += std::max<sf_count_t>(read, 0);
+        if (frames == FSOUND_STREAM::BUFFER_FRAMES)
+            break;
+        // The loop point falls inside the chunk, so that the source never
+        // waits for the next one there. A file that gives nothing from its
+        // start has nothing to loop.
+        if (!stream.looping || (rewound && read <= 0) || sf_seek(stream.file, 0, SEEK_SET) != 0) {
+            stream.endOfFile = true;
+            break;
+        }
+        rewound = true;
+    }
     if (frames <= 0)
         return false;
     const ALenum format = stream.info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
@@ -53,17 +71,22 @@ void CSoundSystem::FreeStream(FSOUND_STREAM* stream) {
 }
 
 // Only one or two channels of a rate OpenAL takes.
-FSOUND_STREAM* FSOUND_Stream_OpenFile(const char* fileName, unsigned int /*mode*/, int /*length*/) {
+FSOUND_STREAM* FSOUND_Stream_OpenFile(const char* fileName, unsigned int mode, int /*length*/) {
     if (fileName == nullptr) {
         Fail(FMOD_ERR_INVALID_PARAM);
         return nullptr;
     }
     auto stream = std::make_unique<FSOUND_STREAM>();
-    stream->file = sf_open(ToNativePath(fileName).c_str(), SFM_READ, &stream->info);
+    stream->looping = (mode & FSOUND_LOOP_NORMAL) != 0;
+    // Only a file that is there can be of a wrong format.
+    const std::string path = ToNativePath(fileName);
+    std::error_code ignored;
+    const bool found = std::filesystem::is_regular_file(path, ignored);
+    stream->file = found ? OpenSoundFile(path, stream->info) : nullptr;
     CSoundSystem& sound = Sound();
     const std::lock_guard guard(sound.lock);
     if (stream->file == nullptr) {
-        Fail(FMOD_ERR_FILE_NOTFOUND);
+        Fail(found ? FMOD_ERR_FILE_FORMAT : FMOD_ERR_FILE_NOTFOUND);
         return nullptr;
     }
     const SF_INFO& info = stream->info;

@@ -27,15 +27,25 @@
 // distance. The distance factor scales the speed of sound only.
 //
 // Samples: decoded at once from memory (WAV, OGG and what else libsndfile
-// reads) to 16-bit frames of one or two channels; larger or malformed data
-// gives null. Lengths and positions count frames.
+// reads) to 16-bit frames of one or two channels, at most 8 MiB of them: a
+// longer sound is refused before it is decoded, with a line to the debug
+// output, and error FMOD_ERR_MEMORY. Malformed data, and WAV sample widths
+// the format does not define, give null and FMOD_ERR_FILE_FORMAT. Once
+// OpenAL holds a sample's frames the layer keeps no copy of its own, where
+// OpenAL Soft can hand them back when the device closes. Lengths and
+// positions count frames.
 //
 // Streams: files opened by their Windows-style path, decoded by libsndfile
 // (MP3, OGG, WAV) on the layer's stream thread, which also runs the end
 // callbacks with no lock of the layer held. A callback may play its own
 // stream again, stop channels, close its own stream and open others. Closing
 // a stream, or the system, never waits for a callback under way: a stream
-// closed during its callback is freed once the callback returns.
+// closed during its callback is freed once the callback returns. A stream
+// opened with FSOUND_LOOP_NORMAL plays from its start again at its end,
+// with no gap, and reports no end.
+//
+// Threads: the calls may come from any thread, FSOUND_Init from one at a
+// time; FSOUND_Close also from two at once.
 
 #include <cstdint>
 
@@ -126,7 +136,8 @@ signed char FSOUND_Sample_GetDefaults(FSOUND_SAMPLE* sample, int* frequency, int
                                       int* priority);
 signed char FSOUND_Sample_SetMinMaxDistance(FSOUND_SAMPLE* sample, float minimum, float maximum);
 
-// Null when the file is missing or cannot be decoded.
+// Null when the file is missing (FMOD_ERR_FILE_NOTFOUND) or cannot be
+// decoded (FMOD_ERR_FILE_FORMAT).
 FSOUND_STREAM* FSOUND_Stream_OpenFile(const char* fileName, unsigned int mode, int length);
 // Plays from the start on a free channel (FSOUND_FREE), also after an end.
 int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream);

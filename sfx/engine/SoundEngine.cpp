@@ -128,10 +128,12 @@ bool CSoundEngine::Start(HWND window, int driver, int outputType, int mixRate, i
     }
     FSOUND_SetOutput(output);
     FSOUND_SetHWND(window);
+    // Without a device the game goes on silent: the program does not check
+    // the answer, and IsStarted and the switches tell that nothing plays.
     if (!FSOUND_Init(mixRate, channels, 1)) {
         DebugTrace("NFMSound::Start():error!\n");
         bOutputActive = false;
-        return false;
+        return true;
     }
     ReadSettings();
     oFadeOff.Init();
@@ -180,6 +182,7 @@ void CSoundEngine::EnableStreams(bool on) {
 }
 
 void CSoundEngine::StopAllSounds() {
+    ForgetMelodyChannel();
     for (const auto& [channel, sound] : mChannelSounds) {
         if (FSOUND_IsPlaying(channel))
             FSOUND_StopSound(channel);
@@ -242,6 +245,8 @@ int CSoundEngine::StartSound(ISound* sound, const CVec3* position) {
 }
 
 void CSoundEngine::UpdateSound(ISound* sound) {
+    const CStreamLock lock;
+    ForgetMelodyChannel();
     const auto found = mSoundChannels.find(sound);
     if (found == mSoundChannels.end())
         return;
@@ -261,9 +266,27 @@ void CSoundEngine::StopSoundByKey(ISound* sound) {
 int CSoundEngine::StopChannel(int channel) {
     if (channel == -1)
         return -1;
-    FSOUND_StopSound(channel);
+    const CStreamLock lock;
+    ForgetMelodyChannel();
+    // A number kept from a sound that ended may be the melody's channel now.
+    if (mChannelSounds.contains(channel) || !IsMelodyChannel(channel))
+        FSOUND_StopSound(channel);
     ForgetChannel(channel);
     return 0;
+}
+
+bool CSoundEngine::IsMelodyChannel(int channel) const {
+    return bStreamPlaying && channel != -1 && channel == nStreamChannel;
+}
+
+// A melody takes a free channel on any of three threads, which leave the
+// channel tables alone: the booking of the sound that ended there goes
+// here, before the main thread acts on a booked channel. A sound that took
+// the channel from a melody that has just ended keeps its booking.
+void CSoundEngine::ForgetMelodyChannel() {
+    if (IsMelodyChannel(nStreamChannel) && mChannelSounds.contains(nStreamChannel) &&
+        FSOUND_GetCurrentSample(nStreamChannel) == nullptr)
+        ForgetChannel(nStreamChannel);
 }
 
 // The sound's own entry goes first: the channel's entry holds its reference.
@@ -275,14 +298,22 @@ void CSoundEngine::ForgetChannel(int channel) {
     mChannelSounds.erase(found);
 }
 
-bool CSoundEngine::IsPlaying(ISound* sound) { return sound != nullptr && mSoundChannels.contains(sound); }
+bool CSoundEngine::IsPlaying(ISound* sound) {
+    const CStreamLock lock;
+    ForgetMelodyChannel();
+    return sound != nullptr && mSoundChannels.contains(sound);
+}
 
 unsigned int CSoundEngine::GetPosition(ISound* sound) {
+    const CStreamLock lock;
+    ForgetMelodyChannel();
     const auto found = mSoundChannels.find(sound);
     return found != mSoundChannels.end() ? FSOUND_GetCurrentPosition(found->second) : 0;
 }
 
 void CSoundEngine::SetPosition(ISound* sound, unsigned int position) {
+    const CStreamLock lock;
+    ForgetMelodyChannel();
     const auto found = mSoundChannels.find(sound);
     if (found != mSoundChannels.end())
         FSOUND_SetCurrentPosition(found->second, position);
@@ -290,16 +321,14 @@ void CSoundEngine::SetPosition(ISound* sound, unsigned int position) {
 
 void CSoundEngine::Update() {
     auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
-    {
-        const CStreamLock lock;
-        const uint32_t now = timer != nullptr ? timer->GetRealTime() : nLastRealTime;
-        nLastRealTime = now;
-        if (nStreamEndTime != UINT32_MAX && nStreamEndTime < now &&
-            now - nStreamEndTime > QUEUED_MELODY_DELAY) {
-            ReadDataFolder();
-            PlayQueuedMelody();
-        }
+    const CStreamLock lock;
+    const uint32_t now = timer != nullptr ? timer->GetRealTime() : nLastRealTime;
+    nLastRealTime = now;
+    if (nStreamEndTime != UINT32_MAX && nStreamEndTime < now && now - nStreamEndTime > QUEUED_MELODY_DELAY) {
+        ReadDataFolder();
+        PlayQueuedMelody();
     }
+    ForgetMelodyChannel();
 
     const int count = FSOUND_GetChannelsPlaying();
     auto* scene = FindSingleton<IScene>(SINGLETON_SCENE);
@@ -328,13 +357,13 @@ void CSoundEngine::Update() {
 bool CSoundEngine::PauseAll(bool pause) {
     if (pause == bAllPaused)
         return pause;
-    // The stream's channel changes on the library's stream thread when a
-    // melody ends.
+    // The melody's channel, which changes on the library's stream thread
+    // when a melody ends, is booked for no sound once the stale booking is
+    // gone: every booked channel is a sound's.
     const CStreamLock lock;
-    for (const auto& [channel, sound] : mChannelSounds) {
-        if (channel != nStreamChannel)
-            FSOUND_SetPaused(channel, pause ? 1 : 0);
-    }
+    ForgetMelodyChannel();
+    for (const auto& [channel, sound] : mChannelSounds)
+        FSOUND_SetPaused(channel, pause ? 1 : 0);
     bAllPaused = pause;
     return pause;
 }

@@ -8,12 +8,15 @@
 //
 // Music: the melody that plays and one queued melody. A change of melody
 // cuts over at once or fades the current one out on the fade worker
-// (CStreamFadeOff), whose end starts the queued one; a melody that ends by
-// itself is replayed when looped, or the queued one follows. The library's
+// (CStreamFadeOff), whose end starts the queued one; the library loops a
+// looped melody itself, and when a melody ends by itself the queued one
+// follows. The library's
 // stream thread reports the end, and the fade worker lowers the volume, so
 // the stream state is shared by three threads under the module's stream
 // lock (StreamLock.h); the channel tables and everything else belong to the
-// main thread.
+// main thread. A melody may take, on any of the three, the channel of a
+// sound that ended; the main thread drops that sound's booking before it
+// acts on a booked channel.
 
 #include <array>
 #include <cstdint>
@@ -116,8 +119,9 @@ private:
     void StartMelody(const SMelodyInfo& melody);
     // Null when neither file opens or the name leaves the data folder.
     FSOUND_STREAM* OpenMelody(const std::string& name, unsigned int mode) const;
-    // Plays the open stream from its start on a free channel.
-    void PlayOpenStream();
+    // Plays the open stream from its start on a free channel; false when
+    // none is free.
+    bool PlayOpenStream();
     void CloseStream();
     // What follows a melody's end: the queued melody, the same one again
     // when looped, or silence from the last real time on.
@@ -136,6 +140,10 @@ private:
     // Stops every channel of the channel table and empties both tables.
     void StopAllSounds();
     void ForgetChannel(int channel);
+    // Under the stream lock: whether the melody plays on the channel, and
+    // the booking of an ended sound on the melody's channel dropped.
+    bool IsMelodyChannel(int channel) const;
+    void ForgetMelodyChannel();
     void ReadSettings();
     // Limited to 0.0-1.0; a value that is not a number gives 0.
     static float UnitVolume(float volume);

@@ -150,6 +150,7 @@ void CSoundEngine::PlayStream(const char* melody, bool looped, int fadeMs) {
         oQueuedMelody = queued;
     }
     StartMelody(wanted);
+    ForgetMelodyChannel();
 }
 
 void CSoundEngine::StopStream(int fadeMs) {
@@ -181,12 +182,14 @@ void CSoundEngine::StartMelody(const SMelodyInfo& melody) {
     oCurrentMelody = chosen;
     const unsigned int mode = (chosen.looped ? FSOUND_LOOP_NORMAL : FSOUND_LOOP_OFF) | STREAM_MODE_2D;
     pStream = OpenMelody(chosen.name, mode);
-    if (pStream == nullptr) {
+    // A melody that finds no free channel is dropped as one whose file is
+    // missing: a later PlayStream tries again.
+    if (pStream == nullptr || !PlayOpenStream()) {
+        CloseStream();
         oCurrentMelody.name.clear();
         nStreamChannel = -1;
         return;
     }
-    PlayOpenStream();
     nStreamEndTime = UINT32_MAX;
     bStreamPlaying = true;
 }
@@ -206,13 +209,16 @@ FSOUND_STREAM* CSoundEngine::OpenMelody(const std::string& name, unsigned int mo
 
 // At its start the stream volume has just been set to 1.0; at a looped
 // melody's replay during a fade the volume goes back up until the next step.
-void CSoundEngine::PlayOpenStream() {
+bool CSoundEngine::PlayOpenStream() {
     nStreamChannel = FSOUND_Stream_Play(FSOUND_FREE, pStream);
+    if (nStreamChannel == -1)
+        return false;
     FSOUND_SetPan(nStreamChannel, FSOUND_STEREOPAN);
     FSOUND_SetVolume(nStreamChannel, nStreamMasterVolume);
     FSOUND_Stream_SetEndCallback(pStream, OnStreamEnd, this);
     if (bStreamPaused)
         FSOUND_SetPaused(nStreamChannel, 1);
+    return true;
 }
 
 void CSoundEngine::CloseStream() {
@@ -235,10 +241,15 @@ void CSoundEngine::EndStream() {
         oFadeOff.Cancel();
         return;
     }
+    // The library loops a looped melody itself and reports no end of it;
+    // one that reports it anyway plays it again.
     if (!oCurrentMelody.name.empty() && oCurrentMelody.looped && pStream != nullptr) {
-        PlayOpenStream();
-        bStreamPlaying = true;
-        return;
+        if (PlayOpenStream()) {
+            bStreamPlaying = true;
+            return;
+        }
+        CloseStream();
+        nStreamChannel = -1;
     }
     oCurrentMelody.name.clear();
     bStreamPlaying = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <utility>
 
 #include "base/KavioBinding.h"
@@ -61,31 +62,45 @@ void CStreamFadeOff::Start(int fadeMs) {
     fVolume = pEngine->GetStreamVolume();
     fStep = fVolume / static_cast<float>(fadeMs);
     nElapsed = 0;
-    hThread = CreateThread(nullptr, WORKER_STACK_BYTES, RunWorker, this, 0, nullptr);
+    // A cancel with no worker left its request behind.
+    ResetEvent(hStopRequest);
+    ResetEvent(hFinished);
+    const HANDLE thread = CreateThread(nullptr, WORKER_STACK_BYTES, RunWorker, this, 0, nullptr);
+    const std::lock_guard guard(oThreadLock);
+    hThread = thread;
 }
 
+// Of two threads that stop at once, the one that takes the worker's handle
+// waits for it and closes it; the other finds no worker.
 bool CStreamFadeOff::Stop() {
-    bool stoppedMelody = false;
-    if (hThread != nullptr) {
-        if (!IsSignalled(hFinished)) {
-            SetEvent(hStopRequest);
-            WaitForSingleObject(hFinished, INFINITE);
-        }
-        // The finished event comes before the worker's thread has ended; a
-        // thread left to end on its own could outlive this object.
-        WaitForSingleObject(hThread, INFINITE);
-        CloseHandle(hThread);
-        hThread = nullptr;
-        stoppedMelody = std::exchange(bStoppedMelody, false);
+    HANDLE thread = nullptr;
+    {
+        const std::lock_guard guard(oThreadLock);
+        thread = std::exchange(hThread, nullptr);
     }
-    if (hStopRequest != nullptr)
-        ResetEvent(hStopRequest);
-    if (hFinished != nullptr)
-        ResetEvent(hFinished);
-    return stoppedMelody;
+    if (thread == nullptr)
+        return false;
+    if (!IsSignalled(hFinished)) {
+        SetEvent(hStopRequest);
+        WaitForSingleObject(hFinished, INFINITE);
+    }
+    // The finished event comes before the worker's thread has ended; a
+    // thread left to end on its own could outlive this object.
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    ResetEvent(hStopRequest);
+    ResetEvent(hFinished);
+    return std::exchange(bStoppedMelody, false);
 }
 
-bool CStreamFadeOff::IsRunning() { return hThread != nullptr && !IsSignalled(hFinished); }
+bool CStreamFadeOff::IsRunning() {
+    {
+        const std::lock_guard guard(oThreadLock);
+        if (hThread == nullptr)
+            return false;
+    }
+    return !IsSignalled(hFinished);
+}
 
 bool CStreamFadeOff::IsFading() {
     const CStreamLock lock;

@@ -9,12 +9,14 @@
 // for another thread; the main thread waits for the worker only without
 // that lock.
 //
-// The engine holds the worker by value and calls it from the main thread
-// only. A saved game keeps the fade's volume and step and whether it ran;
+// The engine holds the worker by value and calls it from the main thread;
+// two threads that stop it at once wait for one worker, which one of them
+// closes. A saved game keeps the fade's volume and step and whether it ran;
 // loading resumes it for the time it had left.
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 #include "kavio/IStructureSaver.h"
 #include "platform/win32/Types.h"
@@ -81,6 +83,8 @@ private:
     void CloseEvents();
 
     HANDLE hThread = nullptr;
+    // Guards the handle alone, never over a wait.
+    std::mutex oThreadLock;
     ISFX* pEngine = nullptr;
     float fVolume = 0;
     HANDLE hFinished = nullptr;

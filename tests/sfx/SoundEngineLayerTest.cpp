@@ -1,9 +1,12 @@
 // The sound engine over the real sound layer, mixing to OpenAL Soft's null
 // output in real time: a sound that ends by itself must leave the engine's
 // tables as its channel goes back to the layer, or the game would think it
-// plays forever and the engine would hold it to the end of the mission.
+// plays forever and the engine would hold it to the end of the mission. The
+// layer hands a freed channel to the next taker, sound or melody, so the
+// engine must never act on a channel for a sound or melody that left it.
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <chrono>
 #include <cstdint>
@@ -19,6 +22,8 @@
 #include "sfx/sounds/BaseSound.h"
 #include "tests/support/NullModules.h"
 #include "tests/support/RegistrySlot.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/WaveRecording.h"
 
 namespace {
 
@@ -112,18 +117,24 @@ private:
     bool bHadValue = false;
 };
 
+// Melodies are plain files of the data folder.
+std::string OggMelody(double seconds) {
+    return EncodeTone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, RATE, static_cast<int>(seconds * RATE));
+}
+
 class SoundEngineLayerTest : public ::testing::Test {
 protected:
     SoundEngineLayerTest() {
-        AddFile("sounds\\short.wav", WaveFile(RATE / 10));
-        AddFile("sounds\\long.wav", WaveFile(RATE * 2));
+        oData.Write("sounds/short.wav", WaveFile(RATE / 10));
+        oData.Write("sounds/long.wav", WaveFile(RATE * 2));
+        oData.Write("music/short.ogg", OggMelody(0.2));
+        oData.Write("music/long.ogg", OggMelody(4.0));
     }
     ~SoundEngineLayerTest() override { pEngine->Stop(); }
 
-    void AddFile(const char* name, const std::string& bytes) {
-        CRefPtr<IDataStream> file = pStorage->CreateStream(name, STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
-        ASSERT_TRUE(file);
-        ASSERT_EQ(file->Write(bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+    // The channel plays a melody, which has no sample.
+    static bool PlaysAMelody(int channel) {
+        return FSOUND_IsPlaying(channel) && FSOUND_GetCurrentSample(channel) == nullptr;
     }
 
     // Steps the engine as the game loop does until the layer reports the
@@ -175,8 +186,9 @@ protected:
         EXPECT_TRUE(pEngine->IsPlaying(sound));
     }
 
+    CTempFolder oData;
     CRefPtr<IDataStorage> pStorage = GetKavioBinding().pSLS->CreateStorage(
-        "", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE, STORAGE_TYPE_MEMORY);
+        (oData.Windows() + "\\").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
     CRegistrySlot oStorageSlot{SINGLETON_MAIN_STORAGE, pStorage.Get()};
     CRefPtr<CTestTimer> pTimer = new CTestTimer;
     CRegistrySlot oTimerSlot{SINGLETON_GAME_TIMER, pTimer.Get()};
@@ -218,6 +230,69 @@ TEST_F(SoundEngineLayerTest, StoppingAnEndedSoundSparesTheSoundOnItsChannel) {
     EXPECT_TRUE(FSOUND_IsPlaying(channel));
     EXPECT_TRUE(pEngine->IsPlaying(next));
     EXPECT_FALSE(pEngine->IsPlaying(ended));
+}
+
+// A melody that takes the channel of a sound that ended since the last
+// step plays on when that sound is let go of.
+TEST_F(SoundEngineLayerTest, LettingGoOfAnEndedSoundSparesTheMelodyOnItsChannel) {
+    ASSERT_TRUE(pEngine->Start(nullptr, 0, 2, RATE, 32));
+    COwnerPtr<CTest2DSound> sound = new CTest2DSound("sounds\\short");
+    const int channel = pEngine->PlaySound(sound, false, 0);
+    ASSERT_GE(channel, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !FSOUND_IsPlaying(channel); }, END_LIMIT))
+        << "the layer never ended the short sound";
+    pEngine->PlayStream("music\\long", false, 0);
+    ASSERT_TRUE(pEngine->IsStreamPlaying());
+    ASSERT_TRUE(PlaysAMelody(channel)) << "the melody took another channel than the free one";
+
+    sound = nullptr;
+    pEngine->Update();
+    EXPECT_TRUE(PlaysAMelody(channel)) << "the melody was stopped with the sound";
+    EXPECT_TRUE(pEngine->IsStreamPlaying());
+    EXPECT_EQ(pEngine->CountSoundChannels(), 0u);
+    EXPECT_EQ(pEngine->CountChannelSounds(), 0u);
+}
+
+// A sound on the channel a melody played on before it ended pauses with the
+// game.
+TEST_F(SoundEngineLayerTest, PausingReachesASoundOnAnEndedMelodysChannel) {
+    ASSERT_TRUE(pEngine->Start(nullptr, 0, 2, RATE, 32));
+    pEngine->PlayStream("music\\short", false, 0);
+    ASSERT_TRUE(pEngine->IsStreamPlaying());
+    ASSERT_TRUE(PlaysAMelody(0));
+    ASSERT_TRUE(WaitUntil([&] { return !pEngine->IsStreamPlaying(); }, END_LIMIT))
+        << "the melody never ended";
+
+    CRefPtr<CTest2DSound> sound = new CTest2DSound("sounds\\long");
+    sound->SetLoop(true, -1, -1);
+    ASSERT_EQ(pEngine->PlaySound(sound, true, 0), 0);
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 1);
+    EXPECT_TRUE(pEngine->PauseAll(true));
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 0) << "the sound went on through the pause";
+    EXPECT_FALSE(pEngine->PauseAll(false));
+    EXPECT_EQ(FSOUND_GetChannelsPlaying(), 1);
+}
+
+// With every channel taken, a melody cannot play: it is dropped as a melody
+// whose file is missing, and asked for again once a channel is free, it
+// plays.
+TEST_F(SoundEngineLayerTest, AMelodyWithNoFreeChannelIsDroppedAndMayBeAskedForAgain) {
+    ASSERT_TRUE(pEngine->Start(nullptr, 0, 2, RATE, 1));
+    CRefPtr<CTest2DSound> sound = new CTest2DSound("sounds\\long");
+    sound->SetLoop(true, -1, -1);
+    ASSERT_EQ(pEngine->PlaySound(sound, true, 0), 0);
+
+    pEngine->PlayStream("music\\long", false, 0);
+    EXPECT_FALSE(pEngine->IsStreamPlaying());
+    EXPECT_EQ(pEngine->GetCurrentMelody().name, "");
+    EXPECT_TRUE(FSOUND_IsPlaying(0));
+    EXPECT_NE(FSOUND_GetCurrentSample(0), nullptr) << "the sound lost its channel";
+
+    pEngine->StopSoundByKey(sound);
+    pEngine->PlayStream("music\\long", false, 0);
+    EXPECT_TRUE(pEngine->IsStreamPlaying());
+    EXPECT_EQ(pEngine->GetCurrentMelody().name, "music\\long");
+    EXPECT_TRUE(PlaysAMelody(0));
 }
 
 }  // namespace

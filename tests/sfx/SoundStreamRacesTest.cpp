@@ -260,4 +260,30 @@ TEST_F(SoundStreamRacesTest, StopWhileTheWorkerMakesItsLastCall) {
     EXPECT_EQ(CountOf(calls, "FSOUND_Stream_Close(T2)"), started ? 1u : 0u);
 }
 
+// Two threads that end a fade at once: one of them waits for the worker and
+// closes it, the other finds none, and the melody stops once.
+TEST_F(SoundStreamRacesTest, TwoThreadsEndAFadeAtOnce) {
+    Play("a");
+    pEngine->PlayStream("b", false, 60000);
+    ASSERT_TRUE(pEngine->GetFadeOff().IsRunning());
+    std::atomic<int> waiting{2};
+    std::atomic<int> stopped{0};
+    const auto stop = [&] {
+        waiting.fetch_sub(1);
+        while (waiting.load() > 0)
+            std::this_thread::yield();
+        if (pEngine->GetFadeOff().Stop())
+            stopped.fetch_add(1);
+    };
+    RunWithin(10s, "two stops", [&] {
+        std::thread other(stop);
+        stop();
+        other.join();
+    });
+    EXPECT_EQ(stopped.load(), 1);
+    EXPECT_FALSE(pEngine->GetFadeOff().IsRunning());
+    EXPECT_EQ(CountOf(Library().CopyCalls(), "FSOUND_Stream_Close(T1)"), 1u);
+    EXPECT_EQ(pEngine->GetCurrentMelody().name, "b");
+}
+
 }  // namespace

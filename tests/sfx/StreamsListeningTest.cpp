@@ -3,23 +3,28 @@
 // recorded by OpenAL Soft's wave writer. The first melody plays at full
 // volume, fades out over a second on the fade worker's real 100 ms ticks,
 // stays silent for half a second, and the queued melody follows at full
-// volume until it ends by itself. The playing runs in a fresh process, as
+// volume until it ends by itself. A looped melody goes on over its loop
+// points with no drop-out. The playing runs in a fresh process, as
 // OpenAL Soft reads its configuration once per process.
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/KavioBinding.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "platform/fmod/fmod.h"
 #include "sfx/engine/SoundEngine.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
@@ -129,6 +134,97 @@ TEST(StreamsListening, AMelodyFadesOutAndTheQueuedOneFollows) {
     EXPECT_LT(faint, 0.45 * full);
     EXPECT_NEAR(Measure(*recording, queued).Loudness() / full, 1.0, 0.1)
         << "the queued melody at full volume";
+}
+
+constexpr const char* LOOPING_MELODY = "SFX_STREAMS_LISTENING_LOOPING";
+constexpr double LOOP_SECONDS = 0.3;
+constexpr int LOOPS_HEARD = 3;
+// What the listener would hear as a drop-out at a loop point.
+constexpr double LONGEST_SILENCE_SECONDS = 0.002;
+// Well below the tone's level on any speaker, well above the mixer's dither
+// (off) and rounding.
+constexpr float SILENT = 0.01f;
+
+void PlayLoopedMelody() {
+    CTempFolder data;
+    const std::string loop = Melody(LOOP_SECONDS);
+    ASSERT_FALSE(loop.empty());
+    data.Write("music/loop.ogg", loop);
+    CRefPtr<IDataStorage> storage = GetKavioBinding().pSLS->CreateStorage(
+        (data.Windows() + "\\").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
+    ASSERT_TRUE(storage);
+    const CRegistrySlot storageSlot(SINGLETON_MAIN_STORAGE, storage.Get());
+
+    CRefPtr<CSoundEngine> engine = new CSoundEngine;
+    const CRegistrySlot engineSlot(SINGLETON_SFX, engine.Get());
+    ASSERT_TRUE(engine->Start(nullptr, 0, FSOUND_OUTPUT_DSOUND, TONE_RATE, 32));
+    // A silent sound beside the melody tells how far the mixer has got.
+    const std::string silence =
+        EncodeTone(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, TONE_RATE, 20 * TONE_RATE, 0.0);
+    FSOUND_SAMPLE* clock = FSOUND_Sample_Load(FSOUND_UNMANAGED, silence.data(), FSOUND_LOADMEMORY,
+                                              static_cast<int>(silence.size()));
+    ASSERT_NE(clock, nullptr);
+    engine->PlayStream("music\\loop", true, 0);
+    ASSERT_TRUE(engine->IsStreamPlaying());
+    const int clockChannel = FSOUND_PlaySoundEx(FSOUND_FREE, clock, nullptr, false);
+    ASSERT_GE(clockChannel, 0);
+    const auto heard = static_cast<unsigned int>((LOOPS_HEARD + 0.5) * LOOP_SECONDS * TONE_RATE);
+    EXPECT_TRUE(
+        WaitUntil([&] { return FSOUND_GetCurrentPosition(clockChannel) > heard; }, std::chrono::seconds(20)))
+        << "the mixer never got that far";
+    EXPECT_TRUE(engine->IsStreamPlaying());
+    engine->Stop();
+    FSOUND_Sample_Free(clock);
+}
+
+// The longest stretch of frames silent on every speaker between the first
+// and the last frame heard, and how long that span is; in frames.
+std::pair<size_t, size_t> LongestSilence(const SRecording& recording) {
+    const auto channels = static_cast<size_t>(recording.channels);
+    const size_t frames = recording.samples.size() / channels;
+    const auto heard = [&](size_t frame) {
+        for (size_t c = 0; c < channels; ++c) {
+            if (std::fabs(recording.samples[frame * channels + c]) >= SILENT)
+                return true;
+        }
+        return false;
+    };
+    size_t first = 0;
+    while (first < frames && !heard(first))
+        ++first;
+    size_t end = frames;
+    while (end > first && !heard(end - 1))
+        --end;
+    size_t longest = 0;
+    size_t run = 0;
+    for (size_t frame = first; frame < end; ++frame) {
+        run = heard(frame) ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return {longest, end - first};
+}
+
+// A looped melody goes on over its loop points without a drop-out.
+TEST(StreamsListening, ALoopedMelodyLoopsWithoutAGap) {
+    if (std::getenv(LOOPING_MELODY) != nullptr) {
+        PlayLoopedMelody();
+        return;
+    }
+    CTempFolder folder;
+    const auto output = folder.Path() / "mix.wav";
+    folder.Write("alsoft.conf", WaveWriterConfig(output));
+    ASSERT_EQ(RunCurrentTestAlone({"ALSOFT_CONF=" + (folder.Path() / "alsoft.conf").string(),
+                                   "ALSOFT_DRIVERS=wave", std::string(LOOPING_MELODY) + "=1"},
+                                  std::chrono::seconds(60)),
+              0)
+        << "the playing process failed; its output is above";
+    const auto recording = ReadRecording(output);
+    ASSERT_TRUE(recording);
+    const auto [silence, span] = LongestSilence(*recording);
+    const double rate = recording->rate;
+    EXPECT_GE(span / rate, LOOPS_HEARD * LOOP_SECONDS) << "the melody was heard too briefly";
+    EXPECT_LT(silence / rate, LONGEST_SILENCE_SECONDS)
+        << "a drop-out of " << 1000.0 * silence / rate << " ms in " << span / rate << " s";
 }
 
 }  // namespace

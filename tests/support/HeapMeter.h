@@ -56,6 +56,9 @@ public:
     // Bytes; blocks allocated before the meter started and freed while it
     // runs lower the count, so the answer never overstates.
     int64_t Peak() const { return nPeak; }
+    // What the blocks allocated since the start and not freed hold now, less
+    // older blocks freed meanwhile.
+    int64_t InUse() const { return nInUse; }
     size_t Largest() const { return nLargest; }
 
 private:

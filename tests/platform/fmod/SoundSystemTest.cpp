@@ -4,10 +4,16 @@
 #include <sndfile.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/fmod/NoSoundOutput.h"
 #include "platform/fmod/fmod.h"
 #include "tests/platform/fmod/SoundTestSupport.h"
+#include "tests/support/DebugOutputCapture.h"
+#include "tests/support/HeapMeter.h"
 
 namespace {
 
@@ -86,6 +92,8 @@ TEST_F(SoundSystemTest, SamplesLoadOnlyFromMemoryThatDecodes) {
         {"header only", wave, 44, FSOUND_LOADMEMORY, 0, 0},
         {"cut header", wave, 20, FSOUND_LOADMEMORY, 0, 0},
         {"garbage", std::string(4096, '\x5a'), -1, FSOUND_LOADMEMORY, 0, 0},
+        {"7-bit WAV", WithSampleWidth(EncodeTone(SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, TONE_RATE, 777), 7), -1,
+         FSOUND_LOADMEMORY, 0, 0},
         {"not from memory", wave, -1, FSOUND_LOOP_OFF, 0, 0},
     };
     for (const auto& test : CASES) {
@@ -104,6 +112,91 @@ TEST_F(SoundSystemTest, SamplesLoadOnlyFromMemoryThatDecodes) {
         EXPECT_EQ(frequency, test.frequency) << test.what;
         FSOUND_Sample_Free(sample);
     }
+}
+
+// A sample is a short effect: sound that decodes past 8 MiB is refused with
+// a message before it is decoded, however few bytes it comes in.
+TEST_F(SoundSystemTest, SamplesPastTheirBoundAreRefusedUndecoded) {
+    constexpr int BOUND_FRAMES = (8 << 20) / 2;  // mono
+    const std::string minutes =
+        EncodeTone(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, TONE_RATE, 380 * TONE_RATE, 0.0);
+    ASSERT_FALSE(minutes.empty());
+    ASSERT_LT(minutes.size(), size_t{1} << 20) << "silence should pack small";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool loads;
+    } CASES[] = {
+        {"WAV at the bound", ToneWave(BOUND_FRAMES), true},
+        {"WAV a frame past it", ToneWave(BOUND_FRAMES + 1), false},
+        {"stereo WAV a frame past it", ToneWave(BOUND_FRAMES / 2 + 1, 2), false},
+        {"six minutes packed small", minutes, false},
+    };
+    for (const auto& test : CASES) {
+        SCOPED_TRACE(test.what);
+        CDebugOutputCapture debug;
+        const CHeapMeter meter;
+        const CSample sample = LoadSample(test.bytes);
+        EXPECT_EQ(sample != nullptr, test.loads);
+        if (test.loads)
+            continue;
+        EXPECT_EQ(FSOUND_GetError(), FMOD_ERR_MEMORY);
+        EXPECT_NE(debug.Text().find("FSOUND_Sample_Load:"), std::string::npos) << debug.Text();
+        if (CHeapMeter::IsAvailable()) {
+            EXPECT_LT(meter.Peak(), int64_t{1} << 20) << "decoded before it was refused";
+        }
+    }
+}
+
+// Once OpenAL holds a sample's frames, the layer keeps no copy of its own;
+// it reads them back when the device closes, and the sample plays the same
+// on the next one.
+TEST_F(SoundSystemTest, ASampleIsKeptOnceAndOutlivesItsDevice) {
+    constexpr int FRAMES = 1 << 20;
+    constexpr int64_t PCM_BYTES = int64_t{FRAMES} * 2;
+    constexpr int RENDERED = 4096;
+    FSOUND_Close();
+    ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND));
+    const CSample tone = LoadSample(ToneWave(FRAMES));
+    ASSERT_NE(tone.get(), nullptr);
+    std::vector<std::vector<int16_t>> heard;
+    for (int device = 0; device < 2; ++device) {
+        SCOPED_TRACE(device);
+        ASSERT_TRUE(FSOUND_Init(TONE_RATE, 1, 0));
+        // Each start runs the clock; the test mixes alone, from the first frame.
+        SetNoSoundClock(false);
+        {
+            const CHeapMeter meter;
+            ASSERT_EQ(FSOUND_PlaySoundEx(FSOUND_FREE, tone.get(), nullptr, false), 0);
+            if (CHeapMeter::IsAvailable()) {
+                EXPECT_LT(meter.InUse(), PCM_BYTES / 2) << "two copies of the frames";
+            }
+        }
+        std::vector<int16_t> frames(RENDERED * 2);
+        ASSERT_TRUE(RenderNoSound(frames.data(), RENDERED));
+        heard.push_back(std::move(frames));
+        FSOUND_Close();
+    }
+    EXPECT_EQ(heard[0], heard[1]);
+    EXPECT_NE(heard[0], std::vector<int16_t>(RENDERED * 2)) << "nothing was heard";
+    SetNoSoundClock(true);
+    ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_DSOUND));
+    ASSERT_TRUE(FSOUND_Init(44100, TEST_CHANNELS, 0));
+}
+
+// The layer's close is safe from any thread, also from two at once.
+TEST_F(SoundSystemTest, TwoThreadsMayCloseAtOnce) {
+    for (const int output : {FSOUND_OUTPUT_NOSOUND, FSOUND_OUTPUT_DSOUND}) {
+        SCOPED_TRACE(output);
+        FSOUND_Close();
+        ASSERT_TRUE(FSOUND_SetOutput(output));
+        ASSERT_TRUE(FSOUND_Init(44100, TEST_CHANNELS, 0));
+        std::thread other([] { FSOUND_Close(); });
+        FSOUND_Close();
+        other.join();
+        EXPECT_FALSE(FSOUND_IsPlaying(0));
+    }
+    ASSERT_TRUE(FSOUND_Init(44100, TEST_CHANNELS, 0));
 }
 
 }  // namespace

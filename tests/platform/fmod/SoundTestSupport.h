@@ -19,3 +19,6 @@ using CSample = std::unique_ptr<FSOUND_SAMPLE, SFreeSample>;
 
 // Loads encoded bytes as an unmanaged sample.
 CSample LoadSample(const std::string& bytes, unsigned int mode = FSOUND_LOADMEMORY);
+
+// WAV bytes with the format header's bits per sample changed to `bits`.
+std::string WithSampleWidth(std::string wave, int bits);

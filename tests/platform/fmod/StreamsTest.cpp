@@ -75,23 +75,30 @@ TEST_F(StreamsTest, OpenTakesWindowsPathsOfDecodableFiles) {
     ASSERT_FALSE(WriteTone("Music/Tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16).empty());
     oFolder.Write("noise.ogg", std::string(4096, '\x5a'));
     oFolder.Write("empty.wav", "");
+    oFolder.Write("seven.wav",
+                  WithSampleWidth(EncodeTone(SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, TONE_RATE, 100), 7));
+    // An existing file that does not decode is of a wrong format, not missing.
     const struct {
         std::string path;
-        bool opens;
+        int error;  // FMOD_ERR_NONE: opens
     } CASES[] = {
-        {oFolder.Windows("tone.ogg"), true},        {oFolder.Windows("Music\\Tone.wav"), true},
-        {oFolder.Windows("MUSIC\\tone.WAV"), true},  // Windows matches names in any case
-        {oFolder.Windows("absent.ogg"), false},     {oFolder.Windows("Nowhere\\tone.ogg"), false},
-        {oFolder.Windows("noise.ogg"), false},      {oFolder.Windows("empty.wav"), false},
-        {oFolder.Windows("Music"), false},
+        {oFolder.Windows("tone.ogg"), FMOD_ERR_NONE},
+        {oFolder.Windows("Music\\Tone.wav"), FMOD_ERR_NONE},
+        {oFolder.Windows("MUSIC\\tone.WAV"), FMOD_ERR_NONE},  // Windows matches names in any case
+        {oFolder.Windows("absent.ogg"), FMOD_ERR_FILE_NOTFOUND},
+        {oFolder.Windows("Nowhere\\tone.ogg"), FMOD_ERR_FILE_NOTFOUND},
+        {oFolder.Windows("noise.ogg"), FMOD_ERR_FILE_FORMAT},
+        {oFolder.Windows("empty.wav"), FMOD_ERR_FILE_FORMAT},
+        {oFolder.Windows("seven.wav"), FMOD_ERR_FILE_FORMAT},
+        {oFolder.Windows("Music"), FMOD_ERR_FILE_NOTFOUND},
     };
     for (const auto& test : CASES) {
         FSOUND_STREAM* stream = FSOUND_Stream_OpenFile(test.path.c_str(), 0, 0);
-        EXPECT_EQ(stream != nullptr, test.opens) << test.path;
+        EXPECT_EQ(stream != nullptr, test.error == FMOD_ERR_NONE) << test.path;
         if (stream != nullptr) {
             EXPECT_TRUE(FSOUND_Stream_Close(stream));
         } else {
-            EXPECT_NE(FSOUND_GetError(), FMOD_ERR_NONE) << test.path;
+            EXPECT_EQ(FSOUND_GetError(), test.error) << test.path;
         }
     }
 }
