@@ -20,6 +20,7 @@ void CClientGameCreation::ClearContents() {
     nOwnSlot = -1;
     bStopReceiving = false;
     bMapInfoLoaded = false;
+    DropMapDownload(&oDownload);
     oDownload = {};
 }
 
