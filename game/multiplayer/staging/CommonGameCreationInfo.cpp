@@ -125,6 +125,8 @@ void CCommonGameCreationInfo::QueuePlayerRefreshed(const SMultiplayerPlayerInfo&
     QueueMessage(new CPlayerInfoRefreshed(player, GetSideName(player.side)));
 }
 
+bool CCommonGameCreationInfo::ReadRealTime(Milliseconds* now) { return GetRealTime(now); }
+
 CRefPtr<IDataStream> CCommonGameCreationInfo::NewPacket() {
     return CreateCommonObject<IDataStream>(CLASS_ID_PACKET_STREAM);
 }

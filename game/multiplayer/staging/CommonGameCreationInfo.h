@@ -74,6 +74,9 @@ protected:
     void BroadcastPlayer(int slot);
     // The player's record with the name of its side, for the screens.
     void QueuePlayerRefreshed(const SMultiplayerPlayerInfo& player);
+    // The game timer's real time; false without a timer, when nothing is
+    // timed.
+    static bool ReadRealTime(Milliseconds* now);
     // A packet stream of the kind every packet travels in; null when the
     // program has no such class.
     static CRefPtr<IDataStream> NewPacket();

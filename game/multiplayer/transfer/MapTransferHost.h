@@ -7,6 +7,8 @@
 // and last packet 35. The package is prepared at the first request and
 // reused for every later one.
 
+#include <functional>
+
 #include "game/multiplayer/staging/GameCreationRecords.h"
 #include "outside/network/INetDriver.h"
 
@@ -15,5 +17,7 @@
 bool SendMapFiles(INetDriver* driver, int peer, SMapTransferData* transfer);
 
 // Takes every event of the transfer's queue and answers the requests among
-// them; other packets and events are dropped. Called every segment.
-void AnswerMapRequests(INetDriver* driver, SMapTransferData* transfer);
+// them that `takeRequest` (given the peer) takes; other packets, events and
+// requests are dropped. Called every segment.
+void AnswerMapRequests(INetDriver* driver, SMapTransferData* transfer,
+                       const std::function<bool(int peer)>& takeRequest);
