@@ -38,8 +38,9 @@ public:
     bool GetOwnPlayer(SMultiplayerPlayerInfo* out) override;
     INetDriver* GetNetDriver() override { return pNetDriver; }
 
-    // The player whose slot is bound to the peer; nothing when none is. The
-    // chat names the sender of a line by it.
+    // The joined player whose slot is bound to the peer; nothing when none
+    // is. The chat names the sender of a line by it, and takes no line
+    // without one.
     std::optional<SMultiplayerPlayerInfo> FindPlayerOfPeer(int peer) const;
 
     // Rebuilds the side list from the quick map information and lowers the

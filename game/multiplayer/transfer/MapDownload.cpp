@@ -379,6 +379,16 @@ void StartMapDownload(SMapDownload* download, IMapDownloadOwner* owner, INetDriv
     download->stage = MAP_DOWNLOAD_REQUEST;
 }
 
+void DropTransferPackets(INetDriver* driver) {
+    CRefPtr<IDataStream> packet = CreateCommonObject<IDataStream>(CLASS_ID_PACKET_STREAM);
+    int kind = 0;
+    int peer = 0;
+    char address[NET_ADDRESS_TEXT_SIZE];
+    while (driver != nullptr && packet != nullptr &&
+           driver->Receive(&kind, &peer, address, packet, MAP_TRANSFER_QUEUE)) {
+    }
+}
+
 void DropMapDownload(SMapDownload* download) {
     DiscardStagedFiles(download);
     StopDownload(download);

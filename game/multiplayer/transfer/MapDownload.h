@@ -132,6 +132,9 @@ struct SMapDownload {
 // Starts a download over `driver` for `owner`; the request waits for the
 // host's peer.
 void StartMapDownload(SMapDownload* download, IMapDownloadOwner* owner, INetDriver* driver);
+// Drops what waits on the transfer's queue of `driver`: the host's packets
+// when no download runs, which nobody would read.
+void DropTransferPackets(INetDriver* driver);
 // Ends a download where it is and deletes what it wrote.
 void DropMapDownload(SMapDownload* download);
 // One segment: sends the request, or takes what the host has sent.

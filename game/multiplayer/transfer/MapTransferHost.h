@@ -1,7 +1,8 @@
 #pragma once
 // The host's side of the map transfer: every request (packet 30) that
-// reaches receive queue MAP_TRANSFER_QUEUE is answered, to the peer that
-// sent it, with the whole package in order: the total (31); the map's header
+// reaches receive queue MAP_TRANSFER_QUEUE and that the room takes (a client
+// past its name request, once) is answered, to the peer that sent it, with
+// the whole package in order: the total (31); the map's header
 // (32), its packed bytes in chunks (34) and its end (36); the same for the
 // script when the map has one; the text file's header (33), chunks and end;
 // and last packet 35. The package is prepared at the first request and

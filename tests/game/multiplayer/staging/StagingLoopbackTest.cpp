@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/multiplayer/chat/ChatPacket.h"
+#include "game/multiplayer/chat/LanChat.h"
 #include "game/multiplayer/protocol/StagingPackets.h"
 #include "game/multiplayer/protocol/TransferPackets.h"
 #include "outside/network/NetAddress.h"
@@ -319,6 +321,49 @@ TEST_F(StagingLoopbackTest, OnlyAPlayerPastTheNameRequestIsSentTheMapAndOnlyOnce
     EXPECT_EQ(std::ranges::count(CodesOf(transfer), PACKET_MAP_ALL_SENT), 1);
     EXPECT_EQ(std::ranges::count(CodesOf(transfer), PACKET_MAP_TOTAL_SIZE), 1);
     ASSERT_TRUE(Join());
+}
+
+TEST_F(StagingLoopbackTest, ChatIsTakenOnlyFromJoinedPlayers) {
+    CRefPtr<CLanChat> chat = new CLanChat([this](int peer) { return pHost->FindPlayerOfPeer(peer); });
+    chat->SetNetDriver(pHostDriver);
+    CNetDriver* stranger = ConnectStranger();
+    ASSERT_NE(stranger, nullptr);
+    int slot = -1;
+    ASSERT_TRUE(SegmentUntil([&] {
+        chat->Step();
+        return Took(stranger, PACKET_SLOT_GIVEN, &slot);
+    }));
+    // Lines before the name request: the host reads them, at the latest, in
+    // the frame it answers the request.
+    constexpr int LINES = 50;
+    for (int i = 0; i < LINES; ++i)
+        SendPacket(stranger, [](IDataStream* packet) { WriteChatPacket(packet, L"spam", L"Host"); });
+    SendPacket(stranger, [slot](IDataStream* packet) { WriteNameRequest(packet, slot, L"Eve", ""); });
+    ASSERT_TRUE(SegmentUntil([&] {
+        chat->Step();
+        return Took(stranger, PACKET_NAME_GIVEN);
+    }));
+    EXPECT_EQ(chat->GetNextMessage(), nullptr);
+    ASSERT_TRUE(Join());
+}
+
+TEST_F(StagingLoopbackTest, MapTransferPacketsOutsideADownloadAreDropped) {
+    ASSERT_TRUE(Join());
+    SMultiplayerPlayerInfo tom;
+    ASSERT_TRUE(SegmentUntil([&] { return pHost->FindPlayerByName(L"Tom", &tom); }));
+    // The client has the map and downloads nothing: a host's transfer
+    // packets now have no reader.
+    CRefPtr<IDataStream> part = new CMemFileStream;
+    WriteFileChunk(part, std::vector<uint8_t>(1000, 0x5A));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(pHostDriver->Send(tom.peer, part));
+    // The settings come after them and are read in the same frame or later.
+    SGameSettings settings = RoomGame().settings;
+    settings.timeLimit += 1;
+    pHost->SetSettings(&settings);
+    SClient& client = vClients.back();
+    ASSERT_TRUE(SegmentUntil([&] { return Holds(client.vMessages, MM_GAME_SETTINGS_CHANGED); }));
+    EXPECT_TRUE(Drain(client.pDriver, MAP_TRANSFER_QUEUE).empty());
 }
 
 }  // namespace
