@@ -1,8 +1,10 @@
 #include "kavio/serial/StructureSaver2.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "base/StringFormat.h"
 #include "kavio/IDataStream.h"
@@ -74,32 +76,68 @@ bool ReadExactly(IDataStream* stream, void* bytes, int length) {
     return stream->Read(bytes, length) == length;
 }
 
-// Reads top-level chunks from the stream's start until one with the id; its
-// data goes into the buffer. A chunk longer than what is left of the stream
-// ends the search, as the end of the stream does: the buffer stays empty.
-bool ReadTopChunk(IDataStream* stream, ChunkID id, CMemoryStream& buffer) {
-    buffer.Clear();
-    stream->Seek(0, SEEK_ORIGIN_BASE);
-    for (;;) {
-        uint8_t header[LONG_HEADER];
-        if (!ReadExactly(stream, header, SHORT_HEADER))
-            return false;
-        if (IsLongHeader(header[1]) &&
-            !ReadExactly(stream, header + SHORT_HEADER, LONG_HEADER - SHORT_HEADER))
-            return false;
-        const int64_t length = DecodeLength(header[1], header + SHORT_HEADER);
-        const int64_t left = static_cast<int64_t>(stream->GetSize()) - stream->GetPos();
-        if (length > left)
-            return false;
-        if (header[0] == id) {
-            buffer.Reset(static_cast<size_t>(length));
-            if (ReadExactly(stream, buffer.Data(), static_cast<int>(length)))
-                return true;
-            buffer.Clear();
-            return false;
+// Where the first top-level chunk of an id lies in the stream; start -1 when
+// there is none.
+struct STopChunk {
+    int64_t start = -1;
+    int64_t length = 0;
+};
+constexpr size_t TOP_CHUNK_IDS = 3;
+// The walk reads the stream in blocks of this size, so that a stream of
+// many small chunks costs a read per block, not one per header.
+constexpr int TOP_WALK_BLOCK = 64 * 1024;
+
+// Walks the top-level headers once from the stream's start and notes the
+// first chunk of each id the loader takes. A chunk longer than what is left of
+// the stream ends the walk, as the end of the stream does: the chunks found
+// before it stay found, those after it are missing.
+std::array<STopChunk, TOP_CHUNK_IDS> FindTopChunks(IDataStream* stream) {
+    std::array<STopChunk, TOP_CHUNK_IDS> found{};
+    const int64_t size = stream->GetSize();
+    std::vector<uint8_t> block(static_cast<size_t>(std::clamp<int64_t>(size, LONG_HEADER, TOP_WALK_BLOCK)));
+    int64_t blockStart = 0;
+    int64_t blockLength = 0;
+    int64_t position = 0;
+    size_t missing = found.size();
+    while (missing > 0 && position + SHORT_HEADER <= size) {
+        const int64_t blockEnd = blockStart + blockLength;
+        if (position < blockStart || (position + LONG_HEADER > blockEnd && blockEnd < size)) {
+            stream->Seek(static_cast<int>(position), SEEK_ORIGIN_BASE);
+            blockStart = position;
+            blockLength = std::max(stream->Read(block.data(), static_cast<int>(block.size())), 0);
         }
-        stream->Seek(static_cast<int>(length), SEEK_ORIGIN_CURRENT);
+        const int64_t at = position - blockStart;
+        if (at + SHORT_HEADER > blockLength)
+            break;
+        const uint8_t* header = block.data() + at;
+        const int headerSize = IsLongHeader(header[1]) ? LONG_HEADER : SHORT_HEADER;
+        if (at + headerSize > blockLength)
+            break;
+        const int64_t length = DecodeLength(header[1], header + SHORT_HEADER);
+        const int64_t dataStart = position + headerSize;
+        if (length > size - dataStart)
+            break;
+        if (header[0] < found.size() && found[header[0]].start < 0) {
+            found[header[0]] = {dataStart, length};
+            --missing;
+        }
+        position = dataStart + length;
     }
+    return found;
+}
+
+// The chunk's data goes into the buffer; when there is no such chunk, or it
+// cannot be read whole, the buffer stays empty.
+bool ReadTopChunk(IDataStream* stream, const STopChunk& chunk, CMemoryStream& buffer) {
+    buffer.Clear();
+    if (chunk.start < 0)
+        return false;
+    stream->Seek(static_cast<int>(chunk.start), SEEK_ORIGIN_BASE);
+    buffer.Reset(static_cast<size_t>(chunk.length));
+    if (ReadExactly(stream, buffer.Data(), static_cast<int>(chunk.length)))
+        return true;
+    buffer.Clear();
+    return false;
 }
 
 }  // namespace
@@ -135,14 +173,16 @@ void CStructureSaver2::Load(IProgressHook* hook) {
     // drop references to it while they read: hold one meanwhile, and give it
     // back without the release rule.
     AddRef(REF_ORDINARY, REF_MASK_ORDINARY);
-    ReadTopChunk(pStream, TOP_OBJECT_TABLE, oObjectTable);
-    ReadTopChunk(pStream, TOP_OBJECT_DATA, oData);
+    // One walk over the stream finds all three chunks.
+    const std::array<STopChunk, TOP_CHUNK_IDS> chunks = FindTopChunks(pStream);
+    ReadTopChunk(pStream, chunks[TOP_OBJECT_TABLE], oObjectTable);
+    ReadTopChunk(pStream, chunks[TOP_OBJECT_DATA], oData);
     ResetRoot(static_cast<int64_t>(oData.Size()));
     LoadObjectTable();
     LoadObjectData(hook);
 
     SetChunkCounter(0);
-    bMainData = ReadTopChunk(pStream, TOP_MAIN_DATA, oData);
+    bMainData = ReadTopChunk(pStream, chunks[TOP_MAIN_DATA], oData);
     ResetRoot(static_cast<int64_t>(oData.Size()));
     if (hook)
         hook->Step();

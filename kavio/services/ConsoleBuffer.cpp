@@ -60,7 +60,7 @@ void CConsoleBuffer::WriteW(int channel, const wchar_t* text, uint32_t color, bo
         return;
     const SConsoleLine line = {text, color};
     const std::lock_guard guard(oLock);
-    mQueues[channel].push_back(line);
+    Queue(channel, line);
     if (log)
         mLogQueues[channel].push_back(line);
     // One level only: a target's own targets get nothing.
@@ -68,7 +68,17 @@ void CConsoleBuffer::WriteW(int channel, const wchar_t* text, uint32_t color, bo
     if (targets == mDuplicates.end())
         return;
     for (int target : targets->second)
-        mQueues[target].push_back(line);
+        Queue(target, line);
+}
+
+void CConsoleBuffer::Queue(int channel, const SConsoleLine& line) {
+    SUnread& unread = mQueues[channel];
+    unread.lines.push_back(line);
+    unread.characters += line.text.size();
+    while (unread.characters > MAX_UNREAD_CHARACTERS && unread.lines.size() > 1) {
+        unread.characters -= unread.lines.front().text.size();
+        unread.lines.pop_front();
+    }
 }
 
 void CConsoleBuffer::Write(int channel, const char* text, uint32_t color, bool log) {
@@ -85,13 +95,14 @@ const wchar_t* CConsoleBuffer::ReadW(int channel, uint32_t* color) {
 }
 
 const wchar_t* CConsoleBuffer::TakeLine(int channel, uint32_t* color) {
-    CLines& queue = mQueues[channel];
-    if (queue.empty())
+    SUnread& unread = mQueues[channel];
+    if (unread.lines.empty())
         return nullptr;
-    sWideReadBuffer = std::move(queue.front().text);
+    unread.characters -= unread.lines.front().text.size();
+    sWideReadBuffer = std::move(unread.lines.front().text);
     if (color != nullptr)
-        *color = queue.front().color;
-    queue.pop_front();
+        *color = unread.lines.front().color;
+    unread.lines.pop_front();
     return sWideReadBuffer.c_str();
 }
 

@@ -20,6 +20,11 @@ struct SConsoleLine {
 
 class CConsoleBuffer : public CTRefCount<IConsoleBuffer> {
 public:
+    // The most characters a channel keeps unread: a channel that nobody
+    // reads, chat lines from other players among them, keeps its newest
+    // lines only.
+    static constexpr size_t MAX_UNREAD_CHARACTERS = 1 << 20;
+
     CConsoleBuffer();
     ~CConsoleBuffer() override;
 
@@ -43,12 +48,20 @@ protected:
 
 private:
     using CLines = std::deque<SConsoleLine>;
+    // A channel's unread lines and their characters.
+    struct SUnread {
+        CLines lines;
+        size_t characters = 0;
+    };
+    // Adds the line to the channel's unread ones; the oldest go while they
+    // hold more than MAX_UNREAD_CHARACTERS.
+    void Queue(int channel, const SConsoleLine& line);
 
     // ReadW's work, under the lock.
     const wchar_t* TakeLine(int channel, uint32_t* color);
 
     mutable std::mutex oLock;
-    std::unordered_map<int, CLines> mQueues;
+    std::unordered_map<int, SUnread> mQueues;
     std::unordered_map<int, std::string> mNames;
     std::unordered_map<int, CLines> mLogQueues;
     std::unordered_map<int, std::vector<int>> mDuplicates;

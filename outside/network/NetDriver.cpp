@@ -267,8 +267,13 @@ bool CNetDriver::ReceiveMain(int* kind, int* peer, char* address, IDataStream* s
 }
 
 bool CNetDriver::Receive(int* kind, int* peer, char* address, IDataStream* stream, int queue) {
-    Service();
-    return oQueues.Take(queue, kind, peer, address, stream);
+    // As ReceiveMain: one look at the socket serves the whole drain.
+    if (mDrainingQueues.insert(queue).second)
+        Service();
+    if (oQueues.Take(queue, kind, peer, address, stream))
+        return true;
+    mDrainingQueues.erase(queue);
+    return false;
 }
 
 void CNetDriver::Service() {
@@ -495,6 +500,11 @@ void CNetDriver::SendControl(ENetPeer* peer, const SControlMessage& message) {
 }
 
 bool CNetDriver::SendGame(ENetPeer* peer, int kind, const std::vector<uint8_t>& bytes) {
+    if (oSendQueues.Queued(peer) + bytes.size() + 1 > NET_MAX_QUEUED_BYTES) {
+        OnDisconnected(peer, 0);
+        enet_peer_reset(peer);
+        return false;
+    }
     ENetPacket* packet = enet_packet_create(nullptr, bytes.size() + 1, ENET_PACKET_FLAG_RELIABLE);
     if (!packet)
         return false;
@@ -505,6 +515,7 @@ bool CNetDriver::SendGame(ENetPeer* peer, int kind, const std::vector<uint8_t>& 
         enet_packet_destroy(packet);
         return false;
     }
+    oSendQueues.Count(peer, packet);
     return true;
 }
 

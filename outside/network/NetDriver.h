@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@
 #include "outside/network/transport/EnetHost.h"
 #include "outside/network/transport/PeerLinks.h"
 #include "outside/network/transport/ReceiveQueues.h"
+#include "outside/network/transport/SendQueueMeter.h"
 #include "outside/network/wire/ControlMessage.h"
 
 // Introductions waiting for their member at most.
@@ -50,6 +52,10 @@ constexpr size_t MAX_EXPECTED_TOKENS = 256;
 // The largest game packet, its game bytes; larger ones are neither sent nor
 // taken.
 constexpr size_t NET_MAX_PACKET_BYTES = 256 * 1024;
+// The most game bytes queued to one connection and not yet acknowledged:
+// far above a real map's transfer. A peer that lets more pile up does not
+// read, and its connection is dropped with what it had queued.
+constexpr size_t NET_MAX_QUEUED_BYTES = 64 * 1024 * 1024;
 
 // Why a host refuses a connection, as the disconnection's data word.
 enum ENetRefusal : uint32_t {
@@ -128,7 +134,8 @@ private:
     ENetPeer* IncomingWithToken(uint64_t token);
     bool OnRawDatagram(const ENetAddress& from, const uint8_t* data, size_t size);
     void SendControl(ENetPeer* peer, const SControlMessage& message);
-    // Queued, not yet flushed; false when ENet refused it.
+    // Queued, not yet flushed; false when ENet refused it, or when it would
+    // take the peer past NET_MAX_QUEUED_BYTES, which loses the peer.
     bool SendGame(ENetPeer* peer, int kind, const std::vector<uint8_t>& bytes);
     // A client's connection has failed.
     void Fail(int error, const std::string& address);
@@ -148,6 +155,8 @@ private:
     bool bAnnounced = false;
     // A drain of the main queue is under way and has looked at the socket.
     bool bDraining = false;
+    // The other receive queues whose drains are under way likewise.
+    std::set<int> mDrainingQueues;
     SNetServerInfo oServerInfo;
     std::unique_ptr<CEnetHost> pHost;
     CPeerLinks oLinks;
@@ -166,4 +175,5 @@ private:
     std::vector<SHeldPacket> vHeldPackets;
     CReceiveQueues oQueues;
     CServerBrowser oBrowser;
+    CSendQueueMeter oSendQueues;
 };

@@ -9,6 +9,9 @@
 
 class CInterfaceNotifications : public CTRefCount<IInterfaceNotifications> {
 public:
+    // The chat lines a chat window shows.
+    static constexpr size_t CHAT_WINDOW_LINES = 64;
+
     void PostNotification(const SInterfaceNotification& notification) override {
         vNotifications.push_back(notification);
     }
@@ -18,7 +21,12 @@ public:
             pLastTypedLine = nullptr;
         return pLastTypedLine;
     }
-    void AddChatMessage(SChatMessage* message) override { vChatMessages.push_back(message); }
+    // Kept as a chat window keeps them: the newest CHAT_WINDOW_LINES.
+    void AddChatMessage(SChatMessage* message) override {
+        vChatMessages.push_back(message);
+        if (vChatMessages.size() > CHAT_WINDOW_LINES)
+            vChatMessages.pop_front();
+    }
 
     // As if the screens gave a command or the player typed a line.
     void AddCommand(const SInterfaceNotification& command) { vCommands.push_back(command); }

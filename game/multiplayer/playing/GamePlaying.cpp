@@ -10,6 +10,7 @@
 #include "game/multiplayer/commands/ControlSumCheckCommand.h"
 #include "game/multiplayer/commands/UnitCommand.h"
 #include "game/multiplayer/staging/StagingPacketCodes.h"
+#include "game/multiplayer/transfer/MapDownload.h"
 #include "game/shell/IGameTimer.h"
 #include "kavio/IRandomGen.h"
 #include "kavio/IRandomGenSeed.h"
@@ -142,6 +143,8 @@ void CGamePlaying::Segment() {
         stream->SetSize(0);
         stream->Seek(0, SEEK_ORIGIN_BASE);
     }
+    // No map transfer runs any more: what arrives for one is nobody's.
+    DropTransferPackets(driver);
     CheckDelays();
 }
 

@@ -20,6 +20,7 @@ void CClientGameCreation::ClearContents() {
     nOwnSlot = -1;
     bStopReceiving = false;
     bMapInfoLoaded = false;
+    DropMapDownload(&oDownload);
     oDownload = {};
 }
 
@@ -62,6 +63,9 @@ void CClientGameCreation::Segment() {
     SendKeepAlive();
     RefreshPings();
     SegmentMapDownload(&oDownload);
+    // What the host sends outside a download nobody would read.
+    if (oDownload.stage != MAP_DOWNLOAD_RECEIVING)
+        DropTransferPackets(pNetDriver);
 }
 
 void CClientGameCreation::ReceivePackets() {

@@ -125,6 +125,8 @@ void CCommonGameCreationInfo::QueuePlayerRefreshed(const SMultiplayerPlayerInfo&
     QueueMessage(new CPlayerInfoRefreshed(player, GetSideName(player.side)));
 }
 
+bool CCommonGameCreationInfo::ReadRealTime(Milliseconds* now) { return GetRealTime(now); }
+
 CRefPtr<IDataStream> CCommonGameCreationInfo::NewPacket() {
     return CreateCommonObject<IDataStream>(CLASS_ID_PACKET_STREAM);
 }
@@ -136,7 +138,9 @@ bool CCommonGameCreationInfo::ReceiveMainEvent(int* kind, int* peer, IDataStream
 
 std::optional<SMultiplayerPlayerInfo> CCommonGameCreationInfo::FindPlayerOfPeer(int peer) const {
     const int slot = FindSlotOfPeer(peer);
-    if (slot < 0)
+    // A connection not yet past its name request (and so the password) has
+    // no say in the room.
+    if (slot < 0 || !IsJoined(vPlayers[static_cast<size_t>(slot)]))
         return std::nullopt;
     return vPlayers[static_cast<size_t>(slot)];
 }

@@ -38,8 +38,9 @@ public:
     bool GetOwnPlayer(SMultiplayerPlayerInfo* out) override;
     INetDriver* GetNetDriver() override { return pNetDriver; }
 
-    // The player whose slot is bound to the peer; nothing when none is. The
-    // chat names the sender of a line by it.
+    // The joined player whose slot is bound to the peer; nothing when none
+    // is. The chat names the sender of a line by it, and takes no line
+    // without one.
     std::optional<SMultiplayerPlayerInfo> FindPlayerOfPeer(int peer) const;
 
     // Rebuilds the side list from the quick map information and lowers the
@@ -74,6 +75,9 @@ protected:
     void BroadcastPlayer(int slot);
     // The player's record with the name of its side, for the screens.
     void QueuePlayerRefreshed(const SMultiplayerPlayerInfo& player);
+    // The game timer's real time; false without a timer, when nothing is
+    // timed.
+    static bool ReadRealTime(Milliseconds* now);
     // A packet stream of the kind every packet travels in; null when the
     // program has no such class.
     static CRefPtr<IDataStream> NewPacket();

@@ -94,7 +94,32 @@ void CServerGameCreation::Segment() {
         bCanStart = !bCanStart;
         QueueMessage(new CCanStartGameState(bCanStart));
     }
-    AnswerMapRequests(pNetDriver, &oTransferData);
+    FreeSilentSlots();
+    AnswerMapRequests(pNetDriver, &oTransferData, [this](int peer) { return TakeMapRequest(peer); });
+}
+
+void CServerGameCreation::FreeSilentSlots() {
+    Milliseconds now = 0;
+    if (pNetDriver == nullptr || !ReadRealTime(&now))
+        return;
+    for (int slot = 1; slot < MAX_PLAYER_SLOTS; ++slot) {
+        const SMultiplayerPlayerInfo& player = vPlayers[static_cast<size_t>(slot)];
+        // The real time wraps: the difference is taken unsigned.
+        if (player.state != PLAYER_SLOT_CONNECTED || vNameGiven[static_cast<size_t>(slot)] ||
+            now - vConnectTimes[static_cast<size_t>(slot)] <= NAME_REQUEST_TIME)
+            continue;
+        const int peer = player.peer;
+        FreeSlot(slot, false);
+        pNetDriver->Disconnect(peer);
+    }
+}
+
+bool CServerGameCreation::TakeMapRequest(int peer) {
+    const int slot = FindSlotOfPeer(peer);
+    if (slot <= 0 || !vNameGiven[static_cast<size_t>(slot)] || vMapSent[static_cast<size_t>(slot)])
+        return false;
+    vMapSent[static_cast<size_t>(slot)] = true;
+    return true;
 }
 
 void CServerGameCreation::ReceivePackets() {
@@ -144,6 +169,9 @@ void CServerGameCreation::OnNewConnection(int peer) {
     player.name = NEW_PLAYER_NAME;
     player.state = PLAYER_SLOT_CONNECTED;
     vNameGiven[static_cast<size_t>(slot)] = false;
+    vMapSent[static_cast<size_t>(slot)] = false;
+    Milliseconds now = 0;
+    vConnectTimes[static_cast<size_t>(slot)] = ReadRealTime(&now) ? now : 0;
     ++oGameInfo.currentPlayers;
 
     CRefPtr<IDataStream> packet = NewPacket();
@@ -164,6 +192,7 @@ void CServerGameCreation::FreeSlot(int slot, bool kicked) {
         QueueMessage(new CPlayerDeleted(kicked, slot, player.name));
     player = {};
     vNameGiven[static_cast<size_t>(slot)] = false;
+    vMapSent[static_cast<size_t>(slot)] = false;
     CRefPtr<IDataStream> packet = NewPacket();
     if (packet != nullptr && pNetDriver != nullptr) {
         if (kicked)

@@ -9,10 +9,16 @@
 // the slot it names is bound to. A client joins in two steps: its name
 // request, which carries the password it was given (checked here alone, the
 // game information never carries it), then its player record, which cannot
-// change the name it was given; a slot reaches the joined state only so.
+// change the name it was given; a slot reaches the joined state only so. A
+// client that has not asked for its name within NAME_REQUEST_TIME loses its
+// slot, and only a client past the name request is sent the map files.
 
 #include "game/multiplayer/protocol/StreamAccessor.h"
 #include "game/multiplayer/staging/CommonGameCreationInfo.h"
+
+// How long a connected client may take to ask for its name, in ms of real
+// time: a real client asks at once.
+constexpr Milliseconds NAME_REQUEST_TIME = 5000;
 
 class CServerGameCreation : public CCommonGameCreationInfo {
 public:
@@ -48,6 +54,12 @@ private:
     // connection is left as it is.
     void FreeSlot(int slot, bool kicked);
     void SendTo(int peer, IDataStream* packet);
+    // Frees, and disconnects, the slots whose clients have not asked for
+    // their names in NAME_REQUEST_TIME: a silent connection holds no slot.
+    void FreeSilentSlots();
+    // Whether the peer's map request is answered: only a client past the
+    // password check, and each slot once.
+    bool TakeMapRequest(int peer);
     // Packet 10 to every client that has not joined: it stays out of the
     // game.
     void TurnAwayUnjoined();
@@ -60,4 +72,9 @@ private:
     // Per slot: its client's name request was taken (the password checked
     // and the name given).
     std::vector<bool> vNameGiven = std::vector<bool>(MAX_PLAYER_SLOTS, false);
+    // Per slot: the real time its client connected, while it has not asked
+    // for its name.
+    std::vector<Milliseconds> vConnectTimes = std::vector<Milliseconds>(MAX_PLAYER_SLOTS, 0);
+    // Per slot: its client was sent the map files.
+    std::vector<bool> vMapSent = std::vector<bool>(MAX_PLAYER_SLOTS, false);
 };

@@ -73,10 +73,10 @@ void CLagKeeper::Heard(SLockStepPlayers& players, int player) {
         return;
     const auto index = static_cast<size_t>(player);
     if (players.lagFlags[index] != 0) {
+        // A player never heard lagged as well as stood not connected.
         if (players.lastHeard[index] == NEVER_HEARD)
             SetNotConnected(players, player, false);
-        else
-            SetLag(players, player, false);
+        SetLag(players, player, false);
         players.lagFlags[index] = 0;
     }
     players.lastHeard[index] = AsHeardTime(GetRealTime());
@@ -98,10 +98,14 @@ void CLagKeeper::SetLag(SLockStepPlayers& players, int player, bool on) {
     if (SLockStepPlayers::Bit(player) == 0 || record == nullptr ||
         players.notConnected[static_cast<size_t>(player)] != 0)
         return;
+    MarkLag(players, *record, on);
+}
+
+void CLagKeeper::MarkLag(SLockStepPlayers& players, SMultiplayerPlayerRecord& record, bool on) {
     // A start of 0 means no lag: at that one moment the lag starts a ms later.
     const uint32_t now = GetRealTime();
-    record->lagStartTime = on ? static_cast<int>(std::max(now, 1u)) : 0;
-    PostNotice(on ? NOTICE_LAG_ON : NOTICE_LAG_OFF, player, SecondsLeft(players, *record));
+    record.lagStartTime = on ? static_cast<int>(std::max(now, 1u)) : 0;
+    PostNotice(on ? NOTICE_LAG_ON : NOTICE_LAG_OFF, record.logicID, SecondsLeft(players, record));
 }
 
 void CLagKeeper::ReportLag(SLockStepPlayers& players) {
@@ -137,6 +141,10 @@ void CLagKeeper::CheckLag(SLockStepPlayers& players) {
             now >= SILENCE_LIMIT) {
             players.lagFlags[static_cast<size_t>(player)] = 1;
             SetNotConnected(players, player, true);
+            // Silent since the game's start: he lags like any silent player,
+            // so that the countdown runs and the others can drop him.
+            if (SMultiplayerPlayerRecord* record = players.FindRecord(player))
+                MarkLag(players, *record, true);
         }
     }
     // Players who never came are the cause of the wait: those who did are

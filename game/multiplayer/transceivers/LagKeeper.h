@@ -77,8 +77,9 @@ public:
     // Each frame before the segments: the countdown of every lagging player,
     // once a second.
     void ReportLag(SLockStepPlayers& players);
-    // While a block is missing: reports the players never heard, and unless
-    // any stands not connected, those silent too long.
+    // While a block is missing: reports the players never heard as not
+    // connected and lagging, and unless any stands not connected, those
+    // silent too long as lagging.
     void CheckLag(SLockStepPlayers& players);
     // While a block is missing and after each frame's segments: tells the
     // others we are there when we have sent nothing for a while.
@@ -94,6 +95,8 @@ public:
 
 private:
     static void SetNotConnected(SLockStepPlayers& players, int player, bool on);
+    // Starts or ends the record's lag and tells the screens.
+    static void MarkLag(SLockStepPlayers& players, SMultiplayerPlayerRecord& record, bool on);
 
     CRefPtr<IMultiplayer> pMultiplayer;
 };

@@ -30,9 +30,14 @@ namespace {
 
 // The command that posts a main loop's message.
 constexpr int CLASS_ID_IC_SEND_COMMAND = 0x10010017;
-// Speed steps of one record or replay: the game timer keeps far fewer, and a
-// replay file or a peer must not flood the main loop's queue.
+// Speed steps of one record or replay, and the speed steps and pauses that
+// one player's records post in one frame: the game timer keeps far fewer,
+// and a replay file or a packet full of records must not flood the main
+// loop's queue.
 constexpr int64_t MAX_SPEED_STEPS = 100;
+// The most orders of one player's block: far above what a player gives. The
+// rest is dropped alike on every machine that receives the block.
+constexpr size_t MAX_BLOCK_COMMANDS = 4096;
 
 using CRecord = IMultiplayer::CCommand;
 
@@ -94,6 +99,7 @@ void CMultiPlayerTransceiver::Segment() {
 }
 
 void CMultiPlayerTransceiver::ReceiveRecords() {
+    vFrameMessages.fill(0);
     while (CRecord* record = pMultiplayer ? pMultiplayer->ReceiveGamePacket() : nullptr) {
         const CRefPtr<CRecord> held = record;
         HandleRecord(*record);
@@ -127,7 +133,8 @@ void CMultiPlayerTransceiver::HandleRecord(const CRecord& record) {
                 DropPlayer(player);
             break;
         case CRecord::KIND_AI_LOGIC_COMMAND:
-            if (auto* command = dynamic_cast<IAILogicCommand*>(record.payload.Get()))
+            if (auto* command = dynamic_cast<IAILogicCommand*>(record.payload.Get());
+                command != nullptr && oLockStep.pending.size() < MAX_BLOCK_COMMANDS)
                 oLockStep.pending.emplace_back(command);
             break;
         case CRecord::KIND_LAG_STATE:
@@ -135,11 +142,14 @@ void CMultiPlayerTransceiver::HandleRecord(const CRecord& record) {
                 oLagKeeper.SetLag(oLockStep.players, player, record.parameter == 1);
             break;
         case CRecord::KIND_PAUSE:
-            PostInputMessage(MESSAGE_TOGGLE_PAUSE);
+            if (TakeFrameMessages(player, 1) == 1)
+                PostInputMessage(MESSAGE_TOGGLE_PAUSE);
             break;
-        case CRecord::KIND_SPEED_CHANGE:
-            QueueSpeedSteps(record.parameter);
+        case CRecord::KIND_SPEED_CHANGE: {
+            const int64_t steps = TakeFrameMessages(player, std::abs(static_cast<int64_t>(record.parameter)));
+            QueueSpeedSteps(static_cast<int>(record.parameter >= 0 ? steps : -steps));
             break;
+        }
         case CRecord::KIND_TIME_OUT:
             if (record.parameter != 0)
                 oTimeOutKeeper.StartTimeOut(player);
@@ -149,6 +159,13 @@ void CMultiPlayerTransceiver::HandleRecord(const CRecord& record) {
         default:
             break;
     }
+}
+
+int64_t CMultiPlayerTransceiver::TakeFrameMessages(int player, int64_t wanted) {
+    int64_t& taken = vFrameMessages[static_cast<size_t>(player)];
+    const int64_t granted = std::min(wanted, MAX_SPEED_STEPS - taken);
+    taken += granted;
+    return granted;
 }
 
 void CMultiPlayerTransceiver::ReceiveBlockEnd(int player) {

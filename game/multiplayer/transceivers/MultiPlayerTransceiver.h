@@ -20,6 +20,7 @@
 // makes no manager and releases the one of an earlier Init: the transceiver
 // stays idle.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -155,6 +156,9 @@ private:
     // LockStep.cpp.
     void ReceiveRecords();
     void HandleRecord(const IMultiplayer::CCommand& record);
+    // Up to `wanted` of the messages the player's records may still post to
+    // the main loop this frame; the number granted.
+    int64_t TakeFrameMessages(int player, int64_t wanted);
     void ReceiveBlockEnd(int player);
     void RelayChat();
     void RunDueSegments(IGameTimer* timer);
@@ -174,4 +178,7 @@ private:
     SLockStep oLockStep;
     CLagKeeper oLagKeeper;
     CTimeOutKeeper oTimeOutKeeper;
+    // Per player: the messages his records posted to the main loop in this
+    // frame.
+    std::array<int64_t, LOCK_STEP_PLAYERS> vFrameMessages{};
 };

@@ -16,9 +16,10 @@
 
 namespace {
 
-// A file is built here beside its target and takes the target's place only
-// when it is whole.
-constexpr const char* PARTIAL_FILE_SUFFIX = ".part";
+// Every received file lies under a name of this mark until the whole
+// transfer has passed its checks: a refused transfer leaves the client's own
+// files as they were.
+constexpr const char* STAGED_FILE_MARK = "~incoming";
 
 // The most the host's packets 34 can carry together: the two packed files
 // and the text file, each at its largest.
@@ -39,38 +40,89 @@ std::string GetMapFileBase(const SMapDownload& download) {
     return std::string(MAPS_FOLDER) + '\\' + download.owner->GetDownloadGame().mapName;
 }
 
-// Writes `bytes` as the data folder's file `fileName` (a folder, a
-// backslash, a plain name) through a folder storage of that folder.
-bool WriteDataFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+// `fileName` with the staging mark before its extension: "maps\Alpha.cvm"
+// lies as "maps\Alpha~incoming.cvm", the map of the name "Alpha~incoming"
+// (a dot there would read as the map name's extension).
+std::string GetStagedFileName(const std::string& fileName) {
+    const size_t dot = fileName.rfind('.');
+    const size_t separator = fileName.rfind('\\');
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return fileName + STAGED_FILE_MARK;
+    return fileName.substr(0, dot) + STAGED_FILE_MARK + fileName.substr(dot);
+}
+
+// The folder storage of the data folder's file `fileName` (a folder, a
+// backslash, a plain name) and the plain name; null when it does not open.
+CRefPtr<IDataStorage> OpenFileFolder(const std::string& fileName, std::string* name) {
     auto* main = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
     ISaveLoadSystem* sls = GetKavioBinding().pSLS;
     const size_t separator = fileName.rfind('\\');
     if (main == nullptr || sls == nullptr || separator == std::string::npos)
-        return false;
+        return nullptr;
     const std::string folderPath = std::string(main->GetName()) + fileName.substr(0, separator + 1);
-    const std::string name = fileName.substr(separator + 1);
-    const std::string partial = name + PARTIAL_FILE_SUFFIX;
-    CRefPtr<IDataStorage> folder =
-        sls->OpenStorage(folderPath.c_str(), STREAM_ACCESS_WRITE, STORAGE_TYPE_FOLDER);
+    *name = fileName.substr(separator + 1);
+    return sls->OpenStorage(folderPath.c_str(), STREAM_ACCESS_WRITE, STORAGE_TYPE_FOLDER);
+}
+
+void DestroyDataFile(const std::string& fileName) {
+    std::string name;
+    CRefPtr<IDataStorage> folder = OpenFileFolder(fileName, &name);
+    if (folder != nullptr && folder->IsExist(name.c_str()))
+        folder->DestroyElement(name.c_str());
+}
+
+// Writes `bytes` under the staged name of `fileName` and notes the file;
+// what could not be written whole is not kept.
+bool WriteStagedFile(SMapDownload* download, const std::string& fileName, const std::vector<uint8_t>& bytes) {
+    const std::string staged = GetStagedFileName(fileName);
+    std::string name;
+    CRefPtr<IDataStorage> folder = OpenFileFolder(staged, &name);
     if (folder == nullptr)
         return false;
     bool written = false;
     {
-        CRefPtr<IDataStream> stream = folder->CreateStream(partial.c_str(), STREAM_ACCESS_WRITE);
+        CRefPtr<IDataStream> stream = folder->CreateStream(name.c_str(), STREAM_ACCESS_WRITE);
         if (stream != nullptr) {
             const int size = static_cast<int>(bytes.size());
             written = size == 0 || stream->Write(bytes.data(), size) == size;
         }
     }
-    if (written) {
-        // The target gives way only to a whole file.
+    // Noted even when it failed, so that whatever part of it reached the
+    // disk goes with the rest.
+    download->stagedFiles.push_back(fileName);
+    return written;
+}
+
+void DiscardStagedFiles(SMapDownload* download) {
+    for (const std::string& fileName : download->stagedFiles)
+        DestroyDataFile(GetStagedFileName(fileName));
+    download->stagedFiles.clear();
+}
+
+// Puts every staged file in its target's place; false when one would not go.
+bool PlaceStagedFiles(SMapDownload* download) {
+    bool placed = true;
+    for (const std::string& fileName : download->stagedFiles) {
+        std::string name;
+        CRefPtr<IDataStorage> folder = OpenFileFolder(fileName, &name);
+        if (folder == nullptr) {
+            placed = false;
+            continue;
+        }
+        const std::string staged = GetStagedFileName(name);
         if (folder->IsExist(name.c_str()))
             folder->DestroyElement(name.c_str());
-        written = folder->RenameElement(partial.c_str(), name.c_str());
+        placed = folder->RenameElement(staged.c_str(), name.c_str()) && placed;
     }
-    if (!written && folder->IsExist(partial.c_str()))
-        folder->DestroyElement(partial.c_str());
-    return written;
+    download->stagedFiles.clear();
+    return placed;
+}
+
+// The name under which the checks load the map: the staged one once the
+// host sent its map.
+std::string GetCheckedMapName(const SMapDownload& download) {
+    const std::string& mapName = download.owner->GetDownloadGame().mapName;
+    return download.mapStaged ? mapName + STAGED_FILE_MARK : mapName;
 }
 
 void StopDownload(SMapDownload* download) {
@@ -85,6 +137,7 @@ void Refuse(SMapDownload* download, EMapDownloadRefusal refusal) {
     DebugTrace("map download refused (%d), file \"%s\"\n", static_cast<int>(refusal),
                download->fileName.c_str());
     download->refusal = refusal;
+    DiscardStagedFiles(download);
     if (refusal == MAP_REFUSAL_WRONG_CHECKSUMS)
         download->owner->QueueDownloadMessage(new CWrongResources);
     else
@@ -175,7 +228,7 @@ void ReadChunk(SMapDownload* download, const STransferPacket& packet) {
 std::string FindStoredMapScript(const SMapDownload& download) {
     CMapInfo map;
     SMapTransferData names;
-    if (!LoadGameMap(download.owner->GetDownloadGame().mapName, &map, &names))
+    if (!LoadGameMap(GetCheckedMapName(download), &map, &names))
         return {};
     return names.script.fileName;
 }
@@ -193,8 +246,9 @@ void StoreFile(SMapDownload* download) {
         std::vector<uint8_t> real;
         if (packed && !UnpackMapFile(download->buffer, download->realSize, &real))
             return Refuse(download, MAP_REFUSAL_BAD_PACKED_DATA);
-        if (!WriteDataFile(download->fileName, packed ? real : download->buffer))
+        if (!WriteStagedFile(download, download->fileName, packed ? real : download->buffer))
             return Refuse(download, MAP_REFUSAL_WRITE_FAILED);
+        download->mapStaged = download->mapStaged || download->step == MAP_STEP_MAP;
     }
     switch (download->step) {
         case MAP_STEP_MAP:
@@ -212,20 +266,41 @@ void StoreFile(SMapDownload* download) {
     download->buffer.clear();
 }
 
+// Loads the map under `mapName` into the game; true when it loads with the
+// host's checksums. Otherwise the game keeps the host's and is not loaded.
+bool LoadsWithHostCheckSums(SMapDownload* download, const std::string& mapName) {
+    SMultiplayerGameInfo& game = download->owner->GetDownloadGame();
+    const std::string ownMapName = game.mapName;
+    const uint32_t hostMapCheckSum = game.mapCheckSum;
+    const uint32_t hostResCheckSum = game.resCheckSum;
+    game.mapLoaded = true;
+    game.mapName = mapName;
+    const bool loaded = download->owner->LoadDownloadedMap();
+    game.mapName = ownMapName;
+    if (loaded && game.mapCheckSum == hostMapCheckSum && game.resCheckSum == hostResCheckSum)
+        return true;
+    game.mapCheckSum = hostMapCheckSum;
+    game.resCheckSum = hostResCheckSum;
+    game.mapLoaded = false;
+    return false;
+}
+
 void FinishDownload(SMapDownload* download) {
     // The host always ends with the text, empty or not.
     if (IsInFile(*download) || download->step != MAP_STEP_DONE)
         return Refuse(download, MAP_REFUSAL_OUT_OF_ORDER);
-    SMultiplayerGameInfo& game = download->owner->GetDownloadGame();
-    const uint32_t hostMapCheckSum = game.mapCheckSum;
-    const uint32_t hostResCheckSum = game.resCheckSum;
-    game.mapLoaded = true;
-    if (!download->owner->LoadDownloadedMap() || game.mapCheckSum != hostMapCheckSum ||
-        game.resCheckSum != hostResCheckSum) {
-        game.mapCheckSum = hostMapCheckSum;
-        game.resCheckSum = hostResCheckSum;
-        game.mapLoaded = false;
+    if (!LoadsWithHostCheckSums(download, GetCheckedMapName(*download)))
         return Refuse(download, MAP_REFUSAL_WRONG_CHECKSUMS);
+    if (download->mapStaged) {
+        // Loaded again from its own name, so that the room knows the map by
+        // the files it keeps.
+        if (!PlaceStagedFiles(download))
+            return Refuse(download, MAP_REFUSAL_WRITE_FAILED);
+        const std::string& mapName = download->owner->GetDownloadGame().mapName;
+        if (!LoadsWithHostCheckSums(download, mapName))
+            return Refuse(download, MAP_REFUSAL_WRONG_CHECKSUMS);
+    } else if (!PlaceStagedFiles(download)) {
+        return Refuse(download, MAP_REFUSAL_WRITE_FAILED);
     }
     download->owner->MapFilesReceived();
     ShowProgress(download, 100);
@@ -302,6 +377,21 @@ void StartMapDownload(SMapDownload* download, IMapDownloadOwner* owner, INetDriv
     download->owner = owner;
     download->netDriver = driver;
     download->stage = MAP_DOWNLOAD_REQUEST;
+}
+
+void DropTransferPackets(INetDriver* driver) {
+    CRefPtr<IDataStream> packet = CreateCommonObject<IDataStream>(CLASS_ID_PACKET_STREAM);
+    int kind = 0;
+    int peer = 0;
+    char address[NET_ADDRESS_TEXT_SIZE];
+    while (driver != nullptr && packet != nullptr &&
+           driver->Receive(&kind, &peer, address, packet, MAP_TRANSFER_QUEUE)) {
+    }
+}
+
+void DropMapDownload(SMapDownload* download) {
+    DiscardStagedFiles(download);
+    StopDownload(download);
 }
 
 void SegmentMapDownload(SMapDownload* download) {

@@ -11,14 +11,15 @@
 // being the game's); the script under the name the stored map gives it, when
 // it has one; the text file "maps\<map>.txt". Every size is checked against
 // MAX_MAP_FILE_SIZE (a packed size against the most raw deflate makes of its
-// real size) before anything is sized by it. A file goes to a temporary file
-// beside its target and replaces the target only when it is whole. After the
-// last packet the map is loaded again with its checksums, which must be the
-// host's.
+// real size) before anything is sized by it. Each file is written under a
+// staged name beside its target; after the last packet the map is loaded
+// from there with its checksums, which must be the host's, and only then do
+// the files take their targets' places. A refused transfer deletes what it
+// wrote, so the client's own map stays as it was.
 //
 // Whatever the host does wrong ends the download: the owner is given a
 // CConnectionFailed with REASON_BAD_MAP_FILES, the transport is let go and
-// the file being received is not written. Why it ended stays in the record.
+// nothing received is kept. Why it ended stays in the record.
 
 #include <cstdint>
 #include <string>
@@ -121,10 +122,20 @@ struct SMapDownload {
     std::string expectedScript;
     int progress = -1;
     int refusal = MAP_REFUSAL_NONE;
+    // The client's own names of the files written so far; each lies under a
+    // staged name until the last check has passed.
+    std::vector<std::string> stagedFiles;
+    // The host's map is among them, so the checks load it from there.
+    bool mapStaged = false;
 };
 
 // Starts a download over `driver` for `owner`; the request waits for the
 // host's peer.
 void StartMapDownload(SMapDownload* download, IMapDownloadOwner* owner, INetDriver* driver);
+// Drops what waits on the transfer's queue of `driver`: the host's packets
+// when no download runs, which nobody would read.
+void DropTransferPackets(INetDriver* driver);
+// Ends a download where it is and deletes what it wrote.
+void DropMapDownload(SMapDownload* download);
 // One segment: sends the request, or takes what the host has sent.
 void SegmentMapDownload(SMapDownload* download);

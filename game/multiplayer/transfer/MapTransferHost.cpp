@@ -50,7 +50,8 @@ bool SendMapFiles(INetDriver* driver, int peer, SMapTransferData* transfer) {
     return send();
 }
 
-void AnswerMapRequests(INetDriver* driver, SMapTransferData* transfer) {
+void AnswerMapRequests(INetDriver* driver, SMapTransferData* transfer,
+                       const std::function<bool(int peer)>& takeRequest) {
     CRefPtr<IDataStream> packet = CreateCommonObject<IDataStream>(CLASS_ID_PACKET_STREAM);
     if (driver == nullptr || packet == nullptr)
         return;
@@ -60,7 +61,7 @@ void AnswerMapRequests(INetDriver* driver, SMapTransferData* transfer) {
     while (driver->Receive(&kind, &peer, address, packet, MAP_TRANSFER_QUEUE)) {
         STransferPacket request;
         if (kind != NET_EVENT_DIRECT_PACKET || !ReadTransferPacket(packet, &request) ||
-            request.code != PACKET_MAP_REQUEST)
+            request.code != PACKET_MAP_REQUEST || !takeRequest(peer))
             continue;
         SendMapFiles(driver, peer, transfer);
     }

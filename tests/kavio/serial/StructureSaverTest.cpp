@@ -446,6 +446,39 @@ TEST_F(StructureSaverTest, DamagedStreams) {
     }
 }
 
+// A memory stream that counts what is read from it.
+class CReadCountingStream : public CMemFileStream {
+public:
+    int Read(void* dst, int length) override {
+        ++reads;
+        const int read = CMemFileStream::Read(dst, length);
+        bytesRead += read;
+        return read;
+    }
+
+    int64_t reads = 0;
+    int64_t bytesRead = 0;
+};
+
+TEST_F(StructureSaverTest, LoadingReadsTheStreamOnce) {
+    // 4 MiB of empty chunks before the main data, as a hostile file may hold:
+    // the headers are walked once, in blocks, not once per chunk looked for.
+    constexpr size_t FILLER = 4 << 20;
+    const Bytes saved = Concat(
+        {Bytes(FILLER, 0), Chunk(1, Chunk(3, Int32(77))), Chunk(2, {}), Chunk(0, {}), Bytes(FILLER, 0)});
+    CRefPtr<CReadCountingStream> stream = new CReadCountingStream;
+    stream->Write(saved.data(), static_cast<int>(saved.size()));
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    CRefPtr<IStructureSaver> saver = new CStructureSaver2(stream, SSM_READ, nullptr, &factory, nullptr);
+    int value = 0;
+    EXPECT_TRUE(saver->DataChunk(3, &value, 4));
+    EXPECT_EQ(value, 77);
+    // The filler before the three chunks once, the chunks themselves twice
+    // (walked, then taken); the filler after them not at all.
+    EXPECT_LE(stream->bytesRead, static_cast<int64_t>(FILLER + 2 * 64 * 1024));
+    EXPECT_LE(stream->reads, static_cast<int64_t>(FILLER / (64 * 1024) + 8));
+}
+
 class CCountingHook : public CTRefCount<IProgressHook> {
 public:
     void SetNumSteps(int steps, float fraction) override {

@@ -151,4 +151,28 @@ TEST_F(ConsoleBufferTest, LastOwnerLeavingClearsEverything) {
     EXPECT_TRUE(console->Flush(-1));
 }
 
+TEST_F(ConsoleBufferTest, AChannelNobodyReadsKeepsItsNewestLinesWithinTheBound) {
+    // Lines of 1 KiB: more than the bound allows, each a number.
+    const size_t lineCharacters = 1024;
+    const size_t kept = CConsoleBuffer::MAX_UNREAD_CHARACTERS / lineCharacters;
+    const size_t written = 3 * kept;
+    for (size_t i = 0; i < written; ++i) {
+        std::wstring line = std::to_wstring(i);
+        line.resize(lineCharacters, L'.');
+        console->WriteW(4, line.c_str(), 0, false);
+    }
+    console->WriteW(5, L"other", 0, false);
+    const std::vector<std::wstring> lines = Lines(4);
+    ASSERT_EQ(lines.size(), kept);
+    for (size_t i = 0; i < kept; ++i) {
+        std::wstring expected = std::to_wstring(written - kept + i);
+        expected.resize(lineCharacters, L'.');
+        EXPECT_EQ(lines[i], expected) << i;
+    }
+    EXPECT_EQ(Lines(5), std::vector<std::wstring>{L"other"});
+    // Once read, the channel takes lines again up to the bound.
+    console->WriteW(4, L"again", 0, false);
+    EXPECT_EQ(Lines(4), std::vector<std::wstring>{L"again"});
+}
+
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class CRecord : public CTRefCount<IRefCount> {};
@@ -40,6 +43,24 @@ TEST(InterfaceNotificationsTest, EachQueueGivesBackWhatItWasGivenInOrder) {
     CRefPtr<SChatMessage> message;
     ASSERT_TRUE(screens->TakeChatMessage(message));
     EXPECT_EQ(message.Get(), shown.Get());
+}
+
+TEST(InterfaceNotificationsTest, ChatLinesAreKeptAsAChatWindowShowsThem) {
+    CRefPtr<CInterfaceNotifications> screens = new CInterfaceNotifications;
+    const size_t shown = CInterfaceNotifications::CHAT_WINDOW_LINES;
+    for (size_t i = 0; i < 3 * shown; ++i) {
+        CRefPtr<SChatMessage> line = new SChatMessage;
+        line->text = std::to_wstring(i);
+        screens->AddChatMessage(line);
+    }
+    std::vector<std::wstring> kept;
+    CRefPtr<SChatMessage> message;
+    while (screens->TakeChatMessage(message))
+        kept.push_back(message->text);
+    std::vector<std::wstring> newest;
+    for (size_t i = 2 * shown; i < 3 * shown; ++i)
+        newest.push_back(std::to_wstring(i));
+    EXPECT_EQ(kept, newest);
 }
 
 }  // namespace

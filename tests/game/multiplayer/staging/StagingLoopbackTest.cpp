@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/multiplayer/chat/ChatPacket.h"
+#include "game/multiplayer/chat/LanChat.h"
+#include "game/multiplayer/protocol/StagingPackets.h"
+#include "game/multiplayer/protocol/TransferPackets.h"
 #include "outside/network/NetAddress.h"
 #include "outside/network/NetDriver.h"
 #include "tests/game/multiplayer/playing/PlayingTestSupport.h"
 #include "tests/game/multiplayer/staging/StagingLoopbackSupport.h"
+#include "tests/game/shell/timers/TimerTestSupport.h"
 #include "tests/outside/network/NetTestSupport.h"
+#include "tests/support/RegistrySlot.h"
 
 namespace {
 
@@ -47,6 +55,8 @@ protected:
         pHost->Close();
         for (SClient& client : vClients)
             client.pDriver->Shutdown();
+        for (INetDriver* stranger : vStrangers)
+            stranger->Shutdown();
         for (INetDriver* driver : Drivers())
             EXPECT_FALSE(driver->IsActive());
     }
@@ -55,7 +65,62 @@ protected:
         std::vector<INetDriver*> drivers = {pHostDriver.Get()};
         for (const SClient& client : vClients)
             drivers.push_back(client.pDriver.Get());
+        for (INetDriver* stranger : vStrangers)
+            drivers.push_back(stranger);
         return drivers;
+    }
+
+    // A transport of our own that connects to the room and does only what
+    // the test makes it do; its map-transfer packets reach their own queue.
+    CNetDriver* ConnectStranger() {
+        CRefPtr<CNetDriver> driver = new CNetDriver;
+        CRefPtr<CNetAddress> address = new CNetAddress;
+        if (!address->Resolve("127.0.0.1", nPort) || !driver->Init(ROOM_NET_VERSION, nPort, true) ||
+            !driver->Connect(address, MemoryStream("")))
+            return nullptr;
+        driver->RouteCodes(MAP_TRANSFER_QUEUE,
+                           {PACKET_MAP_TOTAL_SIZE, PACKET_MAP_PACKED_FILE, PACKET_MAP_TEXT_FILE,
+                            PACKET_MAP_FILE_PART, PACKET_MAP_ALL_SENT, PACKET_MAP_FILE_END});
+        vStrangers.push_back(driver);
+        return driver.Get();
+    }
+
+    // Sends the packet's code alone, or with `write`'s bytes.
+    void SendPacket(INetDriver* driver, const std::function<void(IDataStream*)>& write) {
+        CRefPtr<IDataStream> packet = new CMemFileStream;
+        write(packet);
+        driver->Send(mHostPeers[driver], packet);
+    }
+    // The events of the stranger's main queue; the first connection among
+    // them is the host's.
+    std::vector<SEventSeen> TakeMain(INetDriver* stranger) {
+        std::vector<SEventSeen> events = Drain(stranger);
+        for (const SEventSeen& event : events) {
+            if (event.kind == NET_EVENT_CONNECTED)
+                mHostPeers.try_emplace(stranger, event.peer);
+        }
+        return events;
+    }
+    // Whether the stranger's main queue held a packet with the code; its slot
+    // when that is a slot given.
+    bool Took(INetDriver* stranger, uint8_t code, int* slot = nullptr) {
+        bool took = false;
+        for (const SEventSeen& event : TakeMain(stranger)) {
+            CRefPtr<IDataStream> packet = MemoryStream(event.packet);
+            CStreamAccessor accessor(packet);
+            if (event.packet.empty() || ReadPacketCode(accessor) != code)
+                continue;
+            took = true;
+            if (slot != nullptr)
+                ReadSlotPacket(accessor, slot);
+        }
+        return took;
+    }
+    void RequestMap(INetDriver* driver) {
+        SendPacket(driver, [](IDataStream* packet) {
+            const uint8_t code = PACKET_MAP_REQUEST;
+            packet->Write(&code, 1);
+        });
     }
 
     // Every room's segment, as each machine's frame runs it, until `done`
@@ -119,8 +184,18 @@ protected:
     CRefPtr<CNetDriver> pHostDriver = new CNetDriver;
     CRefPtr<CServerGameCreation> pHost = new CServerGameCreation;
     std::vector<SClient> vClients;
+    std::vector<CRefPtr<CNetDriver>> vStrangers;
+    std::map<INetDriver*, int> mHostPeers;
     std::vector<int> vHostMessages;
 };
+
+// The packets of the events, each as its code.
+std::vector<int> CodesOf(const std::vector<SEventSeen>& events) {
+    std::vector<int> codes;
+    for (const SEventSeen& event : events)
+        codes.push_back(event.packet.empty() ? -1 : static_cast<uint8_t>(event.packet[0]));
+    return codes;
+}
 
 TEST_F(StagingLoopbackTest, ThreeClientsJoinPickSidesAndStartTheHostsGame) {
     const std::wstring expectedNames[CLIENT_COUNT] = {L"Tom", L"Tom(1)", L"Tom(2)"};
@@ -190,6 +265,105 @@ TEST_F(StagingLoopbackTest, ThreeClientsJoinPickSidesAndStartTheHostsGame) {
         ASSERT_TRUE(hostGame->FindPlayerByName(expectedNames[i].c_str(), &ownAtHost));
         EXPECT_EQ(own.logicID, ownAtHost.logicID);
     }
+}
+
+TEST_F(StagingLoopbackTest, ConnectionsThatNeverAskForANameLoseTheirSlotsAndAPlayerJoins) {
+    CRefPtr<CGameTimer> timer = InitedGameTimer();
+    CRegistrySlot timerSlot(SINGLETON_GAME_TIMER, timer);
+    timer->Update(1000);
+    // Every slot but the host's held by a connection that stays silent.
+    for (int slot = 1; slot < MAX_PLAYER_SLOTS; ++slot)
+        ASSERT_NE(ConnectStranger(), nullptr);
+    std::vector<bool> slotted(vStrangers.size(), false);
+    ASSERT_TRUE(SegmentUntil([&] {
+        for (size_t i = 0; i < vStrangers.size(); ++i)
+            slotted[i] = slotted[i] || Took(vStrangers[i], PACKET_SLOT_GIVEN);
+        return std::ranges::all_of(slotted, [](bool held) { return held; });
+    })) << "the connections did not all get slots";
+
+    // A real client asks at once; these have not asked for a while.
+    timer->Update(1000 + NAME_REQUEST_TIME + 1);
+    ASSERT_TRUE(SegmentUntil([&] {
+        return std::ranges::none_of(vStrangers, [](CNetDriver* stranger) { return stranger->IsActive(); });
+    })) << "the silent connections kept their slots";
+    ASSERT_TRUE(Join());
+    EXPECT_EQ(OwnName(vClients.back().pRoom), L"Tom");
+}
+
+TEST_F(StagingLoopbackTest, OnlyAPlayerPastTheNameRequestIsSentTheMapAndOnlyOnce) {
+    CNetDriver* stranger = ConnectStranger();
+    ASSERT_NE(stranger, nullptr);
+    int slot = -1;
+    ASSERT_TRUE(SegmentUntil([&] { return Took(stranger, PACKET_SLOT_GIVEN, &slot); }));
+    // Requests before the name request, then after the name is given.
+    constexpr int REQUESTS = 30;
+    for (int i = 0; i < REQUESTS; ++i)
+        RequestMap(stranger);
+    SendPacket(stranger, [slot](IDataStream* packet) { WriteNameRequest(packet, slot, L"Eve", ""); });
+    ASSERT_TRUE(SegmentUntil([&] { return Took(stranger, PACKET_NAME_GIVEN); }));
+    for (int i = 0; i < REQUESTS; ++i)
+        RequestMap(stranger);
+    std::vector<SEventSeen> transfer;
+    ASSERT_TRUE(SegmentUntil([&] {
+        for (SEventSeen& event : Drain(stranger, MAP_TRANSFER_QUEUE))
+            transfer.push_back(std::move(event));
+        return std::ranges::count(CodesOf(transfer), PACKET_MAP_ALL_SENT) >= 1;
+    }));
+    // Another connection comes and goes: the host tells the stranger so only
+    // after it answered every request the stranger sent before.
+    CNetDriver* passing = ConnectStranger();
+    ASSERT_NE(passing, nullptr);
+    ASSERT_TRUE(SegmentUntil([&] { return Took(passing, PACKET_SLOT_GIVEN); }));
+    passing->Shutdown();
+    ASSERT_TRUE(SegmentUntil([&] { return Took(stranger, PACKET_PLAYER_LEFT); }));
+    for (SEventSeen& event : Drain(stranger, MAP_TRANSFER_QUEUE))
+        transfer.push_back(std::move(event));
+    EXPECT_EQ(std::ranges::count(CodesOf(transfer), PACKET_MAP_ALL_SENT), 1);
+    EXPECT_EQ(std::ranges::count(CodesOf(transfer), PACKET_MAP_TOTAL_SIZE), 1);
+    ASSERT_TRUE(Join());
+}
+
+TEST_F(StagingLoopbackTest, ChatIsTakenOnlyFromJoinedPlayers) {
+    CRefPtr<CLanChat> chat = new CLanChat([this](int peer) { return pHost->FindPlayerOfPeer(peer); });
+    chat->SetNetDriver(pHostDriver);
+    CNetDriver* stranger = ConnectStranger();
+    ASSERT_NE(stranger, nullptr);
+    int slot = -1;
+    ASSERT_TRUE(SegmentUntil([&] {
+        chat->Step();
+        return Took(stranger, PACKET_SLOT_GIVEN, &slot);
+    }));
+    // Lines before the name request: the host reads them, at the latest, in
+    // the frame it answers the request.
+    constexpr int LINES = 50;
+    for (int i = 0; i < LINES; ++i)
+        SendPacket(stranger, [](IDataStream* packet) { WriteChatPacket(packet, L"spam", L"Host"); });
+    SendPacket(stranger, [slot](IDataStream* packet) { WriteNameRequest(packet, slot, L"Eve", ""); });
+    ASSERT_TRUE(SegmentUntil([&] {
+        chat->Step();
+        return Took(stranger, PACKET_NAME_GIVEN);
+    }));
+    EXPECT_EQ(chat->GetNextMessage(), nullptr);
+    ASSERT_TRUE(Join());
+}
+
+TEST_F(StagingLoopbackTest, MapTransferPacketsOutsideADownloadAreDropped) {
+    ASSERT_TRUE(Join());
+    SMultiplayerPlayerInfo tom;
+    ASSERT_TRUE(SegmentUntil([&] { return pHost->FindPlayerByName(L"Tom", &tom); }));
+    // The client has the map and downloads nothing: a host's transfer
+    // packets now have no reader.
+    CRefPtr<IDataStream> part = new CMemFileStream;
+    WriteFileChunk(part, std::vector<uint8_t>(1000, 0x5A));
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(pHostDriver->Send(tom.peer, part));
+    // The settings come after them and are read in the same frame or later.
+    SGameSettings settings = RoomGame().settings;
+    settings.timeLimit += 1;
+    pHost->SetSettings(&settings);
+    SClient& client = vClients.back();
+    ASSERT_TRUE(SegmentUntil([&] { return Holds(client.vMessages, MM_GAME_SETTINGS_CHANGED); }));
+    EXPECT_TRUE(Drain(client.pDriver, MAP_TRANSFER_QUEUE).empty());
 }
 
 }  // namespace

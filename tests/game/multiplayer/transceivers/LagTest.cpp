@@ -63,14 +63,17 @@ TEST(LagTest, ASilentPlayerLagsThreeSecondsAfterHisLastPacketCountsDownToZeroAnd
     EXPECT_EQ(game.Segments(), 15);
 }
 
-TEST(LagTest, APlayerNeverHeardIsNotConnectedAfterThreeSecondsAndMeanwhileNobodyIsBlamedForLag) {
-    // Until player 2 is heard, or dropped, player 1's silence does not count.
+TEST(LagTest, APlayerNeverHeardIsNotConnectedAndLagsAfterThreeSecondsAndMeanwhileNobodyElseIsBlamed) {
+    // Until player 2 is heard, or dropped, player 1's silence does not count;
+    // player 2's own counts down from the start, so that he can be dropped.
     const struct {
         const char* how;
         std::function<void(CLagGame&)> end;
         Messages posted;
     } ends[] = {
-        {"heard", [](CLagGame& game) { game.Receive(CRecord::KIND_ALIVE, 2); }, {Notice(5, 2)}},
+        {"heard",
+         [](CLagGame& game) { game.Receive(CRecord::KIND_ALIVE, 2); },
+         {Notice(5, 2), Notice(3, 2, 27)}},
         {"dropped", [](CLagGame& game) { game.pTransceiver->DropPlayerByName(L"P2"); }, {Notice(0, 2)}},
     };
     for (const auto& e : ends) {
@@ -83,10 +86,15 @@ TEST(LagTest, APlayerNeverHeardIsNotConnectedAfterThreeSecondsAndMeanwhileNobody
         ASSERT_EQ(game.Segments(), 14);
 
         const TimedNotices waiting = RunFrames(game, 60, 0);
-        ASSERT_EQ(waiting.size(), 1u);
+        ASSERT_EQ(waiting.size(), 5u);
         EXPECT_EQ(waiting[0].second, Notice(4, 2));
         EXPECT_GE(waiting[0].first, 3000u);
         EXPECT_LE(waiting[0].first, 4000u + FRAME);
+        for (size_t k = 1; k < waiting.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(waiting[k].second, Notice(2, 2, 30 - static_cast<int>(k - 1)));
+        }
+        EXPECT_EQ(waiting[1].first, waiting[0].first);
         EXPECT_EQ(game.pTransceiver->GetLockStep().players.notConnectedCount, 1);
 
         e.end(game);

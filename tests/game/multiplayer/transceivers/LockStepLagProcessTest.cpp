@@ -131,6 +131,57 @@ std::vector<SScriptStep> WatchTheLagging(CLockStepSession& session, const std::w
     };
 }
 
+// The game of a machine that stays while another never speaks: it drops the
+// silent player by name once his countdown allows it, plays on without him
+// and leaves at the parent's word.
+std::vector<SScriptStep> WatchTheSilent(CLockStepSession& session, const std::wstring& silent) {
+    auto forwarder = std::make_shared<CNoticeForwarder>(session);
+    auto silentPlayer = std::make_shared<int>(-1);
+    return {
+        {"player", [&session] { return session.ReportPlayer(); }},
+        {"dropped",
+         [&session, forwarder, silentPlayer, silent] {
+             const bool left = session.RunUntil(
+                 [&] {
+                     bool gone = false;
+                     for (int notice : forwarder->Forward()) {
+                         if ((notice & 0xFF) == NOTICE_LAG_ON && *silentPlayer < 0)
+                             *silentPlayer = notice >> 8 & 0xFF;
+                         if (*silentPlayer >= 0 && notice == Notice(*silentPlayer, NOTICE_LAG_ON)) {
+                             session.Report("drop by name");
+                             session.Transceiver()->DropPlayerByName(silent.c_str());
+                         }
+                         gone = gone ||
+                                (*silentPlayer >= 0 && notice == Notice(*silentPlayer, NOTICE_PLAYER_LEFT));
+                     }
+                     return gone;
+                 },
+                 LAG_LIMIT);
+             if (left)
+                 session.Report(FormatString("dropped %d", session.Segments()));
+             return left;
+         }},
+        {"played",
+         [&session] {
+             const int until = session.Segments() + BLOCKS_PLAYED_ON * DEFAULT_BLOCK_LENGTH;
+             const bool played = session.RunUntil([&] { return session.Segments() >= until; }, LAG_LIMIT);
+             if (played)
+                 session.Report(FormatString("played %d", session.Segments()));
+             return played;
+         }},
+        {"leave word", [&session] { return session.AwaitWord(LEAVE_WORD); }},
+        {"left", [&session] { return session.Leave(); }},
+    };
+}
+
+// A machine that joined and stops before its game sends anything.
+std::vector<SScriptStep> NeverSpeak(CLockStepSession& session) {
+    return {
+        {"player", [&session] { return session.ReportPlayer(); }},
+        {"stopped", [] { return raise(SIGSTOP) == 0; }},
+    };
+}
+
 // The stopped machine's game: it plays until the parent kills it.
 std::vector<SScriptStep> PlayUntilKilled(CLockStepSession& session) {
     return {
@@ -178,7 +229,9 @@ protected:
         return oLogs.Path() / FormatString("machine%d.log", index);
     }
 
-    void Start() {
+    // `neverSpeaks`: the victim stops itself as its game begins, else it
+    // plays until the parent stops it.
+    void Start(bool neverSpeaks = false) {
         const std::string lagging = PLAYER_NAMES[VICTIM];
         std::vector<std::wstring> clients;
         for (const std::string name : {PLAYER_NAMES[1], PLAYER_NAMES[2]})
@@ -188,10 +241,14 @@ protected:
             FormatString("<base><Net TimeToAllowDropByLag=\"%d\"/></base>", DROP_BY_LAG_SECONDS);
         for (int index = 0; index < MACHINES; ++index) {
             SMachine machine = {PLAYER_NAMES[index], LogOf(index).string(), false, consts};
-            const CStepsIntoGame inGame =
-                index == VICTIM ? CStepsIntoGame(PlayUntilKilled) : [lagging](CLockStepSession& session) {
-                    return WatchTheLagging(session, std::wstring(lagging.begin(), lagging.end()));
-                };
+            const std::wstring name(lagging.begin(), lagging.end());
+            CStepsIntoGame inGame = [name](CLockStepSession& session) {
+                return WatchTheLagging(session, name);
+            };
+            if (neverSpeaks)
+                inGame = [name](CLockStepSession& session) { return WatchTheSilent(session, name); };
+            if (index == VICTIM)
+                inGame = neverSpeaks ? CStepsIntoGame(NeverSpeak) : CStepsIntoGame(PlayUntilKilled);
             const CStepsIntoGame intoGame = index == 0 ? Hosting(quick, clients) : CStepsIntoGame(Joining);
             vMachines.push_back(std::make_unique<CSessionProcess>());
             ASSERT_TRUE(vMachines.back()->Start([=](CLineChannel& parent) {
@@ -306,6 +363,31 @@ TEST_F(LockStepLagProcessTest, AStoppedPlayerIsReportedLaggingThenInStepAndAtLas
     EXPECT_EQ(FirstDifference(sums[1], host), shared);
     EXPECT_GE(shared, static_cast<size_t>(firstSight + BLOCKS_PLAYED_ON * DEFAULT_BLOCK_LENGTH))
         << AllLines();
+}
+
+TEST_F(LockStepLagProcessTest, APlayerNeverHeardLagsFromTheStartAndIsDroppedByTheOthers) {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    constexpr auto GAME_LIMIT = std::chrono::milliseconds(40000);
+    const int victimPid = NumberAfter(Victim().WaitForLine("pid"), "pid %d");
+    ASSERT_GT(victimPid, 0);
+    const int victimPlayer = NumberAfter(Victim().WaitForLine("player", GAME_LIMIT), "player %d");
+    for (CSessionProcess* watcher : Watchers()) {
+        ASSERT_TRUE(watcher->WaitForLine("played", GAME_LIMIT + LAG_LIMIT)) << AllLines();
+        // Not connected, then lagging with the whole countdown, then gone.
+        const std::vector<int> notices = NoticesBetween(*watcher, "", "played");
+        const auto first =
+            std::ranges::find_if(notices, [](int notice) { return (notice & 0xFF) == NOTICE_LAG_ON; });
+        ASSERT_NE(first, notices.end()) << watcher->Lines();
+        EXPECT_EQ(*first, Notice(victimPlayer, NOTICE_LAG_ON, DROP_BY_LAG_SECONDS));
+        EXPECT_EQ(std::ranges::count(notices, Notice(victimPlayer, NOTICE_PLAYER_LEFT)), 1)
+            << watcher->Lines();
+    }
+    for (CSessionProcess* watcher : Watchers())
+        EXPECT_TRUE(watcher->Tell(LEAVE_WORD));
+    for (CSessionProcess* watcher : Watchers())
+        EXPECT_EQ(watcher->WaitForExit(), 0) << watcher->Lines();
+    ASSERT_EQ(kill(victimPid, SIGKILL), 0);
+    EXPECT_EQ(Victim().WaitForExit(), 128 + SIGKILL);
 }
 
 }  // namespace

@@ -335,6 +335,27 @@ TEST(LockStepTest, PauseAndSpeedRecordsReachTheMainLoopWithABoundedNumberOfSteps
     }
 }
 
+TEST(LockStepTest, OnePlayersRecordsOfOneFramePostABoundedNumberOfStepsAndPauses) {
+    // A packet full of records arrives in one frame: each player's records
+    // share one bound, the other player's have their own.
+    CLockStepGame game(PlayersOf(3, 0));
+    game.Start();
+    for (int i = 0; i < 1000; ++i) {
+        game.pManager->Queue(CRecord::KIND_SPEED_CHANGE, nullptr, 1, INT_MAX);
+        game.pManager->Queue(CRecord::KIND_PAUSE, nullptr, 1, 0);
+    }
+    game.pManager->Queue(CRecord::KIND_SPEED_CHANGE, nullptr, 2, -3);
+    game.pManager->Queue(CRecord::KIND_PAUSE, nullptr, 2, 0);
+    game.Frame(0);
+    EXPECT_EQ(CountOf(CallLog(), FASTER), 100u);
+    EXPECT_EQ(CountOf(CallLog(), SLOWER), 3u);
+    EXPECT_EQ(game.pInput->vPosted, std::vector<int>{0x100014});
+    // The next frame has a bound of its own.
+    game.pManager->Queue(CRecord::KIND_SPEED_CHANGE, nullptr, 1, 5);
+    game.Frame(0);
+    EXPECT_EQ(CountOf(CallLog(), FASTER), 105u);
+}
+
 TEST(LockStepTest, APeersBlockFilesCheckSumsUnderHisOwnNumberAloneAndKeepsHisOtherCommands) {
     // We are player 1 and report 5; player 0's block runs first, so a
     // checksum he files under another number comes before that player's own.

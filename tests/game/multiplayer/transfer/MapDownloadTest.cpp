@@ -94,12 +94,7 @@ struct SHostileCase {
     const char* name;
     std::function<void(CScriptedHost&)> script;
     int refusal;
-    std::vector<std::string> files;  // the client's, below its temporary folder
 };
-
-const std::vector<std::string> NO_FILES;
-const std::vector<std::string> ONLY_MAP = {"data\\maps\\Alpha.cvm"};
-const std::vector<std::string> MAP_AND_SCRIPT = {"data\\maps\\Alpha.cvm", "data\\maps\\alpha.lua"};
 
 const SHostileCase HOSTILE_CASES[] = {
     {"a name that climbs out",
@@ -107,33 +102,33 @@ const SHostileCase HOSTILE_CASES[] = {
          h.Add(Total(TOTAL));
          h.AddMap("..\\consts.xml");
      },
-     MAP_REFUSAL_UNEXPECTED_NAME, NO_FILES},
+     MAP_REFUSAL_UNEXPECTED_NAME},
     {"a name that climbs within",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
          h.AddMap("maps\\..\\x");
      },
-     MAP_REFUSAL_UNEXPECTED_NAME, NO_FILES},
+     MAP_REFUSAL_UNEXPECTED_NAME},
     {"another map",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
          h.AddMap("maps\\Beta.cvm");
      },
-     MAP_REFUSAL_UNEXPECTED_NAME, NO_FILES},
+     MAP_REFUSAL_UNEXPECTED_NAME},
     {"a script the map does not name",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
          h.AddMap();
          h.AddScript("maps\\other.lua", "x = 1");
      },
-     MAP_REFUSAL_UNEXPECTED_NAME, ONLY_MAP},
+     MAP_REFUSAL_UNEXPECTED_NAME},
     {"the map twice",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
          h.AddMap();
          h.AddMap();
      },
-     MAP_REFUSAL_UNEXPECTED_NAME, ONLY_MAP},
+     MAP_REFUSAL_UNEXPECTED_NAME},
     {"the text twice",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
@@ -142,15 +137,14 @@ const SHostileCase HOSTILE_CASES[] = {
          h.AddText("maps\\Alpha.txt", "a");
          h.AddText("maps\\Alpha.txt", "b");
      },
-     MAP_REFUSAL_UNEXPECTED_NAME,
-     {"data\\maps\\Alpha.cvm", "data\\maps\\Alpha.txt", "data\\maps\\alpha.lua"}},
+     MAP_REFUSAL_UNEXPECTED_NAME},
     {"the text before the script the map names",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
          h.AddMap();
          h.AddText("maps\\Alpha.txt", "a");
      },
-     MAP_REFUSAL_OUT_OF_ORDER, ONLY_MAP},
+     MAP_REFUSAL_OUT_OF_ORDER},
     {"the end before the text",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
@@ -158,7 +152,7 @@ const SHostileCase HOSTILE_CASES[] = {
          h.AddScript("maps\\alpha.lua", "x = 1");
          h.Add(AllSent());
      },
-     MAP_REFUSAL_OUT_OF_ORDER, MAP_AND_SCRIPT},
+     MAP_REFUSAL_OUT_OF_ORDER},
     {"a truncated deflate",
      [](CScriptedHost& h) {
          Bytes packed = Deflate(h.sMap);
@@ -169,7 +163,7 @@ const SHostileCase HOSTILE_CASES[] = {
          h.Add(Chunk(packed));
          h.Add(FileEnd());
      },
-     MAP_REFUSAL_BAD_PACKED_DATA, NO_FILES},
+     MAP_REFUSAL_BAD_PACKED_DATA},
     {"an inflate longer than announced",
      [](CScriptedHost& h) {
          const Bytes packed = Deflate(h.sMap);
@@ -179,19 +173,19 @@ const SHostileCase HOSTILE_CASES[] = {
          h.Add(Chunk(packed));
          h.Add(FileEnd());
      },
-     MAP_REFUSAL_BAD_PACKED_DATA, NO_FILES},
+     MAP_REFUSAL_BAD_PACKED_DATA},
     {"a real size above the cap",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
          h.Add(PackedHeader("maps\\Alpha.cvm", 10, MAX_MAP_FILE_SIZE + 1));
      },
-     MAP_REFUSAL_SIZE_ABOVE_CAP, NO_FILES},
+     MAP_REFUSAL_SIZE_ABOVE_CAP},
     {"a packed size above the bound",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
          h.Add(PackedHeader("maps\\Alpha.cvm", GetMaxPackedSize(1000) + 1, 1000));
      },
-     MAP_REFUSAL_SIZE_ABOVE_CAP, NO_FILES},
+     MAP_REFUSAL_SIZE_ABOVE_CAP},
     {"a text size above the cap",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
@@ -199,23 +193,22 @@ const SHostileCase HOSTILE_CASES[] = {
          h.AddScript("maps\\alpha.lua", "x = 1");
          h.Add(TextHeader("maps\\Alpha.txt", MAX_MAP_FILE_SIZE + 1));
      },
-     MAP_REFUSAL_SIZE_ABOVE_CAP, MAP_AND_SCRIPT},
-    {"a total above the cap", [](CScriptedHost& h) { h.Add(Total(0x7FFFFFFF)); }, MAP_REFUSAL_SIZE_ABOVE_CAP,
-     NO_FILES},
+     MAP_REFUSAL_SIZE_ABOVE_CAP},
+    {"a total above the cap", [](CScriptedHost& h) { h.Add(Total(0x7FFFFFFF)); }, MAP_REFUSAL_SIZE_ABOVE_CAP},
     {"a chunk past the file's size",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
          h.Add(PackedHeader("maps\\Alpha.cvm", 10, 100));
          h.Add(Chunk(Bytes(11, 1)));
      },
-     MAP_REFUSAL_PAST_ANNOUNCED_SIZE, NO_FILES},
+     MAP_REFUSAL_PAST_ANNOUNCED_SIZE},
     {"a chunk past the total",
      [](CScriptedHost& h) {
          h.Add(Total(5));
          h.Add(PackedHeader("maps\\Alpha.cvm", 10, 100));
          h.Add(Chunk(Bytes(6, 1)));
      },
-     MAP_REFUSAL_PAST_ANNOUNCED_SIZE, NO_FILES},
+     MAP_REFUSAL_PAST_ANNOUNCED_SIZE},
     {"a file's end before its bytes",
      [](CScriptedHost& h) {
          const Bytes packed = Deflate(h.sMap);
@@ -225,7 +218,7 @@ const SHostileCase HOSTILE_CASES[] = {
          h.Add(Chunk(Bytes(packed.begin(), packed.end() - 1)));
          h.Add(FileEnd());
      },
-     MAP_REFUSAL_SHORT_FILE, NO_FILES},
+     MAP_REFUSAL_SHORT_FILE},
     {"a header that ends early",
      [](CScriptedHost& h) {
          Bytes header = PackedHeader("maps\\Alpha.cvm", 10, 100);
@@ -233,22 +226,22 @@ const SHostileCase HOSTILE_CASES[] = {
          h.Add(Total(TOTAL));
          h.Add(header);
      },
-     MAP_REFUSAL_BAD_PACKET, NO_FILES},
+     MAP_REFUSAL_BAD_PACKET},
     {"a request from the host", [](CScriptedHost& h) { h.Add(Bytes{PACKET_MAP_REQUEST}); },
-     MAP_REFUSAL_BAD_PACKET, NO_FILES},
-    {"a file before the total", [](CScriptedHost& h) { h.AddMap(); }, MAP_REFUSAL_OUT_OF_ORDER, NO_FILES},
+     MAP_REFUSAL_BAD_PACKET},
+    {"a file before the total", [](CScriptedHost& h) { h.AddMap(); }, MAP_REFUSAL_OUT_OF_ORDER},
     {"a chunk outside a file",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
          h.Add(Chunk(Bytes(3, 1)));
      },
-     MAP_REFUSAL_OUT_OF_ORDER, NO_FILES},
+     MAP_REFUSAL_OUT_OF_ORDER},
     {"the end before the map",
      [](CScriptedHost& h) {
          h.Add(Total(TOTAL));
          h.Add(AllSent());
      },
-     MAP_REFUSAL_OUT_OF_ORDER, NO_FILES},
+     MAP_REFUSAL_OUT_OF_ORDER},
     {"a map that is not the host's",
      [](CScriptedHost& h) {
          h.pRoom->oGameInfo.mapCheckSum ^= 1;
@@ -258,8 +251,7 @@ const SHostileCase HOSTILE_CASES[] = {
          h.AddText("maps\\Alpha.txt", "a");
          h.Add(AllSent());
      },
-     MAP_REFUSAL_WRONG_CHECKSUMS,
-     {"data\\maps\\Alpha.cvm", "data\\maps\\Alpha.txt", "data\\maps\\alpha.lua"}},
+     MAP_REFUSAL_WRONG_CHECKSUMS},
 };
 
 TEST(MapDownloadTest, AHostileHostEndsTheDownloadWithoutAPartialOrStrayFile) {
@@ -278,7 +270,8 @@ TEST(MapDownloadTest, AHostileHostEndsTheDownloadWithoutAPartialOrStrayFile) {
         const int message =
             c.refusal == MAP_REFUSAL_WRONG_CHECKSUMS ? MM_WRONG_RESOURCES : BAD_MAP_FILES_MESSAGE;
         EXPECT_EQ(room.TakeMessages(), std::vector<int>{message});
-        EXPECT_EQ(host.ClientFiles(), c.files);
+        // Not even the files that came whole before the refusal are kept.
+        EXPECT_EQ(host.ClientFiles(), std::vector<std::string>{});
         EXPECT_FALSE(room.oGameInfo.mapLoaded);
         if (!room.vProgress.empty()) {
             EXPECT_NE(room.vProgress.back(), 100);

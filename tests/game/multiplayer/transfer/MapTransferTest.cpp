@@ -14,6 +14,9 @@ namespace {
 
 constexpr int VERSION = 5;
 
+// The host that answers every peer's request.
+bool AnswerAnyone(int) { return true; }
+
 // The packets sent, each as its code; a packet 34 with its size, a header
 // with its sizes.
 std::vector<std::string> Codes(const std::vector<SScriptedEvent>& sent) {
@@ -96,7 +99,7 @@ TEST(MapTransferTest, TheHostAnswersEveryDirectRequestWithThePackageOfTheFirst) 
     driver->Add(request, 4);
     driver->Add(PacketBytes([](IDataStream* s) { WriteTransferTotal(s, 5); }), 5);
     driver->Add({}, 5);
-    AnswerMapRequests(driver, &transfer);
+    AnswerMapRequests(driver, &transfer, AnswerAnyone);
     // 31, 32, 34, 36, and 33, 36 for the missing text, 35.
     ASSERT_EQ(driver->vSent.size(), 7u);
     EXPECT_TRUE(transfer.packed);
@@ -104,7 +107,7 @@ TEST(MapTransferTest, TheHostAnswersEveryDirectRequestWithThePackageOfTheFirst) 
     // Later requests get the package as it was first made.
     folder.Write("maps\\Alpha.cvm", "a changed map, longer");
     driver->Add(request, 6);
-    AnswerMapRequests(driver, &transfer);
+    AnswerMapRequests(driver, &transfer, AnswerAnyone);
     ASSERT_EQ(driver->vSent.size(), 14u);
     for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(driver->vSent[i].peer, 4);
@@ -171,7 +174,7 @@ public:
             Drivers(),
             [&] {
                 oMain.Use(oHostFolder);
-                AnswerMapRequests(pHost, &pHostRoom->oTransferData);
+                AnswerMapRequests(pHost, &pHostRoom->oTransferData, AnswerAnyone);
                 oMain.Use(oClientFolder);
                 SegmentMapDownload(&pRoom->oDownload);
                 return pRoom->oDownload.stage == MAP_DOWNLOAD_IDLE;
@@ -257,6 +260,54 @@ TEST(MapTransferTest, AClientReceivesTheHostsFilesWholeOverLoopback) {
         EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
         EXPECT_EQ(progress[progress.size() - 2], 99);
         EXPECT_EQ(progress.back(), 100);
+    }
+}
+
+TEST(MapTransferTest, AHostsMapThatFailsItsChecksLeavesTheClientsOwnFilesAsTheyWere) {
+    struct SCase {
+        const char* name;
+        const char* mapFile;  // what the host sends for the map
+        std::string contents;
+    };
+    // 64 MiB of zeros pack into some 65 KB and were once read as millions of
+    // empty chunks, a header at a time.
+    const SCase cases[] = {
+        {"a map of zeros as large as a transfer allows", "maps\\Alpha.cvm",
+         std::string(MAX_MAP_FILE_SIZE, '\0')},
+        {"an XML map that is junk", "maps\\Alpha.xml", "<junk"},
+        {"a real map that is not the one described", "maps\\Alpha.cvm", ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLoopbackTransfer run;
+        run.oMain.Use(run.oHostFolder);
+        ASSERT_TRUE(WriteTestMap(run.oHostFolder, "Alpha", {}));
+        ASSERT_TRUE(run.DescribeHostMap());
+        // The client holds a map of that name, which the host's description
+        // does not match.
+        run.oMain.Use(run.oClientFolder);
+        ASSERT_TRUE(WriteTestMap(run.oClientFolder, "Alpha", {{}, "Own"}));
+        run.oClientFolder.Write("maps\\Alpha.txt", "own text");
+        const std::vector<std::string> ownFiles = run.oClientFolder.ListAll();
+        const std::string ownMap = run.oClientFolder.Read("maps\\Alpha.cvm");
+        // What the host sends instead of the map it described.
+        run.oMain.Use(run.oHostFolder);
+        if (c.contents.empty())
+            run.pRoom->oGameInfo.mapCheckSum ^= 1;
+        else
+            run.oHostFolder.Write(c.mapFile, c.contents);
+        run.pHostRoom->oTransferData.map.fileName = c.mapFile;
+        run.oHostFolder.Write("maps\\Alpha.txt", "host text");
+
+        ASSERT_TRUE(run.Connect());
+        ASSERT_TRUE(run.Transfer());
+        CDownloadRoom& room = *run.pRoom;
+        EXPECT_EQ(room.oDownload.refusal, MAP_REFUSAL_WRONG_CHECKSUMS);
+        EXPECT_EQ(room.TakeMessages(), std::vector<int>{MM_WRONG_RESOURCES});
+        EXPECT_FALSE(room.oGameInfo.mapLoaded);
+        EXPECT_EQ(run.oClientFolder.ListAll(), ownFiles);
+        EXPECT_EQ(run.oClientFolder.Read("maps\\Alpha.cvm"), ownMap);
+        EXPECT_EQ(run.oClientFolder.Read("maps\\Alpha.txt"), "own text");
     }
 }
 
