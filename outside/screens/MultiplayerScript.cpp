@@ -62,9 +62,10 @@ CMultiplayerScreen::CMultiplayerScreen(IMainLoop* mainLoop, bool hosting, const 
 void CMultiplayerScreen::Step(bool /*active*/) {
     switch (nStage) {
         case EStage::TRANSCEIVER:
-            pMainLoop->Command(CLASS_ID_CHANGE_TRANSCEIVER_COMMAND,
-                               FormatString("%d %d %s", CLASS_ID_MULTI_PLAYER_TRANSCEIVER, LAN_GAME_KIND,
-                                            SHOW_SERVERS_LIST));
+            pMainLoop->Command(
+                CLASS_ID_CHANGE_TRANSCEIVER_COMMAND,
+                FormatString("%d %d %s", CLASS_ID_MULTI_PLAYER_TRANSCEIVER, LAN_GAME_KIND, SHOW_SERVERS_LIST)
+                    .c_str());
             nStage = EStage::ROOM;
             // The commands wait in the queue until the new manager reads them.
             EnterRoom();
