@@ -177,6 +177,21 @@ TEST_F(ScenarioScriptsTest, NumbersGivenAsNamesAndValuesKeepTheirOwnTexts) {
         EXPECT_EQ(Number(expression), value) << expression;
     EXPECT_EQ(Text("GetSGlobalVar(14, 1)"), "7.25");
     EXPECT_EQ(Text("GetSGlobalVar(99, 8.5)"), "8.5");
+
+    Run("AddNewSlot(21) ChangeCurrent(22, 23) AddUpgrade(24) AddBaseUpgrade(25) RemoveBaseUpgrade(26) "
+        "AddMedal(27, 28)");
+    const SScenarioScriptActions& actions = GetPendingScriptActions();
+    EXPECT_EQ(actions.newSlots, std::vector<std::string>{"21"});
+    ASSERT_EQ(actions.currentChanges.size(), 1u);
+    EXPECT_EQ(actions.currentChanges[0].from, "22");
+    EXPECT_EQ(actions.currentChanges[0].to, "23");
+    ASSERT_EQ(actions.upgrades.size(), 1u);
+    EXPECT_EQ(actions.upgrades[0].name, "24");
+    EXPECT_EQ(actions.depotUpgradesToAdd, std::vector<std::string>{"25"});
+    EXPECT_EQ(actions.depotUpgradesToRemove, std::vector<std::string>{"26"});
+    ASSERT_EQ(actions.medals.size(), 1u);
+    EXPECT_EQ(actions.medals[0].name, "27");
+    EXPECT_EQ(actions.medals[0].slot, 28);
 }
 
 // Scripts come with downloaded campaigns: none of the three setters reaches
