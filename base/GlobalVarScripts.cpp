@@ -26,14 +26,14 @@ void SetScriptGlobalVar(const std::string& key, const char* value) {
 }
 
 int SetIGlobalVar(lua_State* state) {
-    SetScriptGlobalVar(ScriptTextAt(state, 1), FormatString("%d", ScriptIntAt(state, 2)));
+    SetScriptGlobalVar(ScriptTextAt(state, 1), FormatString("%d", ScriptIntAt(state, 2)).c_str());
     return 0;
 }
 
 int SetFGlobalVar(lua_State* state) {
     // The fraction is dropped before the value is written.
     SetScriptGlobalVar(ScriptTextAt(state, 1),
-                       FormatString("%g", static_cast<double>(ScriptIntAt(state, 2))));
+                       FormatString("%g", static_cast<double>(ScriptIntAt(state, 2))).c_str());
     return 0;
 }
 

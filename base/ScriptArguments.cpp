@@ -45,8 +45,6 @@ std::string ScriptTextAt(lua_State* state, int index) {
 int ScriptIntAt(lua_State* state, int index) {
     if (!IsArgument(state, index))
         return 0;
-    if (lua_isboolean(state, index))
-        return lua_toboolean(state, index);
     return TruncateToInt(lua_tonumber(state, index));
 }
 

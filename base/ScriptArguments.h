@@ -24,8 +24,8 @@ int TruncateToInt(double value);
 std::string ScriptTextAt(lua_State* state, int index);
 
 // The argument as a number truncated by TruncateToInt: a number, or a string
-// that Lua reads as one (" 7 ", "0x10"); a boolean counts 1 for true and 0
-// for false, as 4.0 gave 1 or nil. 0 when missing or anything else.
+// that Lua reads as one (" 7 ", "0x10"). 0 when missing or anything else, a
+// boolean included, as Lua's own conversion gives.
 int ScriptIntAt(lua_State* state, int index);
 
 // Pushes the number as the function's one result; returns 1, the count of

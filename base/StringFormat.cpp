@@ -30,10 +30,8 @@ T Scan(const char* text, const char* format) {
 
 }  // namespace
 
-// Each thread formats into buffers of its own: the sound module's stream and
-// fade threads write debugger lines while the main thread formats its own.
-const char* FormatString(const char* format, ...) {
-    thread_local char buffer[BUFFER_SIZE];
+std::string FormatString(const char* format, ...) {
+    char buffer[BUFFER_SIZE];
     va_list args;
     va_start(args, format);
     FormatInto(buffer, format, args);
@@ -41,6 +39,8 @@ const char* FormatString(const char* format, ...) {
     return buffer;
 }
 
+// Each thread formats into a buffer of its own: the sound module's stream and
+// fade threads write debugger lines while the main thread formats its own.
 void DebugTrace(const char* format, ...) {
     thread_local char buffer[BUFFER_SIZE];
     va_list args;

@@ -3,11 +3,13 @@
 // decimal point) whatever the user's locale. Settings are text: numbers in
 // them are read with "%i" and "%f" and written with "%d" and "%g".
 
+#include <string>
+
 #define STRING_FORMAT_CHECK(format_index) __attribute__((format(printf, format_index, format_index + 1)))
 
-// Formats into a 2048-byte buffer of the calling thread and returns it; the
-// thread's next call overwrites it. A longer text is cut to 2047 characters.
-const char* FormatString(const char* format, ...) STRING_FORMAT_CHECK(1);
+// The formatted text, the caller's own: two results used in one expression
+// never share storage. A longer text is cut to 2047 characters.
+std::string FormatString(const char* format, ...) STRING_FORMAT_CHECK(1);
 
 // Formats into a second buffer of the calling thread (cut likewise) and sends
 // it to the debugger output; no newline is added.

@@ -47,7 +47,7 @@ void QueryVideoMemory(IDirectDraw7& directDraw, SVideoMemoryInfo& info) {
 }
 
 void SetNumberVar(IGlobalVars& vars, const char* name, int value) {
-    vars.SetVar(name, FormatString("%d", value));
+    vars.SetVar(name, FormatString("%d", value).c_str());
 }
 
 }  // namespace

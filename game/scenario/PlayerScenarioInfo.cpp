@@ -167,7 +167,7 @@ void CPlayerScenarioInfo::SetParty(const std::string& party) {
     if (!pPartyText)
         if (auto* console = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER))
             console->Write(PARTY_NOTICE_CHANNEL,
-                           FormatString("Can't find localized party name for \"%s\"", sParty.c_str()),
+                           FormatString("Can't find localized party name for \"%s\"", sParty.c_str()).c_str(),
                            PARTY_NOTICE_COLOR, false);
     SetExperience(fExperience);
 }

@@ -334,7 +334,7 @@ bool RecalcPlayerSkills(IPlayerScenarioInfo* player) {
     std::vector<double> arguments;
     // The skills go as the call's text always gave them: with six decimals.
     for (int i = 0; i < NUM_PLAYER_SKILLS; ++i)
-        arguments.push_back(std::strtod(FormatString("%f", player->GetSkill(i).value), nullptr));
+        arguments.push_back(std::strtod(FormatString("%f", player->GetSkill(i).value).c_str(), nullptr));
     for (IScenarioStatistics* statistics : {mission, campaign})
         for (const int index : SKILL_STATISTICS)
             arguments.push_back(statistics != nullptr ? statistics->GetValue(index) : 0);

@@ -13,8 +13,7 @@ IUserProfile* Profile() { return FindSingleton<IUserProfile>(SINGLETON_USER_PROF
 }  // namespace
 
 int OutputStringValue(lua_State* state) {
-    DebugTrace("****Debug LUA script: %s %s\n", ScriptTextAt(state, -2).c_str(),
-               FormatString("%d", ScriptIntAt(state, -1)));
+    DebugTrace("****Debug LUA script: %s %d\n", ScriptTextAt(state, -2).c_str(), ScriptIntAt(state, -1));
     return 0;
 }
 

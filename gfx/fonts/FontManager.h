@@ -10,7 +10,9 @@
 
 constexpr int CLASS_ID_FONT_MANAGER = 0x10030004;
 
-constexpr ChunkID CHUNK_FONT_TABLE = 1;
+// The table's chunk in saved games: no other chunk of a game's main data
+// uses it.
+constexpr ChunkID CHUNK_FONT_TABLE = 106;
 
 class CFontShare : public CBasicShare<IGFXFont, CLASS_ID_FONT> {
 public:

@@ -9,7 +9,9 @@
 
 constexpr int CLASS_ID_MESH_MANAGER = 0x10030003;
 
-constexpr ChunkID CHUNK_MESH_TABLE = 1;
+// The table's chunk in saved games: no other chunk of a game's main data
+// uses it.
+constexpr ChunkID CHUNK_MESH_TABLE = 105;
 
 class CMeshShare : public CBasicShare<IGFXMesh, CLASS_ID_GEOMETRY_MESH> {
 public:

@@ -14,7 +14,9 @@
 
 constexpr int CLASS_ID_TEXTURE_MANAGER = 0x10030002;
 
-constexpr ChunkID CHUNK_TEXTURE_TABLE = 1;
+// The table's chunk in saved games: no other chunk of a game's main data
+// uses it.
+constexpr ChunkID CHUNK_TEXTURE_TABLE = 104;
 
 // The manager's own clearing mode: frees the Direct3D textures least
 // recently drawn before a frame, up to a number of bytes.

@@ -203,11 +203,11 @@ int CIniFile::GetRawData(const char* /*row*/, const char* /*entry*/, void* /*buf
 }
 
 void CIniFile::SetInt(const char* row, const char* entry, int value) {
-    SetString(row, entry, FormatString("%d", value));
+    SetString(row, entry, FormatString("%d", value).c_str());
 }
 
 void CIniFile::SetDouble(const char* row, const char* entry, double value) {
-    SetString(row, entry, FormatString("%g", value));
+    SetString(row, entry, FormatString("%g", value).c_str());
 }
 
 void CIniFile::SetString(const char* row, const char* entry, const char* value) {

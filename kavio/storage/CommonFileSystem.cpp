@@ -24,7 +24,8 @@ void ReportFailedOpen(const char* name, int mode) {
     if (auto* console = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER))
         console->Write(REPORT_CHANNEL,
                        FormatString("Can't open stream \"%s\" with access mode 0x%.8x", name,
-                                    static_cast<unsigned>(mode)),
+                                    static_cast<unsigned>(mode))
+                           .c_str(),
                        REPORT_COLOR, true);
 }
 

@@ -230,7 +230,7 @@ bool CDataTreeXML::WriteValue(const char* name, const char* text) {
 
 bool CDataTreeXML::DataChunkInt(const char* name, int* value) {
     if (!IsReading())
-        return WriteValue(name, FormatString("%d", *value));
+        return WriteValue(name, FormatString("%d", *value).c_str());
     std::string text;
     if (!ReadValue(name, text))
         return false;
@@ -240,7 +240,7 @@ bool CDataTreeXML::DataChunkInt(const char* name, int* value) {
 
 bool CDataTreeXML::DataChunkDouble(const char* name, double* value) {
     if (!IsReading())
-        return WriteValue(name, FormatString("%lg", *value));
+        return WriteValue(name, FormatString("%lg", *value).c_str());
     std::string text;
     if (!ReadValue(name, text))
         return false;

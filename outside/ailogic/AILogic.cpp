@@ -147,7 +147,7 @@ void CAILogic::Segment() {
         return;
     const uint32_t checkSum = GetCheckSum();
     if (auto* console = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER))
-        console->Write(CHECK_SUM_CHANNEL, FormatString("%u", checkSum), CONSOLE_WHITE, false);
+        console->Write(CHECK_SUM_CHANNEL, FormatString("%u", checkSum).c_str(), CONSOLE_WHITE, false);
     LogCheckSum(nSegments - 1, checkSum);
 }
 

@@ -12,6 +12,7 @@
 #include "game/multiplayer/transceivers/MultiPlayerTransceiver.h"
 #include "game/shell/IGameTimer.h"
 #include "game/shell/IMainLoop.h"
+#include "kavio/IGlobalVars.h"
 #include "outside/screens/InterfaceNotifications.h"
 #include "outside/screens/MapsFolder.h"
 
@@ -26,6 +27,8 @@ constexpr int START_EVEN_ON_ONE_SIDE = 1;
 // The host's own slot, which needs no ready.
 constexpr int HOST_SLOT = 0;
 constexpr char GAME_SPEED[] = "Fast";
+// Set by "-lh": the replay the game plays.
+constexpr char REPLAY_VARIABLE[] = "LoadHistoryFileName";
 
 CInterfaceNotifications* Screens() {
     // The module registers its own class under the identifier.
@@ -44,6 +47,16 @@ CRefPtr<IRefCount> SimpleParam(int value) {
     return param.Get();
 }
 
+// A replay plays the recorded game alone, its players being the recorded
+// ones, whatever the environment asks of a live game.
+int PlayersWanted() {
+    auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS);
+    const char* replay = vars != nullptr ? vars->GetVar(REPLAY_VARIABLE) : nullptr;
+    if (replay != nullptr && *replay != '\0')
+        return 1;
+    return ReadPositiveSetting(MP_PLAYERS_VARIABLE, MP_DEFAULT_PLAYERS);
+}
+
 uint32_t RealTime() {
     auto* timer = FindSingleton<IGameTimer>(SINGLETON_GAME_TIMER);
     return timer != nullptr ? static_cast<uint32_t>(timer->GetRealTime()) : 0;
@@ -57,14 +70,15 @@ CMultiplayerScreen::CMultiplayerScreen(IMainLoop* mainLoop, bool hosting, const 
       bHosting(hosting),
       sAddress(address),
       sPassword(password),
-      nPlayersWanted(ReadPositiveSetting(MP_PLAYERS_VARIABLE, MP_DEFAULT_PLAYERS)) {}
+      nPlayersWanted(PlayersWanted()) {}
 
 void CMultiplayerScreen::Step(bool /*active*/) {
     switch (nStage) {
         case EStage::TRANSCEIVER:
-            pMainLoop->Command(CLASS_ID_CHANGE_TRANSCEIVER_COMMAND,
-                               FormatString("%d %d %s", CLASS_ID_MULTI_PLAYER_TRANSCEIVER, LAN_GAME_KIND,
-                                            SHOW_SERVERS_LIST));
+            pMainLoop->Command(
+                CLASS_ID_CHANGE_TRANSCEIVER_COMMAND,
+                FormatString("%d %d %s", CLASS_ID_MULTI_PLAYER_TRANSCEIVER, LAN_GAME_KIND, SHOW_SERVERS_LIST)
+                    .c_str());
             nStage = EStage::ROOM;
             // The commands wait in the queue until the new manager reads them.
             EnterRoom();

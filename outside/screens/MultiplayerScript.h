@@ -9,7 +9,7 @@
 // list. Then the host creates a game on the map the environment names,
 // handing over the map's quick information read from the data folder, and
 // starts it once the players the environment asks for are in its room and
-// ready; a client connects to the address of its command and says it is
+// ready (a replay's host at once, alone); a client connects to the address of its command and says it is
 // ready once it has its slot. The game's start opens the mission screen
 // (MissionScreen.h) in place of this one. A room that cannot be created or
 // reached ends the run through the program's exit command.
@@ -29,7 +29,8 @@ struct SInterfaceNotification;
 
 // The map the host creates its game on: "maps\<name>" in the data folder.
 constexpr char MP_MAP_VARIABLE[] = "OSTENVAL_MP_MAP";
-// The players, the host among them, that the host waits for.
+// The players, the host among them, that the host of a live game waits for;
+// the host of a replay waits for none.
 constexpr char MP_PLAYERS_VARIABLE[] = "OSTENVAL_MP_PLAYERS";
 constexpr int MP_DEFAULT_PLAYERS = 2;
 

@@ -333,7 +333,7 @@ void CSoundEngine::Update() {
     const int count = FSOUND_GetChannelsPlaying();
     auto* scene = FindSingleton<IScene>(SINGLETON_SCENE);
     if (IDebugInfo* info = scene != nullptr ? scene->GetDebugInfo() : nullptr)
-        info->SetValue("SFX: num channels:", FormatString("%d", count));
+        info->SetValue("SFX: num channels:", FormatString("%d", count).c_str());
     // A sound that ended leaves the library's count at once, so the count
     // alone would keep the last sounds booked until others play.
     if (mChannelSounds.empty() || bAllPaused)

@@ -66,7 +66,8 @@ TEST(ScriptArgumentsTest, ArgumentsReadAsNumbersAndTextsAs40GaveThem) {
         {"'7x'", 1, 0, "7x"},
         {"''", 1, 0, ""},
         {"'a\\0b'", 1, 0, std::string("a\0b", 3)},
-        {"true", 1, 1, ""},
+        // No number, as Lua's own conversion has it: 4.0 had no booleans.
+        {"true", 1, 0, ""},
         {"false", 1, 0, ""},
         {"nil", 1, 0, ""},
         {"{}", 1, 0, ""},

@@ -9,12 +9,13 @@
 
 namespace {
 
-TEST(StringFormatTest, FormatsIntoOneBufferReusedByTheNextCall) {
-    const char* first = FormatString("%s = %d", "Count", 42);
-    EXPECT_STREQ(first, "Count = 42");
-    const char* second = FormatString("%g|%.3f|0x%.8x", 0.5, 2.0, 255u);
-    EXPECT_EQ(first, second);
-    EXPECT_STREQ(second, "0.5|2.000|0x000000ff");
+// Two results used in one expression keep their own texts, whichever is
+// made first.
+TEST(StringFormatTest, EachResultKeepsItsOwnText) {
+    const auto first = FormatString("%s = %d", "Count", 42);
+    const auto second = FormatString("%g|%.3f|0x%.8x", 0.5, 2.0, 255u);
+    EXPECT_EQ(std::string(first), "Count = 42");
+    EXPECT_EQ(std::string(second), "0.5|2.000|0x000000ff");
 }
 
 TEST(StringFormatTest, LongTextsAreCutNeverOverrun) {

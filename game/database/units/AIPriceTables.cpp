@@ -33,7 +33,7 @@ double ReadRepairCostAdjust() {
 }
 
 void SetFloatVar(IGlobalVars* vars, const std::string& name, float value) {
-    vars->SetVar(name.c_str(), FormatString("%g", static_cast<double>(value)));
+    vars->SetVar(name.c_str(), FormatString("%g", static_cast<double>(value)).c_str());
 }
 
 }  // namespace

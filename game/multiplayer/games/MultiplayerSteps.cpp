@@ -201,7 +201,7 @@ bool CMultiplayer::HandleGameCreationMessage(int messageID) {
         return true;
     pGameCreation = nullptr;
     ResetToServersList();
-    WriteFeedback(FormatString("message %d received", messageID));
+    WriteFeedback(FormatString("message %d received", messageID).c_str());
     return false;
 }
 

@@ -364,20 +364,20 @@ void CCommonGameCreationInfo::StoreGlobals(int ourLogicID) {
     if (vars == nullptr)
         return;
     const auto setNumber = [&](const std::string& name, int value) {
-        vars->SetVar(name.c_str(), FormatString("%d", value));
+        vars->SetVar(name.c_str(), FormatString("%d", value).c_str());
     };
     int joined = 0;
     for (int slot = 0; slot < MAX_PLAYER_SLOTS; ++slot) {
         const SMultiplayerPlayerInfo& player = vPlayers[static_cast<size_t>(slot)];
         if (!IsJoined(player))
             continue;
-        vars->SetWVar(FormatString("Multiplayer.Player%d.Name", joined), player.name.c_str());
+        vars->SetWVar(FormatString("Multiplayer.Player%d.Name", joined).c_str(), player.name.c_str());
         setNumber(FormatString("Multiplayer.Player%d.Side", joined), player.side);
         setNumber(FormatString("Multiplayer.Player%d.LogicID", joined), player.logicID);
         ++joined;
     }
     for (size_t side = 0; side < vSides.size(); ++side) {
-        vars->SetVar(FormatString("Multiplayer.Side%d.Name", static_cast<int>(side)),
+        vars->SetVar(FormatString("Multiplayer.Side%d.Name", static_cast<int>(side)).c_str(),
                      vSides[side].name.c_str());
     }
     setNumber("Multiplayer.OurPlayerID", ourLogicID);
@@ -391,8 +391,8 @@ void CCommonGameCreationInfo::StoreGlobals(int ourLogicID) {
     setNumber("Multiplayer.GameSettings.KillScoreLimit", settings.killScoreLimit);
     setNumber("Multiplayer.GameSettings.TimeToCapture", settings.timeToCapture);
     setNumber("Multiplayer.GameSettings.TimeLimit", settings.timeLimit);
-    vars->SetVar("Multiplayer.CheckSumMap", FormatString("%u", oGameInfo.mapCheckSum));
-    vars->SetVar("Multiplayer.CheckSumRes", FormatString("%u", oGameInfo.resCheckSum));
+    vars->SetVar("Multiplayer.CheckSumMap", FormatString("%u", oGameInfo.mapCheckSum).c_str());
+    vars->SetVar("Multiplayer.CheckSumRes", FormatString("%u", oGameInfo.resCheckSum).c_str());
 }
 
 void CCommonGameCreationInfo::RefreshPings() {

@@ -39,14 +39,14 @@ bool IsFreeNumber(int logicID, const CUsedNumbers& used) {
 std::string SideName(int side) {
     IGlobalVars* vars = GetGlobalVars();
     const char* name =
-        vars != nullptr ? vars->GetVar(FormatString("Multiplayer.Side%d.Name", side)) : nullptr;
+        vars != nullptr ? vars->GetVar(FormatString("Multiplayer.Side%d.Name", side).c_str()) : nullptr;
     return name != nullptr ? name : UNKNOWN_SIDE_NAME;
 }
 
 std::wstring PlayerName(int index) {
     IGlobalVars* vars = GetGlobalVars();
     const wchar_t* name =
-        vars != nullptr ? vars->GetWVar(FormatString("Multiplayer.Player%d.Name", index)) : nullptr;
+        vars != nullptr ? vars->GetWVar(FormatString("Multiplayer.Player%d.Name", index).c_str()) : nullptr;
     return name != nullptr ? name : UNKNOWN_PLAYER_NAME;
 }
 
@@ -71,8 +71,9 @@ void SetUpGamingPlayers(IAILogic* ai, IScenarioTracker* tracker, SPlayerSetup& s
     for (int index = 0; index < setup.gamingPlayers; ++index) {
         SMultiplayerPlayerRecord record;
         record.name = PlayerName(index);
-        record.side = GetGlobalVarInt(FormatString("Multiplayer.Player%d.Side", index), NO_SIDE);
-        record.logicID = GetGlobalVarInt(FormatString("Multiplayer.Player%d.LogicID", index), NO_PLAYER);
+        record.side = GetGlobalVarInt(FormatString("Multiplayer.Player%d.Side", index).c_str(), NO_SIDE);
+        record.logicID =
+            GetGlobalVarInt(FormatString("Multiplayer.Player%d.LogicID", index).c_str(), NO_PLAYER);
         // A number past the tables, or one taken already, is dropped before
         // anybody hears of it: it would take over a player set up before.
         if (!IsFreeNumber(record.logicID, used))

@@ -161,7 +161,7 @@ void CompleteMission(CScenarioTracker2* tracker, const std::vector<CPlayerScenar
         return;
     lua_State* state = script->GetState();
     if (user->IsRankChanged())
-        lua_dostring(state, FormatString("return PlayerGainLevel(%d)", user->GetRankInfo().rank));
+        lua_dostring(state, FormatString("return PlayerGainLevel(%d)", user->GetRankInfo().rank).c_str());
     CallScriptWithText(state, "MissionFinished", missionName);
     tracker->ApplyScriptActions(true);
 }

@@ -155,10 +155,10 @@ public:
     void Write(const SConst& constant) const {
         if (const int* value = std::get_if<int>(&constant.defaultValue))
             Set(constant.variable,
-                FormatString("%d", GetTableValue(pTable, constant.row, constant.entry, *value)));
+                FormatString("%d", GetTableValue(pTable, constant.row, constant.entry, *value)).c_str());
         else if (const float* value = std::get_if<float>(&constant.defaultValue))
             Set(constant.variable,
-                FormatString("%g", GetTableValue(pTable, constant.row, constant.entry, *value)));
+                FormatString("%g", GetTableValue(pTable, constant.row, constant.entry, *value)).c_str());
         else if (const auto* value = std::get_if<const char*>(&constant.defaultValue))
             Set(constant.variable, GetTableValue(pTable, constant.row, constant.entry, *value).c_str());
         else
@@ -169,7 +169,7 @@ public:
     void WriteColor(const char* row, const std::string& entry, uint32_t defaultColor,
                     const std::string& variable) const {
         const uint32_t color = GetTableColor(pTable, row, entry, defaultColor);
-        Set(variable, FormatString("%d", static_cast<int32_t>(color)));
+        Set(variable, FormatString("%d", static_cast<int32_t>(color)).c_str());
     }
 
     IDataTable* Table() const { return pTable; }
@@ -197,7 +197,7 @@ void WriteSunlight(const CConstWriter& writer) {
         for (const char* name : SUNLIGHT_NAMES) {
             const std::string entry = std::string("SunLight.") + season + "." + name;
             const float value = GetTableValue(writer.Table(), "Scene", entry.c_str(), 1.0f);
-            writer.Set("Scene." + entry, FormatString("%g", value));
+            writer.Set("Scene." + entry, FormatString("%g", value).c_str());
         }
     }
 }

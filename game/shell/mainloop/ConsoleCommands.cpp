@@ -35,11 +35,12 @@ void WriteVersions(IConsoleBuffer* console) {
         write("Loaded Modules:");
         for (int i = 0; i < GetNumModules(); ++i) {
             const std::string path = GetModulePath(GetModuleByIndex(i));
-            write(FormatString("Module \"%s\"of version %s", path.c_str(),
-                               GetProductVersionText(path).c_str()));
+            write(
+                FormatString("Module \"%s\"of version %s", path.c_str(), GetProductVersionText(path).c_str())
+                    .c_str());
         }
     }
-    write(FormatString("Main Module Version: %s", GetProductVersionText(ProgramPath()).c_str()));
+    write(FormatString("Main Module Version: %s", GetProductVersionText(ProgramPath()).c_str()).c_str());
 }
 
 void DumpVariables(const std::vector<std::string>& words) {

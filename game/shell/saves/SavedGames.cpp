@@ -69,7 +69,8 @@ void ReportDone(const char* key, const std::string& fileName) {
 }
 
 void ReportSaveFailed(const std::string& fileName) {
-    WriteLine(FormatString("Can't save file \"%s\" - the old file is kept", fileName.c_str()), COLOR_FAILED);
+    WriteLine(FormatString("Can't save file \"%s\" - the old file is kept", fileName.c_str()).c_str(),
+              COLOR_FAILED);
 }
 
 std::string SavesFolder(IMainLoop* mainLoop) {
@@ -183,7 +184,7 @@ void LoadGame(IMainLoop* mainLoop, const std::string& fileName) {
     CRefPtr<IDataStream> file =
         folder != nullptr ? folder->OpenStream(fileName.c_str(), STREAM_ACCESS_READ) : nullptr;
     if (file == nullptr) {
-        WriteLine(FormatString("Can't find file \"%s\" to load - skipping...", fileName.c_str()),
+        WriteLine(FormatString("Can't find file \"%s\" to load - skipping...", fileName.c_str()).c_str(),
                   COLOR_FAILED);
         return;
     }
@@ -201,7 +202,8 @@ void LoadGame(IMainLoop* mainLoop, const std::string& fileName) {
         }
         if (header.version != SAVE_GAME_VERSION) {
             WriteLine(FormatString("Invalid save file \"%s\" of version %d (current version = %d)",
-                                   fileName.c_str(), header.version, SAVE_GAME_VERSION),
+                                   fileName.c_str(), header.version, SAVE_GAME_VERSION)
+                          .c_str(),
                       COLOR_FAILED);
             return;
         }

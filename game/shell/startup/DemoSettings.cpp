@@ -40,7 +40,7 @@ void ReadDemoSettings(IDataStorage* storage) {
     if (missions.empty())
         return;
     vars->SetVar("demoversion", "1");
-    vars->SetVar("demomission.number", FormatString("%d", static_cast<int>(missions.size())));
+    vars->SetVar("demomission.number", FormatString("%d", static_cast<int>(missions.size())).c_str());
     for (size_t i = 0; i < missions.size(); ++i)
-        vars->SetVar(FormatString("demomission.%d", static_cast<int>(i)), missions[i].c_str());
+        vars->SetVar(FormatString("demomission.%d", static_cast<int>(i)).c_str(), missions[i].c_str());
 }

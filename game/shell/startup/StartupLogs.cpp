@@ -17,7 +17,7 @@ void DeleteStartupLogs() {
 void ConfigureConsoleChannels(IConsoleBuffer* console, const std::string& logFilePath) {
     if (console == nullptr)
         return;
-    console->Configure(FormatString("logfile;%s", logFilePath.c_str()));
+    console->Configure(FormatString("logfile;%s", logFilePath.c_str()).c_str());
     const struct {
         int channel;
         const char* name;
@@ -29,6 +29,6 @@ void ConfigureConsoleChannels(IConsoleBuffer* console, const std::string& logFil
         {CHANNEL_CHAT, "Chat"},
     };
     for (const auto& name : names)
-        console->Configure(FormatString("name;%d;%s", name.channel, name.name));
-    console->Configure(FormatString("dublicate;%d;%d", CHANNEL_CHAT, CHANNEL_CONSOLE_FEEDBACKS));
+        console->Configure(FormatString("name;%d;%s", name.channel, name.name).c_str());
+    console->Configure(FormatString("dublicate;%d;%d", CHANNEL_CHAT, CHANNEL_CONSOLE_FEEDBACKS).c_str());
 }

@@ -213,16 +213,37 @@ SDroppedGame& DroppedGame() {
     return dropped;
 }
 
-// A host that plays the replay alone, on a data copy with the given map.
-SChildEnd PlayReplay(const fs::path& replay, const fs::path& map, const fs::path& log) {
+// A host that plays the replay alone, on a data copy with the given map,
+// with the settings of a live game of `players` players.
+SChildEnd PlayReplay(const fs::path& replay, const fs::path& map, const fs::path& log, int players) {
     const CGameFixture fixture;
     fs::create_directories(fixture.Sample() / "data" / "maps");
     fs::copy_file(map, fixture.Sample() / "data" / "maps" / (std::string(MAP_NAME) + ".cvm"));
     fs::copy_file(replay, fixture.Install() / "history.xml");
-    std::vector<std::string> settings = GameSettings(FreeUdpPort(HOST_ADDRESS), 1);
+    std::vector<std::string> settings = GameSettings(FreeUdpPort(HOST_ADDRESS), players);
     settings.push_back("OSTENVAL_CHECKSUM_LOG=" + log.string());
     return fixture.Start({"-datadir" + fixture.Sample().string(), "-host", "-lh"}, settings)
         ->Wait(REPLAY_LIMIT);
+}
+
+// The host's replay played with the settings of a live game of `players`
+// players: it ends by itself, after the recorded game's segments with the
+// host's checksums.
+void ExpectTheRecordedGameReplayed(CPlayerRun& host, int players) {
+    const CTempFolder logs;
+    const SChildEnd end = PlayReplay(host.Replay(), host.DataMap(), logs.Path() / "replay.log", players);
+    ASSERT_FALSE(end.timedOut) << end.written;
+    EXPECT_EQ(end.exitCode, 0) << end.written;
+    EXPECT_NE(end.written.find("replaying"), std::string::npos) << end.written;
+    // The recorded game's speed comes back as the speed keys' messages.
+    EXPECT_NE(end.written.find("Screens: game speed " + std::to_string(RECORDED_SPEED)), std::string::npos)
+        << end.written;
+    EXPECT_EQ(end.written.find("Screens: group"), std::string::npos) << end.written;
+
+    const std::optional<std::vector<uint32_t>> replayed = ReadCheckSums(logs.Path() / "replay.log");
+    ASSERT_TRUE(replayed.has_value());
+    EXPECT_GE(replayed->size(), static_cast<size_t>(SEGMENTS));
+    EXPECT_GE(FirstDifference(*replayed, CheckSumsOf(host)), static_cast<size_t>(SEGMENTS)) << end.written;
 }
 
 // A host and a client whose data lacks the map: the client receives it, both
@@ -287,25 +308,16 @@ TEST(LanRunTest, AStoppedClientIsDroppedByNameAndTheOthersGoOnInStep) {
 }
 
 // The host's replay alone plays the recorded game again: the absent players
-// set up, the recorded orders and the drop at their segments.
+// set up, the recorded orders and the drop at their segments. It waits for
+// nobody, also when the live game's settings ask for its three players.
 TEST(LanRunTest, TheHostsReplayPlaysTheSameGameAlone) {
     SDroppedGame& dropped = DroppedGame();
     ASSERT_TRUE(dropped.played) << dropped.game->Outputs();
     CPlayerRun& host = dropped.game->Host();
-    const CTempFolder logs;
-    const SChildEnd end = PlayReplay(host.Replay(), host.DataMap(), logs.Path() / "replay.log");
-    ASSERT_FALSE(end.timedOut) << end.written;
-    EXPECT_EQ(end.exitCode, 0) << end.written;
-    EXPECT_NE(end.written.find("replaying"), std::string::npos) << end.written;
-    // The recorded game's speed comes back as the speed keys' messages.
-    EXPECT_NE(end.written.find("Screens: game speed " + std::to_string(RECORDED_SPEED)), std::string::npos)
-        << end.written;
-    EXPECT_EQ(end.written.find("Screens: group"), std::string::npos) << end.written;
-
-    const std::optional<std::vector<uint32_t>> replayed = ReadCheckSums(logs.Path() / "replay.log");
-    ASSERT_TRUE(replayed.has_value());
-    EXPECT_GE(replayed->size(), static_cast<size_t>(SEGMENTS));
-    EXPECT_GE(FirstDifference(*replayed, CheckSumsOf(host)), static_cast<size_t>(SEGMENTS)) << end.written;
+    for (const int players : {1, 3}) {
+        SCOPED_TRACE("OSTENVAL_MP_PLAYERS=" + std::to_string(players));
+        ExpectTheRecordedGameReplayed(host, players);
+    }
 }
 
 // A replay whose map differs from the data's sets "ReplayError" and plays
@@ -315,7 +327,7 @@ TEST(LanRunTest, AReplayOnAChangedMapPlaysNothing) {
     ASSERT_TRUE(dropped.played) << dropped.game->Outputs();
     const CTempFolder logs;
     const SChildEnd end = PlayReplay(dropped.game->Host().Replay(), SAMPLE_FOLDER / "maps" / "sample.cvm",
-                                     logs.Path() / "replay.log");
+                                     logs.Path() / "replay.log", 1);
     ASSERT_FALSE(end.timedOut) << end.written;
     EXPECT_EQ(end.exitCode, 0) << end.written;
     EXPECT_NE(end.written.find("ReplayError"), std::string::npos) << end.written;

@@ -36,6 +36,11 @@ constexpr const char* VARIABLES[] = {
     "given",
     "m13",
     "c21",
+    "12",
+    "13",
+    "14",
+    "Chapter.15.Status",
+    "Mission.16.Enabled",
 };
 
 IGlobalVars* Vars() { return FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS); }
@@ -149,6 +154,44 @@ TEST_F(ScenarioScriptsTest, GlobalVariablesAreWrittenAndReadAsTheFunctionsSay) {
         EXPECT_EQ(Number(expression), value) << expression;
     EXPECT_EQ(Text("GetSGlobalVar('s', 'other')"), "text");
     EXPECT_EQ(Text("GetSGlobalVar('absent', 'other')"), "other");
+}
+
+// A number given as a name or a value is its own text: two arguments of one
+// call never read as the same.
+TEST_F(ScenarioScriptsTest, NumbersGivenAsNamesAndValuesKeepTheirOwnTexts) {
+    Run("OutputStringValue(3.5, 4) SetIGlobalVar(12, 5) SetFGlobalVar(13, 6.5) SetSGlobalVar(14, 7.25) "
+        "SetUserProfileVar(17, 8) EnableChapter(15) EnableMission(16)");
+    EXPECT_EQ(oDebug.Text(), "****Debug LUA script: 3.5 4\n");
+    EXPECT_EQ(Var("12"), "5");
+    EXPECT_EQ(Var("13"), "6");
+    EXPECT_EQ(Var("14"), "7.25");
+    EXPECT_EQ(Var("Chapter.15.Status"), "1");
+    EXPECT_EQ(Var("Chapter.New.Available"), "15");
+    EXPECT_EQ(Var("Mission.16.Enabled"), "1");
+    EXPECT_EQ(pProfile->GetVar("17", 0), 8);
+    const std::pair<const char*, double> numbers[] = {
+        {"GetIGlobalVar(12, 0)", 5}, {"GetFGlobalVar(13, 0)", 6},     {"GetIGlobalVar(99, 3.5)", 3},
+        {"GetFGlobalVar(99, 2)", 2}, {"GetUserProfileVar(17, 1)", 8}, {"GetUserProfileVar(99, 9)", 9},
+    };
+    for (const auto& [expression, value] : numbers)
+        EXPECT_EQ(Number(expression), value) << expression;
+    EXPECT_EQ(Text("GetSGlobalVar(14, 1)"), "7.25");
+    EXPECT_EQ(Text("GetSGlobalVar(99, 8.5)"), "8.5");
+
+    Run("AddNewSlot(21) ChangeCurrent(22, 23) AddUpgrade(24) AddBaseUpgrade(25) RemoveBaseUpgrade(26) "
+        "AddMedal(27, 28)");
+    const SScenarioScriptActions& actions = GetPendingScriptActions();
+    EXPECT_EQ(actions.newSlots, std::vector<std::string>{"21"});
+    ASSERT_EQ(actions.currentChanges.size(), 1u);
+    EXPECT_EQ(actions.currentChanges[0].from, "22");
+    EXPECT_EQ(actions.currentChanges[0].to, "23");
+    ASSERT_EQ(actions.upgrades.size(), 1u);
+    EXPECT_EQ(actions.upgrades[0].name, "24");
+    EXPECT_EQ(actions.depotUpgradesToAdd, std::vector<std::string>{"25"});
+    EXPECT_EQ(actions.depotUpgradesToRemove, std::vector<std::string>{"26"});
+    ASSERT_EQ(actions.medals.size(), 1u);
+    EXPECT_EQ(actions.medals[0].name, "27");
+    EXPECT_EQ(actions.medals[0].slot, 28);
 }
 
 // Scripts come with downloaded campaigns: none of the three setters reaches

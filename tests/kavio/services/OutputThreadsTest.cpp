@@ -45,7 +45,7 @@ TEST(OutputThreadsTest, AWorkersConsoleLinesKeepTheirPlace) {
     std::thread worker([&] {
         for (int i = 0; i < LINES; ++i) {
             if (i % 2 == 0)
-                console->Write(SOURCE, FormatString("w%d", i / 2), 0, i % 3 == 0);
+                console->Write(SOURCE, FormatString("w%d", i / 2).c_str(), 0, i % 3 == 0);
             else
                 console->WriteW(SOURCE, (L"v" + std::to_wstring(i / 2)).c_str(), 0, false);
         }
@@ -93,7 +93,7 @@ TEST(OutputThreadsTest, DebugLinesReachOneSinkWholeWhileItIsSwapped) {
             if (i % 2 == 0)
                 DebugTrace("worker line %d of %s\n", i, "the debug output");
             else
-                OutputDebugStringA(FormatString("worker line %d of %s\n", i, "the debug output"));
+                OutputDebugStringA(FormatString("worker line %d of %s\n", i, "the debug output").c_str());
         }
         done = true;
     });
@@ -103,7 +103,7 @@ TEST(OutputThreadsTest, DebugLinesReachOneSinkWholeWhileItIsSwapped) {
     for (int round = 0; (!done || round < 500) && std::chrono::steady_clock::now() < deadline; ++round) {
         SetDebugOutputSink(round % 2 == 0 ? toSecond : toFirst);
         // The main thread's own text is not the worker's to overwrite.
-        const char* text = FormatString("main %d", round);
+        const std::string text = FormatString("main %d", round);
         std::this_thread::yield();
         formattedIntact = formattedIntact && text == "main " + std::to_string(round);
         DebugTrace("main %d\n", round);

@@ -44,8 +44,8 @@ protected:
         peerThink(oKit.Get());
         for (; nReported < oKit.Lines().size(); ++nReported) {
             const std::string& line = oKit.Lines()[nReported];
-            const char* text = FormatString("lobby: %s", line.c_str());
-            pConsole->Write(CHAT_CHANNEL, text, 0, false);
+            const std::string text = FormatString("lobby: %s", line.c_str());
+            pConsole->Write(CHAT_CHANNEL, text.c_str(), 0, false);
             DebugTrace("lobby worker: %s\n", line.c_str());
             bFormattedIntact = bFormattedIntact && text == "lobby: " + line;
         }
@@ -115,7 +115,7 @@ TEST(LobbyWorkerThreadsTest, AKitThinksOnAWorkerWhileTheMainThreadUsesIt) {
                 }
                 peerThink(bob.Get());
                 SetDebugOutputSink(i % 2 == 0 ? toSecond : toFirst);
-                const char* text = FormatString("main %d", i);
+                const std::string text = FormatString("main %d", i);
                 readConsole();
                 mainFormattedIntact = mainFormattedIntact && text == "main " + std::to_string(i);
             }

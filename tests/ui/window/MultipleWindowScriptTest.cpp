@@ -168,10 +168,11 @@ TEST_F(MultipleWindowScriptTest, AnswersCountAsNumbersAndErrorsAsZeroWithoutAWor
         end)");
     Load(*pContainer, "ui\\answers");
     CDebugOutputCapture output;
+    // A boolean is no number: true counts 0, as Lua's own conversion has it.
     const struct {
         int32_t code;
         int answer;
-    } CASES[] = {{1, 1}, {2, 1}, {3, 0}, {4, 0}, {5, 0}};
+    } CASES[] = {{1, 1}, {2, 0}, {3, 0}, {4, 0}, {5, 0}};
     for (const auto& test : CASES) {
         SCOPED_TRACE(test.code);
         pChild->vMessages.clear();

@@ -102,7 +102,7 @@ void CUIMiniMap::CopyLayer(IGFX* gfx, IGFXTexture* texture, IGFXTexture* picture
 
 void CUIMiniMap::LoadPlayerColors() {
     for (int player = 0; player < nPlayers && player < PLAYER_COLORS; ++player) {
-        const int colour = GetGlobalVarInt(FormatString(PLAYER_COLOR_VARIABLE, player), 0);
+        const int colour = GetGlobalVarInt(FormatString(PLAYER_COLOR_VARIABLE, player).c_str(), 0);
         vPalette[FOG_LEVELS + player] = PaletteColour(static_cast<uint32_t>(colour));
     }
 }

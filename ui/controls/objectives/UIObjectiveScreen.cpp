@@ -45,8 +45,8 @@ std::string MissionName() {
 }
 
 int ObjectiveStatus(const std::string& mission, int index, bool secret) {
-    const char* variable = FormatString(STATUS_VARIABLE_FORMAT, mission.c_str(), OBJECTIVE_WORD, index);
-    return GetGlobalVarInt(variable,
+    const std::string variable = FormatString(STATUS_VARIABLE_FORMAT, mission.c_str(), OBJECTIVE_WORD, index);
+    return GetGlobalVarInt(variable.c_str(),
                            secret ? CUIObjectiveScreen::STATUS_HIDDEN : CUIObjectiveScreen::STATUS_ACTIVE);
 }
 

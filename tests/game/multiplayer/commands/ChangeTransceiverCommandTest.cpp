@@ -56,7 +56,7 @@ TEST(ChangeTransceiverCommandTest, AClassThatMakesNoTransceiverKeepsTheCurrentOn
     for (int classID : CLASSES) {
         CSinglePlayerGame game;
         CRefPtr<CChangeTransceiverCommand> command = new CChangeTransceiverCommand;
-        command->Configure(FormatString("%d", classID));
+        command->Configure(FormatString("%d", classID).c_str());
         command->Exec(nullptr);
         EXPECT_EQ(FindSingleton<ITransceiver>(SINGLETON_TRANSCEIVER),
                   static_cast<ITransceiver*>(game.pTransceiver.Get()))

@@ -152,7 +152,7 @@ protected:
         int index = 0;
         for (const SPlayerVars& player : players) {
             if (player.name != nullptr)
-                Vars()->SetWVar(FormatString("Multiplayer.Player%d.Name", index), player.name);
+                Vars()->SetWVar(FormatString("Multiplayer.Player%d.Name", index).c_str(), player.name);
             SetVar(FormatString("Multiplayer.Player%d.Side", index), player.side);
             SetVar(FormatString("Multiplayer.Player%d.LogicID", index), player.logicID);
             ++index;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "base/KavioBinding.h"
+#include "base/SavedStrings.h"
+#include "base/share/BasicShare.h"
 #include "base/share/ISharedManager.h"
 #include "game/multiplayer/history/CommandsHistory.h"
 #include "game/multiplayer/transceivers/SinglePlayerTransceiver.h"
@@ -19,6 +22,7 @@
 #include "game/shell/IMainLoop.h"
 #include "game/shell/IText.h"
 #include "game/shell/ITextManager.h"
+#include "game/shell/mainloop/MainLoop.h"
 #include "game/shell/modules/ModuleLoader.h"
 #include "gfx/IFontManager.h"
 #include "gfx/IGFX.h"
@@ -32,6 +36,7 @@
 #include "kavio/IGlobalVars.h"
 #include "kavio/IOptionSystem.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "kavio/IStructureSaver.h"
 #include "outside/input/IInput.h"
 #include "outside/screens/IUIVisitor.h"
 #include "platform/win32/Paths.h"
@@ -217,6 +222,73 @@ std::string WrittenXML(const std::function<void(IDataTree*)>& write) {
     stream->Seek(0, SEEK_ORIGIN_BASE);
     text.resize(static_cast<size_t>(std::max(stream->Read(text.data(), static_cast<int>(text.size())), 0)));
     return text;
+}
+
+// The names a saved table holds, in its order; empty without the table.
+std::vector<std::string> SavedTableNames(IStructureSaver* saver, ChunkID table) {
+    std::vector<std::string> names;
+    if (!saver->StartChunk(table))
+        return names;
+    const int count = saver->CountChunks(CHUNK_SHARE_NAME);
+    for (int i = 1; i <= count; ++i) {
+        saver->SetChunkCounter(i);
+        SerializeStringChunk(saver, CHUNK_SHARE_NAME, names.emplace_back());
+    }
+    saver->FinishChunk();
+    std::ranges::sort(names);
+    return names;
+}
+
+// A reader of a saved game goes by its chunk numbers: no two tables of the
+// started modules, and no table and the main loop's own chunks, share one.
+// The graphics module's tables lie in chunks of their own.
+TEST_F(GameSystemsTest, ASavedGameHoldsEveryChunkOnce) {
+    CTempFolder copy;
+    CRefPtr<IDataStorage> storage = MountSampleArchive(copy);
+    ASSERT_TRUE(storage);
+    const CModuleFolder folder;
+    ASSERT_TRUE(Start(folder));
+    pRegistry->Register(SINGLETON_MAIN_STORAGE, storage);
+    auto* gfx = FindSingleton<IGFX>(pRegistry, SINGLETON_GFX);
+    ASSERT_NE(gfx, nullptr);
+    ASSERT_TRUE(gfx->SetMode(320, 240, 32, 0, 2, 0));
+    ASSERT_NE(FindSingleton<IFontManager>(pRegistry, SINGLETON_FONT_MANAGER)->GetFont("fonts\\medium"),
+              nullptr);
+    ASSERT_NE(FindSingleton<IMeshManager>(pRegistry, SINGLETON_MESH_MANAGER)->GetMesh("models\\boat"),
+              nullptr);
+    ASSERT_NE(FindSingleton<ITextureManager>(pRegistry, SINGLETON_TEXTURE_MANAGER)
+                  ->GetTexture("textures\\ui\\window"),
+              nullptr);
+    CRefPtr<IDataStream> stream = KavioMemoryStream();
+    ASSERT_TRUE(stream);
+    {
+        const CDebugOutputCapture quiet;
+        CRefPtr<CMainLoop> loop = new CMainLoop;
+        CRefPtr<IStructureSaver> writer =
+            GetKavioBinding().pSLS->CreateStructureSaver(stream, SSM_WRITE, nullptr);
+        ASSERT_TRUE(writer);
+        loop->SerializeGame(writer, nullptr);
+    }
+
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    CRefPtr<IStructureSaver> saver = GetKavioBinding().pSLS->CreateStructureSaver(stream, SSM_READ, nullptr);
+    ASSERT_TRUE(saver);
+    for (int id = 0; id <= UINT8_MAX; ++id)
+        EXPECT_LE(saver->CountChunks(static_cast<ChunkID>(id)), 1) << "chunk " << id;
+    // Chunk 1 is the main loop's queue, empty here.
+    ASSERT_TRUE(saver->StartChunk(1));
+    for (int id = 0; id <= UINT8_MAX; ++id)
+        EXPECT_EQ(saver->CountChunks(static_cast<ChunkID>(id)), 0) << "chunk " << id << " in chunk 1";
+    saver->FinishChunk();
+    EXPECT_EQ(SavedTableNames(saver, 104),
+              (std::vector<std::string>{"fonts\\medium\\1", "textures\\ui\\window"}));
+    EXPECT_EQ(SavedTableNames(saver, 105), (std::vector<std::string>{"models\\boat"}));
+    EXPECT_EQ(SavedTableNames(saver, 106), (std::vector<std::string>{"fonts\\medium"}));
+    saver = nullptr;
+    {
+        const CDebugOutputCapture quiet;
+        ShutdownGameSystems();
+    }
 }
 
 // The interface module's plain controls come from the common factory: a
