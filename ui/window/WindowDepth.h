@@ -1,0 +1,28 @@
+#pragma once
+// How deep windows may nest. Screen files come with mods and downloaded
+// maps, and every walk down a window tree (reading it, placing,
+// drawing, finding a child, letting go) takes a level of the stack for each
+// level of the tree: a tree deeper than any screen needs is refused before
+// it is walked. The root window is level 0.
+
+constexpr int MAX_WINDOW_DEPTH = 256;
+
+// One level of a screen file's window tree under reading, for as long as it
+// lives. A level past MAX_WINDOW_DEPTH is too deep: it reads no windows, and
+// the read is marked as cut.
+class CTreeReadLevel {
+public:
+    CTreeReadLevel();
+    ~CTreeReadLevel();
+    CTreeReadLevel(const CTreeReadLevel&) = delete;
+    CTreeReadLevel& operator=(const CTreeReadLevel&) = delete;
+
+    bool IsTooDeep() const { return bTooDeep; }
+
+private:
+    bool bTooDeep;
+};
+
+// Whether a screen file's tree was cut for its depth since the last call;
+// the mark is cleared.
+bool TakeTreeCut();
