@@ -167,6 +167,10 @@ protected:
     }
 
     std::vector<COwnerPtr<IUIElement>> vChildren;
+    // Windows a saved game put below this one past MAX_WINDOW_DEPTH: out of
+    // the tree, held only so that they go with it (each holds the windows
+    // below it, which hold it back as their parent).
+    std::vector<COwnerPtr<IUIElement>> vCutChildren;
     CRefPtr<IUIElement> pHoverChild;
     CRefPtr<IUIElement> pPressedChild;
     CRefPtr<IUIElement> pAltPressedChild;
@@ -236,6 +240,7 @@ private:
     void WriteChildren(IDataTree* tree);
     void ReadChildren(IStructureSaver* saver);
     void WriteChildren(IStructureSaver* saver);
-    // Whether a child read from a saved game keeps the windows a tree.
+    // Whether a child read from a saved game keeps the windows a tree, no
+    // deeper than MAX_WINDOW_DEPTH (a child that would make it deeper is cut).
     bool IsNewChild(IUIElement* child);
 };
