@@ -12,12 +12,15 @@
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IDataStorage.h"
 #include "platform/crt/Stdio.h"
+#include "platform/win32/FileStatus.h"
 #include "ui/console/UIConsole.h"
+#include "ui/window/RefusalReport.h"
 
 namespace {
 
 constexpr DWORD EXEC_COLOR = 0xFF0000FF;
 constexpr char OPEN_ERROR[] = "Error opening file: ";
+constexpr char ALREADY_RUNNING[] = "File already running: ";
 // A longer line arrives as several commands, as a 1024-byte line buffer gives it.
 constexpr size_t MAX_PIECE = 1023;
 constexpr char SEPARATORS[] = "\\/";
@@ -93,17 +96,29 @@ bool ReadPiece(std::FILE* file, std::string& piece) {
     return true;
 }
 
-bool QueueFileLines(const std::string& path) {
+enum class EQueued { QUEUED, NOT_OPENED, REFUSED };
+
+// The file's lines onto the command channel, unless the console whose step
+// runs commands now has already run the file in this run.
+EQueued QueueFileLines(const std::string& path) {
     const FilePtr file(NCrt::fopen(path.c_str(), "rt"));
     if (!file)
-        return false;
+        return EQueued::NOT_OPENED;
+    SFileStatus status = {};
+    if (CUIConsole* console = CUIConsole::GetRunningConsole()) {
+        // A file that cannot be told apart from the others is not run at all:
+        // it could be the one running.
+        if (!GetFileStatus(fileno(file.get()), &status) ||
+            !console->StartCommandFile({status.device, status.inode}))
+            return EQueued::REFUSED;
+    }
     auto* buffer = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER);
     std::string piece;
     while (ReadPiece(file.get(), piece)) {
         if (buffer != nullptr)
             buffer->Write(CUIConsole::CHANNEL_COMMANDS, piece.c_str(), EXEC_COLOR, false);
     }
-    return true;
+    return EQueued::QUEUED;
 }
 
 }  // namespace
@@ -112,7 +127,10 @@ int Exec(lua_State* state) {
     const std::string name = ScriptTextAt(state, 1);
     const std::string folder = CommandFileFolder();
     const std::string path = folder + name;
-    if (StaysInFolder(folder, name) && QueueFileLines(path))
+    const EQueued queued = StaysInFolder(folder, name) ? QueueFileLines(path) : EQueued::NOT_OPENED;
+    if (queued == EQueued::REFUSED)
+        ReportRefusal(ALREADY_RUNNING + path);
+    if (queued != EQueued::NOT_OPENED)
         return 0;
     const std::string message = OPEN_ERROR + path;
     lua_pushlstring(state, message.data(), message.size());

@@ -16,6 +16,12 @@ namespace {
 constexpr int32_t UI_NOTIFY_CONSOLE_OPENED = 0x200100;
 constexpr int32_t UI_NOTIFY_CONSOLE_CLOSED = 0x200101;
 
+// The console whose step runs a command now.
+CUIConsole*& RunningConsoleSlot() {
+    static CUIConsole* running = nullptr;
+    return running;
+}
+
 // Where a slide that turns round starts: its own start moved so that it
 // begins from where the other slide has got to.
 unsigned TurnedStart(unsigned now, unsigned otherStart) {
@@ -71,8 +77,8 @@ void CUIConsole::AddConsoleString(const std::wstring& text, DWORD color) {
     vConsoleStrings.push_back({text, color});
     if (vConsoleStrings.size() <= MAX_CONSOLE_STRINGS)
         return;
-    const size_t dropped = vConsoleStrings.size() - MAX_CONSOLE_STRINGS;
-    vConsoleStrings.erase(vConsoleStrings.begin(), vConsoleStrings.begin() + static_cast<ptrdiff_t>(dropped));
+    while (vConsoleStrings.size() > MAX_CONSOLE_STRINGS)
+        vConsoleStrings.pop_front();
     // The view keeps to lines that are still there.
     const int newest = static_cast<int>(vConsoleStrings.size()) - 1;
     if (nBeginString > newest)
@@ -95,17 +101,36 @@ bool CUIConsole::Update(const unsigned* time) {
     }
     if (auto* buffer = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER)) {
         TakeFeedback(buffer);
-        DWORD color = 0;
-        while (const wchar_t* line = buffer->ReadW(CHANNEL_COMMANDS, &color)) {
-            // The buffer's text lasts only until its next read.
-            const std::wstring command = line;
-            vConsoleCommands.push_back(command);
-            AddConsoleString(command, color);
-            RunCommand(command);
-            TakeFeedback(buffer);
-        }
+        RunQueuedCommands(buffer);
     }
     return bAnimating && Slide(now);
+}
+
+CUIConsole* CUIConsole::GetRunningConsole() { return RunningConsoleSlot(); }
+
+bool CUIConsole::StartCommandFile(const SCommandFileID& file) { return mRunFiles.insert(file).second; }
+
+void CUIConsole::RunQueuedCommands(IConsoleBuffer* buffer) {
+    // Restored however the step ends: "CallAssert()" throws out of it.
+    struct SRunningScope {
+        CUIConsole* outer = RunningConsoleSlot();
+        explicit SRunningScope(CUIConsole* console) { RunningConsoleSlot() = console; }
+        ~SRunningScope() { RunningConsoleSlot() = outer; }
+    } scope(this);
+    DWORD color = 0;
+    for (size_t run = 0; run < MAX_COMMANDS_PER_STEP; ++run) {
+        const wchar_t* line = buffer->ReadW(CHANNEL_COMMANDS, &color);
+        if (line == nullptr) {
+            mRunFiles.clear();
+            return;
+        }
+        // The buffer's text lasts only until its next read.
+        const std::wstring command = line;
+        vConsoleCommands.push_back(command);
+        AddConsoleString(command, color);
+        RunCommand(command);
+        TakeFeedback(buffer);
+    }
 }
 
 bool CUIConsole::Slide(unsigned now) {

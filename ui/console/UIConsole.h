@@ -7,12 +7,15 @@
 // and keeps the commands it ran for recall.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "base/LuaScript.h"
+#include "ui/console/ConsoleScriptFunctions.h"
 #include "ui/window/SimpleWindow.h"
 
 class IConsoleBuffer;
@@ -27,6 +30,9 @@ public:
         int SerializeTree(IDataTree* tree);
         int Serialize(IStructureSaver* saver);
     };
+    // Lines join at the back and, past the cap, leave at the front: neither
+    // moves the lines kept.
+    using CLines = std::deque<SColorString>;
 
     // Chunks of the saved form, inside the console's chunk.
     static constexpr uint8_t CHUNK_WINDOW = 1;
@@ -59,6 +65,9 @@ public:
     // The history keeps at most this many of the newest lines: chat from
     // other players reaches it too.
     static constexpr size_t MAX_CONSOLE_STRINGS = 65536;
+    // The most commands one step runs; the rest wait on the command channel
+    // for the next step, so that a long command file runs over a few frames.
+    static constexpr size_t MAX_COMMANDS_PER_STEP = 1024;
 
     // Hidden, with empty histories and the command script's functions.
     CUIConsole();
@@ -91,6 +100,14 @@ public:
     // offered commands.
     virtual void AddListener(IRefCount* listener);
 
+    // The console whose step is running a command; null outside the steps.
+    static CUIConsole* GetRunningConsole();
+    // A run of commands lasts from a command queued on an empty channel until
+    // a step finds the channel empty again. True when the run has not run the
+    // file yet, which it now has; false for a file that would run itself
+    // again, or run the file that ran it.
+    bool StartCommandFile(const SCommandFileID& file);
+
 protected:
     // A new state with the seven command functions, after each read: nothing
     // a command left in the old state survives.
@@ -100,7 +117,7 @@ protected:
     // Appends the line, dropping the oldest past MAX_CONSOLE_STRINGS.
     void AddConsoleString(const std::wstring& text, DWORD color);
 
-    std::vector<SColorString> vConsoleStrings;
+    CLines vConsoleStrings;
     std::vector<std::wstring> vConsoleCommands;
     unsigned nShowTime = 0;
     unsigned nHideTime = 0;
@@ -116,10 +133,15 @@ protected:
     std::unique_ptr<CLuaScript> pScript;
     // The functions a command may call.
     std::unordered_set<std::string> mKnownCommands;
+    // The command files the current run has run.
+    std::set<SCommandFileID> mRunFiles;
 
 private:
     // Every line waiting on the feedback channel, into the history.
     void TakeFeedback(IConsoleBuffer* buffer);
+    // Up to MAX_COMMANDS_PER_STEP commands from the command channel, each
+    // followed by its feedback; the run ends when the channel runs dry.
+    void RunQueuedCommands(IConsoleBuffer* buffer);
     // The slide's step at `now`; true when it moved the console.
     bool Slide(unsigned now);
     // The console's top edge at `top`, its height kept at SLIDE_HEIGHT.

@@ -35,7 +35,7 @@ constexpr DWORD CURSOR_SPECULAR = 0xFF000000;
 
 // The history from line `newest` back to the oldest, a line pitch apart
 // upwards from `y`, while the lines stay on the screen.
-void DrawHistory(IGFX* gfx, const std::vector<CUIConsole::SColorString>& lines, int newest, int64_t y) {
+void DrawHistory(IGFX* gfx, const CUIConsole::CLines& lines, int newest, int64_t y) {
     for (int line = std::min(newest, static_cast<int>(lines.size()) - 1); line >= 0 && y >= 0; --line) {
         const CUIConsole::SColorString& shown = lines[static_cast<size_t>(line)];
         gfx->DrawStringW(shown.String.c_str(), HISTORY_X, static_cast<int>(y), shown.Color);

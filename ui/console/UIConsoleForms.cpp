@@ -20,7 +20,7 @@ namespace {
 // Inside the chunks of sequences, one per entry in order.
 constexpr ChunkID CHUNK_ENTRY = 1;
 
-using CLines = std::vector<CUIConsole::SColorString>;
+using CLines = CUIConsole::CLines;
 
 // Only the newest lines of a longer history are kept, as when they arrive.
 size_t FirstKeptLine(size_t count) {

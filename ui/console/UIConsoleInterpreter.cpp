@@ -58,9 +58,13 @@ INetDriver* NetDriver() {
 }
 
 // The function a command calls: the text before its first "(", without the
-// white space that may stand before the bracket.
+// white space that may stand before the bracket. Without a bracket a command
+// calls nothing, and so names nothing.
 std::string CalledName(const std::string& command) {
-    std::string name = command.substr(0, command.find('('));
+    const size_t bracket = command.find('(');
+    if (bracket == std::string::npos)
+        return "";
+    std::string name = command.substr(0, bracket);
     TrimChars(name, WHITE_SPACE);
     return name;
 }

@@ -6,12 +6,15 @@
 
 #include "base/GlobalVar.h"
 #include "base/KavioBinding.h"
+#include "base/StringFormat.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/IDataTree.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "ui/IUIConsole.h"
+#include "ui/window/RefusalReport.h"
+#include "ui/window/WindowDepth.h"
 
 namespace {
 
@@ -83,8 +86,17 @@ int CUIScreen::Load(const char* name, bool byName) {
     if (!stream)
         return 0;
     FetchMouseWheel();
+    TakeTreeCut();
     if (CRefPtr<IDataTree> tree = ReadingTree(stream, byName ? ROOT_BY_NAME : ROOT_BY_PATH))
         SerializeTree(tree);
+    if (TakeTreeCut()) {
+        // Refused whole: a screen cut short would be missing windows its
+        // script and the module expect.
+        RemoveAllChildren();
+        ReportRefusal(FormatString("Screen file \"%s\" nests windows deeper than %d levels - skipping...",
+                                   (byName ? given + SCREEN_EXTENSION : given).c_str(), MAX_WINDOW_DEPTH));
+        return 0;
+    }
     return vChildren.empty() ? 0 : vChildren.front()->GetElementID();
 }
 
@@ -160,17 +172,38 @@ int CUIScreen::ProcessMessage(SUIMessage* message) {
         return 0;
     }
     bRunningRules = true;
+    size_t budget = MAX_MESSAGES_PER_PASS;
     // What a window queued on the screen without sending it came first.
-    RunPendingMessages(vMessageQueue);
-    const bool handled = RunMessageRules(*message);
-    while (!vMessageQueue.empty() || !vWaiting.empty())
-        RunPendingMessages(vMessageQueue.empty() ? vWaiting : vMessageQueue);
+    RunPendingMessages(vMessageQueue, budget);
+    bool handled = false;
+    if (budget > 0) {
+        --budget;
+        handled = RunMessageRules(*message);
+    } else {
+        vWaiting.push_back(*message);
+    }
+    RunLeftMessages(budget);
     bRunningRules = false;
     return handled ? 1 : 0;
 }
 
-void CUIScreen::RunPendingMessages(std::deque<SUIMessage>& pending) {
-    while (!pending.empty()) {
+void CUIScreen::ContinueMessages() {
+    if (bRunningRules)
+        return;
+    bRunningRules = true;
+    size_t budget = MAX_MESSAGES_PER_PASS;
+    RunLeftMessages(budget);
+    bRunningRules = false;
+}
+
+void CUIScreen::RunLeftMessages(size_t& budget) {
+    while (budget > 0 && (!vMessageQueue.empty() || !vWaiting.empty()))
+        RunPendingMessages(vMessageQueue.empty() ? vWaiting : vMessageQueue, budget);
+    bPassCut = !vMessageQueue.empty() || !vWaiting.empty();
+}
+
+void CUIScreen::RunPendingMessages(std::deque<SUIMessage>& pending, size_t& budget) {
+    for (; budget > 0 && !pending.empty(); --budget) {
         const SUIMessage next = pending.front();
         pending.pop_front();
         RunMessageRules(next);

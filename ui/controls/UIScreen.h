@@ -89,7 +89,8 @@ public:
     // screen's key flags.
     bool OnKey(int character, int key, bool down, int flags) override;
     // The screen's message rules; a message sent while one is handled waits
-    // for it and then takes the same rules.
+    // for it and then takes the same rules. One call runs the rules on at
+    // most MAX_MESSAGES_PER_PASS messages; the rest wait for the next step.
     int ProcessMessage(SUIMessage* message) override;
 
     int Load(const char* name, bool byName);
@@ -103,6 +104,8 @@ protected:
     // A message that travels up from the screen's own queue takes the
     // screen's rules for such messages.
     bool PassUpFromRoot(SUIMessage* message) override;
+    // The rules on what the last call left, within a new bound.
+    void ContinueMessages() override;
 
     std::string sName;
     int nMouseButtons = 0;
@@ -123,8 +126,12 @@ protected:
 private:
     // Rules 1 to 6 for one message; true when handled.
     bool RunMessageRules(SUIMessage message);
-    // Takes each message off the list in turn and runs the rules on it.
-    void RunPendingMessages(std::deque<SUIMessage>& pending);
+    // Takes each message off the list in turn and runs the rules on it,
+    // while `budget`, counted down for each, lasts.
+    void RunPendingMessages(std::deque<SUIMessage>& pending, size_t& budget);
+    // The rules on the queued and the waiting messages, the queued first,
+    // while the budget lasts; notes whether any were left.
+    void RunLeftMessages(size_t& budget);
     // Rules 5 and 6: a message with bit 0x40000000.
     bool TakePassedUpMessage(const SUIMessage& message);
     void ToggleConsole();

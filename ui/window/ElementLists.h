@@ -11,14 +11,21 @@
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/WindowDepth.h"
 
 constexpr int NO_ELEMENT_CLASS = -1;
 
 // For each element of the current container: a new window of its class,
 // handed to add(window), which takes it, before it reads its own keys. An
-// element whose class cannot be made as a window is left out.
+// element whose class cannot be made as a window is left out, and so is
+// every element of a level past MAX_WINDOW_DEPTH (TakeTreeCut tells).
 template <class Add>
 void ReadElementTree(IDataTree* tree, int count, Add add) {
+    // Counted before going down: a tree deep enough to end the stack is cut
+    // where it passes the limit.
+    const CTreeReadLevel level;
+    if (level.IsTooDeep())
+        return;
     for (int i = 0; i < count; ++i) {
         if (!tree->StartContainerElement(i))
             continue;

@@ -95,9 +95,10 @@ public:
     bool IsModal() override;
     void SetFocus(bool focus) override;
     void ShowWindow(int visibleFlag) override;
-    // Queues the message and handles the queue; 1 when anything handled in
-    // this call counted as handled. A call made while a message is handled
-    // only queues, and answers 0.
+    // Queues the message and handles the queue, at most
+    // MAX_MESSAGES_PER_PASS messages of it; 1 when anything handled in this
+    // call counted as handled. A call made while a message is handled only
+    // queues, and answers 0.
     int ProcessMessage(SUIMessage* message) override;
     IUIElement* Pick(const CVec2* point, int depth) override;
 
@@ -114,6 +115,11 @@ public:
     // A child not in the list stays out of it.
     virtual void BringToFront(IUIElement* child);
     virtual void SendToBack(IUIElement* child);
+
+    // The most messages one pass over the queue handles: a script that
+    // queues a message for each one it is given would keep a pass going for
+    // ever. What a pass leaves waits for the next step (or the next call).
+    static constexpr size_t MAX_MESSAGES_PER_PASS = 256;
 
     void SetModal(bool modal);
     // Appends the message to the queue without handling it: the next
@@ -144,6 +150,11 @@ protected:
     void VisitChildren(IUIVisitor* visitor);
     // One message taken off the queue; true when it counts as handled.
     bool HandleMessage(SUIMessage message);
+    // Another pass over what the last pass left, run by the next step.
+    virtual void ContinueMessages();
+    // Handles the queue's messages, at most MAX_MESSAGES_PER_PASS of them;
+    // true when any counted as handled.
+    bool RunMessagePass();
     // Whether the window is one of the direct children.
     bool IsInList(IUIElement* child) const;
     // A window a saved game names as one of the children is dropped when it
@@ -156,12 +167,18 @@ protected:
     }
 
     std::vector<COwnerPtr<IUIElement>> vChildren;
+    // Windows a saved game put below this one past MAX_WINDOW_DEPTH: out of
+    // the tree, held only so that they go with it (each holds the windows
+    // below it, which hold it back as their parent).
+    std::vector<COwnerPtr<IUIElement>> vCutChildren;
     CRefPtr<IUIElement> pHoverChild;
     CRefPtr<IUIElement> pPressedChild;
     CRefPtr<IUIElement> pAltPressedChild;
     CRefPtr<IUIElement> pFocusedChild;
     std::deque<SUIMessage> vMessageQueue;
     bool bHandlingMessages = false;
+    // The last pass stopped at its bound with messages left.
+    bool bPassCut = false;
     float fMouseWheelMul = 4.375f;
     std::string sScript;
     // Whether the last load ran the script without error.
@@ -223,6 +240,7 @@ private:
     void WriteChildren(IDataTree* tree);
     void ReadChildren(IStructureSaver* saver);
     void WriteChildren(IStructureSaver* saver);
-    // Whether a child read from a saved game keeps the windows a tree.
+    // Whether a child read from a saved game keeps the windows a tree, no
+    // deeper than MAX_WINDOW_DEPTH (a child that would make it deeper is cut).
     bool IsNewChild(IUIElement* child);
 };

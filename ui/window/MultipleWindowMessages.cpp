@@ -2,7 +2,8 @@
 // told to the input module, passed up, executed as a command on a child
 // named by its element identifier, or offered to the children. A message
 // sent to the container while it handles one joins the queue and is handled
-// by the call under way, which answers for it.
+// by the call under way, which answers for it, while the pass is within its
+// bound; past it the message waits for the next step.
 
 #include "base/KavioBinding.h"
 #include "gfx/IGFX.h"
@@ -34,15 +35,25 @@ int CMultipleWindow::ProcessMessage(SUIMessage* message) {
     // Sent while a message is handled: the call under way takes it.
     if (bHandlingMessages)
         return 0;
+    return RunMessagePass() ? 1 : 0;
+}
+
+void CMultipleWindow::ContinueMessages() {
+    if (!bHandlingMessages)
+        RunMessagePass();
+}
+
+bool CMultipleWindow::RunMessagePass() {
     bHandlingMessages = true;
     bool handled = false;
-    while (!vMessageQueue.empty()) {
+    for (size_t pass = 0; pass < MAX_MESSAGES_PER_PASS && !vMessageQueue.empty(); ++pass) {
         const SUIMessage next = vMessageQueue.front();
         vMessageQueue.pop_front();
         handled = HandleMessage(next) || handled;
     }
     bHandlingMessages = false;
-    return handled ? 1 : 0;
+    bPassCut = !vMessageQueue.empty();
+    return handled;
 }
 
 bool CMultipleWindow::HandleMessage(SUIMessage message) {

@@ -58,6 +58,8 @@ void CMultipleWindow::ShowWindow(int visibleFlag) {
 }
 
 bool CMultipleWindow::Update(const unsigned* time) {
+    if (bPassCut)
+        ContinueMessages();
     if (!bAnimation || time == nullptr) {
         for (const auto& child : ChildrenNow())
             child->Update(time);

@@ -153,6 +153,8 @@ TEST_F(UIConsoleInterpreterTest, EachKindOfCommandWritesItsLines) {
         {L"SetLag(x)", {}, 0, 0, 0},
         {L"SetLag(99999999999)", {}, 0, 0, INT_MAX},
         {L"SetLag", {{2, "Unknown command: SetLag", RED}}},
+        {L"GetIGlobalVar", {{2, "Unknown command: GetIGlobalVar", RED}}},
+        {L" Exec ", {{2, "Unknown command: Exec ", RED}}},
         {L"PauseNet ()", {{2, "Unknown command: PauseNet ()", RED}}},
         {L"print('x')", {{2, "Unknown command: print('x')", RED}}},
         {L"(GetIGlobalVar('report'))", {{2, "Unknown command: (GetIGlobalVar('report'))", RED}}},
@@ -348,6 +350,71 @@ TEST_F(UIConsoleInterpreterTest, ACommandFileThatCallsExecQueuesItsFileBehind) {
                          }));
 }
 
+// A file that its own commands run again, directly or through another file
+// and whatever name they give it, would run for ever: that Exec is refused
+// in red and the run goes on. A later run may run the file again.
+TEST_F(UIConsoleInterpreterTest, ACommandFileThatRunsItselfIsRefused) {
+    oFolder.Write("game/self.cfg", "Exec('self.cfg')\n#after\n");
+    oFolder.Write("game/ping.cfg", "Exec('pong.cfg')\n");
+    oFolder.Write("game/pong.cfg", "Exec('./PING.CFG')\n");
+    const std::string folder = oFolder.Windows("game") + "\\";
+    const std::vector<SChannelLine> selfRun = {{2, "Exec('self.cfg')", WHITE},
+                                               {2, "Exec('self.cfg')", BLUE},
+                                               {2, "File already running: " + folder + "self.cfg", RED},
+                                               {2, "#after", BLUE}};
+    const struct {
+        const wchar_t* command;
+        std::vector<SChannelLine> history;
+        std::vector<SChannelLine> written;
+    } cases[] = {
+        {L"Exec('self.cfg')", selfRun, {{0, "after", WHITE}}},
+        {L"Exec('ping.cfg')",
+         {{2, "Exec('ping.cfg')", WHITE},
+          {2, "Exec('pong.cfg')", BLUE},
+          {2, "Exec('./PING.CFG')", BLUE},
+          {2, "File already running: " + folder + "./PING.CFG", RED}},
+         {}},
+        {L"Exec('self.cfg')", selfRun, {{0, "after", WHITE}}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(each.command)));
+        pConsole->vConsoleStrings.clear();
+        Queue(each.command);
+        Step();
+        EXPECT_EQ(History(), each.history);
+        EXPECT_EQ(Written(), each.written);
+    }
+    EXPECT_NE(oDebugOutput.Text().find("File already running: " + folder + "self.cfg\n"), std::string::npos)
+        << "said where a console that is not shown still tells it";
+}
+
+// A step runs a bounded number of commands and leaves the rest queued for
+// the next, so that a long file runs whole over a few steps, in order; the
+// file is still running in the later step, and cannot run itself there.
+TEST_F(UIConsoleInterpreterTest, AStepRunsAtMostItsBoundOfCommands) {
+    constexpr size_t BOUND = CUIConsole::MAX_COMMANDS_PER_STEP;
+    constexpr size_t LINES = BOUND + 2;
+    std::string file;
+    std::vector<std::string> passedOn;
+    for (size_t i = 0; i < LINES; ++i) {
+        file += "@" + std::to_string(i) + "\n";
+        passedOn.push_back(std::to_string(i));
+    }
+    oFolder.Write("game/long.cfg", file + "Exec('long.cfg')\n");
+    Queue(L"Exec('long.cfg')");
+    Step();
+    EXPECT_EQ(pConsole->vConsoleCommands.size(), BOUND);
+    EXPECT_EQ(Taken(CUIConsole::CHANNEL_SCRIPT_COMMANDS),
+              std::vector<std::string>(passedOn.begin(), passedOn.begin() + BOUND - 1));
+    Step();
+    EXPECT_EQ(pConsole->vConsoleCommands.size(), LINES + 2);
+    EXPECT_EQ(Taken(CUIConsole::CHANNEL_SCRIPT_COMMANDS),
+              std::vector<std::string>(passedOn.begin() + BOUND - 1, passedOn.end()));
+    ASSERT_FALSE(pConsole->vConsoleStrings.empty());
+    EXPECT_EQ(pConsole->vConsoleStrings.back().Color, RED) << "the file's last line ran it again";
+    EXPECT_EQ(Written(), std::vector<SChannelLine>{});
+}
+
 TEST_F(UIConsoleInterpreterTest, TheStepRunsQueuedCommandsInOrderEachFollowedByItsOutput) {
     Queue(L"GetIGlobalVar('report')");
     Queue(L"Nope()");
@@ -371,6 +438,32 @@ TEST_F(UIConsoleInterpreterTest, TheStepRunsQueuedCommandsInOrderEachFollowedByI
                          }));
     EXPECT_EQ(pConsole->vConsoleCommands.size(), 8u);
     EXPECT_EQ(Written(), (std::vector<SChannelLine>{{0, "first", WHITE}}));
+}
+
+// At the cap a new line pushes the oldest out and leaves every other line
+// where it was: a line costs the same however full the history is.
+TEST_F(UIConsoleInterpreterTest, ALinePastTheCapMovesNoneOfTheKeptLines) {
+    constexpr size_t CAP = CUIConsole::MAX_CONSOLE_STRINGS;
+    for (size_t i = 0; i < CAP; ++i)
+        pBuffer->WriteW(CUIConsole::CHANNEL_FEEDBACK, std::to_wstring(i).c_str(), static_cast<DWORD>(i),
+                        false);
+    Step();
+    const CUIConsole::CLines& lines = pConsole->vConsoleStrings;
+    ASSERT_EQ(lines.size(), CAP);
+    std::vector<const CUIConsole::SColorString*> kept;
+    for (size_t i = 1; i < CAP; ++i)
+        kept.push_back(&lines[i]);
+
+    pBuffer->WriteW(CUIConsole::CHANNEL_FEEDBACK, L"past the cap", WHITE, false);
+    Step();
+    ASSERT_EQ(lines.size(), CAP);
+    for (size_t i = 0; i + 1 < CAP; ++i) {
+        ASSERT_EQ(&lines[i], kept[i]) << "line " << i + 1 << " moved";
+        ASSERT_EQ(lines[i].String, std::to_wstring(i + 1));
+        ASSERT_EQ(lines[i].Color, i + 1);
+    }
+    EXPECT_EQ(lines.back().String, L"past the cap");
+    EXPECT_EQ(lines.back().Color, WHITE);
 }
 
 TEST_F(UIConsoleInterpreterTest, ChatIsShownAndNeverRun) {

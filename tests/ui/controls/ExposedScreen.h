@@ -20,6 +20,7 @@ public:
     using CUIScreen::pHoverChild;
     using CUIScreen::pMessageBox;
     using CUIScreen::pMouseWheel;
+    using CUIScreen::pScript;
     using CUIScreen::sChatText;
     using CUIScreen::sLastChat;
     using CUIScreen::sName;

@@ -16,6 +16,7 @@
 #include "kavio/IDataStream.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
@@ -27,6 +28,7 @@
 #include "ui/bridges/ConsoleBridge.h"
 #include "ui/bridges/MessageBoxBridge.h"
 #include "ui/bridges/ScreenBridge.h"
+#include "ui/window/WindowDepth.h"
 
 namespace {
 
@@ -316,6 +318,69 @@ TEST_F(UIScreenTest, LoadReadsTheFileOfItsWayAndAnswersTheFirstChild) {
     EXPECT_TRUE(made->IsEmpty());
     EXPECT_EQ(made->Load("screens\\main", true), 11) << "the module's screen, made by its class";
     EXPECT_FALSE(made->IsEmpty());
+}
+
+// A screen file of `levels` dialogs, each inside the one before it.
+std::string NestedScreenFile(const std::string& root, int levels) {
+    std::string text = "<" + root + " ElementID=\"7\">";
+    for (int level = 1; level <= levels; ++level)
+        text += "<Children><item ClassTypeID=\"" + std::to_string(CLASS_ID_UI_DIALOG) + "\" ElementID=\"" +
+                std::to_string(level) + "\">";
+    for (int level = 1; level <= levels; ++level)
+        text += "</item></Children>";
+    return text + "</" + root + ">";
+}
+
+// A screen file that nests its windows deeper than any screen needs would
+// end the stack of every walk down its tree: either form is refused whole
+// before that, said with the file's name, and the screens stay usable. A
+// tree just at the limit loads.
+TEST_F(UIScreenTest, AScreenFileNestedDeeperThanTheLimitIsRefused) {
+    constexpr int CRASHING_LEVELS = 20000;
+    const CTempFolder folder;
+    folder.Write("deep.xml", NestedScreenFile("GUI_Loomwright_Project", CRASHING_LEVELS));
+    AddFile("screens\\deep.xml", NestedScreenFile("base", CRASHING_LEVELS));
+    AddFile("screens\\past.xml", NestedScreenFile("base", MAX_WINDOW_DEPTH + 1));
+    AddFile("screens\\limit.xml", NestedScreenFile("base", MAX_WINDOW_DEPTH));
+    AddFile("screens\\main.xml", ScreenFile("base", 7, ScreenItem(CLASS_ID_UI_STATIC, 11, 0, 0, 10, 10)));
+    const std::string deepPath = folder.Windows("deep.xml");
+    const struct {
+        std::string given;
+        bool byName;
+        const char* file;  // named when refused, else null
+    } cases[] = {
+        {"screens\\deep", true, "screens\\deep.xml"},
+        {deepPath, false, deepPath.c_str()},
+        {"screens\\past", true, "screens\\past.xml"},
+        {"screens\\limit", true, nullptr},
+    };
+    ASSERT_EQ(Screen()->Load("screens\\main", true), 11);
+    for (const auto& tested : cases) {
+        SCOPED_TRACE(tested.given);
+        COwnerPtr<CTestScreen> screen = new CTestScreen;
+        const CDebugOutputCapture output;
+        const int answer = static_cast<IUIScreen*>(screen.Get())->Load(tested.given.c_str(), tested.byName);
+        if (tested.file != nullptr) {
+            EXPECT_EQ(answer, 0);
+            EXPECT_TRUE(screen->IsEmpty());
+            EXPECT_NE(output.Text().find("Screen file \"" + std::string(tested.file) +
+                                         "\" nests windows deeper than 256 levels - skipping...\n"),
+                      std::string::npos)
+                << output.Text();
+        } else {
+            EXPECT_EQ(answer, 1);
+            int deepest = 0;
+            for (IUIElement* at = screen->GetChildByIndex(0); at != nullptr; ++deepest) {
+                auto* container = dynamic_cast<CMultipleWindow*>(at);
+                at = container != nullptr ? container->GetChildByIndex(0) : nullptr;
+            }
+            EXPECT_EQ(deepest, MAX_WINDOW_DEPTH);
+            EXPECT_EQ(output.Text(), "");
+        }
+        EXPECT_EQ(static_cast<IUIScreen*>(screen.Get())->Load("screens\\main", true), 11)
+            << "the screen reads a good file afterwards";
+    }
+    EXPECT_EQ(ChildOrder(*pScreen), (std::vector<int>{11})) << "the other screen is as it was";
 }
 
 TEST_F(UIScreenTest, EveryLoadReadsTheAcknowledgmentLifetime) {
@@ -618,6 +683,37 @@ TEST_F(UIScreenTest, AQueuedCommandDoesNotAnswerForTheNextMessage) {
     ASSERT_TRUE(asModule->GetUIMessage(out));
     EXPECT_EQ(out[0], 0x1234);
     EXPECT_EQ(out[1], 5);
+}
+
+// A screen script that answers every message and queues it again would keep
+// the screen's rules running for ever: each call and each step runs them on
+// a bounded number of messages, and what is left waits for the next step.
+TEST_F(UIScreenTest, AScriptThatRequeuesEveryMessageGetsABoundedPassAStep) {
+    AddFile("ui\\echo.lua", R"(
+        calls = 0
+        function LuaProcessMessage(code, first, second)
+            calls = calls + 1
+            if calls < 100000 then
+                AddMessage(code, first, second)
+            end
+            return 1
+        end)");
+    AddFile("screens\\echo.xml", "<base><Script>ui\\echo</Script></base>");
+    pScreen->Load("screens\\echo", true);
+    const auto calls = [&] {
+        lua_State* state = pScreen->pScript->GetState();
+        lua_getglobal(state, "calls");
+        const double count = lua_tonumber(state, -1);
+        lua_pop(state, 1);
+        return count;
+    };
+    constexpr auto PASS = static_cast<double>(CMultipleWindow::MAX_MESSAGES_PER_PASS);
+    EXPECT_EQ(Send(0x1234, 5), 1);
+    EXPECT_EQ(calls(), PASS);
+    const unsigned now = 1000;
+    pScreen->Update(&now);
+    EXPECT_EQ(calls(), 2 * PASS) << "the next step takes another pass";
+    EXPECT_EQ(Taken(), Queued{}) << "the script answered for every one";
 }
 
 TEST_F(UIScreenTest, MessageBoxOkOpensOnlyAnOkBoxWithItsFile) {

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "gfx/IGFXTexture.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
 #include "tests/ui/window/ContainerTestSupport.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/WindowDepth.h"
 
 namespace {
 
@@ -237,6 +239,34 @@ TEST_F(MultipleWindowFormsTest, ASavedWindowInSeveralListsIsKeptInTheFirstOnce) 
     auto* loadedInner = dynamic_cast<CMultipleWindow*>(loaded->GetChildByIndex(0));
     ASSERT_NE(loadedInner, nullptr);
     EXPECT_TRUE(ChildOrder(*loadedInner).empty()) << "its window already has a parent";
+}
+
+// A saved game whose windows nest deeper than any screen needs comes back
+// cut where it passes the limit, and says so, so that no walk down the tree
+// runs out of stack; the windows cut off go with the tree.
+TEST_F(MultipleWindowFormsTest, ASavedTreeDeeperThanTheLimitComesBackCutThere) {
+    constexpr int SAVED_LEVELS = MAX_WINDOW_DEPTH + 10;
+    std::vector<COwnerPtr<IUIContainer>> chain;
+    for (int level = 0; level <= SAVED_LEVELS; ++level) {
+        chain.emplace_back(CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG));
+        chain.back()->SetElementID(level);
+        if (level > 0)
+            chain[static_cast<size_t>(level) - 1]->AddChild(chain.back());
+    }
+    const CDebugOutputCapture output;
+    CMultipleWindow* loaded = Reloaded(chain.front());
+    ASSERT_NE(loaded, nullptr);
+    int deepest = 0;
+    for (IUIElement* at = loaded->GetChildByIndex(0); at != nullptr; ++deepest) {
+        EXPECT_EQ(at->GetElementID(), deepest + 1);
+        auto* container = dynamic_cast<CMultipleWindow*>(at);
+        at = container != nullptr ? container->GetChildByIndex(0) : nullptr;
+    }
+    EXPECT_EQ(deepest, MAX_WINDOW_DEPTH);
+    EXPECT_NE(
+        output.Text().find("Saved windows nest deeper than 256 levels - the deeper ones are left out\n"),
+        std::string::npos)
+        << output.Text();
 }
 
 }  // namespace

@@ -116,6 +116,34 @@ TEST_F(MultipleWindowScriptTest, MessagesAScriptQueuesAreHandledAfterTheirCauseO
         << "a refused message goes on, what it queued is dropped";
 }
 
+// A script that answers every message and queues it again would keep the
+// container's loop running for ever: a pass handles a bounded number of
+// messages, and what the script queued past that waits for the next step.
+TEST_F(MultipleWindowScriptTest, AScriptThatRequeuesEveryMessageGetsABoundedPassAStep) {
+    AddScript("ui\\requeue.lua", R"(
+        calls = 0
+        function LuaProcessMessage(code, first, second)
+            calls = calls + 1
+            ProcessMessageWithLink(calls, code)
+            if calls < 100000 then
+                AddMessage(code, first, second)
+            end
+            return 1
+        end)");
+    Load(*pContainer, "ui\\requeue");
+    constexpr size_t PASS = CMultipleWindow::MAX_MESSAGES_PER_PASS;
+    EXPECT_EQ(Send(5, 3, 4), 1);
+    EXPECT_EQ(pLinks->vPairs.size(), PASS);
+    const unsigned now = 1000;
+    pContainer->Update(&now);
+    EXPECT_EQ(pLinks->vPairs.size(), 2 * PASS) << "the next step takes another pass";
+    pContainer->Update(&now);
+    ASSERT_EQ(pLinks->vPairs.size(), 3 * PASS);
+    for (size_t i = 0; i < pLinks->vPairs.size(); ++i)
+        ASSERT_EQ(pLinks->vPairs[i], std::make_pair(static_cast<int>(i + 1), 5));
+    EXPECT_EQ(ChildCodes(), std::vector<int32_t>{}) << "the script answered for every one";
+}
+
 TEST_F(MultipleWindowScriptTest, TheScriptFunctionsAnswerAsTheGameStands) {
     AddScript("ui\\ask.lua", R"(
         function LuaProcessMessage(code, first, second)

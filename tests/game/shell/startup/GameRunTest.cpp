@@ -419,6 +419,22 @@ TEST(GameRunTest, AnErrorOutOfTheMainLoopSavesTheHistoryAndEndsTheRunFailed) {
     EXPECT_NE(output.find("Unloading module \"Kavio\""), std::string::npos) << output;
 }
 
+// A start-up command file that runs itself would keep the console's first
+// step going for ever: the console refuses to run it again, says so (in red,
+// and on the debugger) and the run goes on to its end.
+TEST(GameRunTest, AStartUpCommandFileThatRunsItselfIsRefusedAndTheRunEnds) {
+    const CGameFixture fixture;
+    std::ofstream(fixture.Sample() / "autoexec.cfg") << "Exec('autoexec.cfg')\n";
+    const SChildEnd end = fixture.Run({"-datadir" + fixture.Sample().string()});
+    const std::string& output = end.written;
+    ASSERT_FALSE(end.timedOut) << output;
+    ASSERT_TRUE(end.exited) << output;
+    EXPECT_EQ(end.exitCode, 0) << output;
+    EXPECT_TRUE(std::regex_search(output, std::regex("File already running: [^\n]*autoexec\\.cfg\n")))
+        << output;
+    EXPECT_NE(output.find("Game: exit code 0x0\n"), std::string::npos) << output;
+}
+
 // A failed start ends at once with 0xDEAD, before the main loop: the
 // forbidden data folder (named in any case) and game systems that do not
 // start say why in a box (a line on stderr), a data folder without object

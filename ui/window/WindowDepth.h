@@ -1,0 +1,35 @@
+#pragma once
+// How deep windows may nest. Screen files and saved games come with mods and
+// downloaded maps, and every walk down a window tree (reading it, placing,
+// drawing, finding a child, letting go) takes a level of the stack for each
+// level of the tree: a tree deeper than any screen needs is refused before
+// it is walked. The root window is level 0.
+
+class IUIElement;
+
+constexpr int MAX_WINDOW_DEPTH = 256;
+
+// One level of a screen file's window tree under reading, for as long as it
+// lives. A level past MAX_WINDOW_DEPTH is too deep: it reads no windows, and
+// the read is marked as cut.
+class CTreeReadLevel {
+public:
+    CTreeReadLevel();
+    ~CTreeReadLevel();
+    CTreeReadLevel(const CTreeReadLevel&) = delete;
+    CTreeReadLevel& operator=(const CTreeReadLevel&) = delete;
+
+    bool IsTooDeep() const { return bTooDeep; }
+
+private:
+    bool bTooDeep;
+};
+
+// Whether a screen file's tree was cut for its depth since the last call;
+// the mark is cleared.
+bool TakeTreeCut();
+
+// A saved game's window taken into a container's list: whether the tree
+// stays within MAX_WINDOW_DEPTH with `child` below `container`. Neither side
+// is walked further than that, nor any window twice.
+bool FitsTreeDepth(IUIElement* container, IUIElement* child);
