@@ -59,16 +59,37 @@ bool HoldsAllPixels(const std::vector<uint8_t>& file, int width, int height) {
     return true;
 }
 
-struct SWriteTarget {
-    IDataStream* stream;
-    bool complete;
-};
+// The writer hands over a run-length packet at a time, a few bytes each; a
+// file stream writes each piece to disk as it comes, so they are gathered
+// into blocks of this size first.
+constexpr size_t WRITE_BLOCK = 0x10000;
 
-void WriteToStream(void* context, void* data, int size) {
-    auto* target = static_cast<SWriteTarget*>(context);
-    if (target->complete && size > 0)
-        target->complete = NImageFiles::WriteAll(target->stream, data, static_cast<size_t>(size));
-}
+class CBlockWriter {
+public:
+    explicit CBlockWriter(IDataStream* stream) : pStream(stream) { vPending.reserve(WRITE_BLOCK); }
+
+    static void Take(void* context, void* data, int size) {
+        auto* writer = static_cast<CBlockWriter*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        if (size > 0)
+            writer->vPending.insert(writer->vPending.end(), bytes, bytes + size);
+        if (writer->vPending.size() >= WRITE_BLOCK)
+            writer->Flush();
+    }
+
+    // False once any block could not be written whole.
+    bool Flush() {
+        if (bComplete && !vPending.empty())
+            bComplete = NImageFiles::WriteAll(pStream, vPending.data(), vPending.size());
+        vPending.clear();
+        return bComplete;
+    }
+
+private:
+    IDataStream* pStream;
+    std::vector<uint8_t> vPending;
+    bool bComplete = true;
+};
 
 }  // namespace
 
@@ -105,7 +126,8 @@ bool CImageProcessor::SaveTGA(IDataStream* stream, IImage* image) {
         return false;
     const std::vector<uint8_t> rgba =
         NImageFiles::ToRGBA(image->GetPixels(), static_cast<size_t>(width) * static_cast<size_t>(height));
-    SWriteTarget target = {stream, true};
-    return stbi_write_tga_to_func(WriteToStream, &target, width, height, 4, rgba.data()) != 0 &&
-           target.complete;
+    CBlockWriter writer(stream);
+    const bool written =
+        stbi_write_tga_to_func(CBlockWriter::Take, &writer, width, height, 4, rgba.data()) != 0;
+    return writer.Flush() && written;
 }

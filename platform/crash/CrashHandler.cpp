@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -49,10 +50,12 @@ void OnFatalSignal(int signalNumber) {
 }
 
 void InstallHandlers() {
-    static std::vector<char> handlerStack(HANDLER_STACK_SIZE);
+    // Left uninitialised: the pages of a stack only a crash uses are never
+    // touched, so they cost the process no memory until then.
+    static const std::unique_ptr<char[]> handlerStack(new char[HANDLER_STACK_SIZE]);
     stack_t stack = {};
-    stack.ss_sp = handlerStack.data();
-    stack.ss_size = handlerStack.size();
+    stack.ss_sp = handlerStack.get();
+    stack.ss_size = HANDLER_STACK_SIZE;
     sigaltstack(&stack, nullptr);
     for (const int signalNumber : FATAL_SIGNALS) {
         struct sigaction action = {};

@@ -1,7 +1,9 @@
 #include "platform/d3d8/gl/context/GLAdapter.h"
 
+#include "platform/d3d8/gl/adapter/DisplayModes.h"
 #include "platform/d3d8/gl/adapter/FormatSupport.h"
 #include "platform/d3d8/gl/context/GLWindow.h"
+#include "platform/d3d8/gl/context/SpareWindow.h"
 #include "platform/d3d8/gl/device/BackBuffer.h"
 
 namespace {
@@ -31,8 +33,12 @@ bool SGLAdapter::SupportsDepth(D3DFORMAT format) const {
 }
 
 std::optional<SGLAdapter> ProbeGLAdapter() {
-    constexpr int PROBE_WINDOW_SIZE = 16;
-    const std::unique_ptr<CGLWindow> window = CGLWindow::Create(PROBE_WINDOW_SIZE, PROBE_WINDOW_SIZE, false);
+    std::unique_ptr<CGLWindow> window = TakeSpareWindow();
+    // The desktop's size, which a device in a window is most often given.
+    if (!window) {
+        const D3DDISPLAYMODE desktop = CurrentDisplayMode();
+        window = CGLWindow::Create(static_cast<int>(desktop.Width), static_cast<int>(desktop.Height), false);
+    }
     if (!window)
         return std::nullopt;
     SGLAdapter adapter;
@@ -42,5 +48,6 @@ std::optional<SGLAdapter> ProbeGLAdapter() {
     adapter.maxRenderbufferSize = GLInteger(GL_MAX_RENDERBUFFER_SIZE);
     adapter.hasS3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     adapter.hasDepth32 = CanMakeDepth32();
+    KeepSpareWindow(std::move(window));
     return adapter;
 }

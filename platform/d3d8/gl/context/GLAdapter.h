@@ -1,6 +1,7 @@
 #pragma once
 // What the GL implementation behind the one adapter offers, read once from a
-// small hidden context when the Direct3D object starts.
+// small hidden context when the Direct3D object starts. The probe's window
+// is kept for the next probe or device (SpareWindow.h).
 
 #include <optional>
 #include <string>

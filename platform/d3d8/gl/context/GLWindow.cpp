@@ -83,6 +83,8 @@ void CGLWindow::SetMode(int width, int height, bool fullscreen, int refreshRate)
     SDL_GL_SetSwapInterval(fullscreen ? 1 : 0);
 }
 
+void CGLWindow::Show() { SDL_ShowWindow(pWindow); }
+
 void CGLWindow::GetDrawableSize(int* width, int* height) const {
     SDL_GL_GetDrawableSize(pWindow, width, height);
 }

@@ -41,6 +41,8 @@ public:
     // Full screen changes the display's mode where the driver can, and waits
     // for the display's refresh on Swap; a window never waits.
     void SetMode(int width, int height, bool fullscreen, int refreshRate);
+    // Shows a window created hidden.
+    void Show();
     // The size of the window's framebuffer in pixels.
     void GetDrawableSize(int* width, int* height) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/d3d8/gl/context/SpareWindow.h"
 #include "platform/d3d8/gl/resources/GLBuffers.h"
 #include "platform/d3d8/gl/resources/GLTexture.h"
 #include "platform/d3d8/gl/resources/Surfaces.h"
@@ -45,8 +46,16 @@ HRESULT CGLDevice::Create(const SGLAdapter& adapter, const D3DPRESENT_PARAMETERS
     *device = nullptr;
     if (const HRESULT checked = CheckParameters(adapter, parameters); FAILED(checked))
         return checked;
-    std::unique_ptr<CGLWindow> window = CGLWindow::Create(
-        static_cast<int>(parameters->BackBufferWidth), static_cast<int>(parameters->BackBufferHeight), true);
+    const int width = static_cast<int>(parameters->BackBufferWidth);
+    const int height = static_cast<int>(parameters->BackBufferHeight);
+    std::unique_ptr<CGLWindow> window = TakeSpareWindow(width, height);
+    if (window)
+        window->Show();
+    else
+        window = CGLWindow::Create(width, height, true);
+    // Only now, with the device's window made, may the probe's go: the
+    // driver stays up between the two.
+    KeepSpareWindow(nullptr);
     if (!window)
         return D3DERR_NOTAVAILABLE;
     CGLDevice* created = new CGLDevice(adapter, std::move(window));
