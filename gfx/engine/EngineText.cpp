@@ -54,9 +54,13 @@ bool CGraphicsEngine::DrawGlyphLists(IGFXFont* font) {
         const int vertexCount = static_cast<int>(count * GLYPH_QUAD_VERTICES);
         const int indexCount = static_cast<int>(count * GLYPH_QUAD_INDICES);
         void* vertices = LockTempVertices(vertexCount, SCREEN_VERTEX_FORMAT, D3DPT_TRIANGLELIST);
-        void* indices = LockTempIndices(indexCount, D3DFMT_INDEX16, D3DPT_TRIANGLELIST);
-        if (vertices == nullptr || indices == nullptr)
+        void* indices =
+            vertices != nullptr ? LockTempIndices(indexCount, D3DFMT_INDEX16, D3DPT_TRIANGLELIST) : nullptr;
+        if (indices == nullptr) {
+            // Whatever was locked goes unlocked, so that no draw finds it so.
+            DropTempBuffers();
             return false;
+        }
         std::memcpy(vertices, oGlyphLists.vertices.data() + first * GLYPH_QUAD_VERTICES,
                     static_cast<size_t>(vertexCount) * sizeof(SScreenVertex));
         std::memcpy(indices, oGlyphLists.indices.data() + first * GLYPH_QUAD_INDICES,

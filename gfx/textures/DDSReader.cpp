@@ -22,13 +22,30 @@ constexpr int HEADER_PIXEL_FLAGS = 76;
 constexpr int HEADER_FOURCC = 80;
 constexpr int HEADER_RGB_BITS = 84;
 constexpr int HEADER_RED_MASK = 88;
+constexpr int HEADER_GREEN_MASK = 92;
+constexpr int HEADER_BLUE_MASK = 96;
+constexpr int HEADER_ALPHA_MASK = 100;
 
 constexpr uint32_t DDSD_MIPMAPCOUNT = 0x20000;
 constexpr uint32_t DDPF_ALPHAPIXELS = 0x1;
 constexpr uint32_t DDPF_FOURCC = 0x4;
 constexpr uint32_t DDPF_RGB = 0x40;
-constexpr uint32_t RED_MASK_555 = 0x7C00;
-constexpr uint32_t RED_MASK_565 = 0xF800;
+
+// The packed formats the engine takes, by their bits and channel masks; the
+// alpha mask counts only where the file says it has alpha.
+struct SMaskedFormat {
+    bool alpha;
+    uint32_t bits;
+    uint32_t red, green, blue, alphaMask;
+    int code;
+};
+
+constexpr SMaskedFormat MASKED_FORMATS[] = {
+    {true, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000, TEXTURE_CODE_A8R8G8B8},
+    {true, 16, 0x7C00, 0x03E0, 0x001F, 0x8000, TEXTURE_CODE_A1R5G5B5},
+    {true, 16, 0x0F00, 0x00F0, 0x000F, 0xF000, TEXTURE_CODE_A4R4G4B4},
+    {false, 16, 0xF800, 0x07E0, 0x001F, 0, TEXTURE_CODE_R5G6B5},
+};
 
 constexpr size_t DXT1_BLOCK_BYTES = 8;
 constexpr size_t DXT_BLOCK_BYTES = 16;
@@ -41,8 +58,10 @@ bool ReadExactly(IDataStream* stream, void* bytes, size_t count) {
     return count <= INT_MAX && stream->Read(bytes, static_cast<int>(count)) == static_cast<int>(count);
 }
 
-int FormatCode(uint32_t pixelFlags, uint32_t fourCC, uint32_t rgbBits, uint32_t redMask) {
+int FormatCode(const BYTE* bytes) {
+    const uint32_t pixelFlags = LittleEndian(bytes + HEADER_PIXEL_FLAGS);
     if ((pixelFlags & DDPF_FOURCC) != 0) {
+        const uint32_t fourCC = LittleEndian(bytes + HEADER_FOURCC);
         for (int code = TEXTURE_CODE_DXT1; code <= TEXTURE_CODE_DXT5; ++code)
             if (fourCC == static_cast<uint32_t>(TextureCodeFormat(code)))
                 return code;
@@ -50,12 +69,15 @@ int FormatCode(uint32_t pixelFlags, uint32_t fourCC, uint32_t rgbBits, uint32_t 
     }
     if ((pixelFlags & DDPF_RGB) == 0)
         return TEXTURE_CODE_UNKNOWN;
-    if ((pixelFlags & DDPF_ALPHAPIXELS) != 0) {
-        if (rgbBits == 16)
-            return redMask == RED_MASK_555 ? TEXTURE_CODE_A1R5G5B5 : TEXTURE_CODE_A4R4G4B4;
-        return rgbBits == 32 ? TEXTURE_CODE_A8R8G8B8 : TEXTURE_CODE_UNKNOWN;
-    }
-    return redMask == RED_MASK_565 ? TEXTURE_CODE_R5G6B5 : TEXTURE_CODE_UNKNOWN;
+    const bool alpha = (pixelFlags & DDPF_ALPHAPIXELS) != 0;
+    for (const SMaskedFormat& format : MASKED_FORMATS)
+        if (format.alpha == alpha && format.bits == LittleEndian(bytes + HEADER_RGB_BITS) &&
+            format.red == LittleEndian(bytes + HEADER_RED_MASK) &&
+            format.green == LittleEndian(bytes + HEADER_GREEN_MASK) &&
+            format.blue == LittleEndian(bytes + HEADER_BLUE_MASK) &&
+            (!alpha || format.alphaMask == LittleEndian(bytes + HEADER_ALPHA_MASK)))
+            return format.code;
+    return TEXTURE_CODE_UNKNOWN;
 }
 
 }  // namespace
@@ -80,9 +102,7 @@ bool ReadDDSHeader(IDataStream* stream, int maxWidth, int maxHeight, SDDSHeader*
     header->width = static_cast<int>(width);
     header->height = static_cast<int>(height);
     header->levels = static_cast<int>(levels);
-    header->formatCode =
-        FormatCode(LittleEndian(bytes + HEADER_PIXEL_FLAGS), LittleEndian(bytes + HEADER_FOURCC),
-                   LittleEndian(bytes + HEADER_RGB_BITS), LittleEndian(bytes + HEADER_RED_MASK));
+    header->formatCode = FormatCode(bytes);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/KavioBinding.h"
+#include "base/StringFormat.h"
 #include "base/share/ResourceFiles.h"
 #include "gfx/IGFX.h"
 #include "gfx/engine/GraphicsEngine.h"
@@ -77,7 +78,12 @@ bool CTexture::Load(int flag) {
 bool CTexture::LoadLevels(IGFX* gfx, IDataStream* stream, const SDDSHeader& header) {
     // A format the engine cannot draw, or levels the file does not hold,
     // are refused before the device is asked for anything.
-    if (gfx == nullptr || header.formatCode == TEXTURE_CODE_UNKNOWN || !DDSLevelsFit(stream, header))
+    if (header.formatCode == TEXTURE_CODE_UNKNOWN) {
+        DebugTrace("Texture \"%s\": the file's pixel format is none the engine draws\n",
+                   GetSharedResourceName());
+        return false;
+    }
+    if (gfx == nullptr || !DDSLevelsFit(stream, header))
         return false;
     gfx->CreateTexture(header.width, header.height, header.levels, header.formatCode, TEXTURE_POOL_MANAGED,
                        this);

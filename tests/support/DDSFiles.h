@@ -33,8 +33,29 @@ struct SDDSFile {
     uint32_t fourCC = 0;
     uint32_t rgbBits = 0;
     uint32_t redMask = 0;
+    uint32_t greenMask = 0;
+    uint32_t blueMask = 0;
+    uint32_t alphaMask = 0;
     uint32_t magic = FourCC("DDS ");
 };
+
+// A packed pixel format as a file names it: flags beside DDPF_RGB, bits and
+// channel masks.
+struct SDDSPixels {
+    uint32_t flags;
+    uint32_t bits;
+    uint32_t red, green, blue, alpha;
+};
+
+constexpr SDDSPixels DDS_A8R8G8B8 = {DDS_PIXELS_ALPHA, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+constexpr SDDSPixels DDS_A8B8G8R8 = {DDS_PIXELS_ALPHA, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000};
+constexpr SDDSPixels DDS_X8R8G8B8 = {0, 32, 0xFF0000, 0xFF00, 0xFF, 0};
+constexpr SDDSPixels DDS_R8G8B8 = {0, 24, 0xFF0000, 0xFF00, 0xFF, 0};
+constexpr SDDSPixels DDS_A1R5G5B5 = {DDS_PIXELS_ALPHA, 16, 0x7C00, 0x03E0, 0x001F, 0x8000};
+constexpr SDDSPixels DDS_X1R5G5B5 = {0, 16, 0x7C00, 0x03E0, 0x001F, 0};
+constexpr SDDSPixels DDS_A4R4G4B4 = {DDS_PIXELS_ALPHA, 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
+constexpr SDDSPixels DDS_R5G6B5 = {0, 16, 0xF800, 0x07E0, 0x001F, 0};
+constexpr SDDSPixels DDS_B5G6R5 = {0, 16, 0x001F, 0x07E0, 0xF800, 0};
 
 // A level as a file stores it: rows of pixels, or rows of 4 × 4 blocks.
 struct SStoredLevel {
@@ -85,7 +106,10 @@ inline Bytes DDSHeaderBytes(const SDDSFile& file) {
     AppendWord(bytes, file.fourCC);
     AppendWord(bytes, file.rgbBits);
     AppendWord(bytes, file.redMask);
-    bytes.resize(128);  // the other masks, the caps and the last reserved word
+    AppendWord(bytes, file.greenMask);
+    AppendWord(bytes, file.blueMask);
+    AppendWord(bytes, file.alphaMask);
+    bytes.resize(128);  // the caps and the last reserved word
     return bytes;
 }
 
@@ -102,9 +126,9 @@ inline SDDSFile DXTFile(uint32_t width, uint32_t height, uint32_t mipCount, cons
     return {width, height, mipCount, DDS_PIXELS_FOURCC, FourCC(code)};
 }
 
-inline SDDSFile RGBFile(uint32_t width, uint32_t height, uint32_t pixelFlags, uint32_t bits,
-                        uint32_t redMask) {
-    return {width, height, 0, DDS_PIXELS_RGB | pixelFlags, 0, bits, redMask};
+inline SDDSFile RGBFile(uint32_t width, uint32_t height, const SDDSPixels& pixels) {
+    return {width,        height,      0,           DDS_PIXELS_RGB | pixels.flags, 0, pixels.bits, pixels.red,
+            pixels.green, pixels.blue, pixels.alpha};
 }
 
 // One level of 2-byte pixels, of 4-byte pixels, and of DXT1 blocks.
@@ -125,7 +149,7 @@ struct SSampleDDSFile {
 
 // Sound files of every pixel format a reader meets, and damaged ones.
 inline std::vector<SSampleDDSFile> SampleDDSFiles() {
-    const SDDSFile small = RGBFile(8, 4, DDS_PIXELS_ALPHA, 32, 0xFF0000);
+    const SDDSFile small = RGBFile(8, 4, DDS_A8R8G8B8);
     Bytes truncated = DDSFileBytes(small, Levels32(8, 4));
     truncated.pop_back();
     Bytes shortHeader = DDSHeaderBytes(small);
@@ -135,19 +159,23 @@ inline std::vector<SSampleDDSFile> SampleDDSFiles() {
     return {
         {"dxt1_256x64_9_levels", DDSFileBytes(DXTFile(256, 64, 9, "DXT1"), LevelsDXT1(256, 64, 9))},
         {"dxt5_8x8_4_levels", DDSFileBytes(DXTFile(8, 8, 4, "DXT5"), StoredLevels(8, 8, 4, 4, 16))},
-        {"a1r5g5b5", DDSFileBytes(RGBFile(8, 4, DDS_PIXELS_ALPHA, 16, 0x7C00), Levels16(8, 4))},
-        {"a4r4g4b4", DDSFileBytes(RGBFile(8, 4, DDS_PIXELS_ALPHA, 16, 0x0F00), Levels16(8, 4))},
-        {"r5g6b5", DDSFileBytes(RGBFile(8, 4, 0, 16, 0xF800), Levels16(8, 4))},
+        {"a1r5g5b5", DDSFileBytes(RGBFile(8, 4, DDS_A1R5G5B5), Levels16(8, 4))},
+        {"a4r4g4b4", DDSFileBytes(RGBFile(8, 4, DDS_A4R4G4B4), Levels16(8, 4))},
+        {"r5g6b5", DDSFileBytes(RGBFile(8, 4, DDS_R5G6B5), Levels16(8, 4))},
         {"a8r8g8b8", DDSFileBytes(small, Levels32(8, 4))},
-        {"x8r8g8b8", DDSFileBytes(RGBFile(8, 4, 0, 32, 0xFF0000), Levels32(8, 4))},
+        {"x8r8g8b8", DDSFileBytes(RGBFile(8, 4, DDS_X8R8G8B8), Levels32(8, 4))},
+        {"a8b8g8r8", DDSFileBytes(RGBFile(8, 4, DDS_A8B8G8R8), Levels32(8, 4))},
+        {"r8g8b8", DDSFileBytes(RGBFile(8, 4, DDS_R8G8B8), StoredLevels(8, 4, 1, 1, 3))},
+        {"x1r5g5b5", DDSFileBytes(RGBFile(8, 4, DDS_X1R5G5B5), Levels16(8, 4))},
+        {"b5g6r5", DDSFileBytes(RGBFile(8, 4, DDS_B5G6R5), Levels16(8, 4))},
         {"unknown_fourcc", DDSFileBytes(DXTFile(8, 8, 1, "ATI2"), StoredLevels(8, 8, 1, 4, 16))},
         {"bad_magic", DDSFileBytes(badMagic, Levels32(8, 4))},
         {"short_header", shortHeader},
         {"truncated_level", truncated},
         {"mip_count_10_for_256", DDSFileBytes(DXTFile(256, 64, 10, "DXT1"), LevelsDXT1(256, 64, 10))},
         {"mip_count_1000", DDSFileBytes(DXTFile(256, 64, 1000, "DXT1"), LevelsDXT1(256, 64, 9))},
-        {"width_0", DDSHeaderBytes(RGBFile(0, 4, DDS_PIXELS_ALPHA, 32, 0xFF0000))},
-        {"height_65536", DDSHeaderBytes(RGBFile(4, 65536, DDS_PIXELS_ALPHA, 32, 0xFF0000))},
-        {"width_8192_without_levels", DDSHeaderBytes(RGBFile(8192, 1, DDS_PIXELS_ALPHA, 32, 0xFF0000))},
+        {"width_0", DDSHeaderBytes(RGBFile(0, 4, DDS_A8R8G8B8))},
+        {"height_65536", DDSHeaderBytes(RGBFile(4, 65536, DDS_A8R8G8B8))},
+        {"width_8192_without_levels", DDSHeaderBytes(RGBFile(8192, 1, DDS_A8R8G8B8))},
     };
 }

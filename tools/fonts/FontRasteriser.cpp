@@ -118,6 +118,9 @@ std::unordered_map<uint32_t, float> KerningPairs(FT_Face face, const std::vector
     return kerning;
 }
 
+// The texture coordinate of the texel's centre.
+float TexelCentre(int texel, float pageSide) { return (static_cast<float>(texel) + 0.5f) / pageSide; }
+
 void PlaceGlyphs(const std::vector<SDrawnGlyph>& glyphs, const SPageLayout& layout, int ascent,
                  SRasterFont& font) {
     const int height = font.metrics.header.height;
@@ -137,11 +140,14 @@ void PlaceGlyphs(const std::vector<SDrawnGlyph>& glyphs, const SPageLayout& layo
                     alpha << 24 | WHITE;
             }
         }
+        // Half a texel in from the cell's corners: the engine draws a glyph at
+        // whole pixels, which Direct3D samples at their top left corners, so
+        // each pixel takes its texel's centre and the glyph stays crisp.
         font.metrics.characters[glyph.code] = {
-            static_cast<float>(place.x) / pageWidth,
-            static_cast<float>(place.y) / pageHeight,
-            static_cast<float>(place.x + glyph.width) / pageWidth,
-            static_cast<float>(place.y + height) / pageHeight,
+            TexelCentre(place.x, pageWidth),
+            TexelCentre(place.y, pageHeight),
+            TexelCentre(place.x + glyph.width, pageWidth),
+            TexelCentre(place.y + height, pageHeight),
             static_cast<float>(glyph.left),
             static_cast<float>(glyph.width),
             static_cast<float>(glyph.advance - glyph.left - glyph.width),

@@ -77,8 +77,8 @@ const struct {
     {"maps_multiplayer_cvm", "maps\\multiplayer\\;.cvm"},
 };
 
-// Counter-clockwise faces are culled.
-constexpr int CULL_MODE_CCW = 2;
+// Clockwise faces are culled (Direct3D's D3DCULL_CW).
+constexpr int CULL_MODE_CLOCKWISE = 2;
 // The depth the screen projection maps onto the depth buffer's range.
 constexpr float PROJECTION_DEPTH = 8192.0f;
 
@@ -201,7 +201,7 @@ bool StartGraphics(SStartupInfo& info) {
     if (gfx == nullptr || info.SizeX <= 0 || info.SizeY <= 0 ||
         !gfx->SetMode(info.SizeX, info.SizeY, info.BPP, info.Stencil, info.ScreenMode, info.Frequency))
         return false;
-    gfx->SetCullMode(CULL_MODE_CCW);
+    gfx->SetCullMode(CULL_MODE_CLOCKWISE);
     // Screen pixels to the unit square; the depth is spread over a range a
     // little more than twice the screen's height beyond the screen.
     CMatrix4 projection = {};

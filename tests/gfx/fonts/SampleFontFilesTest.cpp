@@ -61,16 +61,18 @@ struct SPixelRect {
     int bottom;
 };
 
-// The glyph's rectangle in whole pixels of the page.
+// The glyph's rectangle in whole pixels of the page, whose texture
+// rectangle lies half a texel in from its corners.
 SPixelRect CellOf(const SFontGlyph& glyph, const SRasterFont& font) {
     const auto width = static_cast<float>(font.pageWidth);
     const auto height = static_cast<float>(font.pageHeight);
-    const SPixelRect cell{static_cast<int>(glyph.u1 * width), static_cast<int>(glyph.v1 * height),
-                          static_cast<int>(glyph.u2 * width), static_cast<int>(glyph.v2 * height)};
-    EXPECT_EQ(static_cast<float>(cell.left), glyph.u1 * width);
-    EXPECT_EQ(static_cast<float>(cell.top), glyph.v1 * height);
-    EXPECT_EQ(static_cast<float>(cell.right), glyph.u2 * width);
-    EXPECT_EQ(static_cast<float>(cell.bottom), glyph.v2 * height);
+    const auto texel = [](float coordinate, float side) { return static_cast<int>(coordinate * side); };
+    const SPixelRect cell{texel(glyph.u1, width), texel(glyph.v1, height), texel(glyph.u2, width),
+                          texel(glyph.v2, height)};
+    EXPECT_EQ(static_cast<float>(cell.left) + 0.5f, glyph.u1 * width);
+    EXPECT_EQ(static_cast<float>(cell.top) + 0.5f, glyph.v1 * height);
+    EXPECT_EQ(static_cast<float>(cell.right) + 0.5f, glyph.u2 * width);
+    EXPECT_EQ(static_cast<float>(cell.bottom) + 0.5f, glyph.v2 * height);
     return cell;
 }
 

@@ -1,6 +1,7 @@
 // Text on the screen of the real OpenGL device, in the sample's medium font:
-// a string shows its glyphs' texels where the pen puts them, and a text
-// drawn into a rectangle leaves every pixel outside it untouched.
+// a string shows its glyphs' texels where the pen puts them, crisp under
+// either filter, and a text drawn into a rectangle leaves every pixel
+// outside it untouched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@ constexpr int TEXT_SCREEN_WIDTH = 320;
 constexpr int TEXT_SCREEN_HEIGHT = 240;
 constexpr int TEXT_PRESET = 3;
 constexpr int CULL_NONE = 1;  // Direct3D's D3DCULL_NONE
+// The text preset's states with a linear filter in place of the point one.
+constexpr int LINEAR_TEXT_PRESET = 8;
 // Per channel, between a blend on the device and the same blend reckoned here.
 constexpr int TOLERANCE = 2;
 
@@ -42,9 +45,10 @@ struct SPage {
     }
 };
 
-// A white string as the device blends it over black: for every pixel whose
-// centre a glyph's quad covers, that glyph's texel nearest to the same
-// point, mixed in by its alpha over what earlier glyphs left.
+// A white string as the device blends it over black: for every pixel that
+// a glyph's quad covers as Direct3D samples, at the pixel's whole
+// coordinates, that glyph's texel nearest to the same point, mixed in by
+// its alpha over what earlier glyphs left.
 std::vector<SRGB> ExpectedString(const char* text, int x, int y, const SFontMetrics& metrics,
                                  const SPage& page) {
     std::vector<SRGB> screen(static_cast<size_t>(TEXT_SCREEN_WIDTH) * TEXT_SCREEN_HEIGHT, SRGB{});
@@ -56,9 +60,9 @@ std::vector<SRGB> ExpectedString(const char* text, int x, int y, const SFontMetr
         const SFontGlyph& glyph = FindGlyph(metrics, code);
         const float left = pen + glyph.A + KerningOf(metrics, previous, code);
         for (int py = y; py < y + static_cast<int>(height); ++py) {
-            for (int px = static_cast<int>(std::ceil(left - 0.5f)); px + 0.5f < left + glyph.W; ++px) {
-                const float across = (static_cast<float>(px) + 0.5f - left) / glyph.W;
-                const float down = (static_cast<float>(py - y) + 0.5f) / height;
+            for (int px = static_cast<int>(std::ceil(left)); static_cast<float>(px) < left + glyph.W; ++px) {
+                const float across = (static_cast<float>(px) - left) / glyph.W;
+                const float down = static_cast<float>(py - y) / height;
                 const BYTE* texel = page.Texel(glyph.u1 + across * (glyph.u2 - glyph.u1),
                                                glyph.v1 + down * (glyph.v2 - glyph.v1));
                 const float alpha = static_cast<float>(texel[3]) / 255.0f;
@@ -75,6 +79,28 @@ std::vector<SRGB> ExpectedString(const char* text, int x, int y, const SFontMetr
 }
 
 int Channel(uint32_t pixel, int channel) { return static_cast<int>(pixel >> (16 - 8 * channel) & 0xFF); }
+
+// Every pixel within the tolerance of the expected blend, and enough of them lit.
+void ExpectImage(const CTestImage& image, const std::vector<SRGB>& expected) {
+    int worst = 0;
+    size_t worstAt = 0;
+    int lit = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const uint32_t pixel = image.Pixels()[i];
+        lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
+        for (int channel = 0; channel < 3; ++channel) {
+            const int difference =
+                std::abs(Channel(pixel, channel) - static_cast<int>(std::lround(expected[i][channel])));
+            if (difference > worst) {
+                worst = difference;
+                worstAt = i;
+            }
+        }
+    }
+    EXPECT_LE(worst, TOLERANCE) << "at pixel " << worstAt % TEXT_SCREEN_WIDTH << ","
+                                << worstAt / TEXT_SCREEN_WIDTH;
+    EXPECT_GT(lit, 100) << "the string shows";
+}
 
 class SampleTextPixelsTest : public CSampleDeviceFixture {
 protected:
@@ -117,31 +143,19 @@ TEST_F(SampleTextPixelsTest, AStringShowsItsGlyphsTexelsWhereThePenPutsThem) {
     ASSERT_TRUE(ReadTextureLevel(texture->GetD3DTexture(), 0, page.bgra));
     ASSERT_EQ(page.bgra.size(), static_cast<size_t>(page.width) * page.height * 4);
 
-    CRefPtr<CTestImage> image = Screen([&] {
-        // Strings keep the caller's states: the text preset blends by alpha.
-        EXPECT_TRUE(pEngine->ApplyRenderStatePreset(TEXT_PRESET));
-        EXPECT_TRUE(pEngine->SetFont(pFont));
-        EXPECT_TRUE(pEngine->DrawString(TEXT, X, Y, WHITE));
-    });
     const std::vector<SRGB> expected = ExpectedString(TEXT, X, Y, *pFont->GetMetrics(), page);
-    int worst = 0;
-    size_t worstAt = 0;
-    int lit = 0;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const uint32_t pixel = image->Pixels()[i];
-        lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
-        for (int channel = 0; channel < 3; ++channel) {
-            const int difference =
-                std::abs(Channel(pixel, channel) - static_cast<int>(std::lround(expected[i][channel])));
-            if (difference > worst) {
-                worst = difference;
-                worstAt = i;
-            }
-        }
+    // The glyphs' texture rectangles put each pixel on a texel's centre, so
+    // a linear filter takes that texel alone as the point filter does.
+    for (int preset : {TEXT_PRESET, LINEAR_TEXT_PRESET}) {
+        SCOPED_TRACE(preset == TEXT_PRESET ? "point filter" : "linear filter");
+        CRefPtr<CTestImage> image = Screen([&] {
+            // Strings keep the caller's states: both presets blend by alpha.
+            EXPECT_TRUE(pEngine->ApplyRenderStatePreset(preset));
+            EXPECT_TRUE(pEngine->SetFont(pFont));
+            EXPECT_TRUE(pEngine->DrawString(TEXT, X, Y, WHITE));
+        });
+        ExpectImage(*image, expected);
     }
-    EXPECT_LE(worst, TOLERANCE) << "at pixel " << worstAt % TEXT_SCREEN_WIDTH << ","
-                                << worstAt / TEXT_SCREEN_WIDTH;
-    EXPECT_GT(lit, 100) << "the string shows";
 }
 
 TEST_F(SampleTextPixelsTest, ATextDrawnIntoARectangleLeavesThePixelsOutsideItBlack) {

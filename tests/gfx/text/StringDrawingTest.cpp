@@ -1,7 +1,8 @@
 // Strings drawn with the engine's current font on the scripted Direct3D:
 // one draw of the quads the pen places, the default glyph for missing
 // characters, kerning pairs with the space, nothing for an empty string,
-// long strings in batches that 16-bit indices reach, and no font no draw.
+// long strings in batches that 16-bit indices reach, nothing left locked
+// when a lock fails, and no font no draw.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -128,6 +129,23 @@ TEST_F(StringDrawingTest, ALongStringDrawsWholeInBatchesOf16384Quads) {
     EXPECT_EQ(std::vector<uint16_t>(indices.begin(), indices.begin() + 6),
               std::vector<uint16_t>({2, 1, 0, 1, 2, 3}));
     EXPECT_EQ(indices.back(), 14463);
+}
+
+TEST_F(StringDrawingTest, AFailedLockLeavesNoTemporaryBufferLocked) {
+    // The vertex buffer is made; every index buffer after it fails.
+    d3d->createBuffer.next = {D3D_OK};
+    d3d->createBuffer.then = D3DERR_OUTOFVIDEOMEMORY;
+    EXPECT_FALSE(engine->DrawString("AV", 0, 0, WHITE));
+    EXPECT_EQ(d3d->Count("CreateVertexBuffer"), 1);
+    EXPECT_EQ(d3d->Count("Lock vertex"), 1);
+    EXPECT_EQ(d3d->Count("Unlock vertex"), d3d->Count("Lock vertex"));
+    EXPECT_EQ(d3d->Count("DrawIndexedPrimitive"), 0);
+
+    d3d->createBuffer.then = D3D_OK;
+    EXPECT_TRUE(engine->DrawString("AV", 0, 0, WHITE));
+    EXPECT_EQ(d3d->Count("Unlock vertex"), d3d->Count("Lock vertex"));
+    EXPECT_EQ(d3d->Count("Unlock index"), d3d->Count("Lock index"));
+    EXPECT_EQ(DrawnCounts(), std::vector<std::string>{"8 4"});
 }
 
 TEST_F(StringDrawingTest, WithoutAFontNothingIsDrawn) {

@@ -11,6 +11,7 @@
 #include "gfx/textures/TextureFormats.h"
 #include "tests/gfx/textures/TextureTestSupport.h"
 #include "tests/support/DDSFiles.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
 
 namespace {
@@ -60,8 +61,13 @@ TEST_F(DDSTextureTest, SampleFilesLoadAsTheirHeadersSay) {
         {"r5g6b5", true, 8, 4, TEXTURE_CODE_R5G6B5, 1},
         {"a8r8g8b8", true, 8, 4, TEXTURE_CODE_A8R8G8B8, 1},
         // A pixel format the engine cannot draw reads its header, but the
-        // whole load stops before the device is asked.
+        // whole load stops before the device is asked, with a message. Its
+        // channel masks name the format: red and blue swapped is another.
         {"x8r8g8b8", true, 8, 4, TEXTURE_CODE_UNKNOWN, 0},
+        {"a8b8g8r8", true, 8, 4, TEXTURE_CODE_UNKNOWN, 0},
+        {"r8g8b8", true, 8, 4, TEXTURE_CODE_UNKNOWN, 0},
+        {"x1r5g5b5", true, 8, 4, TEXTURE_CODE_UNKNOWN, 0},
+        {"b5g6r5", true, 8, 4, TEXTURE_CODE_UNKNOWN, 0},
         {"unknown_fourcc", true, 8, 8, TEXTURE_CODE_UNKNOWN, 0},
         {"bad_magic", false, -1, -1, 0, 0},
         {"short_header", false, -1, -1, 0, 0},
@@ -86,7 +92,12 @@ TEST_F(DDSTextureTest, SampleFilesLoadAsTheirHeadersSay) {
         EXPECT_EQ(header->GetFormat(), expected.code);
         EXPECT_EQ(d3d->log, Lines{}) << "a header is read without the device";
 
+        const CDebugOutputCapture output;
         CRefPtr<CTexture> whole = LoadSample(samples[i], 0, &loaded);
+        EXPECT_EQ(output.Text().find("Texture \"" + samples[i].name + "\": the file's pixel format") !=
+                      std::string::npos,
+                  expected.header && expected.code == TEXTURE_CODE_UNKNOWN)
+            << output.Text();
         EXPECT_EQ(loaded, expected.levels > 0);
         EXPECT_EQ(whole->HeldD3DTexture() != nullptr, expected.levels > 0);
         EXPECT_EQ(d3d->Count("CreateTexture"), expected.levels > 0 ? 1 : 0);
@@ -143,7 +154,7 @@ TEST_F(DDSTextureTest, RowsLandAtEachPitchStepOrAllAtOnceWhenPacked) {
 }
 
 TEST_F(DDSTextureTest, LevelsAreLockedWithoutSystemLockOrDirtyUpdate) {
-    SDDSFile twoLevels = RGBFile(2, 2, 0, 16, 0xF800);
+    SDDSFile twoLevels = RGBFile(2, 2, DDS_R5G6B5);
     twoLevels.mipCount = 2;
     WriteFile("small", DDSFileBytes(twoLevels, StoredLevels(2, 2, 2, 1, 2)));
     EXPECT_TRUE(NamedTexture("small")->Load(0));
@@ -153,7 +164,7 @@ TEST_F(DDSTextureTest, LevelsAreLockedWithoutSystemLockOrDirtyUpdate) {
 }
 
 TEST_F(DDSTextureTest, ADeviceThatRefusesTheTextureFailsTheLoadWithNothingLocked) {
-    WriteFile("refused", DDSFileBytes(RGBFile(8, 4, DDS_PIXELS_ALPHA, 32, 0xFF0000), Levels32(8, 4)));
+    WriteFile("refused", DDSFileBytes(RGBFile(8, 4, DDS_A8R8G8B8), Levels32(8, 4)));
     d3d->createTexture.next = {D3DERR_INVALIDCALL};
     CRefPtr<CTexture> texture = NamedTexture("refused");
     EXPECT_FALSE(texture->Load(0));
@@ -169,8 +180,8 @@ TEST_F(DDSTextureTest, SidesBeyondTheDevicesMaximumAreRefused) {
     engine = NewEngine();
     StartDevice();
     oEngineSlot.emplace(SINGLETON_GFX, engine.Get());
-    WriteFile("wide", DDSFileBytes(RGBFile(8, 4, DDS_PIXELS_ALPHA, 32, 0xFF0000), Levels32(8, 4)));
-    WriteFile("fits", DDSFileBytes(RGBFile(4, 8, DDS_PIXELS_ALPHA, 32, 0xFF0000), Levels32(4, 8)));
+    WriteFile("wide", DDSFileBytes(RGBFile(8, 4, DDS_A8R8G8B8), Levels32(8, 4)));
+    WriteFile("fits", DDSFileBytes(RGBFile(4, 8, DDS_A8R8G8B8), Levels32(4, 8)));
     d3d->log.clear();
     EXPECT_FALSE(NamedTexture("wide")->Load(1));
     EXPECT_FALSE(NamedTexture("wide")->Load(0));
@@ -211,7 +222,7 @@ TEST_F(DDSTextureTest, WithoutTheImageModuleTheStandInKeepsItsCreatedContents) {
 }
 
 TEST_F(DDSTextureTest, TheFileNameTakesTheTextureExtension) {
-    WriteFile("stone_h.dds", DDSFileBytes(RGBFile(16, 8, 0, 16, 0xF800), Levels16(16, 8)));
+    WriteFile("stone_h.dds", DDSFileBytes(RGBFile(16, 8, DDS_R5G6B5), Levels16(16, 8)));
     CRefPtr<CTexture> texture = NamedTexture("stone");
     EXPECT_TRUE(texture->Load(1));
     EXPECT_EQ(texture->GetWidth(0), 32) << "without the variable the name alone is the file";
@@ -224,7 +235,7 @@ TEST_F(DDSTextureTest, TheFileNameTakesTheTextureExtension) {
 }
 
 TEST_F(DDSTextureTest, TheFirstDrawLoadsTheWholeTextureAndUnloadKeepsItsDescription) {
-    WriteFile("grass", DDSFileBytes(RGBFile(8, 4, DDS_PIXELS_ALPHA, 16, 0x7C00), Levels16(8, 4)));
+    WriteFile("grass", DDSFileBytes(RGBFile(8, 4, DDS_A1R5G5B5), Levels16(8, 4)));
     CRefPtr<CTexture> texture = NamedTexture("grass");
     ASSERT_TRUE(texture->Load(1));
     IDirect3DTexture8* first = texture->GetD3DTexture();
@@ -245,7 +256,7 @@ TEST_F(DDSTextureTest, TheFirstDrawLoadsTheWholeTextureAndUnloadKeepsItsDescript
 }
 
 TEST_F(DDSTextureTest, SwapDataExchangesTheLoadedContentsOfTwoTextures) {
-    WriteFile("a", DDSFileBytes(RGBFile(8, 4, DDS_PIXELS_ALPHA, 16, 0x7C00), Levels16(8, 4)));
+    WriteFile("a", DDSFileBytes(RGBFile(8, 4, DDS_A1R5G5B5), Levels16(8, 4)));
     CRefPtr<CTexture> loaded = NamedTexture("a");
     ASSERT_NE(loaded->GetD3DTexture(), nullptr);
     IDirect3DTexture8* d3dTexture = loaded->HeldD3DTexture();

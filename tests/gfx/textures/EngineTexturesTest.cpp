@@ -188,7 +188,7 @@ TEST_F(EngineTexturesTest, DrawingIntoATargetUnbindsEveryStageAndNullGoesBackToT
 }
 
 TEST_F(EngineTexturesTest, ATextureReachesItsStageOncePerFrameAndCarriesItsLastUse) {
-    WriteFile("grass", DDSFileBytes(RGBFile(8, 4, DDS_PIXELS_ALPHA, 16, 0x7C00), Levels16(8, 4)));
+    WriteFile("grass", DDSFileBytes(RGBFile(8, 4, DDS_A1R5G5B5), Levels16(8, 4)));
     CRefPtr<CTexture> grass = NamedTexture("grass");
     ASSERT_TRUE(grass->Load(1));
     CRefPtr<IGFXRTexture> target = engine->CreateRenderTarget(16, 16);

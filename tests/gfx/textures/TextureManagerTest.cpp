@@ -25,7 +25,7 @@ protected:
 
     // A file of `side` × `side` pixels of R5G6B5.
     void WriteSquare(const std::string& name, uint32_t side) {
-        WriteFile(name, DDSFileBytes(RGBFile(side, side, 0, 16, 0xF800), Levels16(side, side)));
+        WriteFile(name, DDSFileBytes(RGBFile(side, side, DDS_R5G6B5), Levels16(side, side)));
     }
 
     CRefPtr<CTextureManager> pManager = new CTextureManager;

@@ -119,8 +119,9 @@ SSurfaceImage TextureImage(IDirect3DTexture8* texture) {
     return image;
 }
 
-// A right triangle with legs of 8 and 16 pixels from the corner; its long
-// edge never passes through a pixel centre.
+// A right triangle with legs of 8 and 16 pixels from the corner. Its long
+// edge passes through pixel centres, which Direct3D's top-left rule leaves
+// out as it takes those on the legs.
 std::vector<SScreenVertex> Triangle(float left, float top, bool clockwise, D3DCOLOR colour) {
     const SScreenVertex corner = {left, top, 0.5f, 1.0f, colour};
     const SScreenVertex across = {left + 8, top, 0.5f, 1.0f, colour};
@@ -133,7 +134,7 @@ std::vector<SScreenVertex> Triangle(float left, float top, bool clockwise, D3DCO
 void FillTriangle(SExpectedImage& image, UINT left, UINT top, D3DCOLOR colour) {
     for (UINT y = top; y < top + 16; ++y)
         for (UINT x = left; x < left + 8; ++x)
-            if (2.0f * (static_cast<float>(x - left) + 0.5f) + static_cast<float>(y - top) + 0.5f < 16.0f)
+            if (2 * (x - left) + (y - top) < 16)
                 image.At(x, y) = colour;
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "tests/platform/d3d8/DrawTestSupport.h"
@@ -20,13 +19,6 @@ constexpr DWORD CURRENT = 1;
 constexpr DWORD FACTOR = 3;
 constexpr DWORD COMPLEMENT = 0x10;
 
-constexpr D3DCOLOR TEXELS[4][4] = {
-    {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF},
-    {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0},
-    {0xFF000000, 0xFF808080, 0xFFFF8000, 0xFF00FFFF},
-    {0xFFC02040, 0xFF20C040, 0xFF4020C0, 0xFF606060},
-};
-
 BYTE Channel(D3DCOLOR colour, int shift) { return static_cast<BYTE>(colour >> shift); }
 
 D3DCOLOR Colour(int red, int green, int blue) {
@@ -44,26 +36,82 @@ D3DCOLOR PerChannel(D3DCOLOR first, D3DCOLOR second, Combine combine) {
 
 int Product(int first, int second) { return (first * second + 127) / 255; }
 
-TEST_F(DrawStagesTest, ATextureDrawnOneToOneKeepsItsTexels) {
+// A texture whose every texel differs from every other.
+constexpr UINT ATLAS_SIDE = 8;
+
+D3DCOLOR AtlasTexel(UINT column, UINT row) {
+    return 0xFF000000 | (column * 32 + 16) << 16 | (row * 32 + 16) << 8 |
+           ((row * ATLAS_SIDE + column) * 4 + 2);
+}
+
+struct SAtlasPart {
+    UINT column, row, width, height;
+    // Where its top left texel lands.
+    UINT x, y;
+};
+
+// A part of the atlas and the whole of it, each drawn one texel to a pixel.
+constexpr SAtlasPart ATLAS_PARTS[] = {{2, 3, 4, 4, 9, 5}, {0, 0, ATLAS_SIDE, ATLAS_SIDE, 20, 12}};
+
+// The coordinates the interface gives a texel area: half a texel in from
+// its top left corner, as Direct3D samples at a pixel's top left corner.
+STextureArea TexelCentres(const SAtlasPart& part) {
+    const auto at = [](UINT texel) { return (static_cast<float>(texel) + 0.5f) / ATLAS_SIDE; };
+    return {at(part.column), at(part.row), at(part.column + part.width), at(part.row + part.height)};
+}
+
+struct SPlacedVertex {
+    float x, y, z;
+    D3DCOLOR diffuse;
+    float u, v;
+};
+
+constexpr DWORD PLACED_TEXTURED = D3DFVF_XYZ | D3DFVF_DIFFUSE | (1 << D3DFVF_TEXCOUNT_SHIFT);
+// Units are the target's pixels, y growing downwards.
+constexpr D3DMATRIX PIXELS_TO_CLIP = {
+    {{2.0f / DRAW_SETUP.width, 0, 0, 0}, {0, -2.0f / DRAW_SETUP.height, 0, 0}, {0, 0, 1, 0}, {-1, 1, 0, 1}}};
+
+TEST_F(DrawStagesTest, ATextureDrawnOneToOneAtTexelCentresKeepsEveryTexel) {
     CComPtr<IDirect3DTexture8> texture;
-    ASSERT_EQ(pDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    ASSERT_EQ(
+        pDevice->CreateTexture(ATLAS_SIDE, ATLAS_SIDE, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture),
+        D3D_OK);
     D3DLOCKED_RECT locked = {};
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (int row = 0; row < 4; ++row)
-        std::memcpy(static_cast<BYTE*>(locked.pBits) + row * locked.Pitch, TEXELS[row], sizeof TEXELS[row]);
+    for (UINT row = 0; row < ATLAS_SIDE; ++row)
+        for (UINT column = 0; column < ATLAS_SIDE; ++column)
+            reinterpret_cast<D3DCOLOR*>(static_cast<BYTE*>(locked.pBits) + row * locked.Pitch)[column] =
+                AtlasTexel(column, row);
     ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
     ASSERT_EQ(pDevice->SetTexture(0, texture.Get()), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(pDevice->SetTransform(D3DTS_WORLD, &IDENTITY), D3D_OK);
+    ASSERT_EQ(pDevice->SetTransform(D3DTS_VIEW, &IDENTITY), D3D_OK);
+    ASSERT_EQ(pDevice->SetTransform(D3DTS_PROJECTION, &PIXELS_TO_CLIP), D3D_OK);
+
+    std::vector<STexturedVertex> screen;
+    std::vector<SPlacedVertex> placed;
     SExpectedImage expected(DRAW_SETUP.width, DRAW_SETUP.height, BACKGROUND);
-    for (UINT row = 0; row < 4; ++row)
-        for (UINT column = 0; column < 4; ++column)
-            expected.At(9 + column, 5 + row) = TEXELS[row][column];
+    for (const SAtlasPart& part : ATLAS_PARTS) {
+        const std::vector<STexturedVertex> quad = TexturedQuad(
+            static_cast<float>(part.x), static_cast<float>(part.y), static_cast<float>(part.x + part.width),
+            static_cast<float>(part.y + part.height), 0xFFFFFFFF, TexelCentres(part));
+        screen.insert(screen.end(), quad.begin(), quad.end());
+        for (const STexturedVertex& corner : quad)
+            placed.push_back({corner.x, corner.y, 0.5f, corner.diffuse, corner.u, corner.v});
+        for (UINT row = 0; row < part.height; ++row)
+            for (UINT column = 0; column < part.width; ++column)
+                expected.At(part.x + column, part.y + row) = AtlasTexel(part.column + column, part.row + row);
+    }
     for (DWORD filter : {POINT_FILTER, LINEAR_FILTER}) {
-        SCOPED_TRACE(filter);
         ASSERT_EQ(pDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, filter), D3D_OK);
         ASSERT_EQ(pDevice->SetTextureStageState(0, D3DTSS_MINFILTER, filter), D3D_OK);
         ClearTo(BACKGROUND);
-        DrawTriangles(TexturedQuad(9, 5, 13, 9, 0xFFFFFFFF), SCREEN_TEXTURED);
-        EXPECT_TRUE(ImagesMatch(Frame(), expected));
+        DrawTriangles(screen, SCREEN_TEXTURED);
+        EXPECT_TRUE(ImagesMatch(Frame(), expected)) << "pretransformed, filter " << filter;
+        ClearTo(BACKGROUND);
+        DrawTriangles(placed, PLACED_TEXTURED);
+        EXPECT_TRUE(ImagesMatch(Frame(), expected)) << "transformed, filter " << filter;
     }
 }
 

@@ -95,27 +95,39 @@ TEST_F(DrawTest, IndexedQuadsCoverTheSamePixelsFromABaseVertex) {
     }
 }
 
-TEST_F(DrawTest, LineListsDrawClosedOutlines) {
-    constexpr D3DCOLOR LINE = 0xFFFFC040;
-    const float left = 3, top = 2, right = 20, bottom = 15;
-    const std::vector<SScreenVertex> lines = {
-        {left, top, 0.5f, 1.0f, LINE},     {right, top, 0.5f, 1.0f, LINE},
-        {right, top, 0.5f, 1.0f, LINE},    {right, bottom, 0.5f, 1.0f, LINE},
-        {right, bottom, 0.5f, 1.0f, LINE}, {left, bottom, 0.5f, 1.0f, LINE},
-        {left, bottom, 0.5f, 1.0f, LINE},  {left, top, 0.5f, 1.0f, LINE},
+// Lines add their colour, so a pixel drawn twice shows twice as bright.
+TEST_F(DrawTest, LineListsDrawClosedOutlinesWithEveryPixelOnce) {
+    constexpr D3DCOLOR LINE = 0xFF402010;
+    constexpr UINT LEFT = 3, TOP = 2, RIGHT = 20, BOTTOM = 15;
+    const auto at = [](UINT x, UINT y) {
+        return SScreenVertex{static_cast<float>(x), static_cast<float>(y), 0.5f, 1.0f, LINE};
     };
-    ClearTo(BACKGROUND);
-    DrawList(Vertices(lines, SCREEN_COLOURED).Get(), sizeof(SScreenVertex), SCREEN_COLOURED, D3DPT_LINELIST,
-             4);
-    // The lines run through the pixels of the rectangle's border. Whether
-    // a line lights the pixel at an end is the rasteriser's to decide, so
-    // the corners may go either way.
-    SExpectedImage expected(DRAW_SETUP.width, DRAW_SETUP.height, BACKGROUND);
-    expected.Fill(3, 2, 21, 16, LINE);
-    expected.Fill(4, 3, 20, 15, BACKGROUND);
-    for (const auto& [x, y] : {std::pair{3u, 2u}, {20u, 2u}, {20u, 15u}, {3u, 15u}})
-        expected.At(x, y) = SExpectedImage::ANY;
-    EXPECT_TRUE(ImagesMatch(Frame(), expected));
+    const SScreenVertex topLeft = at(LEFT, TOP), topRight = at(RIGHT, TOP);
+    const SScreenVertex bottomLeft = at(LEFT, BOTTOM), bottomRight = at(RIGHT, BOTTOM);
+    const struct {
+        const char* name;
+        std::vector<SScreenVertex> lines;
+    } cases[] = {
+        {"clockwise from the top left",
+         {topLeft, topRight, topRight, bottomRight, bottomRight, bottomLeft, bottomLeft, topLeft}},
+        {"up the left side first, as outlined rectangles go",
+         {bottomLeft, topLeft, topLeft, topRight, topRight, bottomRight, bottomRight, bottomLeft}},
+    };
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE), D3D_OK);
+    // Each line lights the pixel at its start and not the one at its end,
+    // so the pixels of the rectangle's border are lit once each, corners
+    // included.
+    SExpectedImage expected(DRAW_SETUP.width, DRAW_SETUP.height, 0xFF000000);
+    expected.Fill(LEFT, TOP, RIGHT + 1, BOTTOM + 1, LINE);
+    expected.Fill(LEFT + 1, TOP + 1, RIGHT, BOTTOM, 0xFF000000);
+    for (const auto& outline : cases) {
+        ClearTo(0xFF000000);
+        DrawList(Vertices(outline.lines, SCREEN_COLOURED).Get(), sizeof(SScreenVertex), SCREEN_COLOURED,
+                 D3DPT_LINELIST, 4);
+        EXPECT_TRUE(ImagesMatch(Frame(), expected)) << outline.name;
+    }
 }
 
 TEST_F(DrawTest, DrawsThatCannotBeMadeAreRefused) {

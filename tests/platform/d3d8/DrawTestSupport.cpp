@@ -20,26 +20,29 @@ bool Near(DWORD actual, DWORD expected) {
 }
 
 template <class V, class Make>
-std::vector<V> Quad(float left, float top, float right, float bottom, Make make) {
-    const V topLeft = make(left, top, 0.0f, 0.0f);
-    const V topRight = make(right, top, 1.0f, 0.0f);
-    const V bottomLeft = make(left, bottom, 0.0f, 1.0f);
-    const V bottomRight = make(right, bottom, 1.0f, 1.0f);
+std::vector<V> Quad(float left, float top, float right, float bottom, const STextureArea& area, Make make) {
+    const V topLeft = make(left, top, area.u1, area.v1);
+    const V topRight = make(right, top, area.u2, area.v1);
+    const V bottomLeft = make(left, bottom, area.u1, area.v2);
+    const V bottomRight = make(right, bottom, area.u2, area.v2);
     return {topLeft, topRight, bottomLeft, bottomLeft, topRight, bottomRight};
 }
 
 }  // namespace
 
 std::vector<SScreenVertex> ScreenQuad(float left, float top, float right, float bottom, D3DCOLOR colour) {
-    return Quad<SScreenVertex>(left, top, right, bottom, [colour](float x, float y, float, float) {
-        return SScreenVertex{x, y, 0.5f, 1.0f, colour};
-    });
+    return Quad<SScreenVertex>(left, top, right, bottom, WHOLE_TEXTURE,
+                               [colour](float x, float y, float, float) {
+                                   return SScreenVertex{x, y, 0.5f, 1.0f, colour};
+                               });
 }
 
-std::vector<STexturedVertex> TexturedQuad(float left, float top, float right, float bottom, D3DCOLOR colour) {
-    return Quad<STexturedVertex>(left, top, right, bottom, [colour](float x, float y, float u, float v) {
-        return STexturedVertex{x, y, 0.5f, 1.0f, colour, u, v};
-    });
+std::vector<STexturedVertex> TexturedQuad(float left, float top, float right, float bottom, D3DCOLOR colour,
+                                          const STextureArea& area) {
+    return Quad<STexturedVertex>(left, top, right, bottom, area,
+                                 [colour](float x, float y, float u, float v) {
+                                     return STexturedVertex{x, y, 0.5f, 1.0f, colour, u, v};
+                                 });
 }
 
 SExpectedImage::SExpectedImage(UINT w, UINT h, D3DCOLOR background)

@@ -14,6 +14,8 @@ constexpr D3DCOLOR BACKGROUND = 0xFF102030;
 constexpr DWORD SCREEN_COLOURED = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 constexpr DWORD SCREEN_TEXTURED = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | (1 << D3DFVF_TEXCOUNT_SHIFT);
 
+constexpr D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
 struct SScreenVertex {
     float x, y, z, rhw;
     D3DCOLOR diffuse;
@@ -25,10 +27,17 @@ struct STexturedVertex {
     float u, v;
 };
 
+// Texture coordinates at a quad's top left and bottom right corners.
+struct STextureArea {
+    float u1, v1, u2, v2;
+};
+constexpr STextureArea WHOLE_TEXTURE = {0.0f, 0.0f, 1.0f, 1.0f};
+
 // Two triangles, clockwise on the screen, over the pixels from (left, top)
 // up to but not including (right, bottom).
 std::vector<SScreenVertex> ScreenQuad(float left, float top, float right, float bottom, D3DCOLOR colour);
-std::vector<STexturedVertex> TexturedQuad(float left, float top, float right, float bottom, D3DCOLOR colour);
+std::vector<STexturedVertex> TexturedQuad(float left, float top, float right, float bottom, D3DCOLOR colour,
+                                          const STextureArea& area = WHOLE_TEXTURE);
 
 // What the frame must hold, X8R8G8B8 as the front buffer reads it.
 struct SExpectedImage {

@@ -10,8 +10,6 @@ namespace {
 
 class DrawTransformTest : public CDrawTest {};
 
-constexpr D3DMATRIX IDENTITY = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-
 D3DMATRIX Translation(float x, float y, float z) {
     return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {x, y, z, 1}}};
 }

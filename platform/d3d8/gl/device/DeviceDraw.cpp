@@ -13,33 +13,26 @@ struct SPrimitives {
     GLenum mode;
     // Vertices, or indices for an indexed draw.
     UINT count;
-    bool outlines;
 };
 
 constexpr UINT MAX_PRIMITIVES = 0x3FFFFFFF;
-// Direct3D centres pixels on integer coordinates, GL half a pixel further
-// in. Filled primitives keep their coordinates, so that a quad at integer
-// coordinates covers whole pixels and samples its texels at their centres;
-// outlines move to GL's centres, so that a line at an integer coordinate
-// runs through that row's or column's pixels.
-constexpr float OUTLINE_SHIFT = 0.5f;
 
 std::optional<SPrimitives> Primitives(D3DPRIMITIVETYPE type, UINT primitiveCount) {
     if (primitiveCount == 0 || primitiveCount > MAX_PRIMITIVES)
         return std::nullopt;
     switch (type) {
         case D3DPT_POINTLIST:
-            return SPrimitives{GL_POINTS, primitiveCount, true};
+            return SPrimitives{GL_POINTS, primitiveCount};
         case D3DPT_LINELIST:
-            return SPrimitives{GL_LINES, primitiveCount * 2, true};
+            return SPrimitives{GL_LINES, primitiveCount * 2};
         case D3DPT_LINESTRIP:
-            return SPrimitives{GL_LINE_STRIP, primitiveCount + 1, true};
+            return SPrimitives{GL_LINE_STRIP, primitiveCount + 1};
         case D3DPT_TRIANGLELIST:
-            return SPrimitives{GL_TRIANGLES, primitiveCount * 3, false};
+            return SPrimitives{GL_TRIANGLES, primitiveCount * 3};
         case D3DPT_TRIANGLESTRIP:
-            return SPrimitives{GL_TRIANGLE_STRIP, primitiveCount + 2, false};
+            return SPrimitives{GL_TRIANGLE_STRIP, primitiveCount + 2};
         case D3DPT_TRIANGLEFAN:
-            return SPrimitives{GL_TRIANGLE_FAN, primitiveCount + 2, false};
+            return SPrimitives{GL_TRIANGLE_FAN, primitiveCount + 2};
         default:
             return std::nullopt;
     }
@@ -100,7 +93,7 @@ UINT CGLDevice::DrawableVertices() const {
     return bytes < layout->size ? 0 : static_cast<UINT>((bytes - layout->size) / stream.stride + 1);
 }
 
-HRESULT CGLDevice::PrepareDraw(bool outlines) {
+HRESULT CGLDevice::PrepareDraw() {
     const std::optional<SVertexLayout> layout = ParseVertexFormat(oState.vertexFormat);
     const std::optional<SProgramKey> key = layout ? MakeProgramKey(oState, *layout) : std::nullopt;
     if (!key)
@@ -116,7 +109,7 @@ HRESULT CGLDevice::PrepareDraw(bool outlines) {
         {static_cast<float>(oViewport.X), static_cast<float>(oViewport.Y),
          static_cast<float>(oViewport.Width), static_cast<float>(oViewport.Height)},
         target.topRowFirst ? -1.0f : 1.0f,
-        outlines || oState.renderStates[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? OUTLINE_SHIFT : 0.0f,
+        fPixelShift,
     };
     SetProgramUniforms(program, *key, oState, placement);
     pVertexInput->BindVertices(*oState.streams[0].buffer.Get(), *layout, oState.streams[0].stride);
@@ -127,7 +120,7 @@ HRESULT CGLDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT p
     const std::optional<SPrimitives> primitives = Primitives(type, primitiveCount);
     if (!primitives || uint64_t{startVertex} + primitives->count > DrawableVertices())
         return D3DERR_INVALIDCALL;
-    if (const HRESULT prepared = PrepareDraw(primitives->outlines); FAILED(prepared))
+    if (const HRESULT prepared = PrepareDraw(); FAILED(prepared))
         return prepared;
     glDrawArrays(primitives->mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(primitives->count));
     return D3D_OK;
@@ -141,7 +134,7 @@ HRESULT CGLDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT /*minIndex*/
         uint64_t{startIndex} + primitives->count > indices->Bytes().size() / IndexBytes(*indices) ||
         !IndicesFit(*indices, startIndex, primitives->count, oState.baseVertexIndex, DrawableVertices()))
         return D3DERR_INVALIDCALL;
-    if (const HRESULT prepared = PrepareDraw(primitives->outlines); FAILED(prepared))
+    if (const HRESULT prepared = PrepareDraw(); FAILED(prepared))
         return prepared;
     pVertexInput->BindIndices(*indices);
     const UINT indexBytes = IndexBytes(*indices);

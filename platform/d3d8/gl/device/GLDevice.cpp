@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/d3d8/gl/context/SpareWindow.h"
+#include "platform/d3d8/gl/fixedfunction/ProgramUniforms.h"
 #include "platform/d3d8/gl/resources/GLBuffers.h"
 #include "platform/d3d8/gl/resources/GLTexture.h"
 #include "platform/d3d8/gl/resources/Surfaces.h"
@@ -59,6 +60,7 @@ HRESULT CGLDevice::Create(const SGLAdapter& adapter, const D3DPRESENT_PARAMETERS
     if (!window)
         return D3DERR_NOTAVAILABLE;
     CGLDevice* created = new CGLDevice(adapter, std::move(window));
+    created->fPixelShift = PixelShift();
     created->pGammaBlit = CGammaBlit::Create();
     created->pPrograms = std::make_unique<CProgramCache>();
     created->pVertexInput = CVertexInput::Create();

@@ -133,9 +133,8 @@ private:
     void ApplyViewport() const;
     RECT ViewportRect() const;
     // Checks the states of a draw, makes the context current and sets GL up
-    // for it: target, states, program, textures and vertices. Outlines are
-    // lines, points and wireframe.
-    HRESULT PrepareDraw(bool outlines);
+    // for it: target, states, program, textures and vertices.
+    HRESULT PrepareDraw();
     // The vertices of stream 0 a draw may read in the format set; 0 when
     // nothing can be drawn.
     UINT DrawableVertices() const;
@@ -147,6 +146,8 @@ private:
     std::unique_ptr<CGammaBlit> pGammaBlit;
     std::unique_ptr<CProgramCache> pPrograms;
     std::unique_ptr<CVertexInput> pVertexInput;
+    // PixelShift's value for the device's context.
+    float fPixelShift = 0.5f;
     std::unique_ptr<CFrontImage> pFrontImage;
     std::unique_ptr<CBackBuffer> pBackBuffer;
     CRenderTargets oTargets;

@@ -1,5 +1,6 @@
 #include "platform/d3d8/gl/fixedfunction/ProgramUniforms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,10 @@ namespace {
 
 constexpr float CHANNEL_MAX = 255.0f;
 constexpr DWORD ALPHA_REFERENCE_MASK = 0xFF;
+// GL grants at least 4 sub-pixel bits. A step of 1/256 lies on any finer
+// grid too and stays well above the rounding of positions in floats.
+constexpr GLint MIN_SUBPIXEL_BITS = 4;
+constexpr GLint MAX_SUBPIXEL_BITS = 8;
 
 struct SVector4 {
     float x, y, z, w;
@@ -101,4 +106,10 @@ void SetProgramUniforms(GLuint program, const SProgramKey& key, const SStateBloc
     }
     if (key.lighting)
         SetLighting(program, state);
+}
+
+float PixelShift() {
+    GLint bits = 0;
+    glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
+    return 0.5f - std::ldexp(1.0f, -std::clamp(bits, MIN_SUBPIXEL_BITS, MAX_SUBPIXEL_BITS));
 }

@@ -14,9 +14,19 @@ struct SDrawPlacement {
     float viewport[4];
     // -1 when the target keeps Direct3D's top row at GL's row 0.
     float flipY;
-    // See pixelShift in the vertex shader.
+    // PixelShift's value.
     float pixelShift;
 };
+
+// How far every position moves right and down. Direct3D samples a
+// primitive at whole pixel coordinates, GL at pixel centres, half a pixel
+// further on. The shift is that half pixel less one step of GL's sub-pixel
+// grid: an edge at a whole coordinate then lies just before the centres of
+// the row or column Direct3D gives it, never on them, so each primitive
+// covers the pixels Direct3D's top-left rule gives it whichever way GL
+// breaks ties, and a texel area drawn one to one samples its texels at
+// their centres (to within that step). Needs a current context.
+float PixelShift();
 
 // Needs the program in use.
 void SetProgramUniforms(GLuint program, const SProgramKey& key, const SStateBlock& state,

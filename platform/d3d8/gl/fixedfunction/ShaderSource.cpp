@@ -34,7 +34,8 @@ layout(location = 3) in vec4 inSpecular;
 // The viewport's left, top, width and height in pixels.
 uniform vec4 viewportArea;
 uniform float flipY;
-// Pixels every position moves right and down before it is drawn.
+// Pixels every position moves right and down before it is drawn (see
+// PixelShift in ProgramUniforms.h).
 uniform float pixelShift;
 uniform mat4 worldView;
 uniform mat4 projection;
