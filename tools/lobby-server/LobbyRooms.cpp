@@ -1,10 +1,25 @@
 #include "tools/lobby-server/LobbyRooms.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // A player's distinct room keys: no one can grow the server without end, and
 // all of them fit one message with the nick.
 constexpr size_t MAX_KEYS_PER_PLAYER = (LOBBY_MAX_FIELDS - 1) / 2;
+
+// Wrong title keys an address may send before its titles are refused
+// unchecked: a player who mistyped the key is not held up.
+constexpr unsigned FREE_FAILURES = 3;
+// How long the first refusal lasts; each further wrong key doubles it, up to
+// the longest.
+constexpr std::chrono::milliseconds FIRST_BACK_OFF(2000);
+constexpr std::chrono::milliseconds LONGEST_BACK_OFF(60000);
+// An address's wrong keys are forgotten this long after its refusal ended.
+constexpr std::chrono::minutes FAILURES_KEPT(10);
+// Addresses whose wrong keys are remembered at most.
+constexpr size_t MAX_FAILING_ADDRESSES = 4096;
 
 // Takes as long whatever the guess: its time tells nothing of how much of
 // the key it had right, nor of the key's length.
@@ -55,15 +70,55 @@ CLobbyRooms::ETaken CLobbyRooms::Take(int connection, const SLobbyMessage& messa
     return KEEP;
 }
 
+bool CLobbyRooms::IsTitled(int connection) const {
+    const auto titled = mTitled.find(connection);
+    return titled != mTitled.end() && titled->second;
+}
+
 CLobbyRooms::ETaken CLobbyRooms::TakeTitle(std::map<int, bool>::iterator titled,
                                            const SLobbyMessage& message) {
     if (titled->second)
         return END_NOW;
-    titled->second = SameKey(message.fields[1], sTitleKey);
+    const std::string& host = mOrigins[titled->first].first;
+    const auto now = std::chrono::steady_clock::now();
+    if (MayGuess(host, now)) {
+        titled->second = SameKey(message.fields[1], sTitleKey);
+        if (!titled->second)
+            NoteFailure(host, now);
+    }
     if (titled->second)
         mPlayers[titled->first].title = message.fields[0];
     pSend(titled->first, {LOBBY_TITLE_ANSWER, titled->second ? 1u : 0u, {}});
     return titled->second ? KEEP : END_AFTER_ANSWER;
+}
+
+bool CLobbyRooms::MayGuess(const std::string& host, std::chrono::steady_clock::time_point now) {
+    const auto failed = mFailures.find(host);
+    if (failed == mFailures.end())
+        return true;
+    if (now - failed->second.until > FAILURES_KEPT) {
+        mFailures.erase(failed);
+        return true;
+    }
+    return now >= failed->second.until;
+}
+
+void CLobbyRooms::NoteFailure(const std::string& host, std::chrono::steady_clock::time_point now) {
+    if (mFailures.size() >= MAX_FAILING_ADDRESSES)
+        std::erase_if(mFailures,
+                      [now](const auto& entry) { return now - entry.second.until > FAILURES_KEPT; });
+    const auto found = mFailures.find(host);
+    if (found == mFailures.end() && mFailures.size() >= MAX_FAILING_ADDRESSES)
+        return;
+    SFailures& failures = mFailures[host];
+    ++failures.count;
+    failures.until = now;
+    if (failures.count < FREE_FAILURES)
+        return;
+    auto backOff = FIRST_BACK_OFF;
+    for (unsigned i = FREE_FAILURES; i < failures.count && backOff < LONGEST_BACK_OFF; ++i)
+        backOff *= 2;
+    failures.until = now + std::min(backOff, LONGEST_BACK_OFF);
 }
 
 bool CLobbyRooms::TakeLoggedIn(int connection, SPlayer& player, const SLobbyMessage& message) {
@@ -122,12 +177,26 @@ void CLobbyRooms::TakeGame(int connection, SPlayer& player, const SLobbyMessage&
     } else if (message.type == LOBBY_GAME_DROP) {
         player.game.clear();
     } else {
-        for (const auto& [other, host] : mPlayers)
-            if (!host.game.empty() && host.title == player.title) {
-                const auto& [address, port] = mOrigins[other];
-                pSend(connection, {LOBBY_GAME_ENTRY, port, {address, host.game}});
+        // A page from the cursor: the connection of the last game listed
+        // before, which later connections follow.
+        uint32_t cursor = 0;
+        size_t listed = 0;
+        int last = 0;
+        const int after = static_cast<int>(std::min<uint32_t>(message.number, INT_MAX));
+        for (auto other = mPlayers.upper_bound(after); other != mPlayers.end(); ++other) {
+            const SPlayer& host = other->second;
+            if (host.game.empty() || host.title != player.title)
+                continue;
+            if (listed == LOBBY_GAMES_PER_PAGE) {
+                cursor = static_cast<uint32_t>(last);
+                break;
             }
-        pSend(connection, {LOBBY_GAMES_END, 0, {}});
+            const auto& [address, port] = mOrigins[other->first];
+            pSend(connection, {LOBBY_GAME_ENTRY, port, {address, host.game}});
+            ++listed;
+            last = other->first;
+        }
+        pSend(connection, {LOBBY_GAMES_END, cursor, {}});
     }
 }
 

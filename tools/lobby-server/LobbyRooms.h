@@ -4,6 +4,7 @@
 // change sends to whom. Connections are numbers given by the caller, who
 // carries the messages and ends a connection when Take says so.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,8 +28,12 @@ public:
     // it announces is listed under.
     void Connect(int connection, std::string host = {}, uint32_t port = 0);
     // The caller ends the connection when told to (Disconnect is then due):
-    // one guess at the title key per connection.
+    // one guess at the title key per connection. After a few wrong guesses
+    // from one address, its titles are refused unchecked for a while that
+    // doubles with each further wrong guess.
     ETaken Take(int connection, const SLobbyMessage& message);
+    // Whether the connection's title was accepted.
+    bool IsTitled(int connection) const;
     // The player leaves its room and its nick is free again.
     void Disconnect(int connection);
 
@@ -48,7 +53,17 @@ private:
         std::string game;
     };
 
+    // Wrong title keys from one address: how many, and until when its
+    // titles are refused unchecked.
+    struct SFailures {
+        unsigned count = 0;
+        std::chrono::steady_clock::time_point until;
+    };
+
     ETaken TakeTitle(std::map<int, bool>::iterator titled, const SLobbyMessage& message);
+    // False while the address's titles are refused unchecked.
+    bool MayGuess(const std::string& host, std::chrono::steady_clock::time_point now);
+    void NoteFailure(const std::string& host, std::chrono::steady_clock::time_point now);
     bool TakeLoggedIn(int connection, SPlayer& player, const SLobbyMessage& message);
     bool TakeKeys(SPlayer& player, const SLobbyMessage& message);
     void TakeGame(int connection, SPlayer& player, const SLobbyMessage& message);
@@ -68,4 +83,6 @@ private:
     std::map<int, bool> mTitled;
     // Where each connection came from.
     std::map<int, std::pair<std::string, uint32_t>> mOrigins;
+    // By address, those that guessed wrong lately.
+    std::map<std::string, SFailures> mFailures;
 };

@@ -2,8 +2,10 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -235,6 +237,25 @@ TEST_F(OnlineDriversTest, AHostWhoseConnectionEndsLeavesTheList) {
     EXPECT_EQ(Browse(browser, 1).size(), 1u);
     host.reset();
     EXPECT_TRUE(Browse(browser, 0).empty());
+}
+
+// The lobby answers a page at a time: the browser asks for the next until
+// the list is whole.
+TEST_F(OnlineDriversTest, EveryPageOfALongListIsListed) {
+    constexpr int GAMES = 2 * static_cast<int>(LOBBY_GAMES_PER_PAGE) + 1;
+    std::vector<INetDriver*> hosts;
+    for (int players = 1; players <= GAMES; ++players) {
+        hosts.push_back(Make<CLobbyAnnounceDriver>());
+        ASSERT_TRUE(hosts.back()->StartServer());
+        hosts.back()->SetServerInfo(GameDescription(players));
+    }
+    std::vector<int> listed;
+    for (const SListed& game : Browse(Make<CLobbyBrowseDriver>(), GAMES))
+        listed.push_back(game.info.currentPlayers);
+    std::sort(listed.begin(), listed.end());
+    std::vector<int> expected(GAMES);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(OnlineDriversTest, AWrongKeyOrNoLobbyLeavesTheDriversWithoutAConnection) {
