@@ -15,6 +15,10 @@
 constexpr size_t LOBBY_MAX_NICK = 32;
 constexpr size_t LOBBY_MAX_TEXT = 1024;
 constexpr size_t LOBBY_MAX_FIELDS = 33;
+// A player's distinct room keys: all of them fit one message with the nick.
+constexpr size_t LOBBY_MAX_KEYS_PER_PLAYER = (LOBBY_MAX_FIELDS - 1) / 2;
+// The players of one room a kit keeps: more than a lobby of ours lets in.
+constexpr size_t LOBBY_MAX_ROOM_PLAYERS = 256;
 // The player flags a lobby keeps: in the chat room, in a staging room,
 // playing, away.
 constexpr uint32_t LOBBY_FLAG_CHAT_ROOM = 0x1;

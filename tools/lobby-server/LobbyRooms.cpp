@@ -5,10 +5,6 @@
 
 namespace {
 
-// A player's distinct room keys: no one can grow the server without end, and
-// all of them fit one message with the nick.
-constexpr size_t MAX_KEYS_PER_PLAYER = (LOBBY_MAX_FIELDS - 1) / 2;
-
 // Wrong title keys an address may send before its titles are refused
 // unchecked: a player who mistyped the key is not held up.
 constexpr unsigned FREE_FAILURES = 3;
@@ -159,7 +155,7 @@ bool CLobbyRooms::TakeLoggedIn(int connection, SPlayer& player, const SLobbyMess
 
 bool CLobbyRooms::TakeKeys(SPlayer& player, const SLobbyMessage& message) {
     for (size_t i = 0; i + 1 < message.fields.size(); i += 2) {
-        if (player.keys.size() >= MAX_KEYS_PER_PLAYER && !player.keys.count(message.fields[i]))
+        if (player.keys.size() >= LOBBY_MAX_KEYS_PER_PLAYER && !player.keys.count(message.fields[i]))
             return false;
         player.keys[message.fields[i]] = message.fields[i + 1];
     }
