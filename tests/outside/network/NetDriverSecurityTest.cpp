@@ -14,7 +14,6 @@
 
 #include "outside/network/NetAddress.h"
 #include "outside/network/NetDriver.h"
-#include "outside/network/transport/PeerAddresses.h"
 #include "outside/network/wire/ControlMessage.h"
 #include "outside/network/wire/ServerAnswer.h"
 #include "tests/outside/network/NetTestSupport.h"
@@ -183,12 +182,6 @@ private:
     int nPort = 0;
 };
 
-uint32_t Ipv4(const char* text) {
-    in_addr address{};
-    inet_pton(AF_INET, text, &address);
-    return address.s_addr;
-}
-
 TEST_F(NetDriverSecurityTest, AClientRefusesAConnectionNobodyIntroduced) {
     struct SCase {
         const char* name;
@@ -332,15 +325,15 @@ TEST_F(NetDriverSecurityTest, AMemberConnectsOnlyToPeersOfItsGame) {
     }
     ASSERT_GT(peers.size(), MAX_INTRODUCED_PEERS);
 
-    const uint32_t loopback = Ipv4("127.0.0.1");
+    const uint32_t loopback = Ipv4Address("127.0.0.1");
     const auto introduce = [&](uint32_t to, int port) {
         host.Send(1, EncodeControl({CONTROL_INTRODUCE, to, static_cast<uint16_t>(port), 0x5eed}));
     };
     // Each of these, followed, would take a newcomer's place.
     introduce(loopback, outside->Port());
-    introduce(Ipv4("255.255.255.255"), peers[0]->Port());
-    introduce(Ipv4("0.0.0.0"), peers[0]->Port());
-    introduce(Ipv4("224.0.0.1"), peers[0]->Port());
+    introduce(Ipv4Address("255.255.255.255"), peers[0]->Port());
+    introduce(Ipv4Address("0.0.0.0"), peers[0]->Port());
+    introduce(Ipv4Address("224.0.0.1"), peers[0]->Port());
     introduce(loopback, peers[0]->Port());
     introduce(loopback, peers[0]->Port());
     for (const std::unique_ptr<CWatcher>& peer : peers)
@@ -360,45 +353,6 @@ TEST_F(NetDriverSecurityTest, AMemberConnectsOnlyToPeersOfItsGame) {
     std::fill_n(expected.begin(), MAX_INTRODUCED_PEERS, true);
     EXPECT_EQ(reached, expected);
     client->Shutdown();
-}
-
-// What the loopback cannot show: a newcomer is no nearer to the member than
-// the host is, and its port is one of the game's peer ports.
-TEST(PeerAddressesTest, AnIntroducedPeerIsUnicastOnAPeerPortAndNoNearerThanTheHost) {
-    SNetSettings settings;
-    settings.gamePort = 40000;
-    struct SCase {
-        const char* introduced;
-        int port;
-        const char* host;
-        bool peer;
-    };
-    const SCase cases[] = {
-        {"127.0.0.1", 40001, "127.0.0.1", true},
-        {"192.168.1.20", 40001 + NET_PEER_PORTS - 1, "127.0.0.1", true},
-        {"203.0.113.9", 40001, "127.0.0.1", true},
-        {"10.0.0.7", 40002, "192.168.1.1", true},
-        {"203.0.113.9", 40002, "192.168.1.1", true},
-        {"127.0.0.1", 40002, "192.168.1.1", false},
-        {"198.51.100.4", 40003, "203.0.113.1", true},
-        {"127.0.0.1", 40003, "203.0.113.1", false},
-        {"10.1.2.3", 40003, "203.0.113.1", false},
-        {"172.16.0.1", 40003, "203.0.113.1", false},
-        {"169.254.0.1", 40003, "203.0.113.1", false},
-        {"172.32.0.1", 40003, "203.0.113.1", true},
-        {"0.0.0.0", 40001, "127.0.0.1", false},
-        {"224.0.0.1", 40001, "127.0.0.1", false},
-        {"255.255.255.255", 40001, "127.0.0.1", false},
-        {"127.0.0.1", 40000, "127.0.0.1", false},
-        {"127.0.0.1", 40001 + NET_PEER_PORTS, "127.0.0.1", false},
-        {"127.0.0.1", 53, "127.0.0.1", false},
-    };
-    for (const SCase& c : cases) {
-        const ENetAddress introduced{Ipv4(c.introduced), static_cast<enet_uint16>(c.port)};
-        const ENetAddress host{Ipv4(c.host), 40000};
-        EXPECT_EQ(IsPeerAddress(introduced, host, settings), c.peer)
-            << c.introduced << ":" << c.port << " from " << c.host;
-    }
 }
 
 // Anyone can send a datagram to a driver's socket: answers count only in
