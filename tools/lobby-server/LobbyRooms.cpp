@@ -5,18 +5,6 @@
 
 namespace {
 
-// Wrong title keys an address may send before its titles are refused
-// unchecked: a player who mistyped the key is not held up.
-constexpr unsigned FREE_FAILURES = 3;
-// How long the first refusal lasts; each further wrong key doubles it, up to
-// the longest.
-constexpr std::chrono::milliseconds FIRST_BACK_OFF(2000);
-constexpr std::chrono::milliseconds LONGEST_BACK_OFF(60000);
-// An address's wrong keys are forgotten this long after its refusal ended.
-constexpr std::chrono::minutes FAILURES_KEPT(10);
-// Addresses whose wrong keys are remembered at most.
-constexpr size_t MAX_FAILING_ADDRESSES = 4096;
-
 // Takes as long whatever the guess: its time tells nothing of how much of
 // the key it had right, nor of the key's length.
 bool SameKey(const std::string& guess, const std::string& key) {
@@ -76,45 +64,16 @@ CLobbyRooms::ETaken CLobbyRooms::TakeTitle(std::map<int, bool>::iterator titled,
     if (titled->second)
         return END_NOW;
     const std::string& host = mOrigins[titled->first].first;
-    const auto now = std::chrono::steady_clock::now();
-    if (MayGuess(host, now)) {
+    const auto now = CFailureBackOff::Clock::now();
+    if (oWrongKeys.MayTry(host, now)) {
         titled->second = SameKey(message.fields[1], sTitleKey);
         if (!titled->second)
-            NoteFailure(host, now);
+            oWrongKeys.NoteFailure(host, now);
     }
     if (titled->second)
         mPlayers[titled->first].title = message.fields[0];
     pSend(titled->first, {LOBBY_TITLE_ANSWER, titled->second ? 1u : 0u, {}});
     return titled->second ? KEEP : END_AFTER_ANSWER;
-}
-
-bool CLobbyRooms::MayGuess(const std::string& host, std::chrono::steady_clock::time_point now) {
-    const auto failed = mFailures.find(host);
-    if (failed == mFailures.end())
-        return true;
-    if (now - failed->second.until > FAILURES_KEPT) {
-        mFailures.erase(failed);
-        return true;
-    }
-    return now >= failed->second.until;
-}
-
-void CLobbyRooms::NoteFailure(const std::string& host, std::chrono::steady_clock::time_point now) {
-    if (mFailures.size() >= MAX_FAILING_ADDRESSES)
-        std::erase_if(mFailures,
-                      [now](const auto& entry) { return now - entry.second.until > FAILURES_KEPT; });
-    const auto found = mFailures.find(host);
-    if (found == mFailures.end() && mFailures.size() >= MAX_FAILING_ADDRESSES)
-        return;
-    SFailures& failures = mFailures[host];
-    ++failures.count;
-    failures.until = now;
-    if (failures.count < FREE_FAILURES)
-        return;
-    auto backOff = FIRST_BACK_OFF;
-    for (unsigned i = FREE_FAILURES; i < failures.count && backOff < LONGEST_BACK_OFF; ++i)
-        backOff *= 2;
-    failures.until = now + std::min(backOff, LONGEST_BACK_OFF);
 }
 
 bool CLobbyRooms::TakeLoggedIn(int connection, SPlayer& player, const SLobbyMessage& message) {

@@ -4,13 +4,13 @@
 // change sends to whom. Connections are numbers given by the caller, who
 // carries the messages and ends a connection when Take says so.
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "base/FailureBackOff.h"
 #include "platform/gamespy/LobbyProtocol.h"
 
 class CLobbyRooms {
@@ -53,17 +53,7 @@ private:
         std::string game;
     };
 
-    // Wrong title keys from one address: how many, and until when its
-    // titles are refused unchecked.
-    struct SFailures {
-        unsigned count = 0;
-        std::chrono::steady_clock::time_point until;
-    };
-
     ETaken TakeTitle(std::map<int, bool>::iterator titled, const SLobbyMessage& message);
-    // False while the address's titles are refused unchecked.
-    bool MayGuess(const std::string& host, std::chrono::steady_clock::time_point now);
-    void NoteFailure(const std::string& host, std::chrono::steady_clock::time_point now);
     bool TakeLoggedIn(int connection, SPlayer& player, const SLobbyMessage& message);
     bool TakeKeys(SPlayer& player, const SLobbyMessage& message);
     void TakeGame(int connection, SPlayer& player, const SLobbyMessage& message);
@@ -84,5 +74,5 @@ private:
     // Where each connection came from.
     std::map<int, std::pair<std::string, uint32_t>> mOrigins;
     // By address, those that guessed wrong lately.
-    std::map<std::string, SFailures> mFailures;
+    CFailureBackOff oWrongKeys;
 };

@@ -10,7 +10,13 @@
 // request, which carries the password it was given (checked here alone, the
 // game information never carries it), then its player record, which cannot
 // change the name it was given; a slot reaches the joined state only so.
+// After a few wrong passwords from one address, that address's name
+// requests are refused unchecked for a while (base/FailureBackOff.h).
 
+#include <string>
+#include <vector>
+
+#include "base/FailureBackOff.h"
 #include "game/multiplayer/protocol/StreamAccessor.h"
 #include "game/multiplayer/staging/CommonGameCreationInfo.h"
 
@@ -41,8 +47,13 @@ private:
     bool CheckConnection();
     void ReceivePackets();
     void OnNewConnection(int peer);
+    // Notes where the peer's slot, if it was given one, connected from.
+    void NoteSlotHost(int peer, const std::string& address);
     void OnConnectionLost(int peer);
     void OnNameRequest(int peer, CStreamAccessor& packet);
+    // Whether the password is the game's; false unchecked while the
+    // address's wrong passwords hold it back.
+    bool TakePassword(const std::string& host, const std::string& password);
     void OnPlayerAnnounce(int peer, CStreamAccessor& packet);
     // Frees the slot and tells the clients with packet 3 or 4; the peer's
     // connection is left as it is.
@@ -60,4 +71,7 @@ private:
     // Per slot: its client's name request was taken (the password checked
     // and the name given).
     std::vector<bool> vNameGiven = std::vector<bool>(MAX_PLAYER_SLOTS, false);
+    // Per slot: the address its client connected from, without the port.
+    std::vector<std::string> vSlotHosts = std::vector<std::string>(MAX_PLAYER_SLOTS);
+    CFailureBackOff oWrongPasswords;
 };
