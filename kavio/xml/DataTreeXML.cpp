@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -19,6 +20,21 @@ namespace {
 const char* ContainerName(const char* name) { return name && *name ? name : "data"; }
 
 std::string ItemsOf(const char* container) { return std::string(ContainerName(container)) + "/item"; }
+
+// The text with each character that XML cannot hold, even as a reference
+// (the controls other than tab, line feed and carriage return, surrogates,
+// U+FFFE and U+FFFF), replaced by U+FFFD: what outside data put into a value,
+// such as a player's name, cannot make the written file unreadable.
+_bstr_t XmlCharacters(const _bstr_t& text) {
+    std::wstring characters(text.c_str(), text.length());
+    for (wchar_t& c : characters) {
+        const bool control = c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r';
+        const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+        if (control || surrogate || c == 0xFFFE || c == 0xFFFF || static_cast<uint32_t>(c) > 0x10FFFF)
+            c = 0xFFFD;
+    }
+    return _bstr_t(SysAllocStringLen(characters.data(), static_cast<UINT>(characters.size())), false);
+}
 
 // The narrow form of a text, cut to what a string length (an int) can count.
 std::string NarrowText(const _bstr_t& text) {
@@ -181,7 +197,7 @@ bool CDataTreeXML::WriteText(const _bstr_t& text) {
     if (!pCurrentElement)
         return false;
     CComPtr<IXMLDOMText> node;
-    CheckHResult(pDocument->createTextNode(text.GetBSTR(), &node));
+    CheckHResult(pDocument->createTextNode(XmlCharacters(text).GetBSTR(), &node));
     CheckHResult(pCurrentElement->appendChild(node.Get(), nullptr));
     return true;
 }
@@ -224,7 +240,8 @@ bool CDataTreeXML::ReadValue(const char* name, std::string& text) { return Value
 bool CDataTreeXML::WriteValue(const char* name, const char* text) {
     if (!pCurrentElement)
         return false;
-    CheckHResult(pCurrentElement->setAttribute(_bstr_t(name).GetBSTR(), _variant_t(_bstr_t(text))));
+    CheckHResult(
+        pCurrentElement->setAttribute(_bstr_t(name).GetBSTR(), _variant_t(XmlCharacters(_bstr_t(text)))));
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "kavio/IDataStream.h"
 #include "outside/network/INetAddress.h"
+#include "outside/network/transport/PeerAddresses.h"
 #include "outside/network/wire/ControlMessage.h"
 #include "outside/network/wire/ServerAnswer.h"
 
@@ -74,8 +75,12 @@ bool CNetDriver::Init(int version, int port, bool client) {
     nError = NET_ERROR_NONE;
     if (!client)
         return true;
-    const ENetAddress address{oSettings.bindHost, 0};
-    return CreateHost(&address);
+    for (int port = oSettings.FirstPeerPort(); port <= oSettings.LastPeerPort(); ++port) {
+        const ENetAddress address{oSettings.bindHost, static_cast<enet_uint16>(port)};
+        if (CreateHost(&address))
+            return true;
+    }
+    return false;
 }
 
 bool CNetDriver::CreateHost(const ENetAddress* address) {
@@ -429,6 +434,8 @@ void CNetDriver::OnControl(ENetPeer* peer, SPeerLink* link, const uint8_t* data,
             Expect(message.token);
     } else if (message.kind == CONTROL_INTRODUCE && link->role == LINK_HOST) {
         const ENetAddress to{message.address, message.port};
+        if (!MayConnectTo(to))
+            return;
         ENetPeer* member =
             enet_host_connect(pHost->Get(), &to, CHANNELS_USED, static_cast<enet_uint32>(nVersion));
         if (!member)
@@ -443,6 +450,18 @@ void CNetDriver::Welcome(ENetPeer* peer) {
     SendControl(peer, {CONTROL_WELCOME, 0, 0, 0});
     pHost->Flush();
     Announce(peer);
+}
+
+bool CNetDriver::MayConnectTo(const ENetAddress& to) {
+    if (!pHostLink || !IsPeerAddress(to, pHostLink->address, oSettings))
+        return false;
+    size_t introduced = 0;
+    for (ENetPeer* peer : oLinks.All()) {
+        if (peer->address.host == to.host && peer->address.port == to.port)
+            return false;
+        introduced += oLinks.Find(peer)->role == LINK_INTRODUCED ? 1 : 0;
+    }
+    return introduced < MAX_INTRODUCED_PEERS;
 }
 
 ENetPeer* CNetDriver::IncomingWithToken(uint64_t token) {

@@ -15,7 +15,8 @@
 // Settings, from the environment when a driver starts (Init, or the first
 // browsing of a driver without one):
 //   OSTENVAL_NET_BIND         the IPv4 address hosts and clients bind (all
-//                             interfaces by default); clients bind port 0
+//                             interfaces by default); clients bind the first
+//                             free of the game's peer ports (NetSettings.h)
 //   OSTENVAL_NET_GAME_PORT    the real port that 8889 (NET_GAME_PORT) stands
 //                             for; 8889 by default
 //   OSTENVAL_NET_ONLINE_PORT  the same for 9089 (NET_ONLINE_PORT)
@@ -48,6 +49,10 @@
 
 // Introductions waiting for their member at most.
 constexpr size_t MAX_EXPECTED_TOKENS = 256;
+// The newcomers a member connects to at a time at most, as many as a room
+// holds besides the host and the member: a host that introduces more is
+// not followed.
+constexpr size_t MAX_INTRODUCED_PEERS = 14;
 
 // The largest game packet, its game bytes; larger ones are neither sent nor
 // taken.
@@ -70,7 +75,8 @@ public:
     explicit CNetDriver(int browsedPort = NET_GAME_PORT) : nBrowsedPort(browsedPort) {}
     ~CNetDriver() override;
 
-    // A client binds its socket here; false when it cannot.
+    // A client binds its socket here, on one of the game's peer ports; false
+    // when it cannot.
     bool Init(int version, int port, bool client) override;
     bool IsActive() override;
     int GetError() override { return nError; }
@@ -130,6 +136,10 @@ private:
     void LoseSilentPeers();
     // Takes an introduced member's connection and tells both sides.
     void Welcome(ENetPeer* peer);
+    // Whether to follow the host's introduction of a newcomer at `to`: one of
+    // the game's peers (transport/PeerAddresses.h), not yet connected, while
+    // the newcomers connected to are fewer than a room holds.
+    bool MayConnectTo(const ENetAddress& to);
     // The incoming connection whose greeting carried the token; null when none.
     ENetPeer* IncomingWithToken(uint64_t token);
     bool OnRawDatagram(const ENetAddress& from, const uint8_t* data, size_t size);

@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+// The ports that clients bind, right after the game port: the game's peer
+// ports, the only ones a member connects to when the host introduces a
+// newcomer.
+constexpr int NET_PEER_PORTS = 32;
+
 struct SNetSettings {
     // ENET_HOST_ANY when unset or not an IPv4 address.
     enet_uint32 bindHost = ENET_HOST_ANY;
@@ -21,6 +26,13 @@ struct SNetSettings {
     // The real port for a port the game asks for: its two fixed ports are
     // mapped, any other is used as given.
     int MapPort(int port) const;
+    // The game's peer ports, after the mapped game port; fewer near the top
+    // of the port numbers.
+    int FirstPeerPort() const { return gamePort + 1; }
+    int LastPeerPort() const {
+        return gamePort + NET_PEER_PORTS < 0xFFFF ? gamePort + NET_PEER_PORTS : 0xFFFF;
+    }
+    bool IsPeerPort(int port) const { return port >= FirstPeerPort() && port <= LastPeerPort(); }
 };
 
 // The environment's settings now; a malformed value keeps its default.

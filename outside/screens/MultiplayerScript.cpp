@@ -102,6 +102,8 @@ void CMultiplayerScreen::EnterRoom() {
         DebugTrace("Screens: connecting to %s\n", sAddress.c_str());
         CRefPtr<SConnectAddressParam> address = new SConnectAddressParam;
         address->address = sAddress;
+        address->hasPassword = sPassword.empty() ? 0 : 1;
+        address->password = sPassword;
         Queue(COMMAND_CONNECT_ADDRESS, address);
         return;
     }

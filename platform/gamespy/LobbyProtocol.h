@@ -15,6 +15,10 @@
 constexpr size_t LOBBY_MAX_NICK = 32;
 constexpr size_t LOBBY_MAX_TEXT = 1024;
 constexpr size_t LOBBY_MAX_FIELDS = 33;
+// A player's distinct room keys: all of them fit one message with the nick.
+constexpr size_t LOBBY_MAX_KEYS_PER_PLAYER = (LOBBY_MAX_FIELDS - 1) / 2;
+// The players of one room a kit keeps: more than a lobby of ours lets in.
+constexpr size_t LOBBY_MAX_ROOM_PLAYERS = 256;
 // The player flags a lobby keeps: in the chat room, in a staging room,
 // playing, away.
 constexpr uint32_t LOBBY_FLAG_CHAT_ROOM = 0x1;
@@ -36,7 +40,7 @@ enum ELobbyMessage : uint8_t {
     // withdrawn with it; needs a title but no login.
     LOBBY_GAME_SET,   // description
     LOBBY_GAME_DROP,  // withdraws it
-    LOBBY_GAME_LIST,  // asks for the title's games
+    LOBBY_GAME_LIST,  // asks for a page of the title's games; number: 0, or the last page's cursor
     // Server to kit.
     LOBBY_TITLE_ANSWER = 64,  // number: 1 accepted, 0 refused
     LOBBY_LOGIN_ANSWER,       // nick; number: ELobbyLogin
@@ -52,11 +56,15 @@ enum ELobbyMessage : uint8_t {
     LOBBY_PLAYER_TEXT,    // sender nick, text; number: message type
     LOBBY_PLAYER_LIST,    // ends a resent room list, the LOBBY_ROOM_PLAYER messages just before it
     // A game of the title: the host's address as the lobby saw it, the
-    // description; number: the port it came from. One per game before
-    // LOBBY_GAMES_END.
+    // description; number: the port it came from. One per game of the page
+    // before LOBBY_GAMES_END.
     LOBBY_GAME_ENTRY,
-    LOBBY_GAMES_END,
+    LOBBY_GAMES_END,  // number: the cursor that asks for the next page; 0 when the list is whole
 };
+
+// The most games one page of the list holds, so that a request of a few
+// bytes draws a bounded answer.
+constexpr size_t LOBBY_GAMES_PER_PAGE = 8;
 
 enum ELobbyLogin : uint32_t {
     LOBBY_LOGIN_DONE = 0,

@@ -78,10 +78,33 @@ void Login(PEER peer, const char* nick) {
     Send(peer, LOBBY_LOGIN, 0, {name});
 }
 
-// The player's keys from a message's key and value pairs, after `first`.
+// The player's keys from a message's key and value pairs, after `first`: a
+// key beyond the player's bound is not kept. Whether the key at `i` was.
+bool TakeKey(SRoomPlayer* player, const SLobbyMessage& message, size_t i) {
+    const auto found = player->keys.find(message.fields[i]);
+    if (found != player->keys.end())
+        found->second = message.fields[i + 1];
+    else if (player->keys.size() < LOBBY_MAX_KEYS_PER_PLAYER)
+        player->keys.emplace(message.fields[i], message.fields[i + 1]);
+    else
+        return false;
+    return true;
+}
+
 void TakeKeys(SRoomPlayer* player, const SLobbyMessage& message, size_t first) {
     for (size_t i = first; i + 1 < message.fields.size(); i += 2)
-        player->keys[message.fields[i]] = message.fields[i + 1];
+        TakeKey(player, message, i);
+}
+
+// The room's entry for `nick`, made when the room has space for it; null
+// when it has none.
+SRoomPlayer* RoomEntry(std::map<std::string, SRoomPlayer>& room, const std::string& nick) {
+    const auto found = room.find(nick);
+    if (found != room.end())
+        return &found->second;
+    if (room.size() >= LOBBY_MAX_ROOM_PLAYERS)
+        return nullptr;
+    return &room[nick];
 }
 
 void TakeLogin(PEER peer, const SLobbyMessage& message) {
@@ -124,7 +147,10 @@ void TakeNickChange(PEER peer, const std::string& oldNick, const std::string& ne
 }
 
 void TakeFlags(PEER peer, const std::string& nick, uint32_t flags) {
-    SRoomPlayer& player = peer->room[nick];
+    const auto found = peer->room.find(nick);
+    if (found == peer->room.end())
+        return;
+    SRoomPlayer& player = found->second;
     const int oldFlags = static_cast<int>(player.flags);
     player.flags = flags;
     const PEERCallbacks& on = peer->callbacks;
@@ -134,11 +160,14 @@ void TakeFlags(PEER peer, const std::string& nick, uint32_t flags) {
 
 void TakeKeyChanges(PEER peer, const SLobbyMessage& message) {
     const std::string& nick = message.fields[0];
-    TakeKeys(&peer->room[nick], message, 1);
+    const auto found = peer->room.find(nick);
+    if (found == peer->room.end())
+        return;
     const PEERCallbacks& on = peer->callbacks;
-    for (size_t i = 1; on.roomKeyChanged && i + 1 < message.fields.size(); i += 2)
-        on.roomKeyChanged(peer, TitleRoom, nick.c_str(), message.fields[i].c_str(),
-                          message.fields[i + 1].c_str(), on.param);
+    for (size_t i = 1; i + 1 < message.fields.size(); i += 2)
+        if (TakeKey(&found->second, message, i) && on.roomKeyChanged)
+            on.roomKeyChanged(peer, TitleRoom, nick.c_str(), message.fields[i].c_str(),
+                              message.fields[i + 1].c_str(), on.param);
 }
 
 void TakeMessage(PEER peer, const SLobbyMessage& message) {
@@ -151,9 +180,11 @@ void TakeMessage(PEER peer, const SLobbyMessage& message) {
         case LOBBY_ROOM_PLAYER:
         case LOBBY_PLAYER_JOINED: {
             const bool listed = message.type == LOBBY_ROOM_PLAYER;
-            SRoomPlayer& player = (listed ? peer->incoming : peer->room)[message.fields[0]];
-            player = SRoomPlayer{message.number, {}};
-            TakeKeys(&player, message, 1);
+            SRoomPlayer* player = RoomEntry(listed ? peer->incoming : peer->room, message.fields[0]);
+            if (!player)
+                break;
+            *player = SRoomPlayer{message.number, {}};
+            TakeKeys(player, message, 1);
             if (!listed && on.playerJoined)
                 on.playerJoined(peer, TitleRoom, first, on.param);
             break;

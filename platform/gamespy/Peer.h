@@ -6,6 +6,11 @@
 // their flags and room keys, and the server's events come back through the
 // handlers.
 //
+// The kit keeps at most LOBBY_MAX_ROOM_PLAYERS players of its room and
+// LOBBY_MAX_KEYS_PER_PLAYER keys of each, whatever the lobby sends: a player
+// or key beyond them, and the changes of a player not kept, are dropped
+// unreported.
+//
 // Handlers run only inside the kit's own calls: the results of connect, the
 // room join and the server's events inside peerThink, the enumerations inside
 // their own call. A handle is not locked: its user serialises every call on

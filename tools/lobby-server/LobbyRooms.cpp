@@ -1,10 +1,9 @@
 #include "tools/lobby-server/LobbyRooms.h"
 
-namespace {
+#include <algorithm>
+#include <climits>
 
-// A player's distinct room keys: no one can grow the server without end, and
-// all of them fit one message with the nick.
-constexpr size_t MAX_KEYS_PER_PLAYER = (LOBBY_MAX_FIELDS - 1) / 2;
+namespace {
 
 // Takes as long whatever the guess: its time tells nothing of how much of
 // the key it had right, nor of the key's length.
@@ -55,11 +54,22 @@ CLobbyRooms::ETaken CLobbyRooms::Take(int connection, const SLobbyMessage& messa
     return KEEP;
 }
 
+bool CLobbyRooms::IsTitled(int connection) const {
+    const auto titled = mTitled.find(connection);
+    return titled != mTitled.end() && titled->second;
+}
+
 CLobbyRooms::ETaken CLobbyRooms::TakeTitle(std::map<int, bool>::iterator titled,
                                            const SLobbyMessage& message) {
     if (titled->second)
         return END_NOW;
-    titled->second = SameKey(message.fields[1], sTitleKey);
+    const std::string& host = mOrigins[titled->first].first;
+    const auto now = CFailureBackOff::Clock::now();
+    if (oWrongKeys.MayTry(host, now)) {
+        titled->second = SameKey(message.fields[1], sTitleKey);
+        if (!titled->second)
+            oWrongKeys.NoteFailure(host, now);
+    }
     if (titled->second)
         mPlayers[titled->first].title = message.fields[0];
     pSend(titled->first, {LOBBY_TITLE_ANSWER, titled->second ? 1u : 0u, {}});
@@ -104,7 +114,7 @@ bool CLobbyRooms::TakeLoggedIn(int connection, SPlayer& player, const SLobbyMess
 
 bool CLobbyRooms::TakeKeys(SPlayer& player, const SLobbyMessage& message) {
     for (size_t i = 0; i + 1 < message.fields.size(); i += 2) {
-        if (player.keys.size() >= MAX_KEYS_PER_PLAYER && !player.keys.count(message.fields[i]))
+        if (player.keys.size() >= LOBBY_MAX_KEYS_PER_PLAYER && !player.keys.count(message.fields[i]))
             return false;
         player.keys[message.fields[i]] = message.fields[i + 1];
     }
@@ -122,12 +132,26 @@ void CLobbyRooms::TakeGame(int connection, SPlayer& player, const SLobbyMessage&
     } else if (message.type == LOBBY_GAME_DROP) {
         player.game.clear();
     } else {
-        for (const auto& [other, host] : mPlayers)
-            if (!host.game.empty() && host.title == player.title) {
-                const auto& [address, port] = mOrigins[other];
-                pSend(connection, {LOBBY_GAME_ENTRY, port, {address, host.game}});
+        // A page from the cursor: the connection of the last game listed
+        // before, which later connections follow.
+        uint32_t cursor = 0;
+        size_t listed = 0;
+        int last = 0;
+        const int after = static_cast<int>(std::min<uint32_t>(message.number, INT_MAX));
+        for (auto other = mPlayers.upper_bound(after); other != mPlayers.end(); ++other) {
+            const SPlayer& host = other->second;
+            if (host.game.empty() || host.title != player.title)
+                continue;
+            if (listed == LOBBY_GAMES_PER_PAGE) {
+                cursor = static_cast<uint32_t>(last);
+                break;
             }
-        pSend(connection, {LOBBY_GAMES_END, 0, {}});
+            const auto& [address, port] = mOrigins[other->first];
+            pSend(connection, {LOBBY_GAME_ENTRY, port, {address, host.game}});
+            ++listed;
+            last = other->first;
+        }
+        pSend(connection, {LOBBY_GAMES_END, cursor, {}});
     }
 }
 

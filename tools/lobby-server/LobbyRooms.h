@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "base/FailureBackOff.h"
 #include "platform/gamespy/LobbyProtocol.h"
 
 class CLobbyRooms {
@@ -27,8 +28,12 @@ public:
     // it announces is listed under.
     void Connect(int connection, std::string host = {}, uint32_t port = 0);
     // The caller ends the connection when told to (Disconnect is then due):
-    // one guess at the title key per connection.
+    // one guess at the title key per connection. After a few wrong guesses
+    // from one address, its titles are refused unchecked for a while that
+    // doubles with each further wrong guess.
     ETaken Take(int connection, const SLobbyMessage& message);
+    // Whether the connection's title was accepted.
+    bool IsTitled(int connection) const;
     // The player leaves its room and its nick is free again.
     void Disconnect(int connection);
 
@@ -68,4 +73,6 @@ private:
     std::map<int, bool> mTitled;
     // Where each connection came from.
     std::map<int, std::pair<std::string, uint32_t>> mOrigins;
+    // By address, those that guessed wrong lately.
+    CFailureBackOff oWrongKeys;
 };

@@ -19,8 +19,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/lobby-server/LobbyRooms.h"
 
@@ -31,8 +33,30 @@ constexpr size_t MAX_PACKET_BYTES = 64 * 1024;
 constexpr enet_uint32 SERVICE_MS = 10;
 // Long enough for the goodbyes to leave; the peers' time-out covers the rest.
 constexpr auto GOODBYE_LIMIT = std::chrono::milliseconds(500);
+// A kit sends its title as soon as it has connected: a connection without
+// one after this holds a peer from the players for nothing.
+constexpr auto TITLE_LIMIT = std::chrono::seconds(5);
+// What may wait for one connection, sent but not yet acknowledged: a kit
+// that does not take what it asked for is ended before it grows the server.
+constexpr size_t MAX_QUEUED_BYTES = 256 * 1024;
 
 volatile sig_atomic_t gStopRequested = 0;
+
+// The bytes of a connection's packets that ENet still holds; a packet counts
+// until ENet lets it go (acknowledged, or its peer gone), which may be after
+// the connection has ended, so the last packet frees the count.
+struct SQueued {
+    size_t bytes = 0;
+    size_t packets = 0;
+    bool ended = false;
+};
+
+void ReleaseQueued(ENetPacket* packet) {
+    auto* queued = static_cast<SQueued*>(packet->userData);
+    queued->bytes -= packet->dataLength;
+    if (--queued->packets == 0 && queued->ended)
+        delete queued;
+}
 
 void RequestStop(int) { gStopRequested = 1; }
 
@@ -61,8 +85,11 @@ public:
 
     void Service(enet_uint32 waitMs) {
         ENetEvent event;
-        for (int taken = 0; enet_host_service(pHost, &event, taken == 0 ? waitMs : 0) > 0; ++taken)
+        for (int taken = 0; enet_host_service(pHost, &event, taken == 0 ? waitMs : 0) > 0; ++taken) {
             Take(event);
+            EndOverflowing();
+        }
+        EndUntitled();
     }
 
     std::string Obey(const std::string& line) {
@@ -94,13 +121,13 @@ private:
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             const int given = ++nLastConnection;
             event.peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(given));
-            mPeers[given] = event.peer;
+            mPeers[given] = {event.peer, new SQueued, std::chrono::steady_clock::now()};
             char host[64] = "";
             enet_address_get_host_ip(&event.peer->address, host, sizeof host);
             oRooms.Connect(given, host, event.peer->address.port);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
             oRooms.Disconnect(connection);
-            mPeers.erase(connection);
+            Forget(connection);
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             SLobbyMessage message;
             const bool read = ReadKitMessage(event.packet->data, event.packet->dataLength, &message);
@@ -118,32 +145,81 @@ private:
             End(mPeers.begin()->first, false);
     }
 
+    // Ended here rather than where the rooms found them over their bound,
+    // since the rooms may be walking their players then.
+    void EndOverflowing() {
+        for (const int connection : mOverflowing)
+            if (mPeers.count(connection))
+                End(connection, true);
+        mOverflowing.clear();
+    }
+
+    void EndUntitled() {
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<int> silent;
+        for (const auto& [connection, link] : mPeers)
+            if (now - link.since > TITLE_LIMIT && !oRooms.IsTitled(connection))
+                silent.push_back(connection);
+        for (const int connection : silent)
+            End(connection, true);
+    }
+
     // A connection that broke the protocol goes at once; the others after
     // what was sent to them.
     void End(int connection, bool broken) {
-        ENetPeer* peer = mPeers[connection];
+        ENetPeer* peer = mPeers[connection].peer;
         oRooms.Disconnect(connection);
-        mPeers.erase(connection);
         peer->data = nullptr;
         if (broken)
             enet_peer_disconnect_now(peer, 0);
         else
             enet_peer_disconnect_later(peer, 0);
+        Forget(connection);
+    }
+
+    void Forget(int connection) {
+        const auto found = mPeers.find(connection);
+        if (found == mPeers.end())
+            return;
+        SQueued* queued = found->second.queued;
+        queued->ended = true;
+        if (queued->packets == 0)
+            delete queued;
+        mPeers.erase(found);
     }
 
     void Send(int connection, const SLobbyMessage& message) {
         const auto found = mPeers.find(connection);
-        if (found == mPeers.end())
+        if (found == mPeers.end() || mOverflowing.count(connection))
             return;
         const std::vector<uint8_t> bytes = WriteLobbyMessage(message);
+        SQueued* queued = found->second.queued;
+        if (queued->bytes + bytes.size() > MAX_QUEUED_BYTES) {
+            mOverflowing.insert(connection);
+            return;
+        }
         ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        if (packet && enet_peer_send(found->second, 0, packet) != 0)
+        if (!packet)
+            return;
+        packet->userData = queued;
+        packet->freeCallback = ReleaseQueued;
+        queued->bytes += bytes.size();
+        ++queued->packets;
+        if (enet_peer_send(found->second.peer, 0, packet) != 0)
             enet_packet_destroy(packet);
     }
 
+    struct SLink {
+        ENetPeer* peer = nullptr;
+        SQueued* queued = nullptr;
+        std::chrono::steady_clock::time_point since;
+    };
+
     ENetHost* pHost;
     CLobbyRooms oRooms;
-    std::map<int, ENetPeer*> mPeers;
+    std::map<int, SLink> mPeers;
+    // Connections that went over their bound, to be ended.
+    std::set<int> mOverflowing;
     int nLastConnection = 0;
 };
 

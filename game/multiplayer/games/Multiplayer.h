@@ -15,6 +15,7 @@
 #include "game/multiplayer/IGamePlaying.h"
 #include "game/multiplayer/IMultiplayer.h"
 #include "game/multiplayer/IServersList.h"
+#include "game/multiplayer/messages/CommandRecords.h"
 
 struct SInterfaceNotification;
 struct SChatMessage;
@@ -85,7 +86,7 @@ private:
     bool HandleGameCreationMessage(int messageID);
     // False when the address does not resolve (notification 2) or nothing
     // answers there (notification 10).
-    bool ConnectToAddress(const std::string& text);
+    bool ConnectToAddress(const SConnectAddressFields& target);
 
     void ChatStep();
     void SendTypedLine(const SChatMessage& line);

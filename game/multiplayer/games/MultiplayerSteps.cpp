@@ -143,7 +143,7 @@ bool CMultiplayer::ExecuteServersListCommand(const SInterfaceNotification& comma
             return true;
         case COMMAND_CONNECT_ADDRESS:
             if (const auto* address = RecordOf<SConnectAddressParam>(command))
-                return !ConnectToAddress(address->address);
+                return !ConnectToAddress(*address);
             return true;
         case COMMAND_BACK_TO_SERVERS_LIST:
             pGameCreation = nullptr;
@@ -154,13 +154,14 @@ bool CMultiplayer::ExecuteServersListCommand(const SInterfaceNotification& comma
     }
 }
 
-bool CMultiplayer::ConnectToAddress(const std::string& text) {
+bool CMultiplayer::ConnectToAddress(const SConnectAddressFields& target) {
     CRefPtr<INetAddress> address = CreateCommonObject<INetAddress>(CLASS_ID_NET_ADDRESS);
-    if (!address || !address->Resolve(text.c_str(), NET_GAME_PORT)) {
+    if (!address || !address->Resolve(target.address.c_str(), NET_GAME_PORT)) {
         PostManagerNotification(NOTIFY_ADDRESS_NOT_RESOLVED);
         return false;
     }
-    return EnterGameCreation(pServersList->Connect(address, &pChat, NET_GAME_PORT, false, ""));
+    return EnterGameCreation(
+        pServersList->Connect(address, &pChat, NET_GAME_PORT, target.hasPassword != 0, target.password));
 }
 
 void CMultiplayer::GameCreationStep() {

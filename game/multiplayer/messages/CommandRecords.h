@@ -73,7 +73,11 @@ struct SAwayFields {
 };
 struct SAwayParam : public CTCountedRecord<SAwayFields> {};
 
+// The password, when the player gave one with the address, answers a room
+// that asks for it.
 struct SConnectAddressFields {
     std::string address;
+    uint8_t hasPassword = 0;
+    std::string password;
 };
 struct SConnectAddressParam : public CTCountedRecord<SConnectAddressFields> {};

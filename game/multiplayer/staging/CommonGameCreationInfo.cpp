@@ -1,5 +1,7 @@
 #include "game/multiplayer/staging/CommonGameCreationInfo.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -131,9 +133,14 @@ CRefPtr<IDataStream> CCommonGameCreationInfo::NewPacket() {
     return CreateCommonObject<IDataStream>(CLASS_ID_PACKET_STREAM);
 }
 
-bool CCommonGameCreationInfo::ReceiveMainEvent(int* kind, int* peer, IDataStream* packet) {
-    char address[NET_ADDRESS_TEXT_SIZE];
-    return pNetDriver != nullptr && pNetDriver->ReceiveMain(kind, peer, address, packet);
+bool CCommonGameCreationInfo::ReceiveMainEvent(int* kind, int* peer, IDataStream* packet,
+                                               std::string* address) {
+    char text[NET_ADDRESS_TEXT_SIZE] = "";
+    if (pNetDriver == nullptr || !pNetDriver->ReceiveMain(kind, peer, text, packet))
+        return false;
+    if (address != nullptr)
+        address->assign(text, strnlen(text, sizeof text));
+    return true;
 }
 
 std::optional<SMultiplayerPlayerInfo> CCommonGameCreationInfo::FindPlayerOfPeer(int peer) const {

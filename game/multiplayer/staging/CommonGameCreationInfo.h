@@ -81,9 +81,9 @@ protected:
     // A packet stream of the kind every packet travels in; null when the
     // program has no such class.
     static CRefPtr<IDataStream> NewPacket();
-    // The next event of the transport's main queue; false when none waits or
-    // there is no transport.
-    bool ReceiveMainEvent(int* kind, int* peer, IDataStream* packet);
+    // The next event of the transport's main queue, and its peer's "ip:port"
+    // when `address` is given; false when none waits or there is no transport.
+    bool ReceiveMainEvent(int* kind, int* peer, IDataStream* packet, std::string* address = nullptr);
     // The slot among the first MAX_PLAYER_SLOTS bound to the peer; -1 when
     // none is.
     int FindSlotOfPeer(int peer) const;

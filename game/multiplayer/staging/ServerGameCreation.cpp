@@ -128,9 +128,11 @@ void CServerGameCreation::ReceivePackets() {
         return;
     int kind = 0;
     int peer = 0;
-    while (ReceiveMainEvent(&kind, &peer, packet)) {
+    std::string address;
+    while (ReceiveMainEvent(&kind, &peer, packet, &address)) {
         if (kind == NET_EVENT_CONNECTED) {
             OnNewConnection(peer);
+            NoteSlotHost(peer, address);
             continue;
         }
         if (kind == NET_EVENT_DISCONNECTED) {
@@ -186,6 +188,12 @@ void CServerGameCreation::OnNewConnection(int peer) {
     UpdateAnnouncement();
 }
 
+void CServerGameCreation::NoteSlotHost(int peer, const std::string& address) {
+    const int slot = FindSlotOfPeer(peer);
+    if (slot > 0)
+        vSlotHosts[static_cast<size_t>(slot)] = address.substr(0, address.rfind(':'));
+}
+
 void CServerGameCreation::FreeSlot(int slot, bool kicked) {
     SMultiplayerPlayerInfo& player = vPlayers[static_cast<size_t>(slot)];
     if (player.state == PLAYER_SLOT_JOINED)
@@ -221,7 +229,7 @@ void CServerGameCreation::OnNameRequest(int peer, CStreamAccessor& packet) {
         vPlayers[static_cast<size_t>(slot)].state != PLAYER_SLOT_CONNECTED ||
         vNameGiven[static_cast<size_t>(slot)])
         return;
-    if (oGameInfo.passwordRequired && !IsPasswordCorrect(oGameInfo.password, password)) {
+    if (oGameInfo.passwordRequired && !TakePassword(vSlotHosts[static_cast<size_t>(slot)], password)) {
         CRefPtr<IDataStream> refusal = NewPacket();
         if (refusal != nullptr) {
             WriteWrongPassword(refusal);
@@ -240,6 +248,16 @@ void CServerGameCreation::OnNameRequest(int peer, CStreamAccessor& packet) {
         WriteNameGiven(answer, player.name);
         SendTo(peer, answer);
     }
+}
+
+bool CServerGameCreation::TakePassword(const std::string& host, const std::string& password) {
+    const auto now = CFailureBackOff::Clock::now();
+    if (!oWrongPasswords.MayTry(host, now))
+        return false;
+    if (IsPasswordCorrect(oGameInfo.password, password))
+        return true;
+    oWrongPasswords.NoteFailure(host, now);
+    return false;
 }
 
 void CServerGameCreation::OnPlayerAnnounce(int peer, CStreamAccessor& packet) {

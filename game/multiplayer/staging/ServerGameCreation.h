@@ -12,7 +12,13 @@
 // change the name it was given; a slot reaches the joined state only so. A
 // client that has not asked for its name within NAME_REQUEST_TIME loses its
 // slot, and only a client past the name request is sent the map files.
+// After a few wrong passwords from one address, that address's name
+// requests are refused unchecked for a while (base/FailureBackOff.h).
 
+#include <string>
+#include <vector>
+
+#include "base/FailureBackOff.h"
 #include "game/multiplayer/protocol/StreamAccessor.h"
 #include "game/multiplayer/staging/CommonGameCreationInfo.h"
 
@@ -47,8 +53,13 @@ private:
     bool CheckConnection();
     void ReceivePackets();
     void OnNewConnection(int peer);
+    // Notes where the peer's slot, if it was given one, connected from.
+    void NoteSlotHost(int peer, const std::string& address);
     void OnConnectionLost(int peer);
     void OnNameRequest(int peer, CStreamAccessor& packet);
+    // Whether the password is the game's; false unchecked while the
+    // address's wrong passwords hold it back.
+    bool TakePassword(const std::string& host, const std::string& password);
     void OnPlayerAnnounce(int peer, CStreamAccessor& packet);
     // Frees the slot and tells the clients with packet 3 or 4; the peer's
     // connection is left as it is.
@@ -77,4 +88,7 @@ private:
     std::vector<Milliseconds> vConnectTimes = std::vector<Milliseconds>(MAX_PLAYER_SLOTS, 0);
     // Per slot: its client was sent the map files.
     std::vector<bool> vMapSent = std::vector<bool>(MAX_PLAYER_SLOTS, false);
+    // Per slot: the address its client connected from, without the port.
+    std::vector<std::string> vSlotHosts = std::vector<std::string>(MAX_PLAYER_SLOTS);
+    CFailureBackOff oWrongPasswords;
 };

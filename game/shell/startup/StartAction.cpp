@@ -25,3 +25,13 @@ SStartAction ChooseStartAction(const SStartupInfo& info) {
     return {EStartAction::CUSTOM_MISSION, CLASS_ID_CUSTOM_MISSION_COMMAND,
             info.MapFile + ';' + (info.Cycled ? '1' : '0')};
 }
+
+void TakeStoredPassword(SStartupInfo& info, const char* environment, const std::string& option) {
+    if (info.HasPassword)
+        return;
+    const std::string password = environment != nullptr && *environment != '\0' ? environment : option;
+    if (password.empty())
+        return;
+    info.Password = password;
+    info.HasPassword = true;
+}

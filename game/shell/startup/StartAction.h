@@ -21,3 +21,13 @@ struct SStartAction {
 // line has left in "Map.Current.Name". Before a custom mission the caller
 // opens the scenario tracker's "custom_mission" campaign and chapter.
 SStartAction ChooseStartAction(const SStartupInfo& info);
+
+// The environment variable that may hold the password of the game to host or
+// join: unlike the command line, it does not show in the process list.
+constexpr char PASSWORD_VARIABLE[] = "OSTENVAL_MP_PASSWORD";
+
+// The game's password when the command line gave none: the environment's
+// (`environment`, null when unset), else the player's options' (`option`,
+// "Multiplayer.ServerPassword", which no saved configuration is written
+// with but one the player wrote is read); an empty one is none.
+void TakeStoredPassword(SStartupInfo& info, const char* environment, const std::string& option);

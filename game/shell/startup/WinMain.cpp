@@ -1,5 +1,6 @@
 #include "game/shell/startup/WinMain.h"
 
+#include <cstdlib>
 #include <exception>
 
 #include "base/GlobalVar.h"
@@ -218,10 +219,21 @@ bool StartGraphics(SStartupInfo& info) {
     return true;
 }
 
+// The option's text; empty when it is not set or not text.
+std::string OptionText(const char* name) {
+    _variant_t value;
+    auto* options = FindSingleton<IOptionSystem>(SINGLETON_OPTION_SYSTEM);
+    if (options == nullptr || !options->GetValue(name, &value) || value.vt != VT_BSTR)
+        return "";
+    return _bstr_t(value.bstrVal, true).narrow();
+}
+
 // The player's configuration, the video card's own options and the
-// multiplayer options of the command line.
-void LoadPlayerSettings(const SStartupInfo& info) {
+// multiplayer options of the command line, the environment or the
+// configuration.
+void LoadPlayerSettings(SStartupInfo& info) {
     LoadSaveConfig(true);
+    TakeStoredPassword(info, std::getenv(PASSWORD_VARIABLE), OptionText("Multiplayer.ServerPassword"));
     auto* profile = FindSingleton<IUserProfile>(SINGLETON_USER_PROFILE);
     auto* gfx = FindSingleton<IGFX>(SINGLETON_GFX);
     if (profile != nullptr && gfx != nullptr) {

@@ -32,7 +32,13 @@ void CLobbyBrowseDriver::RefreshServers() {
     vArriving.clear();
     oAsked = std::chrono::steady_clock::now();
     bAsking = true;
-    SendToLobby({LOBBY_GAME_LIST, 0, {}});
+    AskForPage(0);
+}
+
+void CLobbyBrowseDriver::AskForPage(uint32_t cursor) {
+    nCursor = cursor;
+    nGamesBeforePage = vArriving.size();
+    SendToLobby({LOBBY_GAME_LIST, cursor, {}});
 }
 
 void CLobbyBrowseDriver::Take(const SLobbyMessage& message) {
@@ -40,6 +46,11 @@ void CLobbyBrowseDriver::Take(const SLobbyMessage& message) {
         // Without a request of ours there is no time to measure the ping from.
         if (!bAsking)
             return;
+        const bool movedOn = message.number > nCursor && vArriving.size() > nGamesBeforePage;
+        if (message.number != 0 && movedOn && vArriving.size() < MAX_LOBBY_GAMES) {
+            AskForPage(message.number);
+            return;
+        }
         bAsking = false;
         vGames = std::move(vArriving);
         vArriving.clear();

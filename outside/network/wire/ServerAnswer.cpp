@@ -91,10 +91,15 @@ CRefPtr<IDataStream> NewMemoryStream(const uint8_t* bytes, size_t size) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeProbe() { return {PROBE_MAGIC.begin(), PROBE_MAGIC.end()}; }
+std::vector<uint8_t> EncodeProbe() {
+    std::vector<uint8_t> probe(NET_DATAGRAM_LIMIT, 0);
+    std::copy(PROBE_MAGIC.begin(), PROBE_MAGIC.end(), probe.begin());
+    return probe;
+}
 
 bool IsProbe(const uint8_t* data, size_t size) {
-    return size == PROBE_MAGIC.size() && StartsWith(data, size, PROBE_MAGIC);
+    return size == NET_DATAGRAM_LIMIT && StartsWith(data, size, PROBE_MAGIC) &&
+           std::all_of(data + PROBE_MAGIC.size(), data + size, [](uint8_t byte) { return byte == 0; });
 }
 
 bool IsAnswer(const uint8_t* data, size_t size) { return StartsWith(data, size, ANSWER_MAGIC); }

@@ -2,7 +2,10 @@
 // The discovery datagrams that travel beside ENet on a driver's socket: a
 // browser's probe and a serving host's answer with its game's description.
 // Both start with two 0xFF bytes, which no ENet datagram does, so the host's
-// intercept can take them before ENet parses anything.
+// intercept can take them before ENet parses anything. The probe is its
+// magic padded with zeros to NET_DATAGRAM_LIMIT, the most an answer holds:
+// a host never sends more than it was sent, so a probe with a forged sender
+// cannot make it flood someone else.
 //
 // The answer holds the fields of SNetServerInfo in order, little-endian:
 // gameName as UTF-16LE after a 16-bit count of units; port 32-bit; mapName as
@@ -21,9 +24,9 @@
 // and bigger answers by the decoder.
 constexpr size_t NET_DATAGRAM_LIMIT = 1400;
 
-// The same bytes on every call.
+// The same bytes on every call, NET_DATAGRAM_LIMIT of them.
 std::vector<uint8_t> EncodeProbe();
-// True only for the probe's exact bytes.
+// True only for the probe's exact bytes, padding and all.
 bool IsProbe(const uint8_t* data, size_t size);
 
 // Nullopt when the whole does not fit NET_DATAGRAM_LIMIT. The settings

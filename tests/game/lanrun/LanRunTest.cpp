@@ -145,16 +145,24 @@ public:
             vRuns.push_back(std::make_unique<CPlayerRun>(index == 0 || clientHasMap, consts));
     }
 
-    // False when a process did not get as far as its room.
-    bool Start() {
+    // False when a process did not get as far as its room. The host's and
+    // the clients' switches, and the clients' settings, take the extra ones.
+    bool Start(const std::vector<std::string>& hostSwitches = {},
+               const std::vector<std::string>& clientSwitches = {},
+               const std::vector<std::string>& clientSettings = {}) {
         if (nPort == 0)
             return false;
-        const std::vector<std::string> settings = GameSettings(nPort, static_cast<int>(vRuns.size()));
-        Host().Start({"-host", "-sh"}, settings);
+        std::vector<std::string> settings = GameSettings(nPort, static_cast<int>(vRuns.size()));
+        std::vector<std::string> switches = {"-host", "-sh"};
+        switches.insert(switches.end(), hostSwitches.begin(), hostSwitches.end());
+        Host().Start(switches, settings);
         if (!Host().Traced("Screens: game created"))
             return false;
+        switches = {std::string("-connect") + HOST_ADDRESS, "-sh"};
+        switches.insert(switches.end(), clientSwitches.begin(), clientSwitches.end());
+        settings.insert(settings.end(), clientSettings.begin(), clientSettings.end());
         for (size_t index = 1; index < vRuns.size(); ++index)
-            vRuns[index]->Start({std::string("-connect") + HOST_ADDRESS, "-sh"}, settings);
+            vRuns[index]->Start(switches, settings);
         return std::ranges::all_of(vRuns, [](const auto& run) { return run->Traced("Screens: mission"); });
     }
 
@@ -267,6 +275,28 @@ TEST(LanRunTest, TwoProcessesPlayAGameToItsEndAndAgreeOnEveryCheckSum) {
     const std::vector<uint32_t> client = CheckSumsOf(game.Run(1));
     EXPECT_GE(host.size(), static_cast<size_t>(SEGMENTS));
     EXPECT_GE(FirstDifference(host, client), static_cast<size_t>(SEGMENTS));
+}
+
+// A room with a password: a client joins with the password of its command
+// line, or, kept out of the process list, of its environment, and both play
+// to the end.
+TEST(LanRunTest, AClientGivesThePasswordOfItsCommandLineOrEnvironment) {
+    const std::string password = "s3cret pass";
+    const struct {
+        const char* what;
+        std::vector<std::string> switches;
+        std::vector<std::string> settings;
+    } cases[] = {
+        {"command line", {"-password\"" + password + "\""}, {}},
+        {"environment", {}, {"OSTENVAL_MP_PASSWORD=" + password}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLanGame game(2, true, "");
+        ASSERT_TRUE(game.Start({"-password\"" + password + "\""}, c.switches, c.settings)) << game.Outputs();
+        for (size_t index = 0; index < 2; ++index)
+            ExpectEndedWell(game.Run(index));
+    }
 }
 
 // A client stopped past the drop-by-lag time: the others report his lag

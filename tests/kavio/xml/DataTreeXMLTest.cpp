@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,40 @@ TEST(DataTreeXMLTest, RawTextLongerThanTheBufferIsCut) {
     tree->FinishChunk();
     EXPECT_EQ(bytes[0], 0xAB);
     EXPECT_EQ(bytes[1], 0x02);  // the lone last digit gives no byte
+}
+
+// A text from outside, such as a player's name, may hold characters that XML
+// cannot: the file stays XML, each of them written as U+FFFD.
+TEST(DataTreeXMLTest, CharactersXMLCannotHoldAreWrittenAsReplacements) {
+    CRefPtr<IDataStream> stream = new CMemFileStream;
+    std::wstring name = L"Ev\x01il\x1b[31m\x7f\tok\n";
+    name += static_cast<wchar_t>(0xD800);
+    name += static_cast<wchar_t>(0xFFFF);
+    std::string narrow = "a\x02z";
+    {
+        CRefPtr<IDataTree> tree = OpenTree(stream, DTM_WRITE);
+        ASSERT_EQ(tree->StartChunk("Name"), 1);
+        tree->DataChunkWString(name.data());
+        tree->FinishChunk();
+        ASSERT_EQ(tree->StartChunk("Key"), 1);
+        tree->DataChunkString(narrow.data());
+        tree->FinishChunk();
+    }
+    const std::string text = StreamText(stream);
+    for (const unsigned char byte : text)
+        EXPECT_TRUE(byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r') << static_cast<int>(byte);
+    EXPECT_EQ(text.find("&#"), std::string::npos) << text;
+
+    stream->Seek(0, SEEK_ORIGIN_BASE);
+    CRefPtr<IDataTree> tree = OpenTree(stream, DTM_READ);
+    ASSERT_EQ(tree->StartChunk("Name"), 1);
+    std::wstring read(static_cast<size_t>(tree->GetStringLength()) + 8, L'#');
+    ASSERT_TRUE(tree->DataChunkWString(read.data()));
+    read.resize(std::wcslen(read.c_str()));
+    EXPECT_EQ(read, L"Ev\uFFFDil\uFFFD[31m\x7f\tok\n\uFFFD\uFFFD");
+    tree->FinishChunk();
+    ASSERT_EQ(tree->StartChunk("Key"), 1);
+    EXPECT_EQ(ReadString(tree), "a\xEF\xBF\xBDz");
 }
 
 TEST(DataTreeXMLTest, TextsFitTheBuffersSizedFromTheStringLength) {

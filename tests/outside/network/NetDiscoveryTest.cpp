@@ -6,6 +6,7 @@
 
 #include "outside/network/NetAddress.h"
 #include "outside/network/NetDriver.h"
+#include "outside/network/wire/ServerAnswer.h"
 #include "tests/outside/network/NetTestSupport.h"
 #include "tests/support/MemoryStreams.h"
 
@@ -126,6 +127,38 @@ TEST_F(NetDiscoveryTest, AHostWithoutADescriptionIsNotFound) {
     const std::vector<SFound> found = Refresh(MakeBrowser(), 1);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].address, At("127.0.0.2"));
+}
+
+// A host answers a probe with no more bytes than the probe carried: the
+// probe's magic alone, which a forged sender could use to have a few bytes
+// answered with many, draws nothing.
+TEST_F(NetDiscoveryTest, AHostAnswersNoMoreThanTheProbeCarried) {
+    SNetServerInfo described = Named(L"described");
+    described.mapName = std::wstring(200, L'm');
+    MakeHost("127.0.0.1", &described);
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in host{};
+    host.sin_family = AF_INET;
+    host.sin_port = htons(static_cast<uint16_t>(nPort));
+    inet_pton(AF_INET, "127.0.0.1", &host.sin_addr);
+    const Bytes probe = EncodeProbe();
+    const Bytes magicAlone(probe.begin(), probe.begin() + 10);
+    // Both wait for the host's next look at its socket, which answers them
+    // in turn: once one answer is here, an answer to the other is too.
+    for (const Bytes* sent : {&magicAlone, &probe})
+        sendto(fd, sent->data(), sent->size(), 0, reinterpret_cast<sockaddr*>(&host), sizeof host);
+    std::vector<size_t> answers;
+    PumpUntil(Drivers(), [&] {
+        uint8_t buffer[2 * NET_DATAGRAM_LIMIT];
+        for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+            answers.push_back(static_cast<size_t>(got));
+        return !answers.empty();
+    });
+    close(fd);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_GT(answers[0], 400u) << "the answer is the long one";
+    EXPECT_LE(answers[0], probe.size());
 }
 
 TEST_F(NetDiscoveryTest, AnAnswersFieldsArriveWhole) {

@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -146,6 +148,40 @@ protected:
 
 std::vector<uint8_t> Control(EControlKind kind, uint64_t token) { return EncodeControl({kind, 0, 0, token}); }
 
+// A UDP socket of the test's own on 127.0.0.1 that only notes whether
+// anything reached it.
+class CWatcher {
+public:
+    // Port 0: one the system chooses.
+    explicit CWatcher(int port) : nFd(socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        socklen_t length = sizeof address;
+        if (nFd >= 0 && bind(nFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(nFd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            nPort = ntohs(address.sin_port);
+    }
+    ~CWatcher() {
+        if (nFd >= 0)
+            close(nFd);
+    }
+    CWatcher(const CWatcher&) = delete;
+    CWatcher& operator=(const CWatcher&) = delete;
+
+    // 0 when the socket could not be bound.
+    int Port() const { return nPort; }
+    bool Reached() const {
+        uint8_t byte = 0;
+        return recv(nFd, &byte, sizeof byte, MSG_DONTWAIT | MSG_PEEK) >= 0;
+    }
+
+private:
+    int nFd;
+    int nPort = 0;
+};
+
 TEST_F(NetDriverSecurityTest, AClientRefusesAConnectionNobodyIntroduced) {
     struct SCase {
         const char* name;
@@ -255,6 +291,68 @@ TEST_F(NetDriverSecurityTest, AHostThatNeverWelcomesFailsTheConnection) {
     EXPECT_EQ(heard[0].kind, NET_EVENT_CONNECT_FAILED);
     EXPECT_EQ(client->GetError(), NET_ERROR_NO_SERVER);
     EXPECT_FALSE(client->IsActive());
+}
+
+// A host's introductions send a member's connection requests only to what can
+// be a peer of the game: a unicast address on one of the game's peer ports,
+// once each, as many as a room holds.
+TEST_F(NetDriverSecurityTest, AMemberConnectsOnlyToPeersOfItsGame) {
+    CStranger host;
+    ASSERT_TRUE(host.IsMade());
+    CRefPtr<INetDriver> client = new CNetDriver;
+    ASSERT_TRUE(client->Init(SECURITY_GAME_VERSION, NET_GAME_PORT, true));
+    CRefPtr<CNetAddress> address = new CNetAddress;
+    address->Resolve("127.0.0.1", host.Port());
+    ASSERT_TRUE(client->Connect(address, nullptr));
+    ASSERT_TRUE(PumpUntil({client.Get()}, [&] {
+        host.Service();
+        return host.bConnected;
+    }));
+    host.Send(1, EncodeControl({CONTROL_WELCOME, 0, 0, 0}));
+    ASSERT_EQ(Collect({client.Get()}, client, 1).size(), 1u);
+
+    const int gamePort = std::stoi(std::getenv("OSTENVAL_NET_GAME_PORT"));
+    const auto isPeerPort = [&](int port) { return port > gamePort && port <= gamePort + NET_PEER_PORTS; };
+    std::unique_ptr<CWatcher> outside;
+    while (!outside || outside->Port() == 0 || isPeerPort(outside->Port()))
+        outside = std::make_unique<CWatcher>(0);
+    // The peer ports the two clients left free.
+    std::vector<std::unique_ptr<CWatcher>> peers;
+    for (int port = gamePort + 1; port <= gamePort + NET_PEER_PORTS; ++port) {
+        auto watcher = std::make_unique<CWatcher>(port);
+        if (watcher->Port() != 0)
+            peers.push_back(std::move(watcher));
+    }
+    ASSERT_GT(peers.size(), MAX_INTRODUCED_PEERS);
+
+    const uint32_t loopback = Ipv4Address("127.0.0.1");
+    const auto introduce = [&](uint32_t to, int port) {
+        host.Send(1, EncodeControl({CONTROL_INTRODUCE, to, static_cast<uint16_t>(port), 0x5eed}));
+    };
+    // Each of these, followed, would take a newcomer's place.
+    introduce(loopback, outside->Port());
+    introduce(Ipv4Address("255.255.255.255"), peers[0]->Port());
+    introduce(Ipv4Address("0.0.0.0"), peers[0]->Port());
+    introduce(Ipv4Address("224.0.0.1"), peers[0]->Port());
+    introduce(loopback, peers[0]->Port());
+    introduce(loopback, peers[0]->Port());
+    for (const std::unique_ptr<CWatcher>& peer : peers)
+        introduce(loopback, peer->Port());
+    // After the introductions on the host's link: every request they made
+    // has left when the client hears it.
+    host.Send(0, {NET_EVENT_BROADCAST_PACKET, 'x'});
+    const std::vector<SEventSeen> heard = Collect({client.Get()}, client, 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].packet, "x");
+
+    EXPECT_FALSE(outside->Reached());
+    std::vector<bool> reached;
+    for (const std::unique_ptr<CWatcher>& peer : peers)
+        reached.push_back(peer->Reached());
+    std::vector<bool> expected(peers.size(), false);
+    std::fill_n(expected.begin(), MAX_INTRODUCED_PEERS, true);
+    EXPECT_EQ(reached, expected);
+    client->Shutdown();
 }
 
 // Anyone can send a datagram to a driver's socket: answers count only in

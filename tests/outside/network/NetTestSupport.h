@@ -46,6 +46,13 @@ inline int FreeUdpPort(const char* host = "127.0.0.1") {
     return port;
 }
 
+// An IPv4 address in network order, as ENetAddress.host holds it.
+inline uint32_t Ipv4Address(const char* text) {
+    in_addr address{};
+    inet_pton(AF_INET, text, &address);
+    return address.s_addr;
+}
+
 // A port free on every one of the addresses; 0 when none was found.
 inline int FreeUdpPortOnAll(const std::vector<const char*>& hosts) {
     for (int attempt = 0; attempt < 20; ++attempt) {

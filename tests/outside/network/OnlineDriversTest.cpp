@@ -2,8 +2,10 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "outside/network/online/LobbyGameEntry.h"
 #include "tests/outside/network/NetTestSupport.h"
 #include "tests/platform/gamespy/LobbyServerProcess.h"
+#include "tests/platform/gamespy/ScriptedLobby.h"
 
 namespace {
 
@@ -57,85 +60,12 @@ SLobbyMessage GameEntry(int players) {
     return {LOBBY_GAME_ENTRY, 7000, {"127.0.0.1", MakeGameAnnouncement(GameDescription(players))->fields[0]}};
 }
 
-// A lobby whose answers the test writes, on a thread of its own so that a
-// driver's connection wait is answered. It takes one driver.
-class CScriptedLobby {
-public:
-    CScriptedLobby() {
-        ENetAddress address{};
-        enet_address_set_host(&address, "127.0.0.1");
-        address.port = static_cast<enet_uint16>(FreeUdpPort());
-        pHost =
-            address.port != 0 && enet_initialize() == 0 ? enet_host_create(&address, 1, 1, 0, 0) : nullptr;
-        if (pHost)
-            oThread = std::jthread([this](std::stop_token stop) { Serve(stop); });
-    }
-    ~CScriptedLobby() {
-        oThread = {};
-        if (pHost)
-            enet_host_destroy(pHost);
-    }
-    CScriptedLobby(const CScriptedLobby&) = delete;
-    CScriptedLobby& operator=(const CScriptedLobby&) = delete;
-
-    // "host:port"; empty when the lobby could not start.
-    std::string Address() const {
-        return pHost ? "127.0.0.1:" + std::to_string(pHost->address.port) : std::string();
-    }
-    int ListRequests() {
-        const std::lock_guard<std::mutex> guard(oLock);
-        return nListRequests;
-    }
-    void Send(const SLobbyMessage& message) {
-        const std::lock_guard<std::mutex> guard(oLock);
-        const std::vector<uint8_t> bytes = WriteLobbyMessage(message);
-        if (pPeer)
-            enet_peer_send(pPeer, 0,
-                           enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
-        enet_host_flush(pHost);
-    }
-    // A list of games of those many players, then its end.
-    void Answer(const std::vector<int>& players) {
-        for (const int count : players)
-            Send(GameEntry(count));
-        Send({LOBBY_GAMES_END, 0, {}});
-    }
-    // Whether the driver has acknowledged all that was sent: it has read it.
-    bool AllRead() {
-        const std::lock_guard<std::mutex> guard(oLock);
-        return pPeer && pPeer->reliableDataInTransit == 0 && enet_list_empty(&pPeer->outgoingCommands);
-    }
-
-private:
-    void Serve(const std::stop_token& stop) {
-        while (!stop.stop_requested()) {
-            {
-                const std::lock_guard<std::mutex> guard(oLock);
-                ENetEvent event;
-                while (enet_host_service(pHost, &event, 0) > 0)
-                    Take(event);
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-    }
-    void Take(const ENetEvent& event) {
-        if (event.type == ENET_EVENT_TYPE_CONNECT)
-            pPeer = event.peer;
-        if (event.type != ENET_EVENT_TYPE_RECEIVE)
-            return;
-        SLobbyMessage message;
-        if (ReadKitMessage(event.packet->data, event.packet->dataLength, &message) &&
-            message.type == LOBBY_GAME_LIST)
-            ++nListRequests;
-        enet_packet_destroy(event.packet);
-    }
-
-    ENetHost* pHost = nullptr;
-    ENetPeer* pPeer = nullptr;
-    int nListRequests = 0;
-    std::mutex oLock;
-    std::jthread oThread;
-};
+// A list of games of those many players, then its end.
+void Answer(CScriptedLobby& lobby, const std::vector<int>& players) {
+    for (const int count : players)
+        lobby.Send(GameEntry(count));
+    lobby.Send({LOBBY_GAMES_END, 0, {}});
+}
 
 // The players of the game the driver reports at `index`; -1 when none.
 int PlayersAt(INetDriver* browser, int index) {
@@ -190,7 +120,7 @@ protected:
         browser->RefreshServers();
         if (!PumpUntil({browser}, [&] { return lobby.ListRequests() == 1; }))
             return nullptr;
-        lobby.Answer(players);
+        Answer(lobby, players);
         const bool listed = PumpUntil({browser}, [&] { return Listed(browser).size() == players.size(); });
         return listed ? browser : nullptr;
     }
@@ -235,6 +165,25 @@ TEST_F(OnlineDriversTest, AHostWhoseConnectionEndsLeavesTheList) {
     EXPECT_EQ(Browse(browser, 1).size(), 1u);
     host.reset();
     EXPECT_TRUE(Browse(browser, 0).empty());
+}
+
+// The lobby answers a page at a time: the browser asks for the next until
+// the list is whole.
+TEST_F(OnlineDriversTest, EveryPageOfALongListIsListed) {
+    constexpr int GAMES = 2 * static_cast<int>(LOBBY_GAMES_PER_PAGE) + 1;
+    std::vector<INetDriver*> hosts;
+    for (int players = 1; players <= GAMES; ++players) {
+        hosts.push_back(Make<CLobbyAnnounceDriver>());
+        ASSERT_TRUE(hosts.back()->StartServer());
+        hosts.back()->SetServerInfo(GameDescription(players));
+    }
+    std::vector<int> listed;
+    for (const SListed& game : Browse(Make<CLobbyBrowseDriver>(), GAMES))
+        listed.push_back(game.info.currentPlayers);
+    std::sort(listed.begin(), listed.end());
+    std::vector<int> expected(GAMES);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(OnlineDriversTest, AWrongKeyOrNoLobbyLeavesTheDriversWithoutAConnection) {
@@ -285,7 +234,7 @@ TEST_F(OnlineDriversTest, AListTheBrowserDidNotAskForChangesNothing) {
     ASSERT_NE(browser, nullptr);
     const float ping = Listed(browser)[0].ping;
 
-    lobby.Answer({});
+    Answer(lobby, {});
     ASSERT_TRUE(PumpUntil({browser}, [&] { return lobby.AllRead(); }));
     const std::vector<SListed> games = Listed(browser);
     ASSERT_EQ(games.size(), 1u);
@@ -300,7 +249,7 @@ TEST_F(OnlineDriversTest, APassWalksTheListItStartedOn) {
     ASSERT_TRUE(PumpUntil({browser}, [&] { return lobby.ListRequests() == 2; }));
 
     EXPECT_EQ(PlayersAt(browser, 0), 1);
-    lobby.Answer({3});
+    Answer(lobby, {3});
     // The rest of the pass, while the new list is on its way.
     for (const auto end = std::chrono::steady_clock::now() + NET_QUIET_PERIOD;
          std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(1ms))

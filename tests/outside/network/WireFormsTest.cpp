@@ -98,12 +98,17 @@ TEST(WireFormsTest, OnlyTheWholeProbeIsAProbe) {
     EXPECT_TRUE(IsProbe(probe.data(), probe.size()));
     EXPECT_FALSE(IsAnswer(probe.data(), probe.size()));
 
+    // No answer is larger than the probe it answers.
+    EXPECT_EQ(probe.size(), NET_DATAGRAM_LIMIT);
+
     Bytes longer = probe;
     longer.push_back(0);
     Bytes changed = probe;
     changed.back() ^= 1;
+    const Bytes magicAlone(probe.begin(), probe.begin() + 10);
     const Bytes answer = SAnswerParts().Join();
-    for (const Bytes& bytes : {Bytes(), Bytes(probe.begin(), probe.end() - 1), longer, changed, answer})
+    for (const Bytes& bytes :
+         {Bytes(), Bytes(probe.begin(), probe.end() - 1), longer, changed, magicAlone, answer})
         EXPECT_FALSE(IsProbe(bytes.data(), bytes.size())) << bytes.size() << " bytes";
     EXPECT_FALSE(IsProbe(nullptr, probe.size()));
     EXPECT_TRUE(IsAnswer(answer.data(), answer.size()));

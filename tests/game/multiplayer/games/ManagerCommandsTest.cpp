@@ -35,7 +35,7 @@ CRefPtr<IRefCount> Password(const char* password, uint8_t cancelled) {
 }
 
 CRefPtr<IRefCount> Address(const char* text) {
-    return Record<SConnectAddressParam>(SConnectAddressFields{text});
+    return Record<SConnectAddressParam>(SConnectAddressFields{text, 0, {}});
 }
 
 class ManagerCommandsTest : public CManagerFixture {

@@ -72,17 +72,24 @@ inline CRefPtr<IRefCount> SimpleParam(int value) {
     return param.Get();
 }
 
-inline CRefPtr<IRefCount> CreateRoomGame(const SQuickLoadMapInfo& quick) {
+// A room that asks for `password` unless it is empty.
+inline CRefPtr<IRefCount> CreateRoomGame(const SQuickLoadMapInfo& quick, const std::string& password = "") {
     CRefPtr<SCreateGameParam> create = new SCreateGameParam;
     create->mapInfo = quick;
     create->mapName = ROOM_MAP_NAME;
     create->settings = RoomGame().settings;
+    create->hasPassword = password.empty() ? 0 : 1;
+    create->password = password;
     return create.Get();
 }
 
-inline CRefPtr<IRefCount> AddressParam(const char* text) {
+// The address the player typed, with the password given beside it unless it
+// is empty.
+inline CRefPtr<IRefCount> AddressParam(const char* text, const std::string& password = "") {
     CRefPtr<SConnectAddressParam> address = new SConnectAddressParam;
     address->address = text;
+    address->hasPassword = password.empty() ? 0 : 1;
+    address->password = password;
     return address.Get();
 }
 

@@ -69,13 +69,13 @@ std::vector<SScriptStep> PlayThenReturn(CScriptedSession& session) {
     };
 }
 
-// The LAN manager hosts the room game and starts it once the client Tom is
-// in its room and ready.
-int RunLanHost(CLineChannel& parent, const SQuickLoadMapInfo& quick) {
+// The LAN manager hosts the room game, with the password unless it is empty,
+// and starts it once the client Tom is in its room and ready.
+int RunLanHost(CLineChannel& parent, const SQuickLoadMapInfo& quick, const std::string& password) {
     CPlayerNameOption name("Host");
     CScriptedSession session(CreateCommonObject<IMultiplayer>(CLASS_ID_LAN_MULTIPLAYER), parent);
     const std::vector<SScriptStep> hosting = {
-        CommandStep("created", session, COMMAND_CREATE_GAME, CreateRoomGame(quick),
+        CommandStep("created", session, COMMAND_CREATE_GAME, CreateRoomGame(quick, password),
                     MULTIPLAYER_STATE_GAME_CREATION),
         {"told created", [&] { return session.Posted(NOTIFY_GAME_CREATED); }},
         {"client shown", [&] { return session.RunUntil([&] { return session.ShowsPlayer(L"Tom"); }); }},
@@ -93,15 +93,17 @@ int RunLanHost(CLineChannel& parent, const SQuickLoadMapInfo& quick) {
     return session.Run(Concat({FreshServersList(session), hosting, PlayThenReturn(session)}));
 }
 
-// The LAN manager connects to the host by the address the player typed.
-int RunLanClient(CLineChannel& parent) {
+// The LAN manager connects to the host by the address the player typed, with
+// the password given beside it.
+int RunLanClient(CLineChannel& parent, const std::string& password) {
     CPlayerNameOption name("Tom");
     CScriptedSession session(CreateCommonObject<IMultiplayer>(CLASS_ID_LAN_MULTIPLAYER), parent);
-    return session.Run(Concat({FreshServersList(session),
-                               {CommandStep("connected", session, COMMAND_CONNECT_ADDRESS,
-                                            AddressParam(HOST_ADDRESS), MULTIPLAYER_STATE_GAME_CREATION)},
-                               ReadyUntilStarted(session),
-                               PlayThenReturn(session)}));
+    return session.Run(
+        Concat({FreshServersList(session),
+                {CommandStep("connected", session, COMMAND_CONNECT_ADDRESS,
+                             AddressParam(HOST_ADDRESS, password), MULTIPLAYER_STATE_GAME_CREATION)},
+                ReadyUntilStarted(session),
+                PlayThenReturn(session)}));
 }
 
 // The online manager joins the host as a game named on the command line:
@@ -128,9 +130,10 @@ protected:
         ASSERT_TRUE(oSetting.Prepare());
     }
 
-    void StartHost() {
-        ASSERT_TRUE(
-            oHost.Start([this](CLineChannel& parent) { return RunLanHost(parent, oSetting.Quick()); }));
+    void StartHost(const std::string& password = "") {
+        ASSERT_TRUE(oHost.Start([this, password](CLineChannel& parent) {
+            return RunLanHost(parent, oSetting.Quick(), password);
+        }));
         ASSERT_TRUE(oHost.WaitForLine("state 1")) << "the host did not serve: " << oHost.Lines();
     }
 
@@ -160,9 +163,19 @@ const std::vector<std::string> LIST_ROOM_GAME_LIST = {"state 0", "state 1", "sta
 TEST_F(ManagerLoopbackTest, ALanClientConnectsByAddressPlaysAndBothReturnToTheirLists) {
     ASSERT_NO_FATAL_FAILURE(StartHost());
     CSessionProcess client;
-    ASSERT_TRUE(client.Start([](CLineChannel& parent) { return RunLanClient(parent); }));
+    ASSERT_TRUE(client.Start([](CLineChannel& parent) { return RunLanClient(parent, ""); }));
     ASSERT_NO_FATAL_FAILURE(PlayAndReturn(client));
     EXPECT_EQ(oHost.LinesStarting("state"), LIST_ROOM_GAME_LIST);
+    EXPECT_EQ(client.LinesStarting("state"), LIST_ROOM_GAME_LIST);
+}
+
+// "-connect<address> -password<password>": the password goes with the address.
+TEST_F(ManagerLoopbackTest, APasswordGivenWithTheAddressOpensTheRoom) {
+    const std::string password = "s3cret \"pass\"";
+    ASSERT_NO_FATAL_FAILURE(StartHost(password));
+    CSessionProcess client;
+    ASSERT_TRUE(client.Start([password](CLineChannel& parent) { return RunLanClient(parent, password); }));
+    ASSERT_NO_FATAL_FAILURE(PlayAndReturn(client));
     EXPECT_EQ(client.LinesStarting("state"), LIST_ROOM_GAME_LIST);
 }
 

@@ -306,6 +306,27 @@ TEST_F(CommandsHistoryTest, AReplaySetsOnlyMultiplayerVariables) {
     EXPECT_EQ(VarText("SaveHistoryFileName"), "mine.xml");
 }
 
+// A player's name comes from another machine and may hold control
+// characters: the replay stays XML, and plays with the name so shown.
+TEST_F(CommandsHistoryTest, APlayerNameWithControlCharactersLeavesTheReplayXML) {
+    SetVar("MultiplayerGame", "1");
+    FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)
+        ->SetWVar("Multiplayer.Player1.Name", L"Ev\x01il\x1b[0m");
+    History().Save("names.xml");
+    const std::string text = FileText("names.xml");
+    ASSERT_NE(text.find("Multiplayer.Player1.Name"), std::string::npos) << text;
+    EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r';
+    })) << text;
+
+    RemoveVar("Multiplayer.Player1.Name");
+    CSinglePlayerGame replay;
+    EXPECT_TRUE(replay.pHistory->Load("names.xml"));
+    EXPECT_EQ(
+        std::wstring(FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS)->GetWVar("Multiplayer.Player1.Name")),
+        L"Ev\uFFFDil\uFFFD[0m");
+}
+
 TEST_F(CommandsHistoryTest, AReplayOfOtherDataIsNotPlayed) {
     const struct {
         const char* map;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "base/FailureBackOff.h"
 #include "game/multiplayer/chat/ChatPacket.h"
 #include "game/multiplayer/chat/LanChat.h"
 #include "game/multiplayer/protocol/StagingPackets.h"
@@ -44,8 +47,11 @@ protected:
         nPort = FreeUdpPort();
         ASSERT_NE(nPort, 0);
         ASSERT_TRUE(pHostDriver->Init(ROOM_NET_VERSION, nPort, false));
+        SMultiplayerGameInfo game = RoomGame();
+        game.passwordRequired = sRoomPassword.empty() ? 0 : 1;
+        game.password = sRoomPassword;
         // A LAN game announces through its own transport.
-        pHost->Init(pHostDriver, pHostDriver, RoomGame(), *quick);
+        pHost->Init(pHostDriver, pHostDriver, game, *quick);
         ASSERT_TRUE(pHostDriver->IsActive());
         // The joining players all want the name the options now give.
         oName.Set("Tom");
@@ -140,19 +146,25 @@ protected:
         });
     }
 
-    // Connects one more client and lets it join; false when it did not.
-    bool Join() {
+    // Connects one more client, with the password unless it is empty, and
+    // lets it join; false when it did not: the room refused its password, or
+    // the time limit passed.
+    bool Join(const std::string& password = "") {
         SClient& client = vClients.emplace_back();
         CRefPtr<CNetAddress> address = new CNetAddress;
         if (!address->Resolve("127.0.0.1", nPort) || !client.pDriver->Init(ROOM_NET_VERSION, nPort, true) ||
             !client.pDriver->Connect(address, MemoryStream("")))
             return false;
-        client.pRoom->Init(client.pDriver, false, "");
+        client.pRoom->Init(client.pDriver, !password.empty(), password);
         CClientGameCreation* room = client.pRoom.Get();
-        return SegmentUntil([room] {
+        const size_t index = vClients.size() - 1;
+        bool joined = false;
+        SegmentUntil([&] {
             SMultiplayerPlayerInfo own;
-            return room->GetOwnPlayer(&own) && own.state == PLAYER_SLOT_JOINED;
+            joined = room->GetOwnPlayer(&own) && own.state == PLAYER_SLOT_JOINED;
+            return joined || Holds(vClients[index].vMessages, MM_WRONG_PASSWORD);
         });
+        return joined;
     }
 
     static std::wstring OwnName(IGameCreation* room) {
@@ -176,6 +188,8 @@ protected:
         return true;
     }
 
+    // The room's password; none when empty.
+    std::string sRoomPassword;
     CScopedEnvironment oEnvironment;
     CDataFolder oFolder;
     CMainStorageSlot oMain;
@@ -364,6 +378,42 @@ TEST_F(StagingLoopbackTest, MapTransferPacketsOutsideADownloadAreDropped) {
     SClient& client = vClients.back();
     ASSERT_TRUE(SegmentUntil([&] { return Holds(client.vMessages, MM_GAME_SETTINGS_CHANGED); }));
     EXPECT_TRUE(Drain(client.pDriver, MAP_TRANSFER_QUEUE).empty());
+}
+
+// A room with a password, which strangers on this machine guess at.
+class StagingPasswordTest : public StagingLoopbackTest {
+protected:
+    void SetUp() override {
+        sRoomPassword = "right";
+        StagingLoopbackTest::SetUp();
+    }
+};
+
+// After a few wrong passwords from one address, the room refuses that
+// address's requests unchecked, the right password too, until a while has
+// passed.
+TEST_F(StagingPasswordTest, RepeatedWrongPasswordsFromOneAddressAreSlowed) {
+    const auto refused = [this] {
+        const bool wrong = Holds(vClients.back().vMessages, MM_WRONG_PASSWORD);
+        // Its port goes back to the game's peer ports.
+        vClients.back().pDriver->Shutdown();
+        return wrong;
+    };
+    for (unsigned i = 0; i < CFailureBackOff::FREE_FAILURES; ++i) {
+        EXPECT_FALSE(Join("wrong" + std::to_string(i)));
+        EXPECT_TRUE(refused()) << i;
+    }
+    EXPECT_FALSE(Join("right")) << "the right password is not even checked now";
+    EXPECT_TRUE(refused());
+
+    bool joined = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!joined && std::chrono::steady_clock::now() < deadline) {
+        joined = Join("right");
+        if (!joined && refused())
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(joined) << "the refusals end";
 }
 
 }  // namespace

@@ -63,4 +63,38 @@ TEST(StartActionTest, TheFirstThatAppliesStarts) {
     }
 }
 
+// The password the command line would show to everybody on the machine may
+// come from the environment or the player's options instead; the command
+// line's comes first, then the environment's.
+TEST(StartActionTest, APasswordComesFromTheCommandLineTheEnvironmentOrTheOptions) {
+    struct SCase {
+        const char* what;
+        const char* commandLine;  // null: no "-password"
+        const char* environment;
+        const char* option;
+        bool has;
+        const char* password;
+    };
+    const SCase cases[] = {
+        {"none anywhere", nullptr, nullptr, "", false, ""},
+        {"the command line's", "typed", "environment", "option", true, "typed"},
+        {"an empty one typed", "", "environment", "option", true, ""},
+        {"the environment's", nullptr, "environment", "option", true, "environment"},
+        {"an empty environment", nullptr, "", "option", true, "option"},
+        {"the options'", nullptr, nullptr, "option", true, "option"},
+    };
+    for (const SCase& c : cases) {
+        SStartupInfo info;
+        if (c.commandLine != nullptr) {
+            info.HasPassword = true;
+            info.Password = c.commandLine;
+        }
+        TakeStoredPassword(info, c.environment, c.option);
+        EXPECT_EQ(info.HasPassword, c.has) << c.what;
+        EXPECT_EQ(info.Password, c.password) << c.what;
+        info.ConnectAddress = "10.0.0.1";
+        EXPECT_EQ(ChooseStartAction(info).parameter, std::string("10.0.0.1\"") + c.password) << c.what;
+    }
+}
+
 }  // namespace

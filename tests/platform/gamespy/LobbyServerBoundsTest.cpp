@@ -1,0 +1,259 @@
+// What strangers can make a real lobby_server hold or send: connections that
+// never name their title, game lists, a kit that never takes its answers,
+// and guesses at the title key.
+
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gamespy/LobbyLink.h"
+#include "platform/gamespy/LobbyProtocol.h"
+#include "tests/outside/network/NetTestSupport.h"
+#include "tests/platform/gamespy/LobbyServerProcess.h"
+#include "tests/platform/gamespy/RecordingKit.h"
+
+namespace {
+
+const std::string BOUNDS_KEY = "bK7q2z";
+// The server's peers, every one of which the silent connections take.
+constexpr size_t SERVER_PEERS = 64;
+// Games enough for several pages, each with a description near the bound.
+constexpr size_t ANNOUNCED_GAMES = 2 * LOBBY_GAMES_PER_PAGE + 3;
+constexpr size_t DESCRIPTION_BYTES = LOBBY_MAX_TEXT - 8;
+// Past the server's wait for a title, with room for a loaded machine.
+constexpr auto TITLE_WAIT_LIMIT = std::chrono::seconds(30);
+
+std::string Description(size_t index) {
+    std::string text = "game " + std::to_string(index) + " ";
+    text.resize(DESCRIPTION_BYTES, 'd');
+    return text;
+}
+
+class LobbyServerBoundsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(oServer.Start(BOUNDS_KEY));
+        oEnvironment.Set("OSTENVAL_LOBBY", oServer.Address());
+        ASSERT_TRUE(ReadLobbyAddress(&oAddress));
+    }
+
+    // A link whose title was accepted; null when it was not.
+    std::unique_ptr<CLobbyLink> Titled() {
+        std::unique_ptr<CLobbyLink> link = CLobbyLink::Connect(oAddress, KIT_WAIT_LIMIT);
+        return link && TitleAnswer(*link, BOUNDS_KEY) == 1 ? std::move(link) : nullptr;
+    }
+
+    // The server's answer to a title with `key` on a fresh link; -1 when
+    // none came.
+    int Guess(const std::string& key) {
+        std::unique_ptr<CLobbyLink> link = CLobbyLink::Connect(oAddress, KIT_WAIT_LIMIT);
+        return link ? TitleAnswer(*link, key) : -1;
+    }
+
+    static int TitleAnswer(CLobbyLink& link, const std::string& key) {
+        link.Send({LOBBY_TITLE, 0, {TEST_TITLE, key}});
+        int answer = -1;
+        SLobbyMessage message;
+        ThinkUntil({}, [&] {
+            const CLobbyLink::EReceived received = link.Receive(&message, 1);
+            if (received == CLobbyLink::MESSAGE && message.type == LOBBY_TITLE_ANSWER)
+                answer = static_cast<int>(message.number);
+            return answer >= 0 || received == CLobbyLink::CLOSED;
+        });
+        return answer;
+    }
+
+    // ANNOUNCED_GAMES hosts, each on a link of its own, their games listed.
+    void Announce() {
+        for (size_t i = 0; i < ANNOUNCED_GAMES; ++i) {
+            vHosts.push_back(Titled());
+            ASSERT_TRUE(vHosts.back()) << i;
+            vHosts.back()->Send({LOBBY_GAME_SET, 0, {Description(i)}});
+        }
+        // The last host's game is in once a list shows it.
+        std::unique_ptr<CLobbyLink> asking = Titled();
+        ASSERT_TRUE(asking);
+        bool listed = false;
+        ThinkUntil({}, [&] {
+            ServiceHosts();
+            std::set<std::string> seen;
+            listed = WalkPages(*asking, &seen) && seen.count(Description(ANNOUNCED_GAMES - 1)) == 1;
+            return listed;
+        });
+        ASSERT_TRUE(listed);
+    }
+
+    void ServiceHosts() {
+        SLobbyMessage message;
+        for (const std::unique_ptr<CLobbyLink>& host : vHosts)
+            while (host->Receive(&message, 0) == CLobbyLink::MESSAGE) {
+            }
+    }
+
+    // One page from `cursor`: its descriptions, and the cursor of the next
+    // page (0: the last); false when the page did not end.
+    static bool Page(CLobbyLink& link, uint32_t cursor, std::vector<std::string>* games, uint32_t* next) {
+        link.Send({LOBBY_GAME_LIST, cursor, {}});
+        bool ended = false;
+        bool closed = false;
+        SLobbyMessage message;
+        ThinkUntil({}, [&] {
+            const CLobbyLink::EReceived received = link.Receive(&message, 1);
+            closed = received == CLobbyLink::CLOSED;
+            if (received == CLobbyLink::MESSAGE && message.type == LOBBY_GAME_ENTRY)
+                games->push_back(message.fields[1]);
+            if (received == CLobbyLink::MESSAGE && message.type == LOBBY_GAMES_END) {
+                ended = true;
+                *next = message.number;
+            }
+            return ended || closed;
+        });
+        return ended;
+    }
+
+    // Every page in turn; false when one did not end or a cursor went back.
+    static bool WalkPages(CLobbyLink& link, std::set<std::string>* seen) {
+        uint32_t cursor = 0;
+        for (size_t pages = 0; pages <= ANNOUNCED_GAMES; ++pages) {
+            std::vector<std::string> games;
+            uint32_t next = 0;
+            if (!Page(link, cursor, &games, &next))
+                return false;
+            seen->insert(games.begin(), games.end());
+            if (next == 0)
+                return true;
+            if (next <= cursor)
+                return false;
+            cursor = next;
+        }
+        return false;
+    }
+
+    CScopedEnvironment oEnvironment;
+    CLobbyServerProcess oServer;
+    SLobbyAddress oAddress;
+    std::vector<std::unique_ptr<CLobbyLink>> vHosts;
+};
+
+// Connections that speak ENet but never name a title hold every peer of the
+// server for a while only: a player then gets in.
+TEST_F(LobbyServerBoundsTest, ConnectionsWithoutATitleGiveWayToAPlayer) {
+    ASSERT_EQ(enet_initialize(), 0);
+    ENetHost* silent = enet_host_create(nullptr, SERVER_PEERS, 1, 0, 0);
+    ASSERT_NE(silent, nullptr);
+    ENetAddress server{};
+    enet_address_set_host_ip(&server, oAddress.host.c_str());
+    server.port = oAddress.port;
+    for (size_t i = 0; i < SERVER_PEERS; ++i)
+        ASSERT_NE(enet_host_connect(silent, &server, 1, 0), nullptr);
+    // The silent ones answer the server's pings, so that only the server's
+    // own rule can end them.
+    std::atomic<size_t> connected = 0;
+    std::atomic<bool> stop = false;
+    std::thread keeper([&] {
+        ENetEvent event;
+        while (!stop)
+            while (enet_host_service(silent, &event, 5) > 0)
+                if (event.type == ENET_EVENT_TYPE_CONNECT)
+                    ++connected;
+    });
+    const bool full = ThinkUntil({}, [&] { return connected == SERVER_PEERS; });
+    bool admitted = false;
+    if (full) {
+        const auto deadline = std::chrono::steady_clock::now() + TITLE_WAIT_LIMIT;
+        while (!admitted && std::chrono::steady_clock::now() < deadline)
+            admitted = Titled() != nullptr;
+    }
+    stop = true;
+    keeper.join();
+    enet_host_destroy(silent);
+    ASSERT_TRUE(full);
+    EXPECT_TRUE(admitted);
+}
+
+// A request of a few bytes draws a page of bounded size; the pages in turn
+// list every game once.
+TEST_F(LobbyServerBoundsTest, GamesAreListedInBoundedPages) {
+    ASSERT_NO_FATAL_FAILURE(Announce());
+    std::unique_ptr<CLobbyLink> link = Titled();
+    ASSERT_TRUE(link);
+    std::vector<std::string> listed;
+    uint32_t cursor = 0;
+    size_t pages = 0;
+    do {
+        std::vector<std::string> games;
+        uint32_t next = 0;
+        ASSERT_TRUE(Page(*link, cursor, &games, &next));
+        EXPECT_LE(games.size(), LOBBY_GAMES_PER_PAGE);
+        listed.insert(listed.end(), games.begin(), games.end());
+        ASSERT_TRUE(next == 0 || next > cursor);
+        cursor = next;
+        ++pages;
+    } while (cursor != 0 && pages <= ANNOUNCED_GAMES);
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < ANNOUNCED_GAMES; ++i)
+        expected.push_back(Description(i));
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(pages, (ANNOUNCED_GAMES + LOBBY_GAMES_PER_PAGE - 1) / LOBBY_GAMES_PER_PAGE);
+}
+
+// A kit that asks for list after list and acknowledges nothing is ended
+// before what waits for it grows without bound; the others go on.
+TEST_F(LobbyServerBoundsTest, AKitThatTakesNothingOfWhatItAskedIsEnded) {
+    constexpr size_t REQUESTS = 200;
+    ASSERT_NO_FATAL_FAILURE(Announce());
+    std::unique_ptr<CLobbyLink> greedy = Titled();
+    ASSERT_TRUE(greedy);
+    // Sent without a read between them, so that no acknowledgement leaves.
+    for (size_t i = 0; i < REQUESTS; ++i)
+        greedy->Send({LOBBY_GAME_LIST, 0, {}});
+    size_t ends = 0;
+    bool closed = false;
+    SLobbyMessage message;
+    ThinkUntil(
+        {},
+        [&] {
+            ServiceHosts();
+            const CLobbyLink::EReceived received = greedy->Receive(&message, 1);
+            ends += received == CLobbyLink::MESSAGE && message.type == LOBBY_GAMES_END ? 1 : 0;
+            closed = received == CLobbyLink::CLOSED;
+            return closed;
+        },
+        TITLE_WAIT_LIMIT);
+    EXPECT_TRUE(closed);
+    EXPECT_LT(ends, REQUESTS);
+    std::unique_ptr<CLobbyLink> other = Titled();
+    ASSERT_TRUE(other);
+    std::set<std::string> seen;
+    EXPECT_TRUE(WalkPages(*other, &seen));
+    EXPECT_EQ(seen.size(), ANNOUNCED_GAMES);
+}
+
+// A few wrong keys are answered as they come; after them the address's
+// titles are refused unchecked, the right key too, until a while has passed.
+TEST_F(LobbyServerBoundsTest, RepeatedWrongKeysFromOneAddressAreSlowed) {
+    constexpr int WRONG_GUESSES = 4;
+    for (int i = 0; i < WRONG_GUESSES; ++i)
+        ASSERT_EQ(Guess(BOUNDS_KEY + std::to_string(i)), 0) << i;
+    EXPECT_EQ(Guess(BOUNDS_KEY), 0) << "the right key is not even checked now";
+    bool admitted = false;
+    const auto deadline = std::chrono::steady_clock::now() + TITLE_WAIT_LIMIT;
+    while (!admitted && std::chrono::steady_clock::now() < deadline) {
+        admitted = Guess(BOUNDS_KEY) == 1;
+        if (!admitted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(admitted) << "the refusals end";
+}
+
+}  // namespace
