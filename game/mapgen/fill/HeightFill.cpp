@@ -24,7 +24,7 @@ constexpr float PATTERN_STRENGTH = 1.0f;
 class CHeightPatterns {
 public:
     CHeightPatterns(const SVAGradient& gradient, const SIntPoint& sizes, const CAltitudeGrid& altitudes)
-        : rGradient(gradient), nSmallest(sizes.x) {
+        : oGradient(gradient), nSmallest(sizes.x) {
         const int gridHalf = std::max(altitudes.GetSizeX(), altitudes.GetSizeY()) / 2;
         const int largest = std::min({sizes.y, gridHalf, MAX_HEIGHT_PATTERN_HALF});
         if (sizes.x < 1 || largest < sizes.x)
@@ -41,14 +41,14 @@ public:
     SVAPattern& Get(size_t index) {
         SVAPattern& pattern = vPatterns[index];
         if (pattern.Hights.GetSizeX() == 0) {
-            pattern.CreateFromGradient(rGradient, 2 * Half(index), PATTERN_WEIGHT);
+            pattern.CreateFromGradient(oGradient, 2 * Half(index), PATTERN_WEIGHT);
             pattern.Ratio = PATTERN_STRENGTH;
         }
         return pattern;
     }
 
 private:
-    const SVAGradient& rGradient;
+    const SVAGradient& oGradient;
     int nSmallest;
     std::vector<SVAPattern> vPatterns;
 };
