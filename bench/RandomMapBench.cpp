@@ -1,8 +1,8 @@
-// A typical random map (8 by 8 patches, 3 by 3 nodes joined by roads and
-// rivers, two field sets) made by the generator from the data-set tool's
-// set, with its seed, packed map, script and DDS minimap pictures written.
-// Every stage's time is read from the generator's own stage lines and
-// counted per map.
+// A typical random map (8 by 8 patches, 3 by 3 nodes joined in a path by
+// roads and rivers, two field sets that lay tiles, trees and heights) made
+// by the generator from the data-set tool's set, with its seed, packed map,
+// script and DDS minimap pictures written. Every stage's time is read from
+// the generator's own stage lines and counted per map.
 //
 // Two stages stand beside a plain loop doing their irreducible work, timed
 // between the maps of the same run:

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/IntRect.h"
-#include "base/TileConstants.h"
 #include "game/map/info/MapInfo.h"
 #include "game/map/stripes/VectorStripeObjectDesc.h"
 #include "game/map/terrain/TerrainInfo.h"
@@ -33,6 +32,11 @@ constexpr const char* PLACEHOLDER_UNIT = "Crate";
 constexpr const char* PLACEHOLDER_CLASS = "transport civilian auto";
 constexpr const char* SCRIPT_TEXT = "-- The random map's own script.\n";
 constexpr float FIELD_HEIGHT = 3.0f;
+// Shell widths count tiles inward from an area's border. An inner shell
+// reaches as deep as the largest map goes, so it takes all the rest.
+constexpr float BORDER_SHELL_TILES = 2.0f;
+constexpr float WOOD_EDGE_TILES = 1.0f;
+constexpr float INNER_SHELL_TILES = static_cast<float>(MAX_MAP_PATCHES * PATCH_TILES);
 
 std::string RecordPath(const std::string& folder, const char* name) {
     return DataPath(folder, std::string(name) + RECORD_EXTENSION);
@@ -122,11 +126,19 @@ bool WriteGraph(const std::string& folder, const SRandomMapDataShape& shape) {
             node.Rect = NodeRect(shape, i, j);
             node.Container = RANDOM_MAP_CONTAINER;
             graph.Nodes.push_back(node);
+        }
+    }
+    // Each patch has two ends of a road and two of a river, so a node can
+    // be joined to two neighbours: the links wind through the rows, west to
+    // east, then east to west in the next.
+    int previous = -1;
+    for (int j = 0; j < shape.nodes.y; ++j) {
+        for (int k = 0; k < shape.nodes.x; ++k) {
+            const int i = j % 2 == 0 ? k : shape.nodes.x - 1 - k;
             const int index = j * shape.nodes.x + i;
-            if (i > 0)
-                AddLinks(graph.Links, index - 1, index);
-            if (j > 0)
-                AddLinks(graph.Links, index - shape.nodes.x, index);
+            if (previous >= 0)
+                AddLinks(graph.Links, previous, index);
+            previous = index;
         }
     }
     return WriteRecordFile(RecordPath(folder, RANDOM_MAP_GRAPH), GRAPH_ELEMENT, graph);
@@ -195,11 +207,12 @@ bool WriteContainer(const std::string& folder) {
 }
 
 bool WriteFieldSets(const std::string& folder) {
-    const float tile = fMapCellSize;
-    SRMFieldSet meadow = FieldSet({TileShell(2.0f * tile, {{0, 3}, {2, 1}}), TileShell(0.0f, {{0, 1}})},
-                                  ObjectShell(0.0f, 4, 0.1f));
+    SRMFieldSet meadow =
+        FieldSet({TileShell(BORDER_SHELL_TILES, {{0, 3}, {2, 1}}), TileShell(INNER_SHELL_TILES, {{0, 1}})},
+                 ObjectShell(INNER_SHELL_TILES, 4, 0.1f));
     SRMFieldSet wood =
-        FieldSet({TileShell(tile, {{0, 1}}), TileShell(0.0f, {{1, 2}, {3, 1}})}, ObjectShell(0.0f, 1, 0.6f));
+        FieldSet({TileShell(WOOD_EDGE_TILES, {{0, 1}}), TileShell(INNER_SHELL_TILES, {{1, 2}, {3, 1}})},
+                 ObjectShell(INNER_SHELL_TILES, 1, 0.6f));
     return WriteRecordFile(RecordPath(folder, RANDOM_MAP_MEADOW), FIELD_SET_ELEMENT, meadow) &&
            WriteRecordFile(RecordPath(folder, RANDOM_MAP_WOOD), FIELD_SET_ELEMENT, wood);
 }

@@ -14,8 +14,9 @@
 #include "game/mapgen/records/IntPoint.h"
 
 // Patches of the map, and the grid of graph nodes that splits it into equal
-// rectangles. Every pair of neighbouring nodes is joined by a road link and
-// a river link.
+// rectangles. A path through the nodes, row by row and back, joins each
+// node to the next by a road link and a river link, so that every link
+// finds free ends of its patches.
 struct SRandomMapDataShape {
     SIntPoint patches;
     SIntPoint nodes;

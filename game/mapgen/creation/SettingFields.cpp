@@ -1,6 +1,7 @@
 #include "game/mapgen/creation/SettingFields.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "game/mapgen/records/LoweredNames.h"
 #include "game/mapgen/records/WeightVectorForms.h"
@@ -8,11 +9,14 @@
 void MergeSettingFields(const CTWeightVector<std::string>& setting, CTWeightVector<std::string>& fields) {
     const size_t count = std::min(setting.Elements.size(), setting.Weights.size());
     const std::vector<int32_t> weights = NWeightVectorForms::SingleWeights(setting.Weights);
+    // Each name is lowered once, so that a merge takes time in step with
+    // the fields it is given.
+    std::unordered_set<std::string> present;
+    present.reserve(fields.Elements.size() + count);
+    for (const std::string& field : fields.Elements)
+        present.insert(Lowered(field));
     for (size_t i = 0; i < count; ++i) {
-        const std::string name = Lowered(setting.Elements[i]);
-        const bool present = std::any_of(fields.Elements.begin(), fields.Elements.end(),
-                                         [&](const std::string& field) { return Lowered(field) == name; });
-        if (present)
+        if (!present.insert(Lowered(setting.Elements[i])).second)
             continue;
         // Sums wrap as the record forms make them, whatever a file holds.
         const uint32_t total = fields.Weights.empty() ? 0u : static_cast<uint32_t>(fields.Weights.back());

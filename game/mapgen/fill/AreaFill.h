@@ -38,11 +38,16 @@ bool FillTiles(CMapInfo& map, const STilesetDesc& tileset, const CPolygon& regio
 bool FillObjects(CMapInfo& map, const CPolygon& region, const std::vector<CPolygon>& holes,
                  const std::vector<SRMObjectSetShell>& shells, COccupancyGrid* grid);
 
+// Half the largest height pattern: a hill 128 tiles across is larger than
+// any field set needs, and each pattern is (2n)² floats.
+constexpr int MAX_HEIGHT_PATTERN_HALF = 64;
+
 // Raises or lowers the ground round the tile centres with height patterns
 // of sizes 2·patternSizes.x to 2·patternSizes.y made from the gradient; a
 // pattern goes only where it fits inside the area's depth, and raises with
 // the chance positiveRatio. A size range that is empty or starts below 1
-// makes no heights.
+// makes no heights; sizes past half the altitude grid, or past
+// 2·MAX_HEIGHT_PATTERN_HALF (with a line on the debugger), are left out.
 bool FillHeights(CMapInfo& map, const CPolygon& region, const std::vector<CPolygon>& holes,
                  const SVAGradient& gradient, const SIntPoint& patternSizes /* x = min, y = max */,
                  float positiveRatio, CDistanceCache* cache);

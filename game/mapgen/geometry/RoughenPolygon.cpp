@@ -78,6 +78,8 @@ bool RoughenPolygon(const std::vector<CVec2>& points, int passes, float margin,
             destination.push_back(source[i]);
             if (closed || i + 1 < count)
                 roughen.RoughenSegment(source[i], source[(i + 1) % count], destination);
+            if (destination.size() > MAX_ROUGHENED_POINTS)
+                return false;
         }
         std::swap(source, destination);
         if (!roughen.changed)

@@ -56,11 +56,21 @@ void ReadTreeFloatGrid(IDataTree* tree, int items, CTArray2D<float>& grid) {
     }
     if (!FitsSide(sizeX) || !FitsSide(sizeY) || (sizeX == 0 && sizeY == 0))
         return;
-    grid.SetSizes(sizeX, sizeY);
-    const int rowBytes = RowBytes(grid);
     // Two hexadecimal digits a byte.
+    const int rowBytes = sizeX * FLOAT_BYTES;
+    const auto isWholeRow = [&](int y) {
+        return tree->StartContainerElement(y + 1) && tree->GetStringLength() == rowBytes * 2;
+    };
+    // A missing or damaged row stays 0, but the grid takes no more memory
+    // than the text of its whole rows: at least half of them must be there.
+    int wholeRows = 0;
     for (int y = 0; y < sizeY && y + 1 < items; ++y)
-        if (tree->StartContainerElement(y + 1) && tree->GetStringLength() == rowBytes * 2)
+        wholeRows += isWholeRow(y) ? 1 : 0;
+    if (2 * wholeRows < sizeY)
+        return;
+    grid.SetSizes(sizeX, sizeY);
+    for (int y = 0; y < sizeY && y + 1 < items; ++y)
+        if (isWholeRow(y))
             tree->DataChunkRaw(Row(grid, y), rowBytes);
 }
 

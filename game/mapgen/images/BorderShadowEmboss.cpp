@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "base/Array2D.h"
 #include "game/mapgen/images/Filters.h"
 #include "game/mapgen/images/PixelRows.h"
 
@@ -11,7 +10,7 @@ namespace {
 constexpr uint32_t MASK_INSIDE = 0xFF000000;
 constexpr uint32_t MASK_OUTSIDE = 0xFFFFFFFF;
 // minimap.xml may give any size; a box much wider than a minimap would only
-// spend minutes repeating its edges.
+// repeat its edges.
 constexpr int MAX_EMBOSS_FILTER_SIZE = 255;
 
 bool HasInsideNeighbour(const CPixelRows& pixels, int x, int y, uint32_t alphaThreshold) {
@@ -105,9 +104,7 @@ CRefPtr<IImage> CreateEmbossImage(IImage* image, int dx, int dy, int filterSize,
     for (int y = 0; y < source.GetHeight(); ++y)
         for (int x = 0; x < source.GetWidth(); ++x)
             blurred(x, y) = IsInside(source(x, y), alphaThreshold) ? MASK_INSIDE : MASK_OUTSIDE;
-    CTArray2D<int32_t> box;
-    box.SetSizes(size, size, 1);
-    if (!ApplyFilter(mask, box))
+    if (!ApplyBoxFilter(mask, size))
         return nullptr;
     CRefPtr<IImage> emboss = MakeImage(source.GetWidth(), source.GetHeight());
     if (!emboss)

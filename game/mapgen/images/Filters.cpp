@@ -1,6 +1,8 @@
 #include "game/mapgen/images/Filters.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "game/mapgen/images/PixelRows.h"
 
@@ -56,6 +58,55 @@ bool ApplyFilter(IImage* image, const CTArray2D<int32_t>& kernel) {
         for (int x = 0; x < source.GetWidth(); ++x)
             target(x, y) = FilterPixel(source, kernel, range, x, y);
     return image->CopyFrom(filtered, 0, 0, 0);
+}
+
+bool ApplyBoxFilter(IImage* image, int size) {
+    if (image == nullptr || size < 1 || size > MAX_BOX_FILTER_SIZE || size % 2 == 0 || !HasImageModule())
+        return false;
+    const CPixelRows pixels(image);
+    const int width = pixels.GetWidth();
+    const int height = pixels.GetHeight();
+    const int half = size / 2;
+    const uint32_t area = static_cast<uint32_t>(size) * static_cast<uint32_t>(size);
+    // Row sums of each channel over the window's width, edges repeated,
+    // kept as running sums; then the same down the columns of those sums.
+    constexpr size_t CHANNELS = std::size(COLOUR_SHIFTS);
+    std::vector<uint32_t> rowSums(static_cast<size_t>(width) * static_cast<size_t>(height) * CHANNELS);
+    auto rowSum = [&](int x, int y) {
+        return &rowSums[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                        CHANNELS];
+    };
+    for (int y = 0; y < height; ++y) {
+        uint32_t sums[CHANNELS] = {};
+        for (int i = -half; i <= half; ++i)
+            for (size_t c = 0; c < CHANNELS; ++c)
+                sums[c] += GetChannel(pixels(std::clamp(i, 0, width - 1), y), COLOUR_SHIFTS[c]);
+        for (int x = 0; x < width; ++x) {
+            std::copy(std::begin(sums), std::end(sums), rowSum(x, y));
+            const uint32_t entering = pixels(std::min(x + half + 1, width - 1), y);
+            const uint32_t leaving = pixels(std::max(x - half, 0), y);
+            for (size_t c = 0; c < CHANNELS; ++c)
+                sums[c] += GetChannel(entering, COLOUR_SHIFTS[c]) - GetChannel(leaving, COLOUR_SHIFTS[c]);
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        uint32_t sums[CHANNELS] = {};
+        for (int j = -half; j <= half; ++j)
+            for (size_t c = 0; c < CHANNELS; ++c)
+                sums[c] += rowSum(x, std::clamp(j, 0, height - 1))[c];
+        for (int y = 0; y < height; ++y) {
+            uint32_t& pixel = pixels(x, y);
+            uint32_t result = pixel & 0xFF000000;
+            for (size_t c = 0; c < CHANNELS; ++c)
+                result |= std::min(sums[c] / area, 255u) << COLOUR_SHIFTS[c];
+            pixel = result;
+            const uint32_t* entering = rowSum(x, std::min(y + half + 1, height - 1));
+            const uint32_t* leaving = rowSum(x, std::max(y - half, 0));
+            for (size_t c = 0; c < CHANNELS; ++c)
+                sums[c] += entering[c] - leaving[c];
+        }
+    }
+    return true;
 }
 
 bool ModulateImage(IImage* image, IImage* noise, uint32_t alphaThreshold) {

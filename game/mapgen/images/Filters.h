@@ -17,6 +17,15 @@
 // sum, or without the image module.
 bool ApplyFilter(IImage* image, const CTArray2D<int32_t>& kernel);
 
+// The widest box whose sums of 255s fit 32 bits.
+constexpr int MAX_BOX_FILTER_SIZE = 4095;
+
+// The same as ApplyFilter with a size by size kernel of ones, in place, in
+// time that does not grow with the size: running sums along the rows, then
+// down the columns. False, with nothing changed, for an even size or one
+// outside 1 to MAX_BOX_FILTER_SIZE, or without the image module.
+bool ApplyBoxFilter(IImage* image, int size);
+
 // Multiplies each colour of the inside pixels by the tiled noise picture
 // over its mean for that channel, limited to 255; a channel whose mean is 0
 // is kept. False, with nothing changed, for a noise picture without pixels.

@@ -1,10 +1,15 @@
 #include "game/mapgen/links/GraphLinks.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
+#include "base/StringFormat.h"
 #include "base/Strings.h"
+#include "base/TileConstants.h"
 #include "game/mapgen/links/LinkEdges.h"
 #include "game/mapgen/links/LinkGround.h"
+#include "game/mapgen/links/LinkLimits.h"
 #include "game/mapgen/links/LinkStripe.h"
 #include "game/mapgen/placing/LinkMatch.h"
 
@@ -21,9 +26,18 @@ enum class ELinkOutcome {
     JOINED,
     // No pair of ends, or none that could be joined, in this pass.
     WAITING,
-    // Never to be joined: its nodes have no patches, or nothing draws it.
+    // Never to be joined: its nodes have no patches, its shape asks too
+    // much, or nothing draws it.
     LEFT_OUT,
     NO_DESCRIPTION,
+};
+
+constexpr const char* NO_FREE_ENDS = "no free ends of its kind to match";
+
+// A link's outcome in a pass, with the reason it was not joined.
+struct SLinkResult {
+    ELinkOutcome outcome;
+    std::string reason;
 };
 
 struct SLinkContext {
@@ -60,23 +74,34 @@ bool FindLinkEnd(CMapInfo& map, int linkType, const SRMLinkPoint& point, SLinkEn
     return stripe && ReadLinkEnd(map.Terrain.Altitudes, *stripe, point.AtStart, end);
 }
 
-ELinkOutcome TryLink(SLinkContext& context, SRMGraphLink& link, int pass) {
+float MapWidth(const CMapInfo& map) {
+    return static_cast<float>(map.Terrain.tiles.GetSizeX()) * fMapCellSize;
+}
+
+float MapHeight(const CMapInfo& map) {
+    return static_cast<float>(map.Terrain.tiles.GetSizeY()) * fMapCellSize;
+}
+
+SLinkResult TryLink(SLinkContext& context, SRMGraphLink& link, int pass) {
     const int firstNode = link.Link.x;
     const int secondNode = link.Link.y;
     if (!IsNode(context, firstNode) || !IsNode(context, secondNode))
-        return ELinkOutcome::LEFT_OUT;
+        return {ELinkOutcome::LEFT_OUT, "a node has no placed patch"};
+    if (std::string refused = CheckLinkShape(link, std::max(MapWidth(context.map), MapHeight(context.map)));
+        !refused.empty())
+        return {ELinkOutcome::LEFT_OUT, std::move(refused)};
     ToLower(link.Desc);
     SRMLinkPoint pointA;
     SRMLinkPoint pointB;
     if (!MatchLinkPoints(link.Type, context.patches[static_cast<size_t>(firstNode)],
                          context.patches[static_cast<size_t>(secondNode)], link.Desc, pass, pointA, pointB))
-        return ELinkOutcome::WAITING;
+        return {ELinkOutcome::WAITING, NO_FREE_ENDS};
     // The matched ends are used up whatever follows, so a pair that fails
     // here is not offered again.
     SLinkEnd sa;
     SLinkEnd sb;
     if (!FindLinkEnd(context.map, link.Type, pointA, sa) || !FindLinkEnd(context.map, link.Type, pointB, sb))
-        return ELinkOutcome::WAITING;
+        return {ELinkOutcome::WAITING, "a matched end's stripe is gone or too short to join"};
     if (pass == LAST_PASS)
         link.Desc = sa.stripe->DescName;
 
@@ -87,15 +112,18 @@ ELinkOutcome TryLink(SLinkContext& context, SRMGraphLink& link, int pass) {
     const SLinkEnd& finish = finishAtSA ? sa : sb;
     std::vector<CVec2> path;
     if (!BuildLinkStripePath(link, start, finish, path))
-        return ELinkOutcome::WAITING;
+        return {ELinkOutcome::WAITING, "no path between its ends"};
+    if (std::string refused = CheckLinkPath(path, MapWidth(context.map), MapHeight(context.map));
+        !refused.empty())
+        return {ELinkOutcome::WAITING, std::move(refused)};
     const SVectorStripeObjectDesc* description = GetLinkDescription(context.descriptions, link.Desc);
     if (!description)
-        return ELinkOutcome::NO_DESCRIPTION;
+        return {ELinkOutcome::NO_DESCRIPTION, {}};
     const float relWidth = description->Bottom.RelWidth;
 
     SVectorStripeObject stripe;
     if (!MakeLinkStripe(link, sa.stripe->DescName, path, start.width, finish.width, stripe))
-        return ELinkOutcome::LEFT_OUT;
+        return {ELinkOutcome::LEFT_OUT, "no description to lay its stripe with"};
     JoinLinkStripe(stripe, sa, sb);
     ShapeLinkGround(context.map, stripe, relWidth, start.height, finish.height, context.roadLevel,
                     context.altitudeRect);
@@ -106,7 +134,14 @@ ELinkOutcome TryLink(SLinkContext& context, SRMGraphLink& link, int pass) {
     stripe.ID = index;
     stripes.push_back(std::move(stripe));
     AddLinkEdges(context.layout, stripes.back(), index, relWidth, firstNode, secondNode, finishAtSA);
-    return ELinkOutcome::JOINED;
+    return {ELinkOutcome::JOINED, {}};
+}
+
+// Tells the debugger which link a map goes without, and why.
+void TraceLeftOut(size_t index, const SRMGraphLink& link, const std::string& reason) {
+    DebugTrace("AddGraphLinks. Link %zu (%s %d-%d, \"%s\") left out: %s.\n", index,
+               link.Type != 0 ? "river" : "road", link.Link.x, link.Link.y, link.Desc.c_str(),
+               reason.c_str());
 }
 
 }  // namespace
@@ -122,16 +157,25 @@ bool AddGraphLinks(CMapInfo& map, SRMGraph& graph, std::vector<SRMPlacedPatch>& 
     }
     SLinkContext context = {map, patches, layout, roadLevel, altitudeRect, descriptions};
     std::vector<bool> settled(graph.Links.size(), false);
+    std::vector<SLinkResult> results(graph.Links.size(), {ELinkOutcome::WAITING, NO_FREE_ENDS});
     for (int pass = 0; pass < PASS_COUNT; ++pass) {
         for (size_t i = 0; i < graph.Links.size(); ++i) {
             SRMGraphLink& link = graph.Links[i];
             if (settled[i] || (link.Desc.empty() && pass != LAST_PASS))
                 continue;
-            const ELinkOutcome outcome = TryLink(context, link, pass);
-            if (outcome == ELinkOutcome::NO_DESCRIPTION)
+            SLinkResult result = TryLink(context, link, pass);
+            if (result.outcome == ELinkOutcome::NO_DESCRIPTION)
                 return false;
-            settled[i] = outcome != ELinkOutcome::WAITING;
+            settled[i] = result.outcome != ELinkOutcome::WAITING;
+            // Ends that failed are used up: finding none afterwards is not
+            // why the link was left out.
+            if (settled[i] || results[i].reason == NO_FREE_ENDS)
+                results[i] = std::move(result);
         }
+    }
+    for (size_t i = 0; i < graph.Links.size(); ++i) {
+        if (results[i].outcome != ELinkOutcome::JOINED)
+            TraceLeftOut(i, graph.Links[i], results[i].reason);
     }
     return true;
 }

@@ -21,9 +21,12 @@
 // grid as a rectangle; `descriptions` the stripe descriptions read so far,
 // kept by the caller for the whole map. Numbers the map's rivers and roads
 // by their places, raises every link's Parts to at least 8, and may change
-// a link's Desc to the description it was joined with. False, at once, only
-// when a link's description cannot be loaded; links that cannot be joined
-// are left out.
+// a link's Desc to the description it was joined with. A link whose shape
+// asks more than a map needs (LinkLimits.h) is refused before it takes any
+// end, and a path that is too long or leaves the map is not laid. False, at
+// once, only when a link's description cannot be loaded; links that cannot
+// be joined are left out, each with a line on the debugger that names it
+// and says why.
 bool AddGraphLinks(CMapInfo& map, SRMGraph& graph, std::vector<SRMPlacedPatch>& patches,
                    CRMLayoutGraph& layout, const SVAGradient& roadLevel, const SIntRect& altitudeRect,
                    CTRecordCache<SVectorStripeObjectDesc>& descriptions);

@@ -50,9 +50,16 @@ CRefPtr<IImage> ComposeMiniMapPicture(const SDecoratedLayers& decorated,
     if (images == nullptr || output.Size.x <= 0 || output.Size.y <= 0)
         return nullptr;
     const uint32_t threshold = GetAlphaThreshold(parameters);
+    // A layer is copied only when this picture changes it: the terrain, on
+    // which the others are stacked, and a layer that takes noise.
     CMiniMapLayers copies;
     for (size_t i = 0; i < copies.size(); ++i) {
-        copies[i] = decorated.layers[i]->Duplicate();
+        const bool changed =
+            i == static_cast<size_t>(MINIMAP_LAYER_TERRAIN) || !parameters.Layers[i].NoiseImage.empty();
+        if (changed)
+            copies[i] = decorated.layers[i]->Duplicate();
+        else
+            copies[i] = decorated.layers[i];
         if (!copies[i] ||
             !ApplyNoise(images, copies[i], parameters.Layers[i], seasonFolder, output.Size, threshold))
             return nullptr;

@@ -28,17 +28,27 @@ int TextureCoordinate(float value, int size) {
     return static_cast<int>(std::clamp(std::trunc(value), 0.0f, static_cast<float>(size)));
 }
 
-uint32_t MeanTileColour(const STileMapsDesc& maps, const CTextureAccessor& texture) {
+// The texture rectangle a tile map's four corners span. The corners run
+// round the tile's quad, so its diagonals cross at one point: the texels are
+// those between the smallest and the largest corner on each axis.
+SIntRect TileTextureRect(const STileMapsDesc& maps, const CTextureAccessor& texture) {
+    const std::array<CVec2, 4> corners = {maps.maps0, maps.maps1, maps.maps2, maps.maps3};
+    const auto [left, right] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [top, bottom] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
     const float width = static_cast<float>(texture.GetWidth());
     const float height = static_cast<float>(texture.GetHeight());
-    const int ax = TextureCoordinate(width * (maps.maps0.x + maps.maps2.x) / 2, texture.GetWidth());
-    const int ay = TextureCoordinate(height * (maps.maps0.y + maps.maps2.y) / 2, texture.GetHeight());
-    const int bx = TextureCoordinate(width * (maps.maps1.x + maps.maps3.x) / 2, texture.GetWidth());
-    const int by = TextureCoordinate(height * (maps.maps1.y + maps.maps3.y) / 2, texture.GetHeight());
+    return {TextureCoordinate(width * left, texture.GetWidth()),
+            TextureCoordinate(height * top, texture.GetHeight()),
+            TextureCoordinate(width * right, texture.GetWidth()),
+            TextureCoordinate(height * bottom, texture.GetHeight())};
+}
+
+uint32_t MeanTileColour(const STileMapsDesc& maps, const CTextureAccessor& texture) {
+    const SIntRect rect = TileTextureRect(maps, texture);
     std::array<uint64_t, 3> sums{};
     uint64_t count = 0;
-    for (int y = std::min(ay, by); y < std::max(ay, by); ++y) {
-        for (int x = std::min(ax, bx); x < std::max(ax, bx); ++x) {
+    for (int y = rect.y1; y < rect.y2; ++y) {
+        for (int x = rect.x1; x < rect.x2; ++x) {
             for (size_t channel = 0; channel < sums.size(); ++channel)
                 sums[channel] += GetChannel(texture[y][x], COLOUR_SHIFTS[channel]);
             ++count;

@@ -1,9 +1,12 @@
 #include "game/mapgen/placing/AddPatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "base/StringFormat.h"
 #include "base/TileConstants.h"
 #include "game/map/editing/MapEditing.h"
 
@@ -57,13 +60,33 @@ void CopyTiles(STerrainInfo& map, int x, int row, const STerrainInfo& patch) {
 }
 
 // A damaged patch may hold an altitude grid of any size, so only the cells
-// that lie in both grids are added.
+// that lie in both grids are added; a height that is no number, or that
+// would make one, is left out and counted.
 void AddHeights(STerrainInfo& map, int x, int row, const STerrainInfo& patch) {
     const int columns = std::min(patch.Altitudes.GetSizeX(), map.Altitudes.GetSizeX() - x);
     const int rows = std::min(patch.Altitudes.GetSizeY(), map.Altitudes.GetSizeY() - row);
-    for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < columns; ++i)
-            map.Altitudes(x + i, row + j).Height += patch.Altitudes(i, j).Height;
+    int refused = 0;
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            float& height = map.Altitudes(x + i, row + j).Height;
+            const float sum = height + patch.Altitudes(i, j).Height;
+            if (std::isfinite(sum))
+                height = sum;
+            else
+                ++refused;
+        }
+    }
+    if (refused > 0)
+        DebugTrace("AddPatch. %d heights that are no finite numbers left out.\n", refused);
+}
+
+// An object stands on the map when its position is finite and inside the
+// map's rectangle in object units.
+bool IsOnMap(const SLoadMapInfo& map, const CVec3& position) {
+    const float width = OBJECT_UNITS_PER_TILE * static_cast<float>(map.Terrain.tiles.GetSizeX());
+    const float height = OBJECT_UNITS_PER_TILE * static_cast<float>(map.Terrain.tiles.GetSizeY());
+    return position.x >= 0 && position.x < width && position.y >= 0 && position.y < height &&
+           std::isfinite(position.z);
 }
 
 void AppendStripes(std::vector<SVectorStripeObject>& map, const std::vector<SVectorStripeObject>& patch,
@@ -90,13 +113,23 @@ void NumberPatchObjects(const SLoadMapInfo& patch, int firstLinkID, CLinkTransla
         }
 }
 
-void AppendObjects(std::vector<SMapObjectInfo>& map, const std::vector<SMapObjectInfo>& patch,
-                   const SShift& shift, int& linkID, CLinkTranslation& links) {
+// An object off the map or at no number is left out, with a line on the
+// debugger; its LinkID is used up all the same, so that the others keep
+// theirs.
+void AppendObjects(SLoadMapInfo& map, std::vector<SMapObjectInfo>& objects,
+                   const std::vector<SMapObjectInfo>& patch, const SShift& shift, int& linkID,
+                   CLinkTranslation& links) {
     for (const SMapObjectInfo& object : patch) {
-        SMapObjectInfo& copy = map.emplace_back(object);
+        SMapObjectInfo copy = object;
         shift.Apply(copy.Position);
         copy.Link.LinkID = linkID++;
         copy.Link.LinkWith = links.Translate(object.Link.LinkWith);
+        if (IsOnMap(map, copy.Position)) {
+            objects.push_back(std::move(copy));
+            continue;
+        }
+        DebugTrace("AddPatch. Object \"%s\" at (%g, %g, %g) is off the map and left out.\n",
+                   object.Name.c_str(), copy.Position.x, copy.Position.y, copy.Position.z);
     }
 }
 
@@ -159,8 +192,8 @@ bool AddPatch(SLoadMapInfo& map, int x, int y, const SLoadMapInfo& patch) {
     int linkID = RenumberMapLinks(map);
     CLinkTranslation links;
     NumberPatchObjects(patch, linkID, links);
-    AppendObjects(map.Objects, patch.Objects, objectShift, linkID, links);
-    AppendObjects(map.ScenarioObjects, patch.ScenarioObjects, objectShift, linkID, links);
+    AppendObjects(map, map.Objects, patch.Objects, objectShift, linkID, links);
+    AppendObjects(map, map.ScenarioObjects, patch.ScenarioObjects, objectShift, linkID, links);
     AppendLinkRecords(map, patch, objectShift, links);
 
     patch.ReinforcementGroup.Reinforcements.ForEach([&map](int key, const SReinforcementGroup& group) {

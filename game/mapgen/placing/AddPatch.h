@@ -19,5 +19,7 @@ constexpr float OBJECT_UNITS_PER_TILE = 64.0f;
 // The patch with its first tile column at column x and its near edge y rows
 // above the map's near edge. False, with the map unchanged, for a negative
 // offset or a patch that reaches past the map's tile grid. Of the altitude
-// grids only the cells that lie in both are added.
+// grids only the cells that lie in both are added. Objects whose position is
+// no finite number or lies off the map, and heights that are no finite
+// numbers or would make one, are left out with a line on the debugger.
 bool AddPatch(SLoadMapInfo& map, int x, int y, const SLoadMapInfo& patch);

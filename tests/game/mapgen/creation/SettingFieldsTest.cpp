@@ -40,4 +40,27 @@ TEST(SettingFieldsTest, HugeWeightsWrapAsTheRecordsSumThem) {
     EXPECT_EQ(fields.Weights, (std::vector<int32_t>{MAX, -2, -1}));
 }
 
+// A setting file may hold any number of fields: sixty thousand, half of
+// them repeating the template's in other cases, merge in one pass.
+TEST(SettingFieldsTest, ManyFieldsMergeByTheirLoweredNames) {
+    constexpr int32_t COUNT = 60000;
+    CTWeightVector<std::string> fields;
+    CTWeightVector<std::string> setting;
+    for (int32_t i = 0; i < COUNT; ++i) {
+        fields.Elements.push_back("field" + std::to_string(2 * i));
+        fields.Weights.push_back(i + 1);
+        setting.Elements.push_back((i % 2 == 0 ? "FIELD" : "Field") + std::to_string(i));
+        setting.Weights.push_back(2 * (i + 1));
+    }
+    CTWeightVector<std::string> expected = fields;
+    for (int32_t i = 1; i < COUNT; i += 2) {
+        // Odd names are new; each weighs 2, after the template's COUNT.
+        expected.Elements.push_back(setting.Elements[static_cast<size_t>(i)]);
+        expected.Weights.push_back(expected.Weights.back() + 2);
+    }
+    MergeSettingFields(setting, fields);
+    EXPECT_EQ(fields.Elements, expected.Elements);
+    EXPECT_EQ(fields.Weights, expected.Weights);
+}
+
 }  // namespace

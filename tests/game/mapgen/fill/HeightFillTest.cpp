@@ -8,6 +8,7 @@
 
 #include "game/map/heights/HeightGrid.h"
 #include "tests/game/mapgen/fill/FillTestSupport.h"
+#include "tests/support/DebugOutputCapture.h"
 
 namespace {
 
@@ -122,6 +123,28 @@ TEST_F(HeightFillTest, ARegionOffTheMapGivesFalse) {
     vRegion = TileRect(HEIGHT_MAP_TILES, 0, HEIGHT_MAP_TILES + 5, 5);
     EXPECT_FALSE(Fill({2, 2}, 0.5f));
     EXPECT_EQ(oRandom.pRandom->Draws(), 0u);
+}
+
+// A field set may ask for any pattern size: past the cap the sizes are
+// left out, so the patterns are those of the capped range, draw for draw.
+TEST(HeightFillBoundTest, PatternSizesPastTheCapAreLeftOut) {
+    constexpr int TILES = 160;
+    const CPolygon region = TileRect(70, 70, 90, 90);
+    // Picks pattern 70 of the capped 64 (half 7), raising; of the 80 the
+    // grid alone would allow, half 71, which never fits.
+    const auto fill = [&](const SIntPoint& sizes) {
+        CScriptedRandomSlot random;
+        random.pRandom->SetScript({70});
+        CMapInfo map = MakeFillMap(TILES, TILES);
+        EXPECT_TRUE(FillHeights(map, region, {}, FlatProfile(), sizes, 1.0f, nullptr));
+        return map.Terrain.Altitudes;
+    };
+    CDebugOutputCapture output;
+    const CAltitudeGrid asked = fill({1, 1000000});
+    EXPECT_EQ(output.Text(), "FillHeights. Pattern sizes past 128 left out of 2 to 2000000.\n");
+    const CAltitudeGrid capped = fill({1, MAX_HEIGHT_PATTERN_HALF});
+    EXPECT_EQ(asked, capped);
+    EXPECT_NE(asked, MakeFillMap(TILES, TILES).Terrain.Altitudes);
 }
 
 }  // namespace

@@ -107,6 +107,19 @@ TEST_F(RoughenPolygonTest, OpenPolylineKeepsItsEnds) {
     EXPECT_EQ(output.back().y, 260);
 }
 
+// Without a minimum length every segment doubles every pass: 24 passes
+// would make 2^24 points of one segment.
+TEST_F(RoughenPolygonTest, RefusesToGrowPastItsLimit) {
+    pRandom->SetScript({SIDE_PLUS, CScriptedRandomGen::Fraction(0.5), CScriptedRandomGen::Fraction(0)});
+    std::vector<CVec2> output = {{7, 7}};
+    EXPECT_FALSE(RoughenPolygon({{0, 0}, {1048576, 0}}, 24, 0.5f, {0, 0}, output, 0.0f, 1e7f, false));
+    ASSERT_EQ(output.size(), 1u);
+    EXPECT_EQ(output[0].x, 7);
+    // Nineteen passes stay within the limit.
+    EXPECT_TRUE(RoughenPolygon({{0, 0}, {1048576, 0}}, 19, 0.5f, {0, 0}, output, 0.0f, 1e7f, false));
+    EXPECT_EQ(output.size(), (size_t{1} << 19) + 1);
+}
+
 TEST(RoughenPolygonWithoutGeneratorTest, RefusesAndLeavesTheOutput) {
     CRegistrySlot noRandom(SINGLETON_RANDOM_GEN, nullptr);
     std::vector<CVec2> output = {{7, 7}};

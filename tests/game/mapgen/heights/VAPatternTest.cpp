@@ -164,6 +164,12 @@ TEST(VAPatternTest, XMLGridSizesAndRowsAreChecked) {
         {"a side above 4096", "<item size_x=\"4097\" size_y=\"1\"/>" + Row({HEX_1}), 0, {}},
         {"a negative side", "<item size_x=\"-1\" size_y=\"2\"/>" + Row({HEX_1}), 0, {}},
         {"no sizes", "<item/>" + Row({HEX_1}), 0, {}},
+        // The grid would take more than the file's rows hold.
+        {"fewer than half the rows", "<item size_x=\"2\" size_y=\"4096\"/>" + Row({HEX_1, HEX_2}), 0, {}},
+        {"rows without their floats",
+         "<item size_x=\"4096\" size_y=\"3\"/>" + Row({}) + Row({}) + Row({HEX_1}),
+         0,
+         {}},
     };
     for (const SCase& test : cases) {
         const SVAPattern read = ReadXMLGrid(test.items);

@@ -162,6 +162,16 @@ TEST_F(BorderShadowEmbossTest, AnEvenlyCoveredPictureEmbossesToGrey) {
     }
 }
 
+// The widest filter minimap.xml may ask for, over a layer of a large map:
+// its blur runs in time that does not grow with the filter's size.
+TEST_F(BorderShadowEmbossTest, TheWidestFilterOverALargeLayerStillEmbosses) {
+    constexpr int WIDTH = 1024;
+    constexpr int HEIGHT = 768;
+    CRefPtr<IImage> emboss = CreateEmbossImage(Filled(WIDTH, HEIGHT, IN), 5, 7, 255, 0x80);
+    ASSERT_TRUE(emboss);
+    EXPECT_EQ(PixelsOf(emboss), std::vector<uint32_t>(static_cast<size_t>(WIDTH * HEIGHT), GREY));
+}
+
 TEST_F(BorderShadowEmbossTest, AnEdgeFacingTheOffsetIsLitAndTheOtherShaded) {
     // With a filter of 1 the mask is not blurred: inside 0, outside 255.
     const struct {

@@ -95,6 +95,29 @@ TEST_F(FiltersTest, AKernelWithoutACentreOrWeightIsRefused) {
     }
 }
 
+// The box filter is the convolution with a kernel of ones, pixel for
+// pixel, for windows narrower and wider than the picture.
+TEST_F(FiltersTest, TheBoxFilterIsTheConvolutionWithOnes) {
+    std::vector<uint32_t> pixels(13 * 7);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint32_t>(i * 2654435761u);
+    for (const int size : {1, 3, 5, 9, 15, 31}) {
+        SCOPED_TRACE(size);
+        CRefPtr<IImage> boxed = Picture(13, pixels);
+        CRefPtr<IImage> convolved = Picture(13, pixels);
+        ASSERT_TRUE(ApplyBoxFilter(boxed, size));
+        ASSERT_TRUE(
+            ApplyFilter(convolved, Kernel(size, std::vector<int32_t>(static_cast<size_t>(size * size), 1))));
+        EXPECT_EQ(PixelsOf(boxed), PixelsOf(convolved));
+    }
+    for (const int size : {0, 2, -1, MAX_BOX_FILTER_SIZE + 2}) {
+        SCOPED_TRACE(size);
+        CRefPtr<IImage> image = Picture(13, pixels);
+        EXPECT_FALSE(ApplyBoxFilter(image, size));
+        EXPECT_EQ(PixelsOf(image), pixels);
+    }
+}
+
 struct SModulateCase {
     const char* name;
     std::vector<uint32_t> pixels;  // three in a row

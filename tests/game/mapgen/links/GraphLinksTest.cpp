@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "kavio/ISingleton.h"
 #include "tests/game/mapgen/links/Descriptions.h"
 #include "tests/game/mapgen/links/PatchMaps.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/MainStorageFolder.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/ScriptedRandomGen.h"
@@ -253,10 +256,94 @@ TEST(GraphLinksTest, LinksThatCannotBeJoinedAreLeftOut) {
         SCOPED_TRACE(c.what);
         CPatchPair fresh;
         c.damage(fresh);
+        CDebugOutputCapture output;
         EXPECT_TRUE(fresh.Join({c.link}));
         EXPECT_TRUE(fresh.NewRoadNames().empty());
         EXPECT_TRUE(fresh.oLayout.GetLinks().empty());
         EXPECT_EQ(fresh.pRandom->Draws(), c.draws);
+        EXPECT_EQ(output.Text().find("AddGraphLinks. Link 0 (road "), 0u) << output.Text();
+        EXPECT_NE(output.Text().find(") left out: "), std::string::npos) << output.Text();
+    }
+}
+
+TEST(GraphLinksTest, OnlyTheLinksLeftOutAreTold) {
+    CPatchPair t;
+    CDebugOutputCapture output;
+    // Two pairs of road ends: the third road link finds none.
+    ASSERT_TRUE(t.Join({Link("roads\\gravel"), Link("roads\\dirt"), Link("roads\\mud", 1, 0)}));
+    EXPECT_EQ(t.NewRoadNames().size(), 2u);
+    EXPECT_EQ(
+        output.Text(),
+        "AddGraphLinks. Link 2 (road 1-0, \"roads\\mud\") left out: no free ends of its kind to match.\n");
+}
+
+// A link's shape decides how many points its path gets: one asking for more
+// than a map needs is refused before it draws or takes an end, and the
+// ends stay for the links after it.
+TEST(GraphLinksTest, LinksAskingForMoreThanAMapNeedsAreRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        std::function<void(SRMGraphLink&)> shape;
+        const char* reason;
+    } cases[] = {
+        {"endless arcs without a minimum length",
+         [](SRMGraphLink& l) {
+             l.Parts = 200000;
+             l.MinLength = 0;
+         },
+         "Parts 200000 is more than 360"},
+        {"arcs of more than a point a degree", [](SRMGraphLink& l) { l.Parts = 361; },
+         "Parts 361 is more than 360"},
+        {"no minimum length", [](SRMGraphLink& l) { l.MinLength = 0; }, "MinLength 0 is below 30"},
+        {"a minimum length that is no number", [&](SRMGraphLink& l) { l.MinLength = nan; }, "MinLength nan"},
+        {"an endless minimum length", [&](SRMGraphLink& l) { l.MinLength = inf; }, "MinLength inf"},
+        {"an endless radius", [&](SRMGraphLink& l) { l.Radius = inf; }, "Radius inf"},
+        {"a negative radius", [](SRMGraphLink& l) { l.Radius = -1; }, "Radius -1"},
+        {"a radius past the map", [](SRMGraphLink& l) { l.Radius = 1e30f; }, "Radius 1e+30"},
+        {"a margin past the segment", [](SRMGraphLink& l) { l.Distance = 1e30f; }, "Distance 1e+30"},
+        {"a margin that is no number", [&](SRMGraphLink& l) { l.Distance = nan; }, "Distance nan"},
+        {"a push far off the segment", [](SRMGraphLink& l) { l.Disturbance = 1e30f; }, "Disturbance 1e+30"},
+        {"a push that is no number", [&](SRMGraphLink& l) { l.Disturbance = nan; }, "Disturbance nan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPatchPair t;
+        SRMGraphLink hostile = Link("roads\\gravel");
+        c.shape(hostile);
+        CDebugOutputCapture output;
+        ASSERT_TRUE(t.Join({hostile, Link("roads\\gravel")}));
+        EXPECT_EQ(t.NewRoadNames(), std::vector<std::string>{"roads\\gravel"});
+        EXPECT_EQ(t.pRandom->Draws(), 1u);
+        EXPECT_EQ(output.Text().find("AddGraphLinks. Link 0 (road 0-1, \"roads\\gravel\") left out: "), 0u)
+            << output.Text();
+        EXPECT_NE(output.Text().find(c.reason), std::string::npos) << output.Text();
+    }
+}
+
+// Ends read from a patch map are not trusted: a path through a point that
+// is no number, or off the map, is not laid.
+TEST(GraphLinksTest, PathsThatAreNoNumbersOrLeaveTheMapAreNotLaid) {
+    const struct {
+        const char* what;
+        float y;
+        const char* reason;
+    } cases[] = {
+        {"no number", std::numeric_limits<float>::quiet_NaN(), "nan), off the map"},
+        {"far below the map", -1e6f, "off the map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPatchPair t;
+        for (SVectorStripeObject& road : t.oMap.Terrain.Roads)
+            for (CVec3& point : road.ControlPoints)
+                point.y = c.y;
+        CDebugOutputCapture output;
+        ASSERT_TRUE(t.Join({Link("roads\\gravel")}));
+        EXPECT_TRUE(t.NewRoadNames().empty());
+        EXPECT_TRUE(t.oLayout.GetLinks().empty());
+        EXPECT_NE(output.Text().find(c.reason), std::string::npos) << output.Text();
     }
 }
 

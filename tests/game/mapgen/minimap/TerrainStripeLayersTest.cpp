@@ -16,7 +16,11 @@ namespace {
 
 using TerrainLayerTest = CMiniMapLayerTest;
 
-STileMapsDesc TileMaps(CVec2 first, CVec2 second) { return {first, second, first, second}; }
+// A tile's texture quad as a tileset gives it: its corners in turn round
+// the rectangle between two of them, starting at the first.
+STileMapsDesc TileMaps(CVec2 first, CVec2 second) {
+    return {first, {second.x, first.y}, second, {first.x, second.y}};
+}
 
 // A 4 by 2 texture: the left 2 by 2 block averages to (25, 2, 100) with
 // remainders dropped, the right block is (200, 50, 7).
@@ -38,9 +42,13 @@ TEST_F(TerrainLayerTest, TilesTakeTheMeanColourOfTheirTextureRectangle) {
         TileMaps({0.25f, 0.5f}, {0.25f, 0.5f}),  // empty rectangle
         TileMaps({0.5f, 0.0f}, {3.0f, 1.0f}),    // right block, reaching past the texture
     };
+    // The left block's corners as the sample's tileset runs them, from its
+    // far corner round the other way.
+    const STileMapsDesc leftBlock = tileset.tilemaps[0];
+    tileset.tilemaps.push_back({leftBlock.maps2, leftBlock.maps1, leftBlock.maps0, leftBlock.maps3});
     CTArray2D<uint16_t> tiles;
     tiles.SetSizes(MAP_TILES, MAP_TILES);
-    const uint16_t firstRows[2][MAP_TILES] = {{0, 1, 0x0100, 2}, {3, 9, 1, 0}};
+    const uint16_t firstRows[2][MAP_TILES] = {{0, 1, 0x0100, 2}, {3, 9, 1, 4}};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < MAP_TILES; ++x)
             tiles(x, y) = firstRows[y][x];

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
 #include "base/TileConstants.h"
+#include "tests/support/DebugOutputCapture.h"
 
 namespace {
 
@@ -273,6 +275,54 @@ TEST(AddPatchTest, APatchThatDoesNotFitLeavesTheMapUnchanged) {
         EXPECT_TRUE(map.NamedPoints.empty());
         EXPECT_TRUE(map.AIGeneral.Sides.empty());
     }
+}
+
+// A patch file may hold any float: objects at no number or off the map,
+// and heights at no number, are left out and told, never copied in.
+TEST(AddPatchTest, ObjectsOffTheMapAndHeightsThatAreNoNumbersAreLeftOut) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    SLoadMapInfo map = Grid(4, 4, 0, 1.0f);
+    SLoadMapInfo patch = Grid(2, 2, 0, 2.0f);
+    patch.Terrain.Altitudes(0, 0).Height = inf;
+    patch.Terrain.Altitudes(1, 0).Height = nan;
+    patch.Terrain.Altitudes(2, 0).Height = std::numeric_limits<float>::max();
+    map.Terrain.Altitudes(4, 2).Height = std::numeric_limits<float>::max();
+    // Patch positions move by 128 across and none up.
+    patch.Objects = {Object(0, 0, {10, 10, 0}),   Object(0, 0, {nan, inf, 0}),
+                     Object(0, 0, {-129, 10, 0}), Object(0, 0, {127.5f, 255, 0}),
+                     Object(0, 0, {10, 256, 0}),  Object(0, 0, {10, 10, inf})};
+    patch.ScenarioObjects = {Object(0, 0, {-1e30f, 0, 0}), Object(0, 0, {0, 0, 0})};
+    CDebugOutputCapture output;
+    ASSERT_TRUE(AddPatch(map, 2, 0, patch));
+    ASSERT_EQ(map.Objects.size(), 2u);
+    ExpectPoint(map.Objects[0].Position, {138, 10, 0});
+    ExpectPoint(map.Objects[1].Position, {255.5f, 255, 0});
+    // The left-out objects use up their LinkIDs all the same.
+    EXPECT_EQ(LinkIDs(map.Objects), (std::vector<int>{1, 4}));
+    ASSERT_EQ(map.ScenarioObjects.size(), 1u);
+    EXPECT_EQ(map.ScenarioObjects[0].Link.LinkID, 8);
+    for (int j = 0; j < 5; ++j) {
+        for (int i = 0; i < 5; ++i) {
+            const bool covered = i >= 2 && j >= 2;
+            const bool refused = (j == 2 && i <= 4);
+            const float expected = !covered  ? 1.0f
+                                   : refused ? (i == 4 ? std::numeric_limits<float>::max() : 1.0f)
+                                             : 3.0f;
+            EXPECT_EQ(map.Terrain.Altitudes(i, j).Height, expected) << i << "," << j;
+        }
+    }
+    EXPECT_NE(output.Text().find("AddPatch. 3 heights that are no finite numbers left out.\n"),
+              std::string::npos)
+        << output.Text();
+    EXPECT_NE(output.Text().find("Object \"object\" at (nan, inf, 0) is off the map and left out."),
+              std::string::npos)
+        << output.Text();
+    size_t told = 0;
+    for (size_t at = output.Text().find("left out"); at != std::string::npos;
+         at = output.Text().find("left out", at + 1))
+        ++told;
+    EXPECT_EQ(told, 6u);
 }
 
 }  // namespace
