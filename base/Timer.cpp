@@ -10,6 +10,11 @@ namespace {
 
 double secondsPerTick = 1.0;
 
+// The ticks are the monotonic clock's own, whose rate the pass only confirms:
+// a tenth of the 100 ms a time-stamp counter needed is plenty, and every
+// start of the program waits for it.
+constexpr DWORD CALIBRATION_PASS_MS = 10;
+
 // The millisecond count is divided by 1024 on purpose: the pass only has to
 // agree with the performance counter to within 0.05 s.
 bool CountersAgree(const SCalibrationPass& pass, LONGLONG frequency) {
@@ -50,7 +55,7 @@ void CalibrateTicks() {
         uint64_t stamp;
         GetTicks(&stamp);
         QueryPerformanceCounter(&c0);
-        Sleep(100);
+        Sleep(CALIBRATION_PASS_MS);
         pass.ticks = GetElapsedSeconds(&stamp);
         QueryPerformanceCounter(&c1);
         pass.tickCount1 = GetTickCount();

@@ -18,7 +18,7 @@ double GetElapsedSeconds(uint64_t* stamp);
 
 double TicksToSeconds(int64_t ticks);
 
-// Runs at static initialisation; sleeps at least 100 ms per pass, and repeats
+// Runs at static initialisation; sleeps at least 10 ms per pass, and repeats
 // the pass until the millisecond count and the performance counter agree.
 void CalibrateTicks();
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -152,6 +153,19 @@ R WithWindow(HWND window, R otherwise, F use) {
     return found != nullptr ? use(*found) : otherwise;
 }
 
+// What Windows sends when a window it shows becomes the active one: the
+// window that was active hears that it no longer is, the application hears
+// that it has become active when none of its windows was, and the window
+// hears that it is. The game runs its frames at full speed only while its
+// window is active.
+void TellActivation(HWND window, HWND previous) {
+    if (previous != nullptr && IsWindow(previous))
+        SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(window));
+    else
+        SendMessageA(window, WM_ACTIVATEAPP, TRUE, 0);
+    SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+}
+
 // Adds a window record and gives its handle. Call with the lock held.
 HWND AddWindow(SWindowing& state, SWindow window) {
     const uintptr_t key = state.nextWindow++;
@@ -258,15 +272,23 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
 }
 
 BOOL ShowWindow(HWND window, int command) {
-    return WithWindow(window, FALSE, [command](SWindow& found) {
-        const BOOL wasVisible = found.visible ? TRUE : FALSE;
+    const bool activating = command == SW_SHOW || command == SW_SHOWNORMAL || command == SW_RESTORE;
+    std::optional<HWND> previous;
+    const BOOL wasVisible = WithWindow(window, FALSE, [&](SWindow& found) {
+        const BOOL visible = found.visible ? TRUE : FALSE;
         found.visible = command != SW_HIDE;
         if (command == SW_MINIMIZE)
             found.iconic = true;
         else if (command == SW_RESTORE || command == SW_SHOWNORMAL)
             found.iconic = false;
-        return wasVisible;
+        const bool topLevel = found.parent == nullptr || Key(found.parent) == DESKTOP_WINDOW;
+        if (activating && topLevel && State().foreground != window)
+            previous = std::exchange(State().foreground, window);
+        return visible;
     });
+    if (previous)
+        TellActivation(window, *previous);
+    return wasVisible;
 }
 
 BOOL UpdateWindow(HWND window) { return IsWindow(window); }

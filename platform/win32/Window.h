@@ -12,11 +12,14 @@
 // close handling, posting, peeking (with or without removal, filtered by
 // window and message range), blocking GetMessageA, WM_QUIT delivered after
 // the other posted messages, the foreground window, FindWindowA by class and
-// title. Dropped: painting, input devices and keyboard translation, sent
-// messages between threads (SendMessageA calls the procedure at once),
-// icons and cursors (null), windows of other processes (FindWindowA finds
-// this process's windows only), messages that Windows itself generates when
-// a window is shown, activated or moved.
+// title, and the activation of a top-level window that ShowWindow shows,
+// restores or shows normally: it becomes the foreground window and it, the
+// window it replaces and the application are told (WM_ACTIVATE,
+// WM_ACTIVATEAPP). Dropped: painting, input devices and keyboard
+// translation, sent messages between threads (SendMessageA calls the
+// procedure at once), icons and cursors (null), windows of other processes
+// (FindWindowA finds this process's windows only), the other messages that
+// Windows itself generates when a window is shown, activated or moved.
 
 #include <cstdint>
 #include <vector>

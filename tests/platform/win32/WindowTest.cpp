@@ -196,6 +196,55 @@ TEST_F(WindowTest, ShowingMinimisingAndRestoring) {
     EXPECT_EQ(GetForegroundWindow(), nullptr);
 }
 
+// As Windows does, a top-level window shown becomes the active one, and the
+// windows concerned are told; children, minimising and hiding activate
+// nothing, nor does showing the active window again.
+TEST_F(WindowTest, ShowingATopLevelWindowActivatesIt) {
+    HWND first = Create("first");
+    HWND second = Create("second");
+    HWND child = CreateWindowExA(0, sClassName.c_str(), "child", WS_CHILD, 0, 0, 10, 10, first, nullptr,
+                                 nullptr, nullptr);
+    vWindows.push_back(child);
+    const auto received = [] {
+        std::vector<MSG> taken = Received();
+        Received().clear();
+        return taken;
+    };
+    const auto same = [](const std::vector<MSG>& got, const std::vector<MSG>& expected) {
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].hwnd, expected[i].hwnd) << i;
+            EXPECT_EQ(got[i].message, expected[i].message) << i;
+            EXPECT_EQ(got[i].wParam, expected[i].wParam) << i;
+            EXPECT_EQ(got[i].lParam, expected[i].lParam) << i;
+        }
+    };
+    const auto handle = [](HWND window) { return reinterpret_cast<LPARAM>(window); };
+    received();
+
+    ShowWindow(child, SW_SHOW);
+    ShowWindow(first, SW_MINIMIZE);
+    ShowWindow(first, SW_HIDE);
+    same(received(), {});
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+
+    ShowWindow(first, SW_SHOW);
+    same(received(), {{first, WM_ACTIVATEAPP, TRUE, 0, 0, {}}, {first, WM_ACTIVATE, WA_ACTIVE, 0, 0, {}}});
+    EXPECT_EQ(GetForegroundWindow(), first);
+    ShowWindow(first, SW_RESTORE);
+    same(received(), {});
+
+    ShowWindow(second, SW_SHOWNORMAL);
+    same(received(), {{first, WM_ACTIVATE, WA_INACTIVE, handle(second), 0, {}},
+                      {second, WM_ACTIVATE, WA_ACTIVE, handle(first), 0, {}}});
+    EXPECT_EQ(GetForegroundWindow(), second);
+
+    DestroyWindow(second);
+    received();
+    ShowWindow(first, SW_RESTORE);
+    same(received(), {{first, WM_ACTIVATEAPP, TRUE, 0, 0, {}}, {first, WM_ACTIVATE, WA_ACTIVE, 0, 0, {}}});
+}
+
 TEST_F(WindowTest, SetWindowPosMovesSizesAndShows) {
     HWND window = Create();
     EXPECT_TRUE(SetWindowPos(window, HWND_NOTOPMOST, 10, 20, 300, 200, 0));
