@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "platform/d3d8/gl/device/GLDevice.h"
 
@@ -13,8 +12,8 @@ constexpr DWORD OPAQUE_BLACK = 0xFF000000;
 
 // Writes the frame into the locked surface with its top left corner at
 // position, cut to the surface; the rest of the surface turns opaque black.
-void PlaceFrame(const CFrontImage& frame, const std::vector<DWORD>& pixels, const D3DLOCKED_RECT& locked,
-                const D3DSURFACE_DESC& surface) {
+// The frame is read straight into the surface's rows, with no copy between.
+void PlaceFrame(const CFrontImage& frame, const D3DLOCKED_RECT& locked, const D3DSURFACE_DESC& surface) {
     // 64 bits: a far-off destination must not overflow the corner's sums.
     const int64_t frameLeft = frame.Position().x;
     const int64_t frameTop = frame.Position().y;
@@ -24,14 +23,16 @@ void PlaceFrame(const CFrontImage& frame, const std::vector<DWORD>& pixels, cons
     const int64_t right = std::clamp<int64_t>(frameLeft + frame.Width(), 0, width);
     const int64_t top = std::clamp<int64_t>(frameTop, 0, height);
     const int64_t bottom = std::clamp<int64_t>(frameTop + frame.Height(), 0, height);
+    auto* bits = static_cast<BYTE*>(locked.pBits);
     for (int64_t y = 0; y < height; ++y) {
-        DWORD* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+        DWORD* row = reinterpret_cast<DWORD*>(bits + y * locked.Pitch);
         std::fill(row, row + width, OPAQUE_BLACK);
-        if (y >= top && y < bottom && left < right) {
-            const DWORD* source = pixels.data() + (y - frameTop) * frame.Width();
-            std::copy(source + (left - frameLeft), source + (right - frameLeft), row + left);
-        }
     }
+    if (left < right && top < bottom)
+        frame.ReadPixels(static_cast<int>(left - frameLeft), static_cast<int>(top - frameTop),
+                         static_cast<int>(right - left), static_cast<int>(bottom - top),
+                         bits + top * locked.Pitch + left * static_cast<int64_t>(sizeof(DWORD)),
+                         locked.Pitch);
 }
 
 }  // namespace
@@ -87,7 +88,7 @@ HRESULT CGLDevice::GetFrontBuffer(IDirect3DSurface8* destination) {
     if (FAILED(destination->LockRect(&locked, nullptr, 0)))
         return D3DERR_INVALIDCALL;
     pWindow->MakeCurrent();
-    PlaceFrame(*pFrontImage, pFrontImage->ReadPixels(), locked, surface);
+    PlaceFrame(*pFrontImage, locked, surface);
     destination->UnlockRect();
     BindTarget();
     return D3D_OK;

@@ -46,20 +46,22 @@ void CFrontImage::Capture(const CBackBuffer& backBuffer, POINT position) {
     glBlitFramebuffer(0, 0, nWidth, nHeight, 0, 0, nWidth, nHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
-std::vector<DWORD> CFrontImage::ReadPixels() const {
-    std::vector<DWORD> pixels(static_cast<size_t>(nWidth) * nHeight);
+void CFrontImage::ReadPixels(int left, int top, int width, int height, BYTE* destination, int pitch) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, nFramebuffer);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, pitch / static_cast<int>(sizeof(DWORD)));
+    // GL counts rows from the bottom and hands the lowest first: read
+    // straight into the destination, then turn the rows over in place.
+    glReadPixels(left, nHeight - top - height, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 destination);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, nWidth, nHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
-    // GL's first row is the bottom one.
-    const size_t rowLength = nWidth;
-    for (size_t top = 0, bottom = nHeight - 1; top < bottom; ++top, --bottom)
-        std::swap_ranges(pixels.begin() + top * rowLength, pixels.begin() + (top + 1) * rowLength,
-                         pixels.begin() + bottom * rowLength);
+    const auto row = [&](int y) {
+        return reinterpret_cast<DWORD*>(destination + static_cast<ptrdiff_t>(y) * pitch);
+    };
+    for (int upper = 0, lower = height - 1; upper < lower; ++upper, --lower)
+        std::swap_ranges(row(upper), row(upper) + width, row(lower));
     constexpr DWORD OPAQUE = 0xFF000000;
-    for (DWORD& pixel : pixels)
-        pixel |= OPAQUE;
-    return pixels;
+    for (int y = 0; y < height; ++y)
+        std::for_each(row(y), row(y) + width, [](DWORD& pixel) { pixel |= OPAQUE; });
 }

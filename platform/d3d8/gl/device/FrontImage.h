@@ -4,7 +4,6 @@
 // it without the ramp. It remembers where on the screen it was presented.
 
 #include <memory>
-#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -25,8 +24,11 @@ public:
     // Copies the back buffer, taking its size; position is the frame's top
     // left corner on the screen.
     void Capture(const CBackBuffer& backBuffer, POINT position);
-    // Width * height pixels, top row first, as A8R8G8B8 with alpha 0xFF.
-    std::vector<DWORD> ReadPixels() const;
+    // The frame's area from (left, top), `width` by `height` pixels, into
+    // rows `pitch` bytes apart from `destination`, top row first, as
+    // A8R8G8B8 with alpha 0xFF. The area lies inside the frame; the pitch is
+    // a whole number of pixels.
+    void ReadPixels(int left, int top, int width, int height, BYTE* destination, int pitch) const;
 
     GLuint Texture() const { return nTexture; }
     GLuint Framebuffer() const { return nFramebuffer; }
