@@ -94,20 +94,25 @@ double Loudness(const SRecording& recording, size_t from, double startSeconds, d
     return Measure(recording, {frame(startSeconds), frame(startSeconds + seconds)}).Loudness();
 }
 
+// Runs the current test again in a child process with `role` set, playing
+// through OpenAL Soft's wave writer, and reads back what it mixed.
+std::optional<SRecording> RecordInChild(const char* role) {
+    CTempFolder folder;
+    const auto output = folder.Path() / "mix.wav";
+    folder.Write("alsoft.conf", WaveWriterConfig(output));
+    const int exitCode = RunCurrentTestAlone({"ALSOFT_CONF=" + (folder.Path() / "alsoft.conf").string(),
+                                              "ALSOFT_DRIVERS=wave", std::string(role) + "=1"},
+                                             std::chrono::seconds(60));
+    EXPECT_EQ(exitCode, 0) << "the playing process failed; its output is above";
+    return exitCode == 0 ? ReadRecording(output) : std::nullopt;
+}
+
 TEST(StreamsListening, AMelodyFadesOutAndTheQueuedOneFollows) {
     if (std::getenv(PLAYING_MELODIES) != nullptr) {
         PlayMelodies();
         return;
     }
-    CTempFolder folder;
-    const auto output = folder.Path() / "mix.wav";
-    folder.Write("alsoft.conf", WaveWriterConfig(output));
-    ASSERT_EQ(RunCurrentTestAlone({"ALSOFT_CONF=" + (folder.Path() / "alsoft.conf").string(),
-                                   "ALSOFT_DRIVERS=wave", std::string(PLAYING_MELODIES) + "=1"},
-                                  std::chrono::seconds(60)),
-              0)
-        << "the playing process failed; its output is above";
-    const auto recording = ReadRecording(output);
+    const std::optional<SRecording> recording = RecordInChild(PLAYING_MELODIES);
     ASSERT_TRUE(recording);
     const std::vector<SBurst> bursts = FindBursts(*recording);
     std::ostringstream found;
@@ -210,15 +215,7 @@ TEST(StreamsListening, ALoopedMelodyLoopsWithoutAGap) {
         PlayLoopedMelody();
         return;
     }
-    CTempFolder folder;
-    const auto output = folder.Path() / "mix.wav";
-    folder.Write("alsoft.conf", WaveWriterConfig(output));
-    ASSERT_EQ(RunCurrentTestAlone({"ALSOFT_CONF=" + (folder.Path() / "alsoft.conf").string(),
-                                   "ALSOFT_DRIVERS=wave", std::string(LOOPING_MELODY) + "=1"},
-                                  std::chrono::seconds(60)),
-              0)
-        << "the playing process failed; its output is above";
-    const auto recording = ReadRecording(output);
+    const std::optional<SRecording> recording = RecordInChild(LOOPING_MELODY);
     ASSERT_TRUE(recording);
     const auto [silence, span] = LongestSilence(*recording);
     const double rate = recording->rate;

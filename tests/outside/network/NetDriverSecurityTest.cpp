@@ -215,15 +215,9 @@ TEST_F(NetDriverSecurityTest, AClientRefusesAConnectionNobodyIntroduced) {
     EXPECT_EQ(heard[0].packet, "still here");
 }
 
-// A member's greeting that overtakes the host's word that the member comes
-// (the word's datagram lost and resent) waits for that word.
-TEST_F(NetDriverSecurityTest, AGreetingAheadOfItsIntroductionWaitsForIt) {
-    constexpr uint64_t TOKEN = 0x0123'4567'89ab'cdef;
-    CStranger host;
-    CStranger member;
-    ASSERT_TRUE(host.IsMade());
-    ASSERT_TRUE(member.IsMade());
-    CRefPtr<INetDriver> client = new CNetDriver;
+// Starts `client` on the game's port and has it join `host`, which welcomes
+// it as a member.
+void JoinStranger(const CRefPtr<INetDriver>& client, CStranger& host) {
     ASSERT_TRUE(client->Init(SECURITY_GAME_VERSION, NET_GAME_PORT, true));
     CRefPtr<CNetAddress> address = new CNetAddress;
     address->Resolve("127.0.0.1", host.Port());
@@ -233,9 +227,21 @@ TEST_F(NetDriverSecurityTest, AGreetingAheadOfItsIntroductionWaitsForIt) {
         return host.bConnected;
     }));
     host.Send(1, EncodeControl({CONTROL_WELCOME, 0, 0, 0}));
-    std::vector<SEventSeen> heard = Collect({client.Get()}, client, 1);
+    const std::vector<SEventSeen> heard = Collect({client.Get()}, client, 1);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].kind, NET_EVENT_CONNECTED);
+}
+
+// A member's greeting that overtakes the host's word that the member comes
+// (the word's datagram lost and resent) waits for that word.
+TEST_F(NetDriverSecurityTest, AGreetingAheadOfItsIntroductionWaitsForIt) {
+    constexpr uint64_t TOKEN = 0x0123'4567'89ab'cdef;
+    CStranger host;
+    CStranger member;
+    ASSERT_TRUE(host.IsMade());
+    ASSERT_TRUE(member.IsMade());
+    CRefPtr<INetDriver> client = new CNetDriver;
+    ASSERT_NO_FATAL_FAILURE(JoinStranger(client, host));
 
     member.Connect(host.PeerAddress(), SECURITY_GAME_VERSION);
     ASSERT_TRUE(PumpUntil({client.Get()}, [&] {
@@ -254,7 +260,7 @@ TEST_F(NetDriverSecurityTest, AGreetingAheadOfItsIntroductionWaitsForIt) {
     EXPECT_FALSE(member.bDisconnected);
 
     host.Send(1, Control(CONTROL_EXPECT, TOKEN));
-    heard.clear();
+    std::vector<SEventSeen> heard;
     PumpUntil({client.Get()}, [&] {
         host.Service();
         member.Service();
@@ -300,16 +306,7 @@ TEST_F(NetDriverSecurityTest, AMemberConnectsOnlyToPeersOfItsGame) {
     CStranger host;
     ASSERT_TRUE(host.IsMade());
     CRefPtr<INetDriver> client = new CNetDriver;
-    ASSERT_TRUE(client->Init(SECURITY_GAME_VERSION, NET_GAME_PORT, true));
-    CRefPtr<CNetAddress> address = new CNetAddress;
-    address->Resolve("127.0.0.1", host.Port());
-    ASSERT_TRUE(client->Connect(address, nullptr));
-    ASSERT_TRUE(PumpUntil({client.Get()}, [&] {
-        host.Service();
-        return host.bConnected;
-    }));
-    host.Send(1, EncodeControl({CONTROL_WELCOME, 0, 0, 0}));
-    ASSERT_EQ(Collect({client.Get()}, client, 1).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(JoinStranger(client, host));
 
     const int gamePort = std::stoi(std::getenv("OSTENVAL_NET_GAME_PORT"));
     const auto isPeerPort = [&](int port) { return port > gamePort && port <= gamePort + NET_PEER_PORTS; };
