@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/d3d8/gl/device/GammaBlit.h"
 #include "tests/platform/d3d8/D3D8TestSupport.h"
@@ -30,6 +31,57 @@ DWORD WindowCentre() {
     DWORD pixel = 0;
     glReadPixels(320, 240, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
     return pixel;
+}
+
+// The whole window, top row first, with alpha set: the window keeps none.
+std::vector<DWORD> WindowPixels(int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    std::vector<DWORD> bottomUp(static_cast<size_t>(width) * height);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomUp.data());
+    std::vector<DWORD> pixels;
+    for (int y = height - 1; y >= 0; --y)
+        pixels.insert(pixels.end(), bottomUp.begin() + y * width, bottomUp.begin() + (y + 1) * width);
+    for (DWORD& pixel : pixels)
+        pixel |= OPAQUE_BLACK;
+    return pixels;
+}
+
+TEST_F(DeviceFrameTest, TheWindowShowsEveryPixelOfTheFrameThroughTheRamp) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") != 0)
+        GTEST_SKIP() << "only SDL's offscreen driver keeps the window's pixels through the swap";
+    CComPtr<IDirect3DDevice8> device = CreateDevice(WINDOWED_640);
+    ASSERT_TRUE(device);
+    // Rectangles at the corners tell the rows and columns apart.
+    struct SMark {
+        D3DRECT rect;
+        D3DCOLOR colour;
+    };
+    const SMark marks[] = {{{0, 0, 7, 3}, 0xFF102030},
+                           {{633, 0, 640, 1}, 0xFFE0C0A0},
+                           {{0, 477, 2, 480}, 0xFF00FF00},
+                           {{320, 200, 321, 201}, 0xFFFF0000}};
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, COLOUR, 1.0f, 0), D3D_OK);
+    std::vector<DWORD> frame(640 * 480, COLOUR);
+    for (const SMark& mark : marks) {
+        EXPECT_EQ(device->Clear(1, &mark.rect, D3DCLEAR_TARGET, mark.colour, 1.0f, 0), D3D_OK);
+        for (LONG y = mark.rect.y1; y < mark.rect.y2; ++y)
+            std::fill_n(frame.begin() + y * 640 + mark.rect.x1, mark.rect.x2 - mark.rect.x1, mark.colour);
+    }
+    std::vector<DWORD> inverted = frame;
+    for (DWORD& pixel : inverted)
+        pixel = OPAQUE_BLACK | (~pixel & 0xFFFFFF);
+
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(WindowPixels(640, 480), frame);
+    const D3DGAMMARAMP ramp = InvertedRamp();
+    device->SetGammaRamp(D3DSGR_NO_CALIBRATION, &ramp);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(WindowPixels(640, 480), inverted);
+    EXPECT_EQ(ReadFrontBuffer(device.Get(), 640, 480).pixels, frame);
 }
 
 TEST_F(DeviceFrameTest, TheRampReachesTheWindowButNotTheFrontBuffer) {

@@ -8,6 +8,12 @@ GLint RenderbufferBits(GLenum name) {
     return bits;
 }
 
+GLint TextureBits(GLenum name) {
+    GLint bits = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, name, &bits);
+    return bits;
+}
+
 }  // namespace
 
 CBackBuffer::CBackBuffer(int width, int height, const SDepthFormat* depth)
@@ -21,10 +27,10 @@ std::unique_ptr<CBackBuffer> CBackBuffer::Create(int width, int height, const SD
     std::unique_ptr<CBackBuffer> buffer(new CBackBuffer(width, height, depth));
     glGenFramebuffers(1, &buffer->nFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, buffer->nFramebuffer);
-    glGenRenderbuffers(1, &buffer->nColour);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffer->nColour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffer->nColour);
+    glGenTextures(1, &buffer->nColour);
+    glBindTexture(GL_TEXTURE_2D, buffer->nColour);
+    AllocateFrameTexture(width, height);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, buffer->nColour, 0);
     if (depth != nullptr) {
         glGenRenderbuffers(1, &buffer->nDepthStencil);
         glBindRenderbuffer(GL_RENDERBUFFER, buffer->nDepthStencil);
@@ -43,18 +49,27 @@ std::unique_ptr<CBackBuffer> CBackBuffer::Create(int width, int height, const SD
 
 CBackBuffer::~CBackBuffer() {
     glDeleteFramebuffers(1, &nFramebuffer);
-    glDeleteRenderbuffers(1, &nColour);
+    glDeleteTextures(1, &nColour);
     glDeleteRenderbuffers(1, &nDepthStencil);
 }
 
 bool CBackBuffer::HasAllBits() const {
-    glBindRenderbuffer(GL_RENDERBUFFER, nColour);
+    glBindTexture(GL_TEXTURE_2D, nColour);
     constexpr GLint CHANNEL_BITS = 8;
-    if (RenderbufferBits(GL_RENDERBUFFER_RED_SIZE) < CHANNEL_BITS)
-        return false;
+    for (const GLenum channel : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE})
+        if (TextureBits(channel) < CHANNEL_BITS)
+            return false;
     if (pDepth == nullptr)
         return true;
     glBindRenderbuffer(GL_RENDERBUFFER, nDepthStencil);
     return RenderbufferBits(GL_RENDERBUFFER_DEPTH_SIZE) >= pDepth->depthBits &&
            RenderbufferBits(GL_RENDERBUFFER_STENCIL_SIZE) >= pDepth->stencilBits;
+}
+
+void AllocateFrameTexture(int width, int height) {
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The device's back buffer: a framebuffer object with an 8-bit-per-channel
-// colour renderbuffer and, when asked, a depth-stencil renderbuffer, its top
-// row at GL's top (see DrawTarget.h).
+// colour texture and, when asked, a depth-stencil renderbuffer, its top row
+// at GL's top (see DrawTarget.h).
 
 #include <memory>
 
@@ -23,7 +23,7 @@ public:
     // The framebuffer with its depth buffer.
     SDrawTarget Target() const { return SDrawTarget{nFramebuffer, nWidth, nHeight, pDepth, false}; }
     GLuint Framebuffer() const { return nFramebuffer; }
-    GLuint ColourRenderbuffer() const { return nColour; }
+    SAttachment ColourAttachment() const { return SAttachment{GL_TEXTURE_2D, nColour, 0}; }
     // 0 without a depth buffer.
     GLuint DepthRenderbuffer() const { return nDepthStencil; }
     int Width() const { return nWidth; }
@@ -42,3 +42,11 @@ private:
     GLuint nColour = 0;
     GLuint nDepthStencil = 0;
 };
+
+// Gives the bound texture one level of that size with 8 bits per channel,
+// sampled by the nearest texel. The frames copied between the back buffer,
+// the front image and the window all take it: the driver is left to pick
+// the layout of the BGRA pixels it is given, which on a software rasteriser
+// is the window's own, so that those copies move rows as they are instead
+// of converting every pixel.
+void AllocateFrameTexture(int width, int height);

@@ -14,14 +14,25 @@ constexpr GLint RAMP_UNIT = 1;
 constexpr const char* VERTEX_SHADER = R"(#version 330 core
 out vec2 frameCoord;
 void main() {
-    // One triangle whose inner half covers the window.
-    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    // A strip of four corners: the window's rectangle.
+    vec2 corner = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1);
     frameCoord = corner;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
+// The identity ramp: a textured rectangle and nothing else, which a software
+// rasteriser copies row by row instead of shading pixel by pixel; far
+// faster there than the pass below and than glBlitFramebuffer into the
+// window.
+constexpr const char* COPY_FRAGMENT_SHADER = R"(#version 330 core
+uniform sampler2D frame;
+in vec2 frameCoord;
+out vec4 shown;
+void main() { shown = texture(frame, frameCoord); }
+)";
+
+constexpr const char* RAMP_FRAGMENT_SHADER = R"(#version 330 core
 uniform sampler2D frame;
 uniform sampler2D ramp;
 in vec2 frameCoord;
@@ -48,12 +59,15 @@ D3DGAMMARAMP IdentityGammaRamp() {
 
 std::unique_ptr<CGammaBlit> CGammaBlit::Create() {
     std::unique_ptr<CGammaBlit> blit(new CGammaBlit);
-    blit->nProgram = LinkProgram(VERTEX_SHADER, FRAGMENT_SHADER);
-    if (blit->nProgram == 0)
+    blit->nRampProgram = LinkProgram(VERTEX_SHADER, RAMP_FRAGMENT_SHADER);
+    blit->nCopyProgram = LinkProgram(VERTEX_SHADER, COPY_FRAGMENT_SHADER);
+    if (blit->nRampProgram == 0 || blit->nCopyProgram == 0)
         return nullptr;
-    glUseProgram(blit->nProgram);
-    glUniform1i(glGetUniformLocation(blit->nProgram, "frame"), FRAME_UNIT);
-    glUniform1i(glGetUniformLocation(blit->nProgram, "ramp"), RAMP_UNIT);
+    glUseProgram(blit->nRampProgram);
+    glUniform1i(glGetUniformLocation(blit->nRampProgram, "frame"), FRAME_UNIT);
+    glUniform1i(glGetUniformLocation(blit->nRampProgram, "ramp"), RAMP_UNIT);
+    glUseProgram(blit->nCopyProgram);
+    glUniform1i(glGetUniformLocation(blit->nCopyProgram, "frame"), FRAME_UNIT);
     // A core context draws nothing without a vertex array, even one with no
     // attributes.
     glGenVertexArrays(1, &blit->nVertexArray);
@@ -67,7 +81,8 @@ std::unique_ptr<CGammaBlit> CGammaBlit::Create() {
 }
 
 CGammaBlit::~CGammaBlit() {
-    glDeleteProgram(nProgram);
+    glDeleteProgram(nRampProgram);
+    glDeleteProgram(nCopyProgram);
     glDeleteVertexArrays(1, &nVertexArray);
     glDeleteTextures(1, &nRamp);
 }
@@ -93,14 +108,6 @@ void CGammaBlit::SetRamp(const D3DGAMMARAMP& ramp) {
 }
 
 void CGammaBlit::Draw(const CFrontImage& frame, int width, int height) const {
-    if (bIdentity && frame.Width() == width && frame.Height() == height) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.Framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     // Whatever drawing states the frame was drawn with must not touch the
@@ -112,7 +119,7 @@ void CGammaBlit::Draw(const CFrontImage& frame, int width, int height) const {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glUseProgram(nProgram);
+    glUseProgram(bIdentity ? nCopyProgram : nRampProgram);
     glBindVertexArray(nVertexArray);
     glActiveTexture(GL_TEXTURE0 + FRAME_UNIT);
     glBindSampler(FRAME_UNIT, 0);
@@ -120,6 +127,6 @@ void CGammaBlit::Draw(const CFrontImage& frame, int width, int height) const {
     glActiveTexture(GL_TEXTURE0 + RAMP_UNIT);
     glBindSampler(RAMP_UNIT, 0);
     glBindTexture(GL_TEXTURE_2D, nRamp);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glActiveTexture(GL_TEXTURE0);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Shows a finished frame in the window through the gamma ramp: a triangle
+// Shows a finished frame in the window through the gamma ramp: a rectangle
 // over the whole window samples the frame, and each channel's level picks
 // the ramp's entry for it, as a display's gamma table would. With the
-// identity ramp a frame of the window's size is copied as it is, which a
-// software rasteriser does many times faster than the pass.
+// identity ramp the rectangle only samples the frame, which a software
+// rasteriser copies many times faster than the ramp's pass or a blit.
 
 #include <memory>
 
@@ -29,7 +29,8 @@ public:
 private:
     CGammaBlit() = default;
 
-    GLuint nProgram = 0;
+    GLuint nRampProgram = 0;
+    GLuint nCopyProgram = 0;
     GLuint nVertexArray = 0;
     GLuint nRamp = 0;
     bool bIdentity = true;

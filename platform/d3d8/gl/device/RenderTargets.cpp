@@ -60,9 +60,7 @@ HRESULT CRenderTargets::Set(IDirect3DSurface8* renderTarget, IDirect3DSurface8* 
                             const CBackBuffer& backBuffer, const CGLWindow& context) {
     const bool onBackBuffer = renderTarget != nullptr && renderTarget == pBackBufferSurface.Get();
     const bool ownDepth = depthStencil != nullptr && depthStencil == pAutoDepthSurface.Get();
-    const SSurfaceBuffer backColour = {{GL_RENDERBUFFER, backBuffer.ColourRenderbuffer(), 0},
-                                       backBuffer.Width(),
-                                       backBuffer.Height(),
+    const SSurfaceBuffer backColour = {backBuffer.ColourAttachment(), backBuffer.Width(), backBuffer.Height(),
                                        nullptr};
     const SSurfaceBuffer backDepth = {{GL_RENDERBUFFER, backBuffer.DepthRenderbuffer(), 0},
                                       backBuffer.Width(),
