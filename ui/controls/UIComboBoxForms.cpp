@@ -97,7 +97,7 @@ bool CUIComboBox::IsNewItem(IUIElement* item) {
 }
 
 void CUIComboBox::MarkItem(IUIElement* item, IUIElement* box) {
-    // Only a box's own mark is changed: another box may list the item too.
+    // Letting go clears only this box's own mark, never another's.
     auto* window = dynamic_cast<CSimpleWindow*>(item);
     if (window != nullptr && (box != nullptr || window->GetItemHolder() == GetElement()))
         window->SetItemHolder(box);
