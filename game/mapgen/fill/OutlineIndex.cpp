@@ -27,13 +27,13 @@ bool IsFinitePoint(const CVec2& point) { return std::isfinite(point.x) && std::i
 
 double Magnitude(const CVec2& point) { return std::max(std::fabs(point.x), std::fabs(point.y)); }
 
-// The distance from the point to the nearest point of the box.
-double DistanceToBox(const SPolygonBounds& box, const CVec2& point) {
+// The squared distance from the point to the nearest point of the box.
+double SquaredDistanceToBox(const SPolygonBounds& box, const CVec2& point) {
     const double dx =
         std::max({box.minX - static_cast<double>(point.x), point.x - static_cast<double>(box.maxX), 0.0});
     const double dy =
         std::max({box.minY - static_cast<double>(point.y), point.y - static_cast<double>(box.maxY), 0.0});
-    return std::hypot(dx, dy);
+    return dx * dx + dy * dy;
 }
 
 SPolygonBounds JoinBounds(const SPolygonBounds& a, const SPolygonBounds& b) {
@@ -173,11 +173,16 @@ double COutlineIndex::RoundingMargin(const CVec2& point) const {
     return RELATIVE_DISTANCE_MARGIN * (fScale + Magnitude(point)) + ABSOLUTE_MARGIN;
 }
 
-float COutlineIndex::Distance(const CVec2& point) const {
+float COutlineIndex::Distance(const CVec2& point) {
     if (!bIndexed || !IsFinitePoint(point))
         return std::fabs(SignedDistanceToPolygon(vOutline, point));
     const double margin = RoundingMargin(point);
-    double nearest = std::numeric_limits<double>::infinity();
+    // The edge nearest the last point is likely near this one too: starting
+    // from it passes over more boxes.
+    const auto distanceTo = [&](uint32_t edge) {
+        return DistanceToPolygonEdge(vOutline[edge], vOutline[(edge + 1) % vOutline.size()], point);
+    };
+    double nearest = distanceTo(nLastNearest);
     // A box passed over lies farther than the nearest edge found, whatever
     // the rounding; an edge holding the point has it in its box, which is
     // never passed over.
@@ -186,21 +191,25 @@ float COutlineIndex::Distance(const CVec2& point) const {
     stack[depth++] = 0;
     while (depth > 0) {
         const SNode& node = vNodes[stack[--depth]];
-        if (DistanceToBox(node.bounds, point) - margin > nearest)
+        const double reach = nearest + margin;
+        if (SquaredDistanceToBox(node.bounds, point) > reach * reach)
             continue;
         if (node.count > 0) {
             for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-                const CVec2& u = vOutline[vEdges[i]];
-                const CVec2& w = vOutline[(vEdges[i] + 1) % vOutline.size()];
-                if (IsPointOnPolygonEdge(u, w, point))
+                const uint32_t edge = vEdges[i];
+                if (IsPointOnPolygonEdge(vOutline[edge], vOutline[(edge + 1) % vOutline.size()], point))
                     return 0;
-                nearest = std::min(nearest, DistanceToPolygonEdge(u, w, point));
+                const double toEdge = distanceTo(edge);
+                if (toEdge < nearest) {
+                    nearest = toEdge;
+                    nLastNearest = edge;
+                }
             }
             continue;
         }
         // The nearer child is looked into first.
-        const bool leftFirst =
-            DistanceToBox(vNodes[node.left].bounds, point) <= DistanceToBox(vNodes[node.right].bounds, point);
+        const bool leftFirst = SquaredDistanceToBox(vNodes[node.left].bounds, point) <=
+                               SquaredDistanceToBox(vNodes[node.right].bounds, point);
         stack[depth++] = leftFirst ? node.right : node.left;
         stack[depth++] = leftFirst ? node.left : node.right;
     }
@@ -216,5 +225,5 @@ bool COutlineIndex::IsFartherThan(const CVec2& point, float distance) const {
         {oBounds.minY - static_cast<double>(point.y), point.y - static_cast<double>(oBounds.maxY), 0.0});
     // Past the margin on either axis, the plain loop finds the point outside.
     const double slack = fEdgeMargin + RELATIVE_EDGE_MARGIN * Magnitude(point);
-    return std::max(dx, dy) > slack && std::hypot(dx, dy) - RoundingMargin(point) > distance;
+    return std::max(dx, dy) > slack && std::sqrt(dx * dx + dy * dy) - RoundingMargin(point) > distance;
 }

@@ -29,7 +29,8 @@ public:
     // for the next point of the same height, as a fill visits row by row.
     int Classify(const CVec2& point);
     // The unsigned distance to the outline; 0 on it and for an empty outline.
-    float Distance(const CVec2& point) const;
+    // The nearest edge is kept as the next point's first guess.
+    float Distance(const CVec2& point);
     // Whether the point lies so far outside the outline's box that it is
     // outside the outline and farther than `distance` from it.
     bool IsFartherThan(const CVec2& point, float distance) const;
@@ -67,6 +68,7 @@ private:
     std::vector<uint32_t> vEdges;
     std::vector<SNode> vNodes;
     std::vector<std::vector<uint32_t>> vBands;
+    uint32_t nLastNearest = 0;
     float fLastHeight = 0;
     bool bHeightKept = false;
     std::vector<uint32_t> vAtHeight;
