@@ -12,6 +12,11 @@
 // - the minimap beside a 3 by 3 integer filter over seven layer images of
 //   the minimap's size, and libsquish compressing the two pictures the
 //   generator wrote (read back from a TGA creation of the same seed).
+//
+// The largest map the generator accepts (MAX_MAP_PATCHES a side, the same
+// set and nodes) is timed too. Its plain loop would take hours, so it runs
+// over one cell in SAMPLE_STEP of each row and column, and its time is
+// scaled up by SAMPLE_STEP².
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +33,7 @@
 #include <vector>
 
 #include "base/TileConstants.h"
+#include "game/map/terrain/TerrainInfo.h"
 #include "game/mapgen/RandomMap.h"
 #include "game/mapgen/creation/Stages.h"
 #include "game/mapgen/fill/RowSpans.h"
@@ -52,6 +58,7 @@ constexpr std::string_view STAGE_SUFFIX = " ms";
 constexpr const char* FILL_STAGE = "Fill polygons";
 constexpr const char* MINIMAP_STAGE = "Create minimap image";
 constexpr int DXT1 = squish::kDxt1;
+constexpr int LARGEST_SAMPLE_STEP = 16;
 
 using CClock = std::chrono::steady_clock;
 
@@ -65,11 +72,12 @@ struct SAreaPoints {
     std::vector<CVec2> points;
 };
 
-// The centres of a grid's cells that lie inside the region.
-void AddInsideCentres(const CPolygon& region, float cellSize, int sizeX, int sizeY,
+// The centres of a grid's cells, one in `step` of each row and column, that
+// lie inside the region.
+void AddInsideCentres(const CPolygon& region, float cellSize, int sizeX, int sizeY, int step,
                       std::vector<CVec2>& points) {
-    for (int row = 0; row < sizeY; ++row) {
-        for (int column = 0; column < sizeX; ++column) {
+    for (int row = 0; row < sizeY; row += step) {
+        for (int column = 0; column < sizeX; column += step) {
             const CVec2 centre = GetCellCentre(column, row, cellSize);
             if (SignedDistanceToPolygon(region, centre) > 0)
                 points.push_back(centre);
@@ -106,12 +114,14 @@ struct SPicture {
 
 class CRandomMapBench : protected CRandomMapServices {
 public:
-    CRandomMapBench() {
+    CRandomMapBench(const SRandomMapDataShape& shape, int sampleStep) : nSampleStep(sampleStep) {
         oMission = MakeRandomMapMission(FINAL_MAP, MISSION_PICTURE);
-        bReady = MountRandomMapData(TypicalRandomMapShape()) && MeasureAreas() && ReadPictures();
+        bReady = MountRandomMapData(shape) && MeasureAreas() && ReadPictures();
     }
 
     bool Ready() const { return bReady; }
+    // How many cells each measured one of the plain loop stands for.
+    double SampleWeight() const { return static_cast<double>(nSampleStep) * nSampleStep; }
 
     // Every map starts from the same states, so every map is the same map.
     bool CreateMap(int ddsFormat) {
@@ -177,8 +187,8 @@ private:
         for (const CPolygon& area : build->oLayout.GetAreas()) {
             SAreaPoints measured{GetAreaOutlines(*build, area), {}};
             const CPolygon& region = measured.outlines.region;
-            AddInsideCentres(region, fMapCellSize, tilesX, tilesY, measured.points);
-            AddInsideCentres(region, fMapCellSize / 2, 2 * tilesX, 2 * tilesY, measured.points);
+            AddInsideCentres(region, fMapCellSize, tilesX, tilesY, nSampleStep, measured.points);
+            AddInsideCentres(region, fMapCellSize / 2, 2 * tilesX, 2 * tilesY, nSampleStep, measured.points);
             vAreas.push_back(std::move(measured));
         }
         MakeLayerImages(2 * tilesX);
@@ -217,6 +227,7 @@ private:
 
     SMissionStats oMission;
     CDebugOutputCapture oLog;
+    int nSampleStep = 1;
     bool bReady = false;
     std::vector<SAreaPoints> vAreas;
     int nLayerSide = 0;
@@ -246,13 +257,18 @@ void AddStageTimes(const std::string& log, std::map<std::string, double>& times)
     }
 }
 
-CRandomMapBench& Bench() {
-    static CRandomMapBench bench;
+CRandomMapBench& TypicalBench() {
+    static CRandomMapBench bench(TypicalRandomMapShape(), 1);
     return bench;
 }
 
-void BM_CreateRandomMap(benchmark::State& state) {
-    CRandomMapBench& bench = Bench();
+CRandomMapBench& LargestBench() {
+    static CRandomMapBench bench({{MAX_MAP_PATCHES, MAX_MAP_PATCHES}, TypicalRandomMapShape().nodes},
+                                 LARGEST_SAMPLE_STEP);
+    return bench;
+}
+
+void MeasureRandomMaps(benchmark::State& state, CRandomMapBench& bench) {
     if (!bench.Ready()) {
         state.SkipWithError("the data set or its first map could not be made");
         return;
@@ -272,7 +288,7 @@ void BM_CreateRandomMap(benchmark::State& state) {
         AddStageTimes(bench.TakeLog(), stages);
         CClock::time_point start = CClock::now();
         benchmark::DoNotOptimize(bench.PlainFillDistances());
-        plainDistances += MillisecondsSince(start);
+        plainDistances += MillisecondsSince(start) * bench.SampleWeight();
         start = CClock::now();
         bench.PlainMiniMapFloor();
         plainMiniMap += MillisecondsSince(start);
@@ -286,7 +302,11 @@ void BM_CreateRandomMap(benchmark::State& state) {
     state.counters["fill ratio"] = stages[FILL_STAGE] / plainDistances;
     state.counters["minimap ratio"] = stages[MINIMAP_STAGE] / plainMiniMap;
 }
+void BM_CreateRandomMap(benchmark::State& state) { MeasureRandomMaps(state, TypicalBench()); }
 BENCHMARK(BM_CreateRandomMap)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CreateLargestRandomMap(benchmark::State& state) { MeasureRandomMaps(state, LargestBench()); }
+BENCHMARK(BM_CreateLargestRandomMap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -75,7 +75,7 @@ bool FillHeights(CMapInfo& map, const CPolygon& region, const std::vector<CPolyg
     const int rows = map.Terrain.tiles.GetSizeY();
     CHeightPatterns patterns(gradient, patternSizes, altitudes);
     auto* random = FindSingleton<IRandomGen>(SINGLETON_RANDOM_GEN);
-    const SFillArea area{region, holes};
+    CAreaDistance area({region, holes});
     return VisitRegionCells(
         region, fMapCellSize, map.Terrain.tiles.GetSizeX(), rows, [&](int column, int row) {
             if (patterns.Count() == 0 || random == nullptr)

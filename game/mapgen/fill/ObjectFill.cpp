@@ -84,13 +84,13 @@ bool TakeFootprint(const SMapObjectInfo& object, COccupancyGrid& grid) {
 bool FillObjects(CMapInfo& map, const CPolygon& region, const std::vector<CPolygon>& holes,
                  const std::vector<SRMObjectSetShell>& shells, COccupancyGrid* grid) {
     const CTArray2D<uint16_t>& tiles = map.Terrain.tiles;
-    const SFillArea area{region, holes};
+    CAreaDistance area({region, holes});
     auto* random = FindSingleton<IRandomGen>(SINGLETON_RANDOM_GEN);
     const int columns = 2 * tiles.GetSizeX();
     const int rows = 2 * tiles.GetSizeY();
     return VisitRegionCells(region, OBJECT_CELL_SIZE, columns, rows, [&](int column, int row) {
         const CVec2 point = GetCellCentre(column, row, OBJECT_CELL_SIZE);
-        const float depth = GetRegionDistance(area, point);
+        const float depth = area.Get(point);
         if (depth < 0)
             return;
         const SRMObjectSetShell* shell = FindShellAtDepth(shells, depth / fMapCellSize);

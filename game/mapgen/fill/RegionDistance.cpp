@@ -1,44 +1,48 @@
 #include "game/mapgen/fill/RegionDistance.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "game/map/editing/PointInPolygon.h"
 #include "game/mapgen/fill/RowSpans.h"
-#include "game/mapgen/geometry/PointLists.h"
-#include "game/mapgen/geometry/PolygonMeasures.h"
 
 namespace {
 
 constexpr int ROW_SHIFT = 16;
 
-float DistanceToPolygon(const CPolygon& polygon, const CVec2& point) {
-    return std::fabs(SignedDistanceToPolygon(polygon, point));
-}
-
 }  // namespace
 
-float GetRegionDistance(const SFillArea& area, const CVec2& point) {
-    if (area.region.empty() || ClassifyPointInPolygonList(area.region, point) == POINT_OUTSIDE)
+CAreaDistance::CAreaDistance(const SFillArea& area) : oRegion(area.region) {
+    vHoles.reserve(area.holes.size());
+    for (const CPolygon& hole : area.holes)
+        vHoles.emplace_back(hole);
+}
+
+float CAreaDistance::Get(const CVec2& point) {
+    if (oRegion.Classify(point) == POINT_OUTSIDE)
         return -1.0f;
-    float distance = DistanceToPolygon(area.region, point);
-    for (const CPolygon& hole : area.holes) {
-        if (hole.empty())
+    float distance = oRegion.Distance(point);
+    for (COutlineIndex& hole : vHoles) {
+        // A hole the point is outside of and farther from than the nearest
+        // outline yet changes nothing.
+        if (hole.IsEmpty() || hole.IsFartherThan(point, distance))
             continue;
-        const float toHole = DistanceToPolygon(hole, point);
-        if (ClassifyPointInPolygonList(hole, point) == POINT_INSIDE)
+        const float toHole = hole.Distance(point);
+        if (hole.Classify(point) == POINT_INSIDE)
             return -toHole;
         distance = std::min(distance, toHole);
     }
     return distance;
 }
 
-float GetCellDistance(const SFillArea& area, int column, int row, float cellSize, CDistanceCache* cache) {
+float GetRegionDistance(const SFillArea& area, const CVec2& point) { return CAreaDistance(area).Get(point); }
+
+float GetCellDistance(CAreaDistance& area, int column, int row, float cellSize, CDistanceCache* cache) {
     const CVec2 centre = GetCellCentre(column, row, cellSize);
     if (cache == nullptr)
-        return GetRegionDistance(area, centre);
+        return area.Get(centre);
     const uint32_t key = static_cast<uint32_t>(row) << ROW_SHIFT | static_cast<uint32_t>(column);
     const auto [entry, added] = cache->try_emplace(key, 0.0f);
     if (added)
-        entry->second = GetRegionDistance(area, centre);
+        entry->second = area.Get(centre);
     return entry->second;
 }

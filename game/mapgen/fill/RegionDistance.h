@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "base/Vectors.h"
 #include "game/mapgen/fill/FillArea.h"
+#include "game/mapgen/fill/OutlineIndex.h"
 
 // Distances of tile centres by (row << 16 | column); looked into, never listed.
 using CDistanceCache = std::unordered_map<uint32_t, float>;
@@ -17,6 +19,18 @@ using CDistanceCache = std::unordered_map<uint32_t, float>;
 // (0 on one). A hole without points has no outline and is passed over.
 float GetRegionDistance(const SFillArea& area, const CVec2& point);
 
+// GetRegionDistance for many points of one area: its outlines are indexed
+// once. The area's polygons must outlive it and stay unchanged.
+class CAreaDistance {
+public:
+    explicit CAreaDistance(const SFillArea& area);
+    float Get(const CVec2& point);
+
+private:
+    COutlineIndex oRegion;
+    std::vector<COutlineIndex> vHoles;
+};
+
 // GetRegionDistance of the cell's centre, taken from the cache when it holds
 // the cell and stored into it otherwise; without a cache, computed.
-float GetCellDistance(const SFillArea& area, int column, int row, float cellSize, CDistanceCache* cache);
+float GetCellDistance(CAreaDistance& area, int column, int row, float cellSize, CDistanceCache* cache);

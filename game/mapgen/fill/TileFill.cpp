@@ -26,7 +26,7 @@ bool FillTiles(CMapInfo& map, const STilesetDesc& tileset, const CPolygon& regio
                const std::vector<CPolygon>& holes, const std::vector<SRMTileSetShell>& shells,
                CDistanceCache* cache) {
     CTArray2D<uint16_t>& tiles = map.Terrain.tiles;
-    const SFillArea area{region, holes};
+    CAreaDistance area({region, holes});
     const int rows = tiles.GetSizeY();
     return VisitRegionCells(region, fMapCellSize, tiles.GetSizeX(), rows, [&](int column, int row) {
         const float depth = GetCellDistance(area, column, row, fMapCellSize, cache);

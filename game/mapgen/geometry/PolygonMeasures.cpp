@@ -18,10 +18,6 @@ double Dot(const CVec2& a, const CVec2& b) {
 
 double Length(const CVec2& v) { return std::sqrt(Dot(v, v)); }
 
-bool IsOnEdge(int edgeClass) {
-    return edgeClass == EDGE_BETWEEN || edgeClass == EDGE_ORIGIN || edgeClass == EDGE_DESTINATION;
-}
-
 // Whether the ray from p towards +x crosses the edge u→w; an end at p's
 // level counts for the edge that rises above it only.
 bool CrossesRayToTheRight(const CVec2& u, const CVec2& w, const CVec2& p) {
@@ -47,6 +43,15 @@ double NearerByPerpendicular(const CVec2& v, const CVec2& w, const CVec2& p, dou
 }
 
 }  // namespace
+
+bool IsPointOnPolygonEdge(const CVec2& u, const CVec2& w, const CVec2& p) {
+    const int edgeClass = ClassifyPointToEdge(u, w, p);
+    return edgeClass == EDGE_BETWEEN || edgeClass == EDGE_ORIGIN || edgeClass == EDGE_DESTINATION;
+}
+
+double DistanceToPolygonEdge(const CVec2& u, const CVec2& w, const CVec2& p) {
+    return NearerByPerpendicular(u, w, p, Length(SubtractVec2(p, u)));
+}
 
 int ClassifyPointToEdge(const CVec2& s, const CVec2& e, const CVec2& p) {
     const CVec2 d = SubtractVec2(e, s);
@@ -100,11 +105,11 @@ float SignedDistanceToPolygon(const std::vector<CVec2>& polygon, const CVec2& p)
     for (size_t i = 0; i < polygon.size(); ++i) {
         const CVec2& u = polygon[i];
         const CVec2& w = polygon[(i + 1) % polygon.size()];
-        if (IsOnEdge(ClassifyPointToEdge(u, w, p)))
+        if (IsPointOnPolygonEdge(u, w, p))
             return 0;
         if (CrossesRayToTheRight(u, w, p))
             inside = !inside;
-        nearest = NearerByPerpendicular(u, w, p, std::min(nearest, Length(SubtractVec2(p, u))));
+        nearest = std::min(nearest, DistanceToPolygonEdge(u, w, p));
     }
     return static_cast<float>(inside ? nearest : -nearest);
 }

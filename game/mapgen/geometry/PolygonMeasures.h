@@ -43,6 +43,11 @@ int ClassifyPointToEdge(const CVec2& s, const CVec2& e, const CVec2& p);
 float GetPolygonArea(const std::vector<CVec2>& polygon);
 // A POLYGON_ORIENTATION value.
 int GetPolygonOrientation(const std::vector<CVec2>& polygon);
+// Whether p lies on the edge u→w, its ends included.
+bool IsPointOnPolygonEdge(const CVec2& u, const CVec2& w, const CVec2& p);
+// The distance from p to the edge u→w as the outline's distance counts it:
+// to u, or along the perpendicular when its foot falls inside the edge.
+double DistanceToPolygonEdge(const CVec2& u, const CVec2& w, const CVec2& p);
 // The distance from the point to the outline, positive inside and negative
 // outside; 0 on the outline and for an empty polygon.
 float SignedDistanceToPolygon(const std::vector<CVec2>& polygon, const CVec2& p);

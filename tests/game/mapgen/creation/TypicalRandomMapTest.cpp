@@ -4,18 +4,23 @@
 // benchmark's; here the stages run only as far as each check needs.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "base/TileConstants.h"
 #include "game/map/info/TerrainSetLoading.h"
 #include "game/mapgen/creation/Stages.h"
 #include "game/mapgen/fill/AreaFill.h"
+#include "game/mapgen/fill/RowSpans.h"
 #include "game/mapgen/records/RMFieldSet.h"
 #include "game/mapgen/records/RMTemplate.h"
 #include "game/mapgen/records/RecordLoader.h"
 #include "tests/game/mapgen/creation/RandomMapServices.h"
 #include "tests/game/mapgen/fill/FillTestSupport.h"
+#include "tests/game/mapgen/fill/PlainRegionDistance.h"
 #include "tests/support/DebugOutputCapture.h"
 
 namespace {
@@ -79,13 +84,49 @@ TEST_F(TypicalRandomMapTest, EveryFieldSetGivesAnAreaTreesAndFillsItsInside) {
     }
 }
 
-TEST_F(TypicalRandomMapTest, EveryLinkOfTheGraphIsJoined) {
+std::unique_ptr<SRandomMapBuild> MakeBuild(SMissionStats& mission, IRandomGen* random) {
     auto build = std::make_unique<SRandomMapBuild>();
-    build->pMission = &oMission;
+    build->pMission = &mission;
     build->sContext = RANDOM_MAP_CONTEXT;
     build->nGraph = 0;
     build->nAngle = 0;
-    build->pRandom = pRandom.Get();
+    build->pRandom = random;
+    return build;
+}
+
+// Counts the cells the fill visits on a grid of the given cell size whose
+// centres its depth puts elsewhere than the plain loops do.
+size_t CountDepthsApart(const SAreaOutlines& outlines, float cellSize, int sizeX, int sizeY) {
+    CAreaDistance area({outlines.region, outlines.holes});
+    size_t apart = 0;
+    VisitRegionCells(outlines.region, cellSize, sizeX, sizeY, [&](int column, int row) {
+        const CVec2 centre = GetCellCentre(column, row, cellSize);
+        const float plain = PlainRegionDistance(outlines.region, outlines.holes, centre);
+        apart += std::bit_cast<uint32_t>(area.Get(centre)) == std::bit_cast<uint32_t>(plain) ? 0 : 1;
+    });
+    return apart;
+}
+
+// The fill measures every tile centre of each area as the plain loops over
+// its roughened outlines do, so that the seed makes the same map whichever
+// way its depths are found.
+TEST_F(TypicalRandomMapTest, EveryAreaIsMeasuredAsThePlainLoopsMeasureIt) {
+    auto build = MakeBuild(oMission, pRandom.Get());
+    for (bool (*stage)(SRandomMapBuild&) :
+         {CreateMapFromTemplate, FillDefaultField, AddTemplatePatches, PlaceUnits, AddLinks, FindAreas})
+        ASSERT_TRUE(stage(*build));
+    size_t indexed = 0;
+    for (const CPolygon& area : build->oLayout.GetAreas()) {
+        const SAreaOutlines outlines = GetAreaOutlines(*build, area);
+        indexed += outlines.region.size() >= OUTLINE_INDEX_MIN_POINTS ? 1 : 0;
+        EXPECT_EQ(CountDepthsApart(outlines, fMapCellSize, build->TilesX(), build->TilesY()), 0u);
+    }
+    // The areas' outlines are long enough to be indexed.
+    EXPECT_GT(indexed, 0u);
+}
+
+TEST_F(TypicalRandomMapTest, EveryLinkOfTheGraphIsJoined) {
+    auto build = MakeBuild(oMission, pRandom.Get());
     for (bool (*stage)(SRandomMapBuild&) :
          {CreateMapFromTemplate, FillDefaultField, AddTemplatePatches, PlaceUnits, AddLinks})
         ASSERT_TRUE(stage(*build));

@@ -24,6 +24,22 @@ inline CPolygon TileRect(float x1, float y1, float x2, float y2) {
     return {{x1 * t, y1 * t}, {x2 * t, y1 * t}, {x2 * t, y2 * t}, {x1 * t, y2 * t}};
 }
 
+// A rectangle between two corners in world units, counter-clockwise, whose
+// sides are cut into `steps` collinear edges each.
+inline CPolygon SteppedRect(float x1, float y1, float x2, float y2, int steps) {
+    CPolygon rect;
+    const CVec2 corners[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    for (int side = 0; side < 4; ++side) {
+        const CVec2& a = corners[side];
+        const CVec2& b = corners[(side + 1) % 4];
+        for (int i = 0; i < steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            rect.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+    return rect;
+}
+
 // The tile word of column c, row r counted from the near edge.
 inline uint16_t TileAt(const CMapInfo& map, int column, int row) {
     return map.Terrain.tiles(column, map.Terrain.tiles.GetSizeY() - 1 - row);

@@ -39,7 +39,7 @@ TEST(RegionDistanceTest, TheDistanceToTheNearestOutline) {
 
 TEST(RegionDistanceTest, TheCacheIsLookedIntoByRowThenColumn) {
     const std::vector<CPolygon> noHoles;
-    const SFillArea area{SQUARE, noHoles};
+    CAreaDistance area({SQUARE, noHoles});
     CDistanceCache cache;
     cache[1u << 16 | 3u] = 42.0f;
 

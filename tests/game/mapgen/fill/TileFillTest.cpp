@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/IntRect.h"
+#include "game/map/terrain/TerrainInfo.h"
 #include "platform/crt/Rand.h"
 #include "tests/game/mapgen/fill/FillTestSupport.h"
 
@@ -193,6 +195,48 @@ TEST_F(TileFillTest, TheCacheKeepsTheDistancesOfTheFilledTiles) {
     EXPECT_EQ(TileAt(map, 2, 0), 0x010A);
     EXPECT_EQ(cache.size(), 4u);
     EXPECT_NEAR(cache.at(0u << 16 | 0u), fMapCellSize / 2, 1e-3);
+}
+
+// The ring of tiles, counted from 0 at the border, a tile lies on in the
+// band of whole tiles [x1, x2) by [y1, y2); -1 outside it.
+int BandRing(const SIntRect& band, int column, int row) {
+    if (column < band.x1 || column >= band.x2 || row < band.y1 || row >= band.y2)
+        return -1;
+    return std::min({column - band.x1, band.x2 - 1 - column, row - band.y1, band.y2 - 1 - row});
+}
+
+TEST_F(TileFillTest, TheLargestMapIsFilledUnderOutlinesOfManyPoints) {
+    constexpr int SIDE = MAX_MAP_PATCHES * PATCH_TILES;
+    constexpr int BAND = 7;
+    CMapInfo map = MakeFillMap(SIDE, SIDE, UNTOUCHED);
+    // Two areas along the whole map, one across its near edge, the other up
+    // its right edge, each 0.3 tiles inside its band of whole tiles and cut
+    // into steps of eight tiles, as a roughened outline is cut.
+    const SIntRect bands[] = {{0, 0, SIDE, BAND}, {SIDE - BAND, BAND, SIDE, SIDE}};
+    const std::vector<SRMTileSetShell> shells = {Shell(1, 0), Shell(static_cast<float>(SIDE), 1)};
+    for (const SIntRect& band : bands) {
+        CDistanceCache cache;
+        const float inset = 0.3f;
+        const CPolygon region = SteppedRect((static_cast<float>(band.x1) + inset) * fMapCellSize,
+                                            (static_cast<float>(band.y1) + inset) * fMapCellSize,
+                                            (static_cast<float>(band.x2) - inset) * fMapCellSize,
+                                            (static_cast<float>(band.y2) - inset) * fMapCellSize,
+                                            std::max(band.x2 - band.x1, band.y2 - band.y1) / 8);
+        ASSERT_TRUE(FillTiles(map, oTileset, region, vNoHoles, shells, &cache));
+    }
+    size_t differing = 0;
+    size_t filled = 0;
+    for (int r = 0; r < SIDE; ++r) {
+        for (int c = 0; c < SIDE; ++c) {
+            // The tile centre lies ring + 0.2 tiles deep.
+            const int ring = std::max(BandRing(bands[0], c, r), BandRing(bands[1], c, r));
+            const uint16_t expected = ring < 0 ? UNTOUCHED : ring < 1 ? 0x010A : 0x0114;
+            differing += TileAt(map, c, r) == expected ? 0 : 1;
+            filled += ring < 0 ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(oRandom.pRandom->Draws(), filled);
 }
 
 }  // namespace
