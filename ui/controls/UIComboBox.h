@@ -84,10 +84,4 @@ private:
     // Whether the window is this box or holds it, as a child or an item,
     // somewhere below: listing it would make the box its own item.
     bool IsHeldBy(IUIElement* window);
-    // Whether an item read from a saved game is kept: the tree stays a tree,
-    // no deeper than MAX_WINDOW_DEPTH (an item that would make it deeper is
-    // cut, and held with the windows cut off).
-    bool IsNewItem(IUIElement* item);
-    // Marks `item` as listed by this box (null: no longer).
-    void MarkItem(IUIElement* item, IUIElement* box);
 };

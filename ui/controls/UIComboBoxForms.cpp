@@ -71,36 +71,12 @@ void CUIComboBox::WriteItems(IStructureSaver* saver) { WriteElementReferences(sa
 void CUIComboBox::ReadItems(IStructureSaver* saver) {
     const std::vector<COwnerPtr<IUIElement>> replaced = std::move(vItems);
     vItems.clear();
-    for (const auto& item : replaced)
-        MarkItem(item, nullptr);
+    // An item may be one of the box's children, but never the box or a
+    // window that holds it.
     ReadElementReferences(saver, CHUNK_ITEM, [this](IUIElement* item) {
-        if (IsNewItem(item)) {
+        if (!IsHeldBy(item))
             vItems.emplace_back(item);
-            MarkItem(item, GetElement());
-        }
     });
-}
-
-bool CUIComboBox::IsNewItem(IUIElement* item) {
-    // An item may be one of the box's children, but hangs below no other
-    // window, and is never the box or a window that holds it.
-    IUIElement* self = GetElement();
-    if (HangsBelowAnother(item, self))
-        return false;
-    // Checked first: looking for the box walks the item's tree too.
-    if (!FitsTreeDepth(self, item)) {
-        ReportSavedTreeCut();
-        vCutChildren.emplace_back(item);
-        return false;
-    }
-    return !IsHeldBy(item);
-}
-
-void CUIComboBox::MarkItem(IUIElement* item, IUIElement* box) {
-    // Letting go clears only this box's own mark, never another's.
-    auto* window = dynamic_cast<CSimpleWindow*>(item);
-    if (window != nullptr && (box != nullptr || window->GetItemHolder() == GetElement()))
-        window->SetItemHolder(box);
 }
 
 bool CUIComboBox::IsHeldBy(IUIElement* window) {

@@ -122,10 +122,6 @@ public:
     // Holds the parent by an ordinary reference.
     virtual void SetParent(IUIContainer* parent);
     virtual IUIContainer* GetParent();
-    // The combo box a saved game listed this window in as an item: an item
-    // need not be a child, and the depth check walks up through either link.
-    void SetItemHolder(IUIElement* box) { pItemHolder = box; }
-    IUIElement* GetItemHolder() { return pItemHolder; }
     virtual void SetFocus(bool focus);
     virtual void SetActive(bool enable);
     virtual bool IsActive();
@@ -198,7 +194,6 @@ protected:
     CVec2 oWindowSize = {};
     int nElementID = -1;
     CRefPtr<IUIContainer> pParent;
-    CRefPtr<IUIElement> pItemHolder;
     bool bActiveFlag = true;
     int nVisibleFlag = 1;
     CWindowStates vStates;

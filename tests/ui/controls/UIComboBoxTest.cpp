@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "gfx/IGFXTexture.h"
-#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/InterfaceSlots.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
@@ -21,7 +20,6 @@
 #include "ui/bridges/ComboBoxBridge.h"
 #include "ui/window/ElementClasses.h"
 #include "ui/window/InputCodes.h"
-#include "ui/window/WindowDepth.h"
 
 namespace {
 
@@ -456,44 +454,6 @@ TEST_F(UIComboBoxTest, AnItemThatHoldsTheBoxIsLeftOutOfBothForms) {
     ASSERT_NE(rootBox, nullptr);
     auto* heldDialog = dynamic_cast<IUIContainer*>(rootBox->GetItem(1));
     EXPECT_FALSE(heldDialog != nullptr && heldDialog->GetChild(BOX_ID) == AsUIElement(root));
-}
-
-// Items a box only lists are no children, so a saved game nesting boxes
-// through their items alone has no parent links; it comes back cut at the
-// limit all the same, and says so.
-TEST_F(UIComboBoxTest, ASavedTreeNestedThroughItemsDeeperThanTheLimitComesBackCutThere) {
-    constexpr int SAVED_LEVELS = MAX_WINDOW_DEPTH + 10;
-    std::vector<COwnerPtr<IUIComboBox>> chain;
-    for (int level = 0; level <= SAVED_LEVELS; ++level) {
-        chain.emplace_back(CreateCommonObject<IUIComboBox>(CLASS_ID_UI_COMBO_BOX));
-        ASSERT_TRUE(chain.back());
-        chain.back()->SetElementID(level);
-        if (level > 0) {
-            IUIComboBox* above = chain[static_cast<size_t>(level) - 1];
-            above->AddItem(chain.back());
-            above->ClearItems();
-        }
-    }
-    const Bytes saved =
-        SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(chain.front()); }, pFactory);
-    const CDebugOutputCapture output;
-    CRefPtr<IRefCount> object;
-    ASSERT_TRUE(InChunkOne(
-        saved, [&](IStructureSaver* reader) { object = reader->LoadObject(); }, pFactory));
-    auto* loaded = dynamic_cast<IUIComboBox*>(AsUIElement(object));
-    ASSERT_NE(loaded, nullptr);
-    vHeld.emplace_back(AsUIElement(object));
-    int deepest = 0;
-    for (IUIComboBox* at = loaded; at != nullptr && at->GetItem(0) != nullptr; ++deepest) {
-        ASSERT_EQ(at->GetItem(0)->GetParent(), nullptr);
-        EXPECT_EQ(at->GetItem(0)->GetElementID(), deepest + 1);
-        at = dynamic_cast<IUIComboBox*>(at->GetItem(0));
-    }
-    EXPECT_EQ(deepest, MAX_WINDOW_DEPTH);
-    EXPECT_NE(
-        output.Text().find("Saved windows nest deeper than 256 levels - the deeper ones are left out\n"),
-        std::string::npos)
-        << output.Text();
 }
 
 }  // namespace
