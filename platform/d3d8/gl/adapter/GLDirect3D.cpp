@@ -8,6 +8,7 @@
 #include "platform/d3d8/gl/adapter/FormatSupport.h"
 #include "platform/d3d8/gl/context/GLAdapter.h"
 #include "platform/d3d8/gl/context/GLWindow.h"
+#include "platform/d3d8/gl/context/SpareWindow.h"
 #include "platform/d3d8/gl/device/GLDevice.h"
 #include "platform/d3d8/gl/fixedfunction/ProgramKey.h"
 #include "platform/d3d8/gl/resources/D3DObject.h"
@@ -133,6 +134,8 @@ private:
 
     // First: the modes are read from SDL, and SDL stops last.
     CSdlVideo oVideo;
+    // Before SDL stops, the probe's window goes with the last object.
+    CSpareWindowUse oSpareWindowUse;
     SGLAdapter oAdapter;
     std::vector<D3DDISPLAYMODE> vModes;
 };
@@ -143,6 +146,8 @@ IDirect3D8* CreateGLDirect3D() {
     // Keeps SDL started from the probe into the object, rather than stopping
     // and starting it again between them.
     const CSdlVideo video;
+    // Keeps the probe's window for the object made next.
+    const CSpareWindowUse spareWindowUse;
     const std::optional<SGLAdapter> adapter = video.IsStarted() ? ProbeGLAdapter() : std::nullopt;
     if (!adapter)
         return nullptr;

@@ -7,6 +7,7 @@ namespace {
 
 struct SSpareWindow {
     std::mutex oLock;
+    int nUses = 0;
     std::unique_ptr<CGLWindow> pWindow;
 };
 
@@ -17,11 +18,23 @@ SSpareWindow& Spare() {
 
 }  // namespace
 
+CSpareWindowUse::CSpareWindowUse() {
+    const std::lock_guard<std::mutex> lock(Spare().oLock);
+    ++Spare().nUses;
+}
+
+CSpareWindowUse::~CSpareWindowUse() {
+    // Declared before the lock, so that the window closes outside it.
+    std::unique_ptr<CGLWindow> closed;
+    const std::lock_guard<std::mutex> lock(Spare().oLock);
+    if (--Spare().nUses == 0)
+        closed = std::move(Spare().pWindow);
+}
+
 void KeepSpareWindow(std::unique_ptr<CGLWindow> window) {
-    // Declared before the lock, so that a replaced window closes outside it.
     std::unique_ptr<CGLWindow> replaced;
     const std::lock_guard<std::mutex> lock(Spare().oLock);
-    replaced = std::exchange(Spare().pWindow, std::move(window));
+    replaced = std::exchange(Spare().pWindow, Spare().nUses > 0 ? std::move(window) : nullptr);
 }
 
 std::unique_ptr<CGLWindow> TakeSpareWindow() {
