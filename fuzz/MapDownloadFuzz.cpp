@@ -55,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SegmentMapDownload(&room->oDownload);
         SegmentMapDownload(&room->oDownload);
         room->TakeMessages();
+        // As the client's game creation does when it goes: a download cut
+        // short leaves none of its staged files.
+        DropMapDownload(&room->oDownload);
     }
     for (const std::string& file : fuzz.oFolder.ListAll()) {
         if (!IsExpectedFile(file))
