@@ -261,11 +261,13 @@ public:
     }
 
     // Frames until the parent says `word`.
-    bool AwaitWord(const std::string& word) {
-        return RunUntil([&] {
-            const std::optional<std::string> line = oParent.Receive(std::chrono::milliseconds(0));
-            return line && *line == word;
-        });
+    bool AwaitWord(const std::string& word, std::chrono::milliseconds limit = SESSION_STEP_LIMIT) {
+        return RunUntil(
+            [&] {
+                const std::optional<std::string> line = oParent.Receive(std::chrono::milliseconds(0));
+                return line && *line == word;
+            },
+            limit);
     }
 
     bool Posted(int code) const {
