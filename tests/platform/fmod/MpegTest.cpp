@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -20,25 +21,9 @@
 
 namespace {
 
-constexpr int MP3_FRAME_SAMPLES = 1152;
 constexpr double MP3_TONE_SECONDS = 0.25;
 constexpr int MP3_TONE_FRAMES = static_cast<int>(MP3_TONE_SECONDS * TONE_RATE);
 constexpr int MP3_FORMAT = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-
-// `count` MPEG-1 Layer III frames of silence at 44.1 kHz and 128 kbit/s:
-// a header, side information of zeros (no coded values) and zeros to the
-// frame's 417 bytes.
-std::string SilentFrames(int count, int channels) {
-    std::string frame(417, '\0');
-    frame[0] = '\xFF';
-    frame[1] = '\xFB';
-    frame[2] = '\x90';
-    frame[3] = channels == 1 ? '\xC0' : '\x00';
-    std::string frames;
-    for (int i = 0; i < count; ++i)
-        frames += frame;
-    return frames;
-}
 
 // Bytes of no format, the same on every run.
 std::string Garbage(size_t size) {
@@ -53,31 +38,37 @@ std::string Garbage(size_t size) {
 
 // A WAV whose format tag says MPEG Layer III, around `frames`.
 std::string MpegWave(const std::string& frames) {
-    const auto le = [](uint32_t value, int width) {
+    const auto littleEndian = [](uint32_t value, int width) {
         std::string bytes;
         for (int i = 0; i < width; ++i)
             bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
         return bytes;
     };
-    const std::string format = le(0x55, 2) + le(1, 2) + le(44100, 4) + le(16000, 4) + le(1, 2) + le(0, 2) +
-                               le(12, 2) + le(1, 2) + le(2, 4) + le(417, 2) + le(1, 2) + le(1393, 2);
-    const std::string body = "WAVEfmt " + le(static_cast<uint32_t>(format.size()), 4) + format + "data" +
-                             le(static_cast<uint32_t>(frames.size()), 4) + frames;
-    return "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body;
+    const std::string format = littleEndian(0x55, 2) + littleEndian(1, 2) + littleEndian(44100, 4) +
+                               littleEndian(16000, 4) + littleEndian(1, 2) + littleEndian(0, 2) +
+                               littleEndian(12, 2) + littleEndian(1, 2) + littleEndian(2, 4) +
+                               littleEndian(417, 2) + littleEndian(1, 2) + littleEndian(1393, 2);
+    const std::string body = "WAVEfmt " + littleEndian(static_cast<uint32_t>(format.size()), 4) + format +
+                             "data" + littleEndian(static_cast<uint32_t>(frames.size()), 4) + frames;
+    return "RIFF" + littleEndian(static_cast<uint32_t>(body.size()), 4) + body;
 }
 
 // Sends fd 2 to a file for as long as it lives; Take answers what came.
 class CStderrCapture {
 public:
-    CStderrCapture() : pFile(std::tmpfile()), nSaved(dup(2)) {
+    CStderrCapture() : pFile(std::tmpfile()), nSaved(pFile != nullptr ? dup(2) : -1) {
         std::fflush(stderr);
-        dup2(fileno(pFile), 2);
+        if (nSaved >= 0)
+            dup2(fileno(pFile), 2);
     }
     ~CStderrCapture() {
         Restore();
-        std::fclose(pFile);
+        if (pFile != nullptr)
+            std::fclose(pFile);
     }
     std::string Take() {
+        if (nSaved < 0)
+            return "(stderr was not captured)";
         Restore();
         std::string text;
         std::rewind(pFile);
@@ -138,12 +129,12 @@ TEST_F(MpegTest, SamplesHoldEveryFrameOfTheirMpegAudio) {
         int channels;
         unsigned int frames;
     } CASES[] = {
-        {"silence, mono", SilentFrames(10, 1), 1, 10 * MP3_FRAME_SAMPLES},
-        {"silence, stereo", SilentFrames(7, 2), 2, 7 * MP3_FRAME_SAMPLES},
+        {"silence, mono", SilentMpegFrames(10, 1), 1, 10 * MP3_FRAME_SAMPLES},
+        {"silence, stereo", SilentMpegFrames(7, 2), 2, 7 * MP3_FRAME_SAMPLES},
         {"silence behind an ID3 tag",
-         std::string("ID3\x04\x00\x00\x00\x00\x00\x0A", 10) + std::string(10, 'x') + SilentFrames(3, 1), 1,
-         3 * MP3_FRAME_SAMPLES},
-        {"silence in a WAV", MpegWave(SilentFrames(5, 1)), 1, 5 * MP3_FRAME_SAMPLES},
+         std::string("ID3\x04\x00\x00\x00\x00\x00\x0A", 10) + std::string(10, 'x') + SilentMpegFrames(3, 1),
+         1, 3 * MP3_FRAME_SAMPLES},
+        {"silence in a WAV", MpegWave(SilentMpegFrames(5, 1)), 1, 5 * MP3_FRAME_SAMPLES},
         // The encoder's delay and padding, which its info frame tells, are cut.
         {"an encoded tone, mono", tone, 1, MP3_TONE_FRAMES},
         {"an encoded tone, stereo", stereoTone, 2, MP3_TONE_FRAMES},
@@ -165,7 +156,7 @@ TEST_F(MpegTest, SamplesHoldEveryFrameOfTheirMpegAudio) {
 TEST_F(MpegTest, DamagedMpegAudioIsRefusedOrPlaysQuietly) {
     const std::string tone = EncodeTone(MP3_FORMAT, 1, TONE_RATE, MP3_TONE_FRAMES);
     ASSERT_FALSE(tone.empty()) << "libsndfile here cannot encode MP3";
-    const std::string frames = SilentFrames(10, 1);
+    const std::string frames = SilentMpegFrames(10, 1);
     const struct {
         const char* what;
         std::string bytes;
@@ -203,14 +194,14 @@ TEST_F(MpegTest, DamagedMpegAudioIsRefusedOrPlaysQuietly) {
 // Streams are told by their content; a file named for MPEG audio that
 // nothing else reads is tried as MPEG audio, its frames found past garbage.
 TEST_F(MpegTest, StreamsAreToldByContentThenByAnMpegName) {
-    const std::string garbageThenFrames = Garbage(300) + SilentFrames(4, 1);
+    const std::string garbageThenFrames = Garbage(300) + SilentMpegFrames(4, 1);
     const struct {
         const char* name;
         std::string bytes;
         int error;
     } CASES[] = {
         {"wave.mp3", ToneWave(TONE_RATE / 20), FMOD_ERR_NONE},
-        {"frames.ogg", SilentFrames(4, 1), FMOD_ERR_NONE},
+        {"frames.ogg", SilentMpegFrames(4, 1), FMOD_ERR_NONE},
         {"late.mp3", garbageThenFrames, FMOD_ERR_NONE},
         {"LATE.MP2", garbageThenFrames, FMOD_ERR_NONE},
         {"late.ogg", garbageThenFrames, FMOD_ERR_FILE_FORMAT},
