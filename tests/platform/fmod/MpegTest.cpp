@@ -214,6 +214,25 @@ TEST_F(MpegTest, StreamsAreToldByContentThenByAnMpegName) {
     }
 }
 
+// A looped MP3 stream goes on from its first frame at its end: its channel
+// plays on past twice the file's length, with no end reported.
+TEST_F(MpegTest, ALoopedMp3StreamPlaysOnPastItsEnd) {
+    const int frames = 4 * MP3_FRAME_SAMPLES;
+    oFolder.Write("loop.mp3", SilentMpegFrames(4, 2));
+    FSOUND_STREAM* stream =
+        FSOUND_Stream_OpenFile(oFolder.Windows("loop.mp3").c_str(), FSOUND_LOOP_NORMAL, 0);
+    ASSERT_NE(stream, nullptr);
+    std::atomic<int> ends{0};
+    ASSERT_TRUE(FSOUND_Stream_SetEndCallback(stream, CountEnd, &ends));
+    const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
+    ASSERT_GE(channel, 0);
+    EXPECT_TRUE(WaitUntil([&] { return FSOUND_GetCurrentPosition(channel) > 2u * frames; }))
+        << "stopped at " << FSOUND_GetCurrentPosition(channel);
+    EXPECT_TRUE(FSOUND_IsPlaying(channel));
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(FSOUND_Stream_Close(stream));
+}
+
 // Set in the process that plays.
 constexpr const char* PLAYING_MP3 = "FMOD_TESTS_PLAYING_MP3_TO_WAVE";
 
