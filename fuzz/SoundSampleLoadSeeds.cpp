@@ -1,7 +1,7 @@
 // Writes the starting corpus of the sample load fuzz target into the folder
 // given as the only argument: short WAV files of 8-bit, 16-bit and float
-// frames, mono and stereo, at a few rates, and Ogg Vorbis files, all written
-// by libsndfile into memory.
+// frames, mono and stereo, at a few rates, Ogg Vorbis and MP3 files, all
+// written by libsndfile into memory.
 
 #include <sndfile.h>
 
@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
         {"float_mono_32000.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 32000, 48},
         {"vorbis_mono_22050.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050, 2048},
         {"vorbis_stereo_44100.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 2048},
+        {"mpeg3_mono_44100.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 1, 44100, 2048},
+        {"mpeg3_stereo_22050.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 22050, 2048},
     };
     int failed = 0;
     for (const SSeedSound& sound : sounds) {

@@ -1,9 +1,8 @@
 #include <AL/alext.h>
-#include <sndfile.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -17,87 +16,44 @@ namespace {
 // sound is streamed. 8 MiB holds 47 s of 16-bit stereo at 44.1 kHz; a
 // sample that would decode to more is refused before it is decoded.
 constexpr int64_t MAX_SAMPLE_BYTES = int64_t{8} << 20;
-constexpr int MAX_FREQUENCY = 384000;
-constexpr sf_count_t DECODE_CHUNK_FRAMES = 65536;
+constexpr int64_t DECODE_CHUNK_FRAMES = 65536;
 
-// libsndfile reads the caller's bytes in place.
-struct SMemoryFile {
-    const unsigned char* data;
-    sf_count_t size;
-    sf_count_t position;
-};
-
-sf_count_t MemoryLength(void* file) { return static_cast<SMemoryFile*>(file)->size; }
-
-sf_count_t MemorySeek(sf_count_t offset, int whence, void* user) {
-    auto* file = static_cast<SMemoryFile*>(user);
-    sf_count_t base = 0;
-    if (whence == SEEK_CUR)
-        base = file->position;
-    else if (whence == SEEK_END)
-        base = file->size;
-    else if (whence != SEEK_SET)
-        return -1;
-    if ((offset < 0 && -offset > base) || (offset > 0 && offset > file->size - base))
-        return -1;
-    file->position = base + offset;
-    return file->position;
-}
-
-sf_count_t MemoryRead(void* destination, sf_count_t count, void* user) {
-    auto* file = static_cast<SMemoryFile*>(user);
-    const sf_count_t read = std::clamp<sf_count_t>(count, 0, file->size - file->position);
-    std::memcpy(destination, file->data + file->position, static_cast<size_t>(read));
-    file->position += read;
-    return read;
-}
-
-sf_count_t MemoryWrite(const void* /*source*/, sf_count_t /*count*/, void* /*user*/) { return 0; }
-
-sf_count_t MemoryTell(void* file) { return static_cast<SMemoryFile*>(file)->position; }
-
-struct SCloseFile {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-
-// The frames of the bytes, or null when libsndfile cannot read them or they
-// are too long (`tooLong` then set), too wide or of no sensible rate.
+// The frames of the bytes, or null when no decoder takes them or they are
+// too long (`tooLong` then set).
 std::unique_ptr<FSOUND_SAMPLE> Decode(const char* data, int length, bool& tooLong) {
-    SF_VIRTUAL_IO io = {&MemoryLength, &MemorySeek, &MemoryRead, &MemoryWrite, &MemoryTell};
-    SMemoryFile memory = {reinterpret_cast<const unsigned char*>(data), length, 0};
-    SF_INFO info = {};
-    if (!HasDefinedSampleWidth(memory.data, static_cast<size_t>(length)))
+    const std::unique_ptr<ISoundDecoder> decoder =
+        OpenSoundMemory(reinterpret_cast<const unsigned char*>(data), static_cast<size_t>(length));
+    if (!decoder)
         return nullptr;
-    const std::unique_ptr<SNDFILE, SCloseFile> file(sf_open_virtual(&io, SFM_READ, &info, &memory));
-    if (!file || info.channels < 1 || info.channels > 2 || info.samplerate < 1 ||
-        info.samplerate > MAX_FREQUENCY || info.frames <= 0)
+    const int64_t total = decoder->Frames();
+    if (total <= 0)
         return nullptr;
     // The header's length bounds the decoding below.
-    const sf_count_t maxFrames = MAX_SAMPLE_BYTES / (2 * info.channels);
-    if (info.frames > maxFrames) {
+    const int channels = decoder->Channels();
+    const int64_t maxFrames = MAX_SAMPLE_BYTES / (2 * channels);
+    if (total > maxFrames) {
         char message[160];
         std::snprintf(message, sizeof(message),
                       "FSOUND_Sample_Load: %lld frames of sound are more than a sample holds (%lld MiB); "
                       "longer sound is streamed\n",
-                      static_cast<long long>(info.frames), static_cast<long long>(MAX_SAMPLE_BYTES >> 20));
+                      static_cast<long long>(total), static_cast<long long>(MAX_SAMPLE_BYTES >> 20));
         OutputDebugStringA(message);
         tooLong = true;
         return nullptr;
     }
     auto sample = std::make_unique<FSOUND_SAMPLE>();
-    sample->channels = info.channels;
-    sample->frequency = info.samplerate;
+    sample->channels = channels;
+    sample->frequency = decoder->Frequency();
     // Chunk by chunk: a header may promise frames the data does not hold.
-    const auto width = static_cast<size_t>(info.channels);
-    sf_count_t frames = 0;
+    const auto width = static_cast<size_t>(channels);
+    int64_t frames = 0;
     for (;;) {
-        const sf_count_t wanted = std::min<sf_count_t>(DECODE_CHUNK_FRAMES, info.frames - frames);
+        const int64_t wanted = std::min(DECODE_CHUNK_FRAMES, total - frames);
         if (wanted <= 0)
             break;
         sample->pcm.resize(static_cast<size_t>(frames + wanted) * width);
-        const sf_count_t read =
-            sf_readf_short(file.get(), sample->pcm.data() + frames * info.channels, wanted);
-        frames += std::max<sf_count_t>(read, 0);
+        const int64_t read = decoder->Read(sample->pcm.data() + frames * channels, wanted);
+        frames += read;
         if (read < wanted)
             break;
     }

@@ -1,19 +1,18 @@
 #pragma once
-// What the samples and the streams share of opening sound data: libsndfile
-// takes a WAV of any sample width its header names, and plays one of a
-// width the format does not define (7 bits, say) as loud noise. Such data is
-// refused before libsndfile sees it.
-
-#include <sndfile.h>
+// Which decoder takes sound data: MPEG audio (by its frames or ID3 tag at
+// the start, in a WAV, or in a file named .mp1, .mp2 or .mp3 that nothing
+// else reads) goes to libmpg123, everything else to libsndfile. Data is
+// refused that holds more than two channels, a rate OpenAL does not take or
+// a WAV sample width the format does not define.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
-// Whether the bytes, the start of a file, hold no WAV format header of a
-// sample width the format does not define. A header past the bytes, or
-// data that is no WAV, is left to libsndfile.
-bool HasDefinedSampleWidth(const unsigned char* data, size_t size);
+#include "platform/fmod/ISoundDecoder.h"
 
-// The file opened for reading, or null when libsndfile cannot read it or
-// its sample width is undefined.
-SNDFILE* OpenSoundFile(const std::string& path, SF_INFO& info);
+// The bytes, which outlive the decoder; null when no decoder takes them.
+std::unique_ptr<ISoundDecoder> OpenSoundMemory(const unsigned char* data, size_t size);
+
+// The file; null when no decoder takes it.
+std::unique_ptr<ISoundDecoder> OpenSoundFile(const std::string& path);

@@ -3,20 +3,20 @@
 // channel's source, which the stream thread refills and takes back.
 
 #include <AL/al.h>
-#include <sndfile.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "platform/fmod/ISoundDecoder.h"
 #include "platform/fmod/fmod.h"
 
 struct FSOUND_STREAM {
     static constexpr int BUFFER_COUNT = 4;
     static constexpr int BUFFER_FRAMES = 8192;
 
-    SNDFILE* file = nullptr;
-    SF_INFO info = {};
+    std::unique_ptr<ISoundDecoder> decoder;
     std::array<ALuint, BUFFER_COUNT> buffers = {};
     // -1 while it does not play.
     int channel = -1;

@@ -20,7 +20,7 @@ bool Service(CSoundSystem& sound, FSOUND_STREAM& stream) {
         ALint bytes = 0;
         alGetBufferi(buffer, AL_SIZE, &bytes);
         stream.framesDone +=
-            static_cast<uint64_t>(bytes) / (2u * static_cast<unsigned>(stream.info.channels));
+            static_cast<uint64_t>(bytes) / (2u * static_cast<unsigned>(stream.decoder->Channels()));
         QueueNextChunk(stream, source, buffer);
     }
     ALint queued = 0;

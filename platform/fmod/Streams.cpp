@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,20 +20,20 @@ FSOUND_STREAM* KnownStream(FSOUND_STREAM* stream) {
 bool QueueNextChunk(FSOUND_STREAM& stream, ALuint source, ALuint buffer) {
     if (stream.endOfFile)
         return false;
-    const size_t width = static_cast<size_t>(stream.info.channels);
-    stream.scratch.resize(FSOUND_STREAM::BUFFER_FRAMES * width);
-    sf_count_t frames = 0;
+    ISoundDecoder& decoder = *stream.decoder;
+    const int channels = decoder.Channels();
+    stream.scratch.resize(FSOUND_STREAM::BUFFER_FRAMES * static_cast<size_t>(channels));
+    int64_t frames = 0;
     for (bool rewound = false;;) {
-        const sf_count_t read =
-            sf_readf_short(stream.file, stream.scratch.data() + frames * stream.info.channels,
-                           FSOUND_STREAM::BUFFER_FRAMES - frames);
-        frames += std::max<sf_count_t>(read, 0);
+        const int64_t read =
+            decoder.Read(stream.scratch.data() + frames * channels, FSOUND_STREAM::BUFFER_FRAMES - frames);
+        frames += read;
         if (frames == FSOUND_STREAM::BUFFER_FRAMES)
             break;
         // The loop point falls inside the chunk, so that the source never
         // waits for the next one there. A file that gives nothing from its
         // start has nothing to loop.
-        if (!stream.looping || (rewound && read <= 0) || sf_seek(stream.file, 0, SEEK_SET) != 0) {
+        if (!stream.looping || (rewound && read <= 0) || !decoder.Rewind()) {
             stream.endOfFile = true;
             break;
         }
@@ -42,9 +41,9 @@ bool QueueNextChunk(FSOUND_STREAM& stream, ALuint source, ALuint buffer) {
     }
     if (frames <= 0)
         return false;
-    const ALenum format = stream.info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(buffer, format, stream.scratch.data(),
-                 static_cast<ALsizei>(frames * stream.info.channels * 2), stream.info.samplerate);
+    const ALenum format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, stream.scratch.data(), static_cast<ALsizei>(frames * channels * 2),
+                 decoder.Frequency());
     alSourceQueueBuffers(source, 1, &buffer);
     return true;
 }
@@ -66,7 +65,6 @@ void CSoundSystem::HaltStream(FSOUND_STREAM* stream) {
 void CSoundSystem::FreeStream(FSOUND_STREAM* stream) {
     HaltStream(stream);
     streams.erase(stream);
-    sf_close(stream->file);
     delete stream;
 }
 
@@ -82,17 +80,12 @@ FSOUND_STREAM* FSOUND_Stream_OpenFile(const char* fileName, unsigned int mode, i
     const std::string path = ToNativePath(fileName);
     std::error_code ignored;
     const bool found = std::filesystem::is_regular_file(path, ignored);
-    stream->file = found ? OpenSoundFile(path, stream->info) : nullptr;
+    if (found)
+        stream->decoder = OpenSoundFile(path);
     CSoundSystem& sound = Sound();
     const std::lock_guard guard(sound.lock);
-    if (stream->file == nullptr) {
+    if (!stream->decoder) {
         Fail(found ? FMOD_ERR_FILE_FORMAT : FMOD_ERR_FILE_NOTFOUND);
-        return nullptr;
-    }
-    const SF_INFO& info = stream->info;
-    if (info.channels < 1 || info.channels > 2 || info.samplerate < 1 || info.samplerate > 384000) {
-        sf_close(stream->file);
-        Fail(FMOD_ERR_FILE_FORMAT);
         return nullptr;
     }
     sound.streams.insert(stream.get());
@@ -126,7 +119,7 @@ int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
     stream->channel = number;
     stream->endOfFile = false;
     stream->framesDone = 0;
-    sf_seek(stream->file, 0, SEEK_SET);
+    stream->decoder->Rewind();
     alGenBuffers(FSOUND_STREAM::BUFFER_COUNT, stream->buffers.data());
     for (ALuint buffer : stream->buffers) {
         if (!QueueNextChunk(*stream, taken.source, buffer))

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the FSOUND_ calls the sound module makes (system, drivers, channels, samples from memory, streams
-// from files, 3D) over OpenAL Soft and libsndfile; drops everything else (DSP units, recording, CD, FX,
-// reverb, geometry, file callbacks, most modes).
+// from files, 3D) over OpenAL Soft, libsndfile and libmpg123; drops everything else (DSP units, recording,
+// CD, FX, reverb, geometry, file callbacks, most modes).
 //
 // System: Init opens the chosen OpenAL device (the default one for a driver
 // index outside the list) with `maxChannels` sources, the channels 0 to n-1.
@@ -27,22 +27,23 @@
 // distance. The distance factor scales the speed of sound only.
 //
 // Samples: decoded at once from memory (WAV, OGG and what else libsndfile
-// reads) to 16-bit frames of one or two channels, at most 8 MiB of them: a
-// longer sound is refused before it is decoded, with a line to the debug
-// output, and error FMOD_ERR_MEMORY. Malformed data, and WAV sample widths
-// the format does not define, give null and FMOD_ERR_FILE_FORMAT. Once
-// OpenAL holds a sample's frames the layer keeps no copy of its own, where
-// OpenAL Soft can hand them back when the device closes. Lengths and
-// positions count frames.
+// reads; MPEG audio by libmpg123, which writes nothing to stderr) to 16-bit
+// frames of one or two channels, at most 8 MiB of them: a longer sound is
+// refused before it is decoded, with a line to the debug output, and error
+// FMOD_ERR_MEMORY. Malformed data, and WAV sample widths the format does not
+// define, give null and FMOD_ERR_FILE_FORMAT. Once OpenAL holds a sample's
+// frames the layer keeps no copy of its own, where OpenAL Soft can hand them
+// back when the device closes. Lengths and positions count frames.
 //
-// Streams: files opened by their Windows-style path, decoded by libsndfile
-// (MP3, OGG, WAV) on the layer's stream thread, which also runs the end
-// callbacks with no lock of the layer held. A callback may play its own
-// stream again, stop channels, close its own stream and open others. Closing
-// a stream, or the system, never waits for a callback under way: a stream
-// closed during its callback is freed once the callback returns. A stream
-// opened with FSOUND_LOOP_NORMAL plays from its start again at its end,
-// with no gap, and reports no end.
+// Streams: files opened by their Windows-style path, decoded as the samples
+// are (MP3, OGG, WAV; a file named .mp1, .mp2 or .mp3 that nothing else
+// reads is tried as MPEG audio) on the layer's stream thread, which also runs
+// the end callbacks with no lock of the layer held. A callback may play its
+// own stream again, stop channels, close its own stream and open others.
+// Closing a stream, or the system, never waits for a callback under way: a
+// stream closed during its callback is freed once the callback returns. A
+// stream opened with FSOUND_LOOP_NORMAL plays from its start again at its
+// end, with no gap, and reports no end.
 //
 // Threads: the calls may come from any thread, FSOUND_Init from one at a
 // time; FSOUND_Close also from two at once.

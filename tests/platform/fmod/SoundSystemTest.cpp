@@ -131,6 +131,8 @@ TEST_F(SoundSystemTest, SamplesPastTheirBoundAreRefusedUndecoded) {
         {"WAV a frame past it", ToneWave(BOUND_FRAMES + 1), false},
         {"stereo WAV a frame past it", ToneWave(BOUND_FRAMES / 2 + 1, 2), false},
         {"six minutes packed small", minutes, false},
+        {"MP3 within the bound", SilentMpegFrames(BOUND_FRAMES / MP3_FRAME_SAMPLES, 1), true},
+        {"MP3 a frame past it", SilentMpegFrames(BOUND_FRAMES / MP3_FRAME_SAMPLES + 1, 1), false},
     };
     for (const auto& test : CASES) {
         SCOPED_TRACE(test.what);
