@@ -3,12 +3,10 @@
 // name in a second chunk 1 after the others, and what the script keeps.
 
 #include "base/SavedStrings.h"
-#include "base/StringFormat.h"
 #include "kavio/IStructureSaver.h"
 #include "ui/window/ElementClasses.h"
 #include "ui/window/ElementLists.h"
 #include "ui/window/MultipleWindow.h"
-#include "ui/window/RefusalReport.h"
 #include "ui/window/SavedFields.h"
 #include "ui/window/WindowDepth.h"
 #include "ui/window/WindowEnclosure.h"
@@ -68,14 +66,13 @@ bool CMultipleWindow::IsNewChild(IUIElement* child) {
     // makes every walk down the tree grow with each level, or make a
     // window its own ancestor, which makes it endless; whichever window
     // of such a loop is read last leaves the loop's link out.
-    if (child->GetParent() != nullptr || IsInList(child))
+    if (child->GetParent() != nullptr || HangsBelowAnother(child, GetElement()) || IsInList(child))
         return false;
     // Checked first: looking for a loop walks the tree too. Each link is
     // checked as it is read, with what both sides hold by then, so no tree
     // read ends deeper than the limit, nor any cut part.
     if (!FitsTreeDepth(GetElement(), child)) {
-        ReportRefusal(FormatString("Saved windows nest deeper than %d levels - the deeper ones are left out",
-                                   MAX_WINDOW_DEPTH));
+        ReportSavedTreeCut();
         vCutChildren.emplace_back(child);
         return false;
     }
