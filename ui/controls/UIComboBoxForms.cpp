@@ -87,7 +87,7 @@ bool CUIComboBox::IsNewItem(IUIElement* item) {
     // Checked first: looking for the box walks the item's tree too.
     if (!FitsTreeDepth(self, item)) {
         ReportSavedTreeCut();
-        vCutChildren.emplace_back(item);
+        oCutChildren.Add(item);
         return false;
     }
     return !IsHeldBy(item);

@@ -53,7 +53,7 @@ void CMultipleWindow::WriteChildren(IStructureSaver* saver) {
 
 void CMultipleWindow::ReadChildren(IStructureSaver* saver) {
     RemoveAllChildren();
-    vCutChildren.clear();
+    oCutChildren.Clear();
     ReadElementReferences(saver, CHUNK_CHILD, [this](IUIElement* child) {
         if (IsNewChild(child))
             vChildren.emplace_back(child);
@@ -73,7 +73,7 @@ bool CMultipleWindow::IsNewChild(IUIElement* child) {
     // read ends deeper than the limit, nor any cut part.
     if (!FitsTreeDepth(GetElement(), child)) {
         ReportSavedTreeCut();
-        vCutChildren.emplace_back(child);
+        oCutChildren.Add(child);
         return false;
     }
     return !Encloses(child, GetElement());
