@@ -26,11 +26,11 @@ float ItemHeight(IUIElement* item) {
 void CUIComboBox::AddItem(IUIElement* item) {
     if (item == nullptr)
         return;
-    if (vItems.empty()) {
+    if (oItems.All().empty()) {
         nSelectedItem = 0;
         ShowItemText(item);
     }
-    vItems.emplace_back(item);
+    oItems.Add(item);
     AddChild(item);
 }
 
@@ -41,8 +41,9 @@ void CUIComboBox::SelectItem(int index) {
 }
 
 IUIElement* CUIComboBox::GetItem(int index) {
-    return index >= 0 && static_cast<size_t>(index) < vItems.size() ? vItems[static_cast<size_t>(index)].Get()
-                                                                    : nullptr;
+    const auto& items = oItems.All();
+    return index >= 0 && static_cast<size_t>(index) < items.size() ? items[static_cast<size_t>(index)].Get()
+                                                                   : nullptr;
 }
 
 void CUIComboBox::ClearItems() {
@@ -59,7 +60,9 @@ void CUIComboBox::ShowItemText(IUIElement* item) {
     SetStateText(0, copied.c_str());
 }
 
-std::vector<CRefPtr<IUIElement>> CUIComboBox::ItemsNow() const { return {vItems.begin(), vItems.end()}; }
+std::vector<CRefPtr<IUIElement>> CUIComboBox::ItemsNow() const {
+    return {oItems.All().begin(), oItems.All().end()};
+}
 
 int64_t CUIComboBox::ItemSpan(IUIElement* item) const {
     return 2 * static_cast<int64_t>(nVSubSpace) + SaturatedInt(ItemHeight(item));

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/controls/ComboItems.h"
 #include "ui/window/MultipleWindow.h"
 
 class CUIComboBox : public CMultipleWindow {
@@ -52,7 +53,7 @@ public:
     void AddItem(IUIElement* item);
     int GetSelectedItem() const { return nSelectedItem; }
     void SelectItem(int index);
-    int GetItemCount() const { return static_cast<int>(vItems.size()); }
+    int GetItemCount() const { return static_cast<int>(oItems.All().size()); }
     // Null out of range; the box keeps its reference.
     IUIElement* GetItem(int index);
     void ClearItems();
@@ -60,7 +61,7 @@ public:
 protected:
     int nVSubSpace = 2;
     int nItemLeftSpace = 0;
-    std::vector<COwnerPtr<IUIElement>> vItems;
+    CComboItems oItems;
     bool bOpen = false;
     // The face's screen rectangle, kept while the box is open.
     CTRect<float> oClosedRect = {};
@@ -84,4 +85,8 @@ private:
     // Whether the window is this box or holds it, as a child or an item,
     // somewhere below: listing it would make the box its own item.
     bool IsHeldBy(IUIElement* window);
+    // Whether an item read from a saved game is kept: the windows stay a
+    // tree, each below one window, no deeper than MAX_WINDOW_DEPTH (an item
+    // that would make it deeper is cut, and held with the cut children).
+    bool IsNewItem(IUIElement* item);
 };

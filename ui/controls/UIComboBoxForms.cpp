@@ -11,6 +11,7 @@
 #include "ui/window/ElementClasses.h"
 #include "ui/window/ElementLists.h"
 #include "ui/window/SavedFields.h"
+#include "ui/window/WindowDepth.h"
 #include "ui/window/WindowEnclosure.h"
 
 int CUIComboBox::SerializeTree(IDataTree* tree) {
@@ -30,12 +31,11 @@ int CUIComboBox::SerializeTree(IDataTree* tree) {
 void CUIComboBox::ReadItems(IDataTree* tree) {
     // Let go only after the list is new: an item whose last owner goes is
     // emptied and may call back into the box.
-    const std::vector<COwnerPtr<IUIElement>> replaced = std::move(vItems);
-    vItems.clear();
+    const std::vector<COwnerPtr<IUIElement>> replaced = oItems.TakeAll();
     // As with the container's children, a class that cannot be made as a
     // window is left out.
     ReadElementTree(tree, tree->CountContainerElements("Items"),
-                    [this](IUIElement* item) { vItems.emplace_back(item); });
+                    [this](IUIElement* item) { oItems.Add(item); });
 }
 
 void CUIComboBox::WriteItems(IDataTree* tree) {
@@ -66,17 +66,31 @@ int CUIComboBox::Serialize(IStructureSaver* saver) {
     return 0;
 }
 
-void CUIComboBox::WriteItems(IStructureSaver* saver) { WriteElementReferences(saver, CHUNK_ITEM, vItems); }
+void CUIComboBox::WriteItems(IStructureSaver* saver) {
+    WriteElementReferences(saver, CHUNK_ITEM, oItems.All());
+}
 
 void CUIComboBox::ReadItems(IStructureSaver* saver) {
-    const std::vector<COwnerPtr<IUIElement>> replaced = std::move(vItems);
-    vItems.clear();
-    // An item may be one of the box's children, but never the box or a
-    // window that holds it.
+    const std::vector<COwnerPtr<IUIElement>> replaced = oItems.TakeAll();
     ReadElementReferences(saver, CHUNK_ITEM, [this](IUIElement* item) {
-        if (!IsHeldBy(item))
-            vItems.emplace_back(item);
+        if (IsNewItem(item))
+            oItems.AddMarked(item, GetElement());
     });
+}
+
+bool CUIComboBox::IsNewItem(IUIElement* item) {
+    // An item may be one of the box's children, but hangs below no other
+    // window, and is never the box or a window that holds it.
+    IUIElement* self = GetElement();
+    if (HangsBelowAnother(item, self))
+        return false;
+    // Checked first: looking for the box walks the item's tree too.
+    if (!FitsTreeDepth(self, item)) {
+        ReportSavedTreeCut();
+        oCutChildren.Add(item);
+        return false;
+    }
+    return !IsHeldBy(item);
 }
 
 bool CUIComboBox::IsHeldBy(IUIElement* window) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/LuaScript.h"
+#include "ui/window/CutWindows.h"
 #include "ui/window/SimpleWindow.h"
 
 class CMultipleWindow : public CSimpleWindow {
@@ -167,10 +168,8 @@ protected:
     }
 
     std::vector<COwnerPtr<IUIElement>> vChildren;
-    // Windows a saved game put below this one past MAX_WINDOW_DEPTH: out of
-    // the tree, held only so that they go with it (each holds the windows
-    // below it, which hold it back as their parent).
-    std::vector<COwnerPtr<IUIElement>> vCutChildren;
+    // Windows a saved game put below this one past MAX_WINDOW_DEPTH.
+    CCutWindows oCutChildren;
     CRefPtr<IUIElement> pHoverChild;
     CRefPtr<IUIElement> pPressedChild;
     CRefPtr<IUIElement> pAltPressedChild;

@@ -3,12 +3,10 @@
 // name in a second chunk 1 after the others, and what the script keeps.
 
 #include "base/SavedStrings.h"
-#include "base/StringFormat.h"
 #include "kavio/IStructureSaver.h"
 #include "ui/window/ElementClasses.h"
 #include "ui/window/ElementLists.h"
 #include "ui/window/MultipleWindow.h"
-#include "ui/window/RefusalReport.h"
 #include "ui/window/SavedFields.h"
 #include "ui/window/WindowDepth.h"
 #include "ui/window/WindowEnclosure.h"
@@ -55,7 +53,7 @@ void CMultipleWindow::WriteChildren(IStructureSaver* saver) {
 
 void CMultipleWindow::ReadChildren(IStructureSaver* saver) {
     RemoveAllChildren();
-    vCutChildren.clear();
+    oCutChildren.Clear();
     ReadElementReferences(saver, CHUNK_CHILD, [this](IUIElement* child) {
         if (IsNewChild(child))
             vChildren.emplace_back(child);
@@ -68,15 +66,14 @@ bool CMultipleWindow::IsNewChild(IUIElement* child) {
     // makes every walk down the tree grow with each level, or make a
     // window its own ancestor, which makes it endless; whichever window
     // of such a loop is read last leaves the loop's link out.
-    if (child->GetParent() != nullptr || IsInList(child))
+    if (child->GetParent() != nullptr || HangsBelowAnother(child, GetElement()) || IsInList(child))
         return false;
     // Checked first: looking for a loop walks the tree too. Each link is
     // checked as it is read, with what both sides hold by then, so no tree
     // read ends deeper than the limit, nor any cut part.
     if (!FitsTreeDepth(GetElement(), child)) {
-        ReportRefusal(FormatString("Saved windows nest deeper than %d levels - the deeper ones are left out",
-                                   MAX_WINDOW_DEPTH));
-        vCutChildren.emplace_back(child);
+        ReportSavedTreeCut();
+        oCutChildren.Add(child);
         return false;
     }
     return !Encloses(child, GetElement());

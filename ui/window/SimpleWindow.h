@@ -122,6 +122,12 @@ public:
     // Holds the parent by an ordinary reference.
     virtual void SetParent(IUIContainer* parent);
     virtual IUIContainer* GetParent();
+    // The combo box that lists this window as an item, as far as a saved
+    // game's reading needs it: an item need not be a child, and the depth
+    // check climbs through either link. The box sets and clears it
+    // (ui/controls/ComboItems.h); it owns nothing.
+    void SetItemHolder(IUIElement* box) { pItemHolder = box; }
+    IUIElement* GetItemHolder() const { return pItemHolder; }
     virtual void SetFocus(bool focus);
     virtual void SetActive(bool enable);
     virtual bool IsActive();
@@ -194,6 +200,7 @@ protected:
     CVec2 oWindowSize = {};
     int nElementID = -1;
     CRefPtr<IUIContainer> pParent;
+    IUIElement* pItemHolder = nullptr;
     bool bActiveFlag = true;
     int nVisibleFlag = 1;
     CWindowStates vStates;

@@ -5,9 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/StringFormat.h"
 #include "ui/IUIComboBox.h"
 #include "ui/IUIContainer.h"
 #include "ui/window/MultipleWindow.h"
+#include "ui/window/RefusalReport.h"
+
 namespace {
 
 struct STreeRead {
@@ -54,11 +57,20 @@ int Height(IUIElement* top, int limit) {
     return height;
 }
 
+// The window one level above `window`: its parent, else the combo box that
+// holds it as an item.
+IUIElement* Above(IUIElement* window) {
+    if (IUIElement* parent = window->GetParent())
+        return parent;
+    auto* simple = dynamic_cast<CSimpleWindow*>(window);
+    return simple != nullptr ? simple->GetItemHolder() : nullptr;
+}
+
 // The level of `window` below its root, up to `limit` + 1.
 int Level(IUIElement* window, int limit) {
     int level = 0;
-    for (IUIElement* at = window != nullptr ? window->GetParent() : nullptr; at != nullptr && level <= limit;
-         at = at->GetParent())
+    for (IUIElement* at = window != nullptr ? Above(window) : nullptr; at != nullptr && level <= limit;
+         at = Above(at))
         ++level;
     return level;
 }
@@ -79,4 +91,14 @@ bool FitsTreeDepth(IUIElement* container, IUIElement* child) {
     if (above >= MAX_WINDOW_DEPTH)
         return false;
     return above + Height(child, MAX_WINDOW_DEPTH - above) <= MAX_WINDOW_DEPTH;
+}
+
+bool HangsBelowAnother(IUIElement* window, IUIElement* above) {
+    IUIElement* at = Above(window);
+    return at != nullptr && at != above;
+}
+
+void ReportSavedTreeCut() {
+    ReportRefusal(FormatString("Saved windows nest deeper than %d levels - the deeper ones are left out",
+                               MAX_WINDOW_DEPTH));
 }

@@ -31,5 +31,15 @@ bool TakeTreeCut();
 
 // A saved game's window taken into a container's list: whether the tree
 // stays within MAX_WINDOW_DEPTH with `child` below `container`. Neither side
-// is walked further than that, nor any window twice.
+// is walked further than that, nor any window twice. The windows above are
+// found through each one's parent or, for a combo box's item that is no
+// child, the box that holds it.
 bool FitsTreeDepth(IUIElement* container, IUIElement* child);
+
+// Whether `window` already hangs below a window other than `above`, as its
+// child or as a combo box's item: a saved game's window keeps one way up,
+// so that the depth check sees every level above it.
+bool HangsBelowAnother(IUIElement* window, IUIElement* above);
+
+// Says that a saved game's windows were cut for their depth.
+void ReportSavedTreeCut();

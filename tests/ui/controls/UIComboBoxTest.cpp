@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/IGFXTexture.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/InterfaceSlots.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
@@ -20,6 +21,7 @@
 #include "ui/bridges/ComboBoxBridge.h"
 #include "ui/window/ElementClasses.h"
 #include "ui/window/InputCodes.h"
+#include "ui/window/WindowDepth.h"
 
 namespace {
 
@@ -55,6 +57,25 @@ std::vector<int> ItemClasses(CUIComboBox& box) {
     for (int i = 0; IUIElement* item = box.GetItem(i); ++i)
         classes.push_back(GetCommonClassID(item));
     return classes;
+}
+
+// The window's ID, then its children in brackets when it is a container
+// and its items in parentheses when it is a box, each told the same way.
+std::string Shape(IUIElement* window) {
+    std::string shape = std::to_string(window->GetElementID());
+    const auto list = [&](const char* open, auto at, const char* close) {
+        shape += open;
+        for (int i = 0; IUIElement* inner = at(i); ++i)
+            shape += (i > 0 ? "," : "") + Shape(inner);
+        shape += close;
+    };
+    if (auto* container = dynamic_cast<CMultipleWindow*>(window))
+        list(
+            "[", [&](int i) { return container->GetChildByIndex(i); }, "]");
+    if (auto* box = dynamic_cast<CUIComboBox*>(window))
+        list(
+            "(", [&](int i) { return box->GetItem(i); }, ")");
+    return shape;
 }
 
 // {code, sender, parameter} of each message.
@@ -454,6 +475,162 @@ TEST_F(UIComboBoxTest, AnItemThatHoldsTheBoxIsLeftOutOfBothForms) {
     ASSERT_NE(rootBox, nullptr);
     auto* heldDialog = dynamic_cast<IUIContainer*>(rootBox->GetItem(1));
     EXPECT_FALSE(heldDialog != nullptr && heldDialog->GetChild(BOX_ID) == AsUIElement(root));
+}
+
+// Items a box only lists are no children, so a saved game nesting boxes
+// through their items alone has no parent links; it comes back cut at the
+// limit all the same, and says so, while a chain exactly at the limit comes
+// back whole. Every window read goes with the test (LeakSanitizer tells).
+TEST_F(UIComboBoxTest, ASavedTreeNestedThroughItemsDeeperThanTheLimitComesBackCutThere) {
+    constexpr const char* CUT_MESSAGE =
+        "Saved windows nest deeper than 256 levels - the deeper ones are left out\n";
+    struct SCase {
+        int savedLevels;
+        int loadedLevels;
+        bool cut;
+    };
+    for (const SCase& each : {SCase{MAX_WINDOW_DEPTH + 10, MAX_WINDOW_DEPTH, true},
+                              SCase{MAX_WINDOW_DEPTH, MAX_WINDOW_DEPTH, false}}) {
+        SCOPED_TRACE(each.savedLevels);
+        std::vector<COwnerPtr<IUIComboBox>> chain;
+        for (int level = 0; level <= each.savedLevels; ++level) {
+            chain.emplace_back(CreateCommonObject<IUIComboBox>(CLASS_ID_UI_COMBO_BOX));
+            ASSERT_TRUE(chain.back());
+            chain.back()->SetElementID(level);
+            if (level > 0) {
+                IUIComboBox* above = chain[static_cast<size_t>(level) - 1];
+                above->AddItem(chain.back());
+                above->ClearItems();
+            }
+        }
+        const Bytes saved =
+            SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(chain.front()); }, pFactory);
+        const CDebugOutputCapture output;
+        CRefPtr<IRefCount> object;
+        ASSERT_TRUE(InChunkOne(
+            saved, [&](IStructureSaver* reader) { object = reader->LoadObject(); }, pFactory));
+        auto* loaded = dynamic_cast<IUIComboBox*>(AsUIElement(object));
+        ASSERT_NE(loaded, nullptr);
+        vHeld.emplace_back(AsUIElement(object));
+        int deepest = 0;
+        for (IUIComboBox* at = loaded; at != nullptr && at->GetItem(0) != nullptr; ++deepest) {
+            ASSERT_EQ(at->GetItem(0)->GetParent(), nullptr);
+            EXPECT_EQ(at->GetItem(0)->GetElementID(), deepest + 1);
+            at = dynamic_cast<IUIComboBox*>(at->GetItem(0));
+        }
+        EXPECT_EQ(deepest, each.loadedLevels);
+        EXPECT_EQ(output.Text().find(CUT_MESSAGE) != std::string::npos, each.cut) << output.Text();
+    }
+}
+
+// A saved game's item leads back up to its box through a mark that owns
+// nothing; whichever way the box lets the item go, the mark goes with it, so
+// none is left naming a box that no longer holds the item (or is gone).
+TEST_F(UIComboBoxTest, AnItemTheBoxLetsGoKeepsNoWayUpToIt) {
+    struct SCase {
+        const char* way;
+        std::function<void(COwnerPtr<IUIElement>& owner, CRefPtr<IRefCount>& other)> letGo;
+    };
+    const Bytes noItems =
+        SavedInChunkOne([&](IStructureSaver* saver) { NewBox()->Serialize(saver); }, pFactory);
+    const SCase cases[] = {
+        {"items read anew",
+         [&](COwnerPtr<IUIElement>& owner, CRefPtr<IRefCount>&) {
+             ASSERT_TRUE(InChunkOne(
+                 noItems, [&](IStructureSaver* reader) { owner->Serialize(reader); }, pFactory));
+         }},
+        {"emptied by its last owner",
+         [](COwnerPtr<IUIElement>& owner, CRefPtr<IRefCount>&) { owner.Reset(); }},
+        {"destroyed",
+         [](COwnerPtr<IUIElement>& owner, CRefPtr<IRefCount>& other) {
+             other.Reset();
+             owner.Reset();
+         }},
+    };
+    COwnerPtr<IUIComboBox> box = CreateCommonObject<IUIComboBox>(CLASS_ID_UI_COMBO_BOX);
+    ASSERT_TRUE(box);
+    box->AddItem(CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG));
+    box->ClearItems();
+    const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(box); }, pFactory);
+    for (const SCase& each : cases) {
+        SCOPED_TRACE(each.way);
+        CRefPtr<IRefCount> object;
+        ASSERT_TRUE(InChunkOne(
+            saved, [&](IStructureSaver* reader) { object = reader->LoadObject(); }, pFactory));
+        COwnerPtr<IUIElement> owner = AsUIElement(object);
+        auto* loaded = dynamic_cast<IUIComboBox*>(owner.Get());
+        ASSERT_NE(loaded, nullptr);
+        const COwnerPtr<IUIElement> item = loaded->GetItem(0);
+        auto* window = dynamic_cast<CSimpleWindow*>(item.Get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->GetItemHolder(), AsUIElement(object));
+        each.letGo(owner, object);
+        EXPECT_EQ(window->GetItemHolder(), nullptr);
+    }
+}
+
+// A saved game's window hangs below one window only, as a child or as an
+// item, so that the depth check climbing from it sees every level above:
+// whichever link is read second is left out (a container lists its newest
+// child first, and the saved game reads the windows in that order).
+TEST_F(UIComboBoxTest, ASavedWindowHangsBelowOneWindowOnly) {
+    struct SCase {
+        const char* shape;
+        std::function<IUIElement*(IUIContainer* dialog, IUIComboBox* box, IUIComboBox* other,
+                                  IUIElement* item)>
+            saved;
+        const char* loaded;
+    };
+    const SCase cases[] = {
+        {"two boxes list one item",
+         [](IUIContainer* dialog, IUIComboBox* box, IUIComboBox* other, IUIElement* item) {
+             dialog->AddChild(box);
+             dialog->AddChild(other);
+             box->AddItem(item);
+             box->ClearItems();
+             other->AddItem(item);
+             other->ClearItems();
+             return dialog;
+         },
+         "1[3[](4),2[]()]"},
+        {"a box lists another window's child",
+         [](IUIContainer* dialog, IUIComboBox* box, IUIComboBox*, IUIElement* item) {
+             box->AddItem(item);
+             box->ClearItems();
+             dialog->AddChild(box);
+             dialog->AddChild(item);
+             return dialog;
+         },
+         "1[4,2[]()]"},
+        {"a window takes a box's item as its child",
+         [](IUIContainer* dialog, IUIComboBox* box, IUIComboBox*, IUIElement* item) {
+             box->AddItem(item);
+             box->ClearItems();
+             box->AddChild(dialog);
+             dialog->AddChild(item);
+             return box;
+         },
+         "2[1[]](4)"},
+    };
+    for (const SCase& each : cases) {
+        SCOPED_TRACE(each.shape);
+        COwnerPtr<IUIContainer> dialog = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+        COwnerPtr<IUIComboBox> box = CreateCommonObject<IUIComboBox>(CLASS_ID_UI_COMBO_BOX);
+        COwnerPtr<IUIComboBox> other = CreateCommonObject<IUIComboBox>(CLASS_ID_UI_COMBO_BOX);
+        ASSERT_TRUE(dialog && box && other);
+        dialog->SetElementID(1);
+        box->SetElementID(2);
+        other->SetElementID(3);
+        IUIElement* root = each.saved(dialog, box, other, NewItem(4, L"Item"));
+        const Bytes saved =
+            SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(root); }, pFactory);
+        CRefPtr<IRefCount> object;
+        ASSERT_TRUE(InChunkOne(
+            saved, [&](IStructureSaver* reader) { object = reader->LoadObject(); }, pFactory));
+        ASSERT_NE(AsUIElement(object), nullptr);
+        vHeld.emplace_back(AsUIElement(object));
+        EXPECT_EQ(Shape(AsUIElement(object)), each.loaded);
+    }
 }
 
 }  // namespace

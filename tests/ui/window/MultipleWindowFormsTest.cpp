@@ -1,6 +1,8 @@
 // A container in a screen file and in a saved game, with its children.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,29 @@
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
 #include "tests/ui/window/ContainerTestSupport.h"
+#include "ui/IUIComboBox.h"
 #include "ui/window/ElementClasses.h"
 #include "ui/window/WindowDepth.h"
 
 namespace {
+
+// Runs `work` on a thread of its own whose stack is `bytes` long, and waits
+// for it: a walk that takes stack for every level of a tree runs out of it
+// at a depth a test can afford to build.
+void RunOnStackOf(size_t bytes, const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+    pthread_t thread;
+    const auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    const int started = pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work));
+    pthread_attr_destroy(&attributes);
+    ASSERT_EQ(started, 0);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+}
 
 class MultipleWindowFormsTest : public CWindowFixture {
 protected:
@@ -267,6 +288,53 @@ TEST_F(MultipleWindowFormsTest, ASavedTreeDeeperThanTheLimitComesBackCutThere) {
         output.Text().find("Saved windows nest deeper than 256 levels - the deeper ones are left out\n"),
         std::string::npos)
         << output.Text();
+}
+
+// Each part cut off a saved tree holds the part cut below it, so a save
+// nested far past the limit leaves as long a chain of parts, through
+// children or through a combo box's items; the parts still go one after
+// another, with no more stack than one part takes.
+TEST_F(MultipleWindowFormsTest, ASavedTreeNestedFarPastTheLimitGoesWithoutAStackLevelForEachOfItsLevels) {
+    constexpr int SAVED_LEVELS = 10 * MAX_WINDOW_DEPTH;
+    // Room for one part's levels, not for the chain's.
+    constexpr size_t STACK_BYTES = 4 * 1024 * 1024;
+    struct SCase {
+        const char* link;
+        int classID;
+        std::function<void(IUIContainer* above, IUIContainer* below)> nest;
+    };
+    const SCase cases[] = {
+        {"children", CLASS_ID_UI_DIALOG,
+         [](IUIContainer* above, IUIContainer* below) { above->AddChild(below); }},
+        {"items", CLASS_ID_UI_COMBO_BOX,
+         [](IUIContainer* above, IUIContainer* below) {
+             auto* box = dynamic_cast<IUIComboBox*>(above);
+             ASSERT_NE(box, nullptr);
+             box->AddItem(below);
+             box->ClearItems();
+         }},
+    };
+    for (const SCase& each : cases) {
+        SCOPED_TRACE(each.link);
+        std::vector<COwnerPtr<IUIContainer>> chain;
+        for (int level = 0; level <= SAVED_LEVELS; ++level) {
+            chain.emplace_back(CreateCommonObject<IUIContainer>(each.classID));
+            ASSERT_TRUE(chain.back());
+            if (level > 0)
+                each.nest(chain[static_cast<size_t>(level) - 1], chain.back());
+        }
+        const Bytes saved = SavedObject(chain.front());
+        chain.clear();
+        const CDebugOutputCapture output;
+        bool loaded = false;
+        RunOnStackOf(STACK_BYTES, [&] {
+            CRefPtr<IRefCount> object = LoadedObject(saved);
+            // As in the game: the last owner going empties the tree, then
+            // the last reference frees its root.
+            loaded = COwnerPtr<IUIElement>(AsUIElement(object)) != nullptr;
+        });
+        EXPECT_TRUE(loaded);
+    }
 }
 
 }  // namespace
