@@ -90,6 +90,8 @@ void CMultiplayerScreen::Step(bool /*active*/) {
                 ReadNotification(notification);
             if (nStage == EStage::ROOM && bHosting)
                 StartWhenReady();
+            else if (nStage == EStage::ROOM)
+                ReadyWhenAllShown();
             break;
         }
         case EStage::ENDED:
@@ -129,10 +131,7 @@ void CMultiplayerScreen::ReadNotification(const SInterfaceNotification& notifica
             DebugTrace("Screens: game created\n");
             break;
         case NOTIFY_STAGING_ROOM_CONFIGURE:
-            if (!bHosting) {
-                DebugTrace("Screens: in the room, ready\n");
-                Queue(COMMAND_SET_READY, SimpleParam(1));
-            }
+            bInRoom = true;
             break;
         case NOTIFY_PLAYER_INFO_REFRESHED:
             if (const auto* player = dynamic_cast<const SUIPlayerInfo*>(notification.record.Get()))
@@ -171,6 +170,16 @@ void CMultiplayerScreen::StartWhenReady() {
         DebugTrace("Screens: %d players ready, starting\n", ready);
     nNextStart = now + START_RETRY_MS;
     Queue(COMMAND_START_GAME, SimpleParam(START_EVEN_ON_ONE_SIDE));
+}
+
+void CMultiplayerScreen::ReadyWhenAllShown() {
+    const int shown =
+        static_cast<int>(std::ranges::count_if(mReady, [](const auto& slot) { return slot.first >= 0; }));
+    if (!bInRoom || bReadySaid || shown < nPlayersWanted)
+        return;
+    DebugTrace("Screens: in the room, ready\n");
+    Queue(COMMAND_SET_READY, SimpleParam(1));
+    bReadySaid = true;
 }
 
 void CMultiplayerScreen::Fail(const std::string& why) {

@@ -9,8 +9,12 @@
 // list. Then the host creates a game on the map the environment names,
 // handing over the map's quick information read from the data folder, and
 // starts it once the players the environment asks for are in its room and
-// ready (a replay's host at once, alone); a client connects to the address of its command and says it is
-// ready once it has its slot. The game's start opens the mission screen
+// ready (a replay's host at once, alone); a client connects to the address
+// of its command and says it is ready once it has its slot and the room shows
+// it every player the host waits for, as a player would: the others show
+// themselves to a newcomer over their own connections, and a start that
+// names a player the newcomer has not seen yet would turn it away. The
+// game's start opens the mission screen
 // (MissionScreen.h) in place of this one. A room that cannot be created or
 // reached ends the run through the program's exit command.
 //
@@ -56,6 +60,9 @@ private:
     void ReadNotification(const SInterfaceNotification& notification);
     // The host presses start while everybody it waits for is ready.
     void StartWhenReady();
+    // A client says it is ready, once, when it is in the room and sees
+    // everybody the host waits for.
+    void ReadyWhenAllShown();
     void Fail(const std::string& why);
 
     IMainLoop* pMainLoop;
@@ -67,6 +74,9 @@ private:
     // The room's players by slot: whether each is ready.
     std::map<int, bool> mReady;
     uint32_t nNextStart = 0;
+    // A client's: the room was shown, and it said it is ready.
+    bool bInRoom = false;
+    bool bReadySaid = false;
 };
 
 // "<port>\"<password>" for the host, "<address>\"<password>" for a client:

@@ -237,7 +237,8 @@ bool CCommonGameCreationInfo::CanStart() {
         const SMultiplayerPlayerInfo& player = vPlayers[static_cast<size_t>(slot)];
         if (!IsJoined(player))
             continue;
-        if (!player.ready)
+        // Started before its map files are in, a client could not play.
+        if (!player.ready || player.progress < MAP_RECEIVED)
             return false;
         ++joined;
         if (player.side >= randomSide)

@@ -9,7 +9,8 @@
 //
 // Players on the Random side (the last side entry, or any index past the
 // list) are placed on real sides at the start; CanStart is false while they
-// would not fit, so the host never starts with a player left on Random.
+// would not fit, so the host never starts with a player left on Random, nor
+// while a player is still receiving the map files.
 
 #include <list>
 #include <optional>

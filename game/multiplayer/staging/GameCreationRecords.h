@@ -22,6 +22,9 @@ constexpr int RANDOM_SIDE_CAPACITY = 100000;
 constexpr const char* RANDOM_SIDE_NAME = "Random";
 // A client that knows no map yet lists three Random entries.
 constexpr int CLIENT_RANDOM_SIDE = 2;
+// A player's progress once it holds the map files: the download's end, or
+// never one.
+constexpr uint8_t MAP_RECEIVED = 100;
 
 // The game-speed names; any other name is normal speed.
 constexpr const char* SPEED_VERY_FAST = "VeryFast";
@@ -82,7 +85,7 @@ struct SMultiplayerPlayerInfo {
     // Real time, in milliseconds, of the last ping query.
     int lastPingTime = 0;
     // 0 to 100: the share of the map files received.
-    uint8_t progress = 100;
+    uint8_t progress = MAP_RECEIVED;
     std::wstring name;
     int state = PLAYER_SLOT_FREE;
 };

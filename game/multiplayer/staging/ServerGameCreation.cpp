@@ -23,6 +23,7 @@ void CServerGameCreation::ClearContents() {
     pAnnouncer.Reset();
     bCanStart = false;
     vNameGiven.assign(MAX_PLAYER_SLOTS, false);
+    vMapWanted.assign(MAX_PLAYER_SLOTS, false);
 }
 
 void CServerGameCreation::Init(INetDriver* netDriver, INetDriver* announcer,
@@ -47,6 +48,7 @@ void CServerGameCreation::Init(INetDriver* netDriver, INetDriver* announcer,
 
     vPlayers.assign(MAX_PLAYER_SLOTS + 1, SMultiplayerPlayerInfo{});
     vNameGiven.assign(MAX_PLAYER_SLOTS, false);
+    vMapWanted.assign(MAX_PLAYER_SLOTS, false);
     SMultiplayerPlayerInfo& host = vPlayers[0];
     host.peer = -1;
     host.logicID = 0;
@@ -116,10 +118,24 @@ void CServerGameCreation::FreeSilentSlots() {
 
 bool CServerGameCreation::TakeMapRequest(int peer) {
     const int slot = FindSlotOfPeer(peer);
-    if (slot <= 0 || !vNameGiven[static_cast<size_t>(slot)] || vMapSent[static_cast<size_t>(slot)])
+    if (slot <= 0 || vMapSent[static_cast<size_t>(slot)])
         return false;
+    // The client asks for its name first, but the two requests wait in
+    // different queues: its name request may come in a later look.
+    if (!vNameGiven[static_cast<size_t>(slot)]) {
+        vMapWanted[static_cast<size_t>(slot)] = true;
+        return false;
+    }
     vMapSent[static_cast<size_t>(slot)] = true;
     return true;
+}
+
+void CServerGameCreation::SendWantedMap(int slot) {
+    if (!vMapWanted[static_cast<size_t>(slot)] || pNetDriver == nullptr)
+        return;
+    vMapWanted[static_cast<size_t>(slot)] = false;
+    vMapSent[static_cast<size_t>(slot)] = true;
+    SendMapFiles(pNetDriver, vPlayers[static_cast<size_t>(slot)].peer, &oTransferData);
 }
 
 void CServerGameCreation::ReceivePackets() {
@@ -172,6 +188,7 @@ void CServerGameCreation::OnNewConnection(int peer) {
     player.state = PLAYER_SLOT_CONNECTED;
     vNameGiven[static_cast<size_t>(slot)] = false;
     vMapSent[static_cast<size_t>(slot)] = false;
+    vMapWanted[static_cast<size_t>(slot)] = false;
     Milliseconds now = 0;
     vConnectTimes[static_cast<size_t>(slot)] = ReadRealTime(&now) ? now : 0;
     ++oGameInfo.currentPlayers;
@@ -201,6 +218,7 @@ void CServerGameCreation::FreeSlot(int slot, bool kicked) {
     player = {};
     vNameGiven[static_cast<size_t>(slot)] = false;
     vMapSent[static_cast<size_t>(slot)] = false;
+    vMapWanted[static_cast<size_t>(slot)] = false;
     CRefPtr<IDataStream> packet = NewPacket();
     if (packet != nullptr && pNetDriver != nullptr) {
         if (kicked)
@@ -248,6 +266,7 @@ void CServerGameCreation::OnNameRequest(int peer, CStreamAccessor& packet) {
         WriteNameGiven(answer, player.name);
         SendTo(peer, answer);
     }
+    SendWantedMap(slot);
 }
 
 bool CServerGameCreation::TakePassword(const std::string& host, const std::string& password) {

@@ -11,7 +11,8 @@
 // game information never carries it), then its player record, which cannot
 // change the name it was given; a slot reaches the joined state only so. A
 // client that has not asked for its name within NAME_REQUEST_TIME loses its
-// slot, and only a client past the name request is sent the map files.
+// slot, and only a client past the name request is sent the map files (a
+// request that came before is answered once the name is given).
 // After a few wrong passwords from one address, that address's name
 // requests are refused unchecked for a while (base/FailureBackOff.h).
 
@@ -68,9 +69,13 @@ private:
     // Frees, and disconnects, the slots whose clients have not asked for
     // their names in NAME_REQUEST_TIME: a silent connection holds no slot.
     void FreeSilentSlots();
-    // Whether the peer's map request is answered: only a client past the
-    // password check, and each slot once.
+    // Whether the peer's map request is answered now: only a client past the
+    // password check, and each slot once; a slot's client not yet past it is
+    // noted, for SendWantedMap.
     bool TakeMapRequest(int peer);
+    // Sends the map files to the slot's client when it asked for them before
+    // its name was given.
+    void SendWantedMap(int slot);
     // Packet 10 to every client that has not joined: it stays out of the
     // game.
     void TurnAwayUnjoined();
@@ -88,6 +93,8 @@ private:
     std::vector<Milliseconds> vConnectTimes = std::vector<Milliseconds>(MAX_PLAYER_SLOTS, 0);
     // Per slot: its client was sent the map files.
     std::vector<bool> vMapSent = std::vector<bool>(MAX_PLAYER_SLOTS, false);
+    // Per slot: its client asked for the map files before its name was given.
+    std::vector<bool> vMapWanted = std::vector<bool>(MAX_PLAYER_SLOTS, false);
     // Per slot: the address its client connected from, without the port.
     std::vector<std::string> vSlotHosts = std::vector<std::string>(MAX_PLAYER_SLOTS);
     CFailureBackOff oWrongPasswords;

@@ -303,7 +303,7 @@ void FinishDownload(SMapDownload* download) {
         return Refuse(download, MAP_REFUSAL_WRITE_FAILED);
     }
     download->owner->MapFilesReceived();
-    ShowProgress(download, 100);
+    ShowProgress(download, MAP_RECEIVED);
     StopDownload(download);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "outside/network/INetDriver.h"
+#include "tests/outside/network/TestPorts.h"
 #include "tests/support/MemoryStreams.h"
 
 using namespace std::chrono_literals;
@@ -28,9 +29,9 @@ constexpr auto NET_WAIT_LIMIT = std::chrono::milliseconds(8000);
 // that nothing did.
 constexpr auto NET_QUIET_PERIOD = std::chrono::milliseconds(300);
 
-// A UDP port free on `host` now: the system's choice, bound, read and let go.
-// 0 when no socket could be bound.
-inline int FreeUdpPort(const char* host = "127.0.0.1") {
+// A UDP port the system chooses as free on `host` now, bound, read and let
+// go; 0 when no socket could be bound.
+inline int SystemUdpPort(const char* host) {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0)
         return 0;
@@ -46,32 +47,32 @@ inline int FreeUdpPort(const char* host = "127.0.0.1") {
     return port;
 }
 
+// A port free on every one of the addresses, with the peer ports after it
+// (tests/outside/network/TestPorts.h); when every block is taken, one the
+// system chooses, free on them all, without that guarantee. 0 when none was
+// found.
+inline int FreeUdpPortOnAll(const std::vector<const char*>& hosts) {
+    if (const int port = TakeTestGamePort(hosts); port != 0)
+        return port;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int port = SystemUdpPort(hosts.front());
+        bool free = port != 0;
+        for (size_t i = 1; free && i < hosts.size(); ++i)
+            free = IsUdpPortFree(hosts[i], port);
+        if (free)
+            return port;
+    }
+    return 0;
+}
+
+// A port free on `host` now, as FreeUdpPortOnAll.
+inline int FreeUdpPort(const char* host = "127.0.0.1") { return FreeUdpPortOnAll({host}); }
+
 // An IPv4 address in network order, as ENetAddress.host holds it.
 inline uint32_t Ipv4Address(const char* text) {
     in_addr address{};
     inet_pton(AF_INET, text, &address);
     return address.s_addr;
-}
-
-// A port free on every one of the addresses; 0 when none was found.
-inline int FreeUdpPortOnAll(const std::vector<const char*>& hosts) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const int port = FreeUdpPort(hosts.front());
-        bool free = port != 0;
-        for (size_t i = 1; free && i < hosts.size(); ++i) {
-            const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(static_cast<uint16_t>(port));
-            inet_pton(AF_INET, hosts[i], &address.sin_addr);
-            free = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-            if (fd >= 0)
-                close(fd);
-        }
-        if (free)
-            return port;
-    }
-    return 0;
 }
 
 // Environment variables set for the object's life; each is put back as it

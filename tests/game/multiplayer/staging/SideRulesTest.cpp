@@ -89,13 +89,16 @@ TEST(SideRulesTest, AllOnOneSideOnlyWithoutRivalsOrRandomCompanions) {
     EXPECT_TRUE(room->AllOnOneSide());
 }
 
-TEST(SideRulesTest, CanStartWhenEveryoneIsReadyAndFits) {
+TEST(SideRulesTest, CanStartWhenEveryoneIsReadyHasTheMapAndFits) {
     // Sides A (2 places), B (1 place), Random.
     struct SCase {
         std::vector<int> sides;
         int notReadySlot;
         int maxPlayers;  // after the sides are built; 0 keeps the map's 3
         bool expected;
+        // A ready player still receiving the map files, at this progress.
+        int receivingSlot = -1;
+        int progress = 0;
     };
     const SCase cases[] = {
         {{0, 1}, -1, 0, true},
@@ -110,14 +113,20 @@ TEST(SideRulesTest, CanStartWhenEveryoneIsReadyAndFits) {
         {{RANDOM, RANDOM, RANDOM, RANDOM}, -1, 16, false},
         {{0, 0, 1, RANDOM}, -1, 16, false},
         {{0, 0, 1, 9}, -1, 16, false},
+        {{0, 1}, -1, 0, false, 1, 0},
+        {{0, 1}, -1, 0, false, 1, 99},
+        {{0, 1}, -1, 0, true, 1, 100},
     };
     for (const SCase& c : cases) {
         CRefPtr<CTestGameCreation> room = RoomWith({"A", "B", "A"}, c.sides);
         if (c.notReadySlot >= 0)
             room->vPlayers[static_cast<size_t>(c.notReadySlot)].ready = false;
+        if (c.receivingSlot >= 0)
+            room->vPlayers[static_cast<size_t>(c.receivingSlot)].progress = static_cast<uint8_t>(c.progress);
         if (c.maxPlayers > 0)
             room->oGameInfo.maxPlayers = c.maxPlayers;
-        EXPECT_EQ(room->CanStart(), c.expected) << ::testing::PrintToString(c.sides) << " " << c.notReadySlot;
+        EXPECT_EQ(room->CanStart(), c.expected)
+            << ::testing::PrintToString(c.sides) << " " << c.notReadySlot << " " << c.progress;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/multiplayer/IGamePlaying.h"
+#include "game/multiplayer/protocol/TransferPackets.h"
 #include "tests/game/multiplayer/staging/StagingRoomSupport.h"
 
 namespace {
@@ -196,6 +197,46 @@ TEST_F(StagingRoomTest, VeryFastFivefoldsTheTimeLimitOnEverySide) {
     CRefPtr<IGamePlaying> clientGame = ann.room->StartGame();
     EXPECT_EQ(ann.room->oGameInfo.settings.timeLimit, 3000);
     EXPECT_STREQ(CStagingRoomHarness::Vars()->GetVar("Multiplayer.GameSettings.TimeLimit"), "3000");
+}
+
+// A client asks for its name, then for the map files; the host may take the
+// second request first, as the two wait in different receive queues. The
+// map files go out once the name is given.
+TEST_F(StagingRoomTest, AMapRequestTakenBeforeTheNameRequestIsAnsweredOnceTheNameIsGiven) {
+    CRefPtr<CRecordingNetDriver> client = ConnectUnjoined();
+    client->RouteCodes(MAP_TRANSFER_QUEUE,
+                       {PACKET_MAP_TOTAL_SIZE, PACKET_MAP_PACKED_FILE, PACKET_MAP_TEXT_FILE,
+                        PACKET_MAP_FILE_PART, PACKET_MAP_ALL_SENT, PACKET_MAP_FILE_END});
+    int hostPeer = -1;
+    int slot = -1;
+    CRefPtr<IDataStream> packet = new CMemFileStream;
+    int kind = 0;
+    int peer = 0;
+    char address[NET_ADDRESS_TEXT_SIZE];
+    while (client->ReceiveMain(&kind, &peer, address, packet)) {
+        CStreamAccessor accessor(packet);
+        if (kind == NET_EVENT_CONNECTED)
+            hostPeer = peer;
+        else if (ReadPacketCode(accessor) == PACKET_SLOT_GIVEN)
+            ReadSlotPacket(accessor, &slot);
+    }
+    ASSERT_NE(hostPeer, -1);
+    ASSERT_GT(slot, 0);
+
+    WriteTransferRequest(packet);
+    client->Send(hostPeer, packet);
+    oRoom.Pump(1);
+    WriteNameRequest(packet, slot, L"Ann", "");
+    client->Send(hostPeer, packet);
+    oRoom.Pump();
+
+    EXPECT_EQ(client->TakeCodes(), std::vector<int>{PACKET_NAME_GIVEN});
+    int transfers = 0;
+    while (client->Receive(&kind, &peer, address, packet, MAP_TRANSFER_QUEUE)) {
+        CStreamAccessor accessor(packet);
+        transfers += ReadPacketCode(accessor) == PACKET_MAP_ALL_SENT ? 1 : 0;
+    }
+    EXPECT_EQ(transfers, 1);
 }
 
 TEST_F(StagingRoomTest, AfterTheStartDataAClientTakesNoMorePackets) {
