@@ -170,13 +170,6 @@ std::vector<SScriptStep> SendTheFlood(CLockStepSession& session) {
     };
 }
 
-long NumberIn(const std::optional<std::string>& line, const char* format) {
-    long number = -1;
-    if (line)
-        std::sscanf(line->c_str(), format, &number);
-    return number;
-}
-
 // Three machines in a game, each in a child process of its own: the host, a
 // crafted peer and a proper player.
 class LockStepFloodProcessTest : public testing::Test {
@@ -208,12 +201,7 @@ protected:
         }
     }
 
-    std::string AllLines() const {
-        std::string text;
-        for (size_t index = 0; index < vMachines.size(); ++index)
-            text += FormatString("\nmachine %d: ", static_cast<int>(index)) + vMachines[index]->Lines();
-        return text;
-    }
+    std::string AllLines() const { return ::AllLines(vMachines); }
 
     CLoopbackSetting oSetting;
     CTempFolder oLogs;
@@ -252,7 +240,7 @@ TEST_F(LockStepFloodProcessTest, APacketOfSpeedRecordsPostsABoundedNumberOfMessa
         ASSERT_EQ(std::sscanf(floodedLine->c_str(), "flooded %zu %zu %d", &faster, &slower, &floodedAt), 3);
         EXPECT_EQ(faster, SPEED_MESSAGES_PER_FRAME) << machine.Lines();
         EXPECT_EQ(slower, 0u);
-        const long baseline = NumberIn(machine.WaitForLine("baseline"), "baseline %ld");
+        const long baseline = NumberAfter(machine.WaitForLine("baseline"), "baseline %ld");
         ASSERT_GT(baseline, 0) << machine.Lines();
         EXPECT_LE(peak - baseline, FLOOD_GROWTH_LIMIT_KIB) << machine.Lines();
         EXPECT_GE(played[static_cast<size_t>(index)], floodedAt + BLOCKS_AFTER_FLOOD * DEFAULT_BLOCK_LENGTH);

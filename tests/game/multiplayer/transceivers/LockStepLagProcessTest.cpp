@@ -208,13 +208,6 @@ std::vector<int> NoticesBetween(const CSessionProcess& machine, const std::strin
     return notices;
 }
 
-int NumberAfter(const std::optional<std::string>& line, const char* format) {
-    int number = -1;
-    if (line)
-        std::sscanf(line->c_str(), format, &number);
-    return number;
-}
-
 // Three machines in a game, each in a child process of its own; the parent
 // stops and continues one of them as a machine that hangs.
 class LockStepLagProcessTest : public testing::Test {
@@ -261,12 +254,7 @@ protected:
         }
     }
 
-    std::string AllLines() const {
-        std::string text;
-        for (size_t index = 0; index < vMachines.size(); ++index)
-            text += FormatString("\nmachine %d: ", static_cast<int>(index)) + vMachines[index]->Lines();
-        return text;
-    }
+    std::string AllLines() const { return ::AllLines(vMachines); }
 
     CSessionProcess& Victim() { return *vMachines[VICTIM]; }
 
@@ -293,8 +281,8 @@ TEST_F(LockStepLagProcessTest, AStoppedPlayerIsReportedLaggingThenInStepAndAtLas
         ASSERT_TRUE(machine->WaitForLine("player", GAME_LIMIT)) << AllLines();
     for (CSessionProcess* watcher : Watchers())
         ASSERT_TRUE(watcher->WaitForLine("playing")) << AllLines();
-    const int victimPid = NumberAfter(Victim().WaitForLine("pid"), "pid %d");
-    const int victimPlayer = NumberAfter(Victim().WaitForLine("player"), "player %d");
+    const long victimPid = NumberAfter(Victim().WaitForLine("pid"), "pid %ld");
+    const long victimPlayer = NumberAfter(Victim().WaitForLine("player"), "player %ld");
     ASSERT_GT(victimPid, 0);
 
     ASSERT_EQ(kill(victimPid, SIGSTOP), 0);
@@ -347,13 +335,13 @@ TEST_F(LockStepLagProcessTest, AStoppedPlayerIsReportedLaggingThenInStepAndAtLas
     // and sees the drop there. So each counts the blocks it played on from
     // its own sight of the drop, and its log ends with its report.
     size_t shared = host.size();
-    int firstSight = std::numeric_limits<int>::max();
+    long firstSight = std::numeric_limits<long>::max();
     for (int index = 0; index < MACHINES; ++index) {
         if (index == VICTIM)
             continue;
         CSessionProcess& watcher = *vMachines[static_cast<size_t>(index)];
-        const int dropped = NumberAfter(watcher.WaitForLine("dropped"), "dropped %d");
-        const int played = NumberAfter(watcher.WaitForLine("played"), "played %d");
+        const long dropped = NumberAfter(watcher.WaitForLine("dropped"), "dropped %ld");
+        const long played = NumberAfter(watcher.WaitForLine("played"), "played %ld");
         ASSERT_GE(dropped, 0) << watcher.Lines();
         EXPECT_GE(played - dropped, BLOCKS_PLAYED_ON * DEFAULT_BLOCK_LENGTH) << watcher.Lines();
         EXPECT_EQ(sums[static_cast<size_t>(index)].size(), static_cast<size_t>(played)) << watcher.Lines();
@@ -368,9 +356,9 @@ TEST_F(LockStepLagProcessTest, AStoppedPlayerIsReportedLaggingThenInStepAndAtLas
 TEST_F(LockStepLagProcessTest, APlayerNeverHeardLagsFromTheStartAndIsDroppedByTheOthers) {
     ASSERT_NO_FATAL_FAILURE(Start(true));
     constexpr auto GAME_LIMIT = std::chrono::milliseconds(40000);
-    const int victimPid = NumberAfter(Victim().WaitForLine("pid"), "pid %d");
+    const long victimPid = NumberAfter(Victim().WaitForLine("pid"), "pid %ld");
     ASSERT_GT(victimPid, 0);
-    const int victimPlayer = NumberAfter(Victim().WaitForLine("player", GAME_LIMIT), "player %d");
+    const long victimPlayer = NumberAfter(Victim().WaitForLine("player", GAME_LIMIT), "player %ld");
     for (CSessionProcess* watcher : Watchers()) {
         ASSERT_TRUE(watcher->WaitForLine("played", GAME_LIMIT + LAG_LIMIT)) << AllLines();
         // Not connected, then lagging with the whole countdown, then gone.

@@ -15,10 +15,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -329,4 +331,21 @@ inline int RunLockStepMachine(CLineChannel& parent, const SMachine& machine, con
     CLockStepSession session(machine, parent);
     const SScriptStep made = {"made", [&session] { return session.Transceiver() != nullptr; }};
     return session.Run(Concat({{made}, intoGame(session), inGame(session)}));
+}
+
+// Every machine's lines, for a failure's message.
+inline std::string AllLines(const std::vector<std::unique_ptr<CSessionProcess>>& machines) {
+    std::string text;
+    for (size_t index = 0; index < machines.size(); ++index)
+        text += FormatString("\nmachine %d: ", static_cast<int>(index)) + machines[index]->Lines();
+    return text;
+}
+
+// The number a machine's line carries after its word; -1 when the line never
+// came or carries none.
+inline long NumberAfter(const std::optional<std::string>& line, const char* format) {
+    long number = -1;
+    if (line)
+        std::sscanf(line->c_str(), format, &number);
+    return number;
 }

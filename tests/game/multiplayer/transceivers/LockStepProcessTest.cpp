@@ -111,12 +111,7 @@ protected:
             EXPECT_EQ(machine->WaitForExit(), 0) << machine->Lines();
     }
 
-    std::string AllLines() const {
-        std::string text;
-        for (size_t index = 0; index < vMachines.size(); ++index)
-            text += FormatString("\nmachine %d: ", static_cast<int>(index)) + vMachines[index]->Lines();
-        return text;
-    }
+    std::string AllLines() const { return ::AllLines(vMachines); }
 
     CLoopbackSetting oSetting;
     CTempFolder oLogs;
