@@ -7,16 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/SavedStrings.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/ui/controls/shortcut/ShortcutBarFixture.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/WindowDepth.h"
 
 namespace {
+
+// The bars of a bar made by the common factory, as a saved game holds them.
+class CBarsOf : public CUIShortcutBar {
+public:
+    static std::vector<SBar>& Of(IUIShortcutBar* bar) {
+        return dynamic_cast<CUIShortcutBar&>(*bar).*(&CBarsOf::vBars);
+    }
+};
 
 class UIShortcutBarFormsTest : public CShortcutBarFixture {
 protected:
@@ -307,6 +318,78 @@ TEST_F(UIShortcutBarFormsTest, ADescriptionMakesAnItemOnlyOfAWindowClass) {
         EXPECT_EQ(bar->AddTextItem(L"text") != nullptr, tested.made);
         bar->AddItems(2);
         EXPECT_EQ(bar->GetNumItems(0), tested.made ? 4 : 0);
+    }
+}
+
+// A bar's headers and items are its children, so a saved game nesting bars
+// through them is read as any nest of children: cut at the limit, with the
+// message, and whole at exactly the limit. Headers and items that are no
+// children are left out, so they nest nothing. Every window read goes with
+// the test (LeakSanitizer tells).
+TEST_F(UIShortcutBarFormsTest, ASavedGameNestingBarsThroughTheirHeadersAndItemsComesBackCutAtTheLimit) {
+    constexpr const char* CUT_MESSAGE =
+        "Saved windows nest deeper than 256 levels - the deeper ones are left out\n";
+    using SBar = CUIShortcutBar::SBar;
+    struct SCase {
+        const char* link;
+        int savedLevels;
+        std::function<void(IUIShortcutBar* above, IUIShortcutBar* below)> nest;
+        int loadedLevels;
+        bool cut;
+    };
+    const auto item = [](bool child) {
+        return [child](IUIShortcutBar* above, IUIShortcutBar* below) {
+            SBar bar;
+            bar.vItems.emplace_back(below);
+            CBarsOf::Of(above).push_back(bar);
+            if (child)
+                above->AddChild(below);
+        };
+    };
+    const auto header = [](bool child) {
+        return [child](IUIShortcutBar* above, IUIShortcutBar* below) {
+            SBar bar;
+            bar.pHeader = below;
+            CBarsOf::Of(above).push_back(bar);
+            if (child)
+                above->AddChild(below);
+        };
+    };
+    const SCase cases[] = {
+        {"items that are children", MAX_WINDOW_DEPTH + 10, item(true), MAX_WINDOW_DEPTH, true},
+        {"items that are children", MAX_WINDOW_DEPTH, item(true), MAX_WINDOW_DEPTH, false},
+        {"headers that are children", MAX_WINDOW_DEPTH + 10, header(true), MAX_WINDOW_DEPTH, true},
+        {"items only", MAX_WINDOW_DEPTH + 10, item(false), 0, false},
+        {"headers only", MAX_WINDOW_DEPTH + 10, header(false), 0, false},
+    };
+    for (const SCase& each : cases) {
+        SCOPED_TRACE(std::string(each.link) + " " + std::to_string(each.savedLevels));
+        std::vector<COwnerPtr<IUIShortcutBar>> chain;
+        for (int level = 0; level <= each.savedLevels; ++level) {
+            chain.emplace_back(CreateCommonObject<IUIShortcutBar>(CLASS_ID_UI_SHORTCUT_BAR));
+            ASSERT_TRUE(chain.back());
+            chain.back()->SetElementID(level);
+            if (level > 0)
+                each.nest(chain[static_cast<size_t>(level) - 1], chain.back());
+        }
+        const Bytes saved = SavedObject(chain.front());
+        chain.clear();
+        const CDebugOutputCapture output;
+        std::vector<COwnerPtr<IUIElement>> held;
+        IUIElement* loaded = LoadedWindow(saved, held);
+        ASSERT_NE(loaded, nullptr);
+        int deepest = 0;
+        for (auto* at = dynamic_cast<IUIShortcutBar*>(loaded); at != nullptr && at->GetNumBars() > 0;
+             ++deepest) {
+            IUIElement* below = at->GetNumItems(0) > 0 ? at->GetItem(0, 0) : at->GetBar(0);
+            if (below == nullptr)
+                break;
+            ASSERT_EQ(below->GetParent(), static_cast<IUIContainer*>(at));
+            EXPECT_EQ(below->GetElementID(), deepest + 1);
+            at = dynamic_cast<IUIShortcutBar*>(below);
+        }
+        EXPECT_EQ(deepest, each.loadedLevels);
+        EXPECT_EQ(output.Text().find(CUT_MESSAGE) != std::string::npos, each.cut) << output.Text();
     }
 }
 
