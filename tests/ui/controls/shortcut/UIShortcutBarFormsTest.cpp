@@ -393,4 +393,45 @@ TEST_F(UIShortcutBarFormsTest, ASavedGameNestingBarsThroughTheirHeadersAndItemsC
     }
 }
 
+// A bar that lists its own ancestor as its header and item (and child)
+// makes a loop; whichever bar of it is read last leaves the loop's links
+// out, so every window goes with the test (LeakSanitizer tells).
+TEST_F(UIShortcutBarFormsTest, ASavedBarListingItsAncestorLeavesTheLoopOut) {
+    COwnerPtr<IUIShortcutBar> outer = CreateCommonObject<IUIShortcutBar>(CLASS_ID_UI_SHORTCUT_BAR);
+    COwnerPtr<IUIShortcutBar> inner = CreateCommonObject<IUIShortcutBar>(CLASS_ID_UI_SHORTCUT_BAR);
+    ASSERT_TRUE(outer && inner);
+    outer->SetElementID(1);
+    inner->SetElementID(2);
+    CUIShortcutBar::SBar bar;
+    bar.pHeader = inner;
+    bar.vItems.emplace_back(inner);
+    CBarsOf::Of(outer).push_back(bar);
+    outer->AddChild(inner);
+    bar.pHeader = outer;
+    bar.vItems = {COwnerPtr<IUIElement>(outer.Get())};
+    CBarsOf::Of(inner).push_back(bar);
+    inner->AddChild(outer);
+    const Bytes outerFirst = SavedObject(outer);
+    const Bytes innerFirst = SavedObject(inner);
+    // The loop is undone by hand so that the windows can go.
+    bar = {};
+    CBarsOf::Of(inner).clear();
+    inner->RemoveAllChildren();
+
+    for (const Bytes& saved : {outerFirst, innerFirst}) {
+        std::vector<COwnerPtr<IUIElement>> held;
+        auto* root = dynamic_cast<IUIShortcutBar*>(LoadedWindow(saved, held));
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->GetNumBars(), 1);
+        auto* below = dynamic_cast<IUIShortcutBar*>(root->GetBar(0));
+        ASSERT_NE(below, nullptr);
+        EXPECT_EQ(root->GetItem(0, 0), below);
+        EXPECT_EQ(below->GetParent(), static_cast<IUIContainer*>(root));
+        ASSERT_EQ(below->GetNumBars(), 1);
+        EXPECT_EQ(below->GetBar(0), nullptr);
+        EXPECT_EQ(below->GetNumItems(0), 0);
+        EXPECT_EQ(below->GetChild(root->GetElementID()), nullptr);
+    }
+}
+
 }  // namespace
