@@ -21,11 +21,15 @@
 
 namespace {
 
-// The bars of a bar made by the common factory, as a saved game holds them.
+// The bars and the scroll bar of a bar made by the common factory, as a
+// saved game holds them.
 class CBarsOf : public CUIShortcutBar {
 public:
     static std::vector<SBar>& Of(IUIShortcutBar* bar) {
         return dynamic_cast<CUIShortcutBar&>(*bar).*(&CBarsOf::vBars);
+    }
+    static COwnerPtr<IUIScrollBar>& ScrollBar(IUIShortcutBar* bar) {
+        return dynamic_cast<CUIShortcutBar&>(*bar).*(&CBarsOf::pScrollBar);
     }
 };
 
@@ -432,6 +436,29 @@ TEST_F(UIShortcutBarFormsTest, ASavedBarListingItsAncestorLeavesTheLoopOut) {
         EXPECT_EQ(below->GetNumItems(0), 0);
         EXPECT_EQ(below->GetChild(root->GetElementID()), nullptr);
     }
+}
+
+// The same for a bar that names the scroll bar holding it as its own: the
+// scroll bar read first keeps the bar, which is left without one.
+TEST_F(UIShortcutBarFormsTest, ASavedBarNamingItsAncestorAsItsScrollBarLeavesTheLoopOut) {
+    COwnerPtr<IUIScrollBar> scrollBar = CreateCommonObject<IUIScrollBar>(CLASS_ID_UI_SCROLL_BAR);
+    COwnerPtr<IUIShortcutBar> bar = CreateCommonObject<IUIShortcutBar>(CLASS_ID_UI_SHORTCUT_BAR);
+    ASSERT_TRUE(scrollBar && bar);
+    bar->SetElementID(2);
+    scrollBar->AddChild(bar);
+    bar->AddChild(scrollBar);
+    CBarsOf::ScrollBar(bar) = scrollBar;
+    const Bytes saved = SavedObject(scrollBar);
+    // The loop is undone by hand so that the windows can go.
+    CBarsOf::ScrollBar(bar) = nullptr;
+    bar->RemoveAllChildren();
+
+    std::vector<COwnerPtr<IUIElement>> held;
+    auto* root = dynamic_cast<IUIScrollBar*>(LoadedWindow(saved, held));
+    ASSERT_NE(root, nullptr);
+    auto* loadedBar = dynamic_cast<IUIShortcutBar*>(root->GetChild(2));
+    ASSERT_NE(loadedBar, nullptr);
+    EXPECT_EQ(CBarsOf::ScrollBar(loadedBar), nullptr);
 }
 
 }  // namespace
