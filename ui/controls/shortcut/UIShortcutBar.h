@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
 
         // The header and the items as object references, then the open flag.
         virtual int Serialize(IStructureSaver* saver);
+        // The same, reading only the header and items that keep(window)
+        // accepts; the others are never held.
+        int SerializeKept(IStructureSaver* saver, const std::function<bool(IUIElement*)>& keep);
 
         CRefPtr<IUIElement> pHeader;
         std::vector<COwnerPtr<IUIElement>> vItems;
@@ -192,7 +196,8 @@ private:
     // area, in one batch.
     void DrawSelection(IUIVisitor* visitor);
 
-    // After a saved game: headers and items that are not children go.
+    // After a saved game: headers, items and the scroll bar that are not
+    // children go (those the bar held before, should the save not name any).
     void DropForeignWindows();
 };
 

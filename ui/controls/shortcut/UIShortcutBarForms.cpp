@@ -3,7 +3,9 @@
 // holds the scroll bar among the children. A saved game holds everything,
 // the bars as object references to the same windows as the children.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ChunkArrays.h"
@@ -22,18 +24,21 @@
 #include "ui/window/TexelMaps.h"
 #include "ui/window/TileRects.h"
 
-namespace {
-
-IUIElement* AnyWindow(IUIElement* window) { return window; }
-
-}  // namespace
-
 int CUIShortcutBar::SBar::Serialize(IStructureSaver* saver) {
-    SerializeElementChunk(saver, CHUNK_HEADER, pHeader, AnyWindow);
+    return SerializeKept(saver, [](IUIElement*) { return true; });
+}
+
+int CUIShortcutBar::SBar::SerializeKept(IStructureSaver* saver,
+                                        const std::function<bool(IUIElement*)>& keep) {
+    SerializeElementChunk(saver, CHUNK_HEADER, pHeader,
+                          [&](IUIElement* window) { return keep(window) ? window : nullptr; });
     if (saver->StartChunk(CHUNK_ITEMS)) {
         if (saver->IsReading()) {
             vItems.clear();
-            ReadElementReferences(saver, CHUNK_ITEM, [&](IUIElement* item) { vItems.emplace_back(item); });
+            ReadElementReferences(saver, CHUNK_ITEM, [&](IUIElement* item) {
+                if (keep(item))
+                    vItems.emplace_back(item);
+            });
         } else {
             WriteElementReferences(saver, CHUNK_ITEM, vItems);
         }
@@ -79,10 +84,19 @@ int CUIShortcutBar::Serialize(IStructureSaver* saver) {
     SerializeField(saver, CHUNK_SB_WIDTH, nSBWidth);
     SerializeSelectionLook(saver, CHUNK_SELECTION_TEXTURE, CHUNK_SELECTION_TILES, pSelectionTexture,
                            vSelectionTiles);
-    SerializeElementChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
+    // The children are read by now: a window named in their place that is
+    // none of them is never held, so that leaving it out lets go of nothing
+    // (a bar naming its own ancestor would empty it, and itself with it).
+    const auto isChild = [this](IUIElement* window) { return IsInList(window); };
+    SerializeElementChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, [&](IUIElement* window) {
+        return isChild(window) ? AsScrollBar(window) : nullptr;
+    });
     SerializeField(saver, CHUNK_SELECTED_BAR, nSelectedBar);
     SerializeField(saver, CHUNK_SELECTED_ITEM, nSelectedItem);
-    SerializeListChunk(saver, CHUNK_BARS, vBars);
+    SerializeListChunk(saver, CHUNK_BARS, vBars, [&](IStructureSaver* each, SBar& bar) {
+        bar.SerializeKept(each, isChild);
+        return true;
+    });
     SerializeStringChunk(saver, CHUNK_BAR_FILE, sBarFile);
     SerializeStringChunk(saver, CHUNK_ITEM_FILE, sItemFile);
     SerializeStringChunk(saver, CHUNK_TEXT_FILE, sTextFile);
@@ -93,11 +107,20 @@ int CUIShortcutBar::Serialize(IStructureSaver* saver) {
 }
 
 void CUIShortcutBar::DropForeignWindows() {
-    KeepChild(pScrollBar);
+    // Let go only once the bars are in order: a window whose last owner goes
+    // is emptied and may empty this bar in turn.
+    std::vector<COwnerPtr<IUIElement>> dropped;
+    if (pScrollBar && !IsInList(pScrollBar)) {
+        dropped.emplace_back(pScrollBar.Get());
+        pScrollBar = nullptr;
+    }
     for (SBar& bar : vBars) {
         if (bar.pHeader && !IsInList(bar.pHeader))
             bar.pHeader = nullptr;
-        std::erase_if(bar.vItems,
-                      [&](const COwnerPtr<IUIElement>& item) { return !item || !IsInList(item); });
+        for (COwnerPtr<IUIElement>& item : bar.vItems) {
+            if (item && !IsInList(item))
+                dropped.push_back(std::move(item));
+        }
+        std::erase_if(bar.vItems, [](const COwnerPtr<IUIElement>& item) { return !item; });
     }
 }

@@ -7,16 +7,31 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/SavedStrings.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/ui/controls/shortcut/ShortcutBarFixture.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/WindowDepth.h"
 
 namespace {
+
+// The bars and the scroll bar of a bar made by the common factory, as a
+// saved game holds them.
+class CBarsOf : public CUIShortcutBar {
+public:
+    static std::vector<SBar>& Of(IUIShortcutBar* bar) {
+        return dynamic_cast<CUIShortcutBar&>(*bar).*(&CBarsOf::vBars);
+    }
+    static COwnerPtr<IUIScrollBar>& ScrollBar(IUIShortcutBar* bar) {
+        return dynamic_cast<CUIShortcutBar&>(*bar).*(&CBarsOf::pScrollBar);
+    }
+};
 
 class UIShortcutBarFormsTest : public CShortcutBarFixture {
 protected:
@@ -308,6 +323,142 @@ TEST_F(UIShortcutBarFormsTest, ADescriptionMakesAnItemOnlyOfAWindowClass) {
         bar->AddItems(2);
         EXPECT_EQ(bar->GetNumItems(0), tested.made ? 4 : 0);
     }
+}
+
+// A bar's headers and items are its children, so a saved game nesting bars
+// through them is read as any nest of children: cut at the limit, with the
+// message, and whole at exactly the limit. Headers and items that are no
+// children are left out, so they nest nothing. Every window read goes with
+// the test (LeakSanitizer tells).
+TEST_F(UIShortcutBarFormsTest, ASavedGameNestingBarsThroughTheirHeadersAndItemsComesBackCutAtTheLimit) {
+    constexpr const char* CUT_MESSAGE =
+        "Saved windows nest deeper than 256 levels - the deeper ones are left out\n";
+    using SBar = CUIShortcutBar::SBar;
+    struct SCase {
+        const char* link;
+        int savedLevels;
+        std::function<void(IUIShortcutBar* above, IUIShortcutBar* below)> nest;
+        int loadedLevels;
+        bool cut;
+    };
+    const auto item = [](bool child) {
+        return [child](IUIShortcutBar* above, IUIShortcutBar* below) {
+            SBar bar;
+            bar.vItems.emplace_back(below);
+            CBarsOf::Of(above).push_back(bar);
+            if (child)
+                above->AddChild(below);
+        };
+    };
+    const auto header = [](bool child) {
+        return [child](IUIShortcutBar* above, IUIShortcutBar* below) {
+            SBar bar;
+            bar.pHeader = below;
+            CBarsOf::Of(above).push_back(bar);
+            if (child)
+                above->AddChild(below);
+        };
+    };
+    const SCase cases[] = {
+        {"items that are children", MAX_WINDOW_DEPTH + 10, item(true), MAX_WINDOW_DEPTH, true},
+        {"items that are children", MAX_WINDOW_DEPTH, item(true), MAX_WINDOW_DEPTH, false},
+        {"headers that are children", MAX_WINDOW_DEPTH + 10, header(true), MAX_WINDOW_DEPTH, true},
+        {"items only", MAX_WINDOW_DEPTH + 10, item(false), 0, false},
+        {"headers only", MAX_WINDOW_DEPTH + 10, header(false), 0, false},
+    };
+    for (const SCase& each : cases) {
+        SCOPED_TRACE(std::string(each.link) + " " + std::to_string(each.savedLevels));
+        std::vector<COwnerPtr<IUIShortcutBar>> chain;
+        for (int level = 0; level <= each.savedLevels; ++level) {
+            chain.emplace_back(CreateCommonObject<IUIShortcutBar>(CLASS_ID_UI_SHORTCUT_BAR));
+            ASSERT_TRUE(chain.back());
+            chain.back()->SetElementID(level);
+            if (level > 0)
+                each.nest(chain[static_cast<size_t>(level) - 1], chain.back());
+        }
+        const Bytes saved = SavedObject(chain.front());
+        chain.clear();
+        const CDebugOutputCapture output;
+        std::vector<COwnerPtr<IUIElement>> held;
+        IUIElement* loaded = LoadedWindow(saved, held);
+        ASSERT_NE(loaded, nullptr);
+        int deepest = 0;
+        for (auto* at = dynamic_cast<IUIShortcutBar*>(loaded); at != nullptr && at->GetNumBars() > 0;
+             ++deepest) {
+            IUIElement* below = at->GetNumItems(0) > 0 ? at->GetItem(0, 0) : at->GetBar(0);
+            if (below == nullptr)
+                break;
+            ASSERT_EQ(below->GetParent(), static_cast<IUIContainer*>(at));
+            EXPECT_EQ(below->GetElementID(), deepest + 1);
+            at = dynamic_cast<IUIShortcutBar*>(below);
+        }
+        EXPECT_EQ(deepest, each.loadedLevels);
+        EXPECT_EQ(output.Text().find(CUT_MESSAGE) != std::string::npos, each.cut) << output.Text();
+    }
+}
+
+// A bar that lists its own ancestor as its header and item (and child)
+// makes a loop; whichever bar of it is read last leaves the loop's links
+// out, so every window goes with the test (LeakSanitizer tells).
+TEST_F(UIShortcutBarFormsTest, ASavedBarListingItsAncestorLeavesTheLoopOut) {
+    COwnerPtr<IUIShortcutBar> outer = CreateCommonObject<IUIShortcutBar>(CLASS_ID_UI_SHORTCUT_BAR);
+    COwnerPtr<IUIShortcutBar> inner = CreateCommonObject<IUIShortcutBar>(CLASS_ID_UI_SHORTCUT_BAR);
+    ASSERT_TRUE(outer && inner);
+    outer->SetElementID(1);
+    inner->SetElementID(2);
+    CUIShortcutBar::SBar bar;
+    bar.pHeader = inner;
+    bar.vItems.emplace_back(inner);
+    CBarsOf::Of(outer).push_back(bar);
+    outer->AddChild(inner);
+    bar.pHeader = outer;
+    bar.vItems = {COwnerPtr<IUIElement>(outer.Get())};
+    CBarsOf::Of(inner).push_back(bar);
+    inner->AddChild(outer);
+    const Bytes outerFirst = SavedObject(outer);
+    const Bytes innerFirst = SavedObject(inner);
+    // The loop is undone by hand so that the windows can go.
+    bar = {};
+    CBarsOf::Of(inner).clear();
+    inner->RemoveAllChildren();
+
+    for (const Bytes& saved : {outerFirst, innerFirst}) {
+        std::vector<COwnerPtr<IUIElement>> held;
+        auto* root = dynamic_cast<IUIShortcutBar*>(LoadedWindow(saved, held));
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(root->GetNumBars(), 1);
+        auto* below = dynamic_cast<IUIShortcutBar*>(root->GetBar(0));
+        ASSERT_NE(below, nullptr);
+        EXPECT_EQ(root->GetItem(0, 0), below);
+        EXPECT_EQ(below->GetParent(), static_cast<IUIContainer*>(root));
+        ASSERT_EQ(below->GetNumBars(), 1);
+        EXPECT_EQ(below->GetBar(0), nullptr);
+        EXPECT_EQ(below->GetNumItems(0), 0);
+        EXPECT_EQ(below->GetChild(root->GetElementID()), nullptr);
+    }
+}
+
+// The same for a bar that names the scroll bar holding it as its own: the
+// scroll bar read first keeps the bar, which is left without one.
+TEST_F(UIShortcutBarFormsTest, ASavedBarNamingItsAncestorAsItsScrollBarLeavesTheLoopOut) {
+    COwnerPtr<IUIScrollBar> scrollBar = CreateCommonObject<IUIScrollBar>(CLASS_ID_UI_SCROLL_BAR);
+    COwnerPtr<IUIShortcutBar> bar = CreateCommonObject<IUIShortcutBar>(CLASS_ID_UI_SHORTCUT_BAR);
+    ASSERT_TRUE(scrollBar && bar);
+    bar->SetElementID(2);
+    scrollBar->AddChild(bar);
+    bar->AddChild(scrollBar);
+    CBarsOf::ScrollBar(bar) = scrollBar;
+    const Bytes saved = SavedObject(scrollBar);
+    // The loop is undone by hand so that the windows can go.
+    CBarsOf::ScrollBar(bar) = nullptr;
+    bar->RemoveAllChildren();
+
+    std::vector<COwnerPtr<IUIElement>> held;
+    auto* root = dynamic_cast<IUIScrollBar*>(LoadedWindow(saved, held));
+    ASSERT_NE(root, nullptr);
+    auto* loadedBar = dynamic_cast<IUIShortcutBar*>(root->GetChild(2));
+    ASSERT_NE(loadedBar, nullptr);
+    EXPECT_EQ(CBarsOf::ScrollBar(loadedBar), nullptr);
 }
 
 }  // namespace
