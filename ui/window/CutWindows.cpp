@@ -6,26 +6,26 @@
 
 namespace {
 
-// Windows are let go on the thread that held them, one thread's at a time.
-struct SLettingGo {
-    std::vector<COwnerPtr<IUIElement>> waiting;
-    bool busy = false;
-};
+// The list the outermost letting go of this thread works through; null when
+// none runs. A plain pointer: a thread-local object with a destructor would
+// keep the module loaded for as long as the thread lives.
+thread_local std::vector<COwnerPtr<IUIElement>>* pWaiting = nullptr;
 
 void LetGo(std::vector<COwnerPtr<IUIElement>> windows) {
-    thread_local SLettingGo letting;
-    for (auto& window : windows)
-        letting.waiting.push_back(std::move(window));
-    if (letting.busy)
+    if (pWaiting != nullptr) {
+        for (auto& window : windows)
+            pWaiting->push_back(std::move(window));
         return;
-    letting.busy = true;
-    while (!letting.waiting.empty()) {
+    }
+    std::vector<COwnerPtr<IUIElement>> waiting = std::move(windows);
+    pWaiting = &waiting;
+    while (!waiting.empty()) {
         // Taken out first: letting it go may add to the waiting list.
-        COwnerPtr<IUIElement> next = std::move(letting.waiting.back());
-        letting.waiting.pop_back();
+        COwnerPtr<IUIElement> next = std::move(waiting.back());
+        waiting.pop_back();
         next.Reset();
     }
-    letting.busy = false;
+    pWaiting = nullptr;
 }
 
 }  // namespace
