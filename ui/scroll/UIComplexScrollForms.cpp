@@ -37,11 +37,7 @@ int CUIComplexScroll::Serialize(IStructureSaver* saver) {
         saver->DataChunk(CHUNK_PANEL_WORD, &zero, sizeof(zero));
     }
     SerializeField(saver, CHUNK_V_SUB_SPACE, nVSubSpace);
-    SerializeElementChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
-    SerializeElementChunk(saver, CHUNK_PANEL, pPanel, AsPanel);
-    if (saver->IsReading()) {
-        KeepChild(pScrollBar);
-        KeepChild(pPanel);
-    }
+    SerializeChildChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
+    SerializeChildChunk(saver, CHUNK_PANEL, pPanel, AsPanel);
     return 0;
 }

@@ -21,8 +21,6 @@ int CUIScrollTextBox::SerializeTree(IDataTree* tree) {
 
 int CUIScrollTextBox::Serialize(IStructureSaver* saver) {
     CScrollingWindow::Serialize(saver);
-    SerializeElementChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
-    if (saver->IsReading())
-        KeepChild(pScrollBar);
+    SerializeChildChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
     return 0;
 }

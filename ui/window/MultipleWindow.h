@@ -20,6 +20,7 @@
 
 #include "base/LuaScript.h"
 #include "ui/window/CutWindows.h"
+#include "ui/window/ElementLists.h"
 #include "ui/window/SimpleWindow.h"
 
 class CMultipleWindow : public CSimpleWindow {
@@ -158,12 +159,17 @@ protected:
     bool RunMessagePass();
     // Whether the window is one of the direct children.
     bool IsInList(IUIElement* child) const;
-    // A window a saved game names as one of the children is dropped when it
-    // is not one: the children were just read anew, and any other window
-    // may be emptied or listed by another container.
-    template <class Held>
-    void KeepChild(Held& held) {
-        if (held && !IsInList(held))
+    // A window a saved game names in chunk `id` in the place of one of the
+    // children (a scroll bar, say), read once the children are: it is taken
+    // as narrow(window) answers only when it is one of them, and is never
+    // held otherwise. Dropping a window held for a moment could empty it,
+    // and one that is an ancestor with no other owner yet would take this
+    // window with it. What was held before stays only while a child.
+    template <class Held, class Narrow>
+    void SerializeChildChunk(IStructureSaver* saver, ChunkID id, Held& held, Narrow narrow) {
+        SerializeElementChunk(
+            saver, id, held, [&](IUIElement* window) { return IsInList(window) ? narrow(window) : nullptr; });
+        if (saver->IsReading() && held && !IsInList(held))
             held = nullptr;
     }
 

@@ -136,7 +136,7 @@ int CUIList::Serialize(IStructureSaver* saver) {
     SerializeField(saver, CHUNK_SORT_COLUMN, nSortColumn);
     SerializeField(saver, CHUNK_ASCENDING, bAscending);
     SerializeField(saver, CHUNK_HEADER_TOP_SPACE, nHeaderTopSpace);
-    SerializeElementChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
+    SerializeChildChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
     if (saver->IsReading()) {
         CreateSorters();
         DropForeignCells();
@@ -173,7 +173,6 @@ void CUIList::SerializeRows(IStructureSaver* saver) {
 }
 
 void CUIList::DropForeignCells() {
-    KeepChild(pScrollBar);
     for (const auto& row : vRows) {
         for (auto& cell : row->vCells) {
             if (cell && !IsInList(cell))

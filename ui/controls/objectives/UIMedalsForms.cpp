@@ -29,7 +29,7 @@ int CUIMedals::Serialize(IStructureSaver* saver) {
         CMultipleWindow::Serialize(saver);
         saver->FinishChunk();
     }
-    SerializeElementChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
+    SerializeChildChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
     SerializeField(saver, CHUNK_LEFT_RIGHT_SPACE, nLeftRightSpace);
     SerializeField(saver, CHUNK_H_SUB_SPACE, nHSubSpace);
     SerializeField(saver, CHUNK_V_SUB_SPACE, nVSubSpace);
@@ -41,8 +41,6 @@ int CUIMedals::Serialize(IStructureSaver* saver) {
     else
         WriteRecordsChunk(saver, CHUNK_TEXTURE_RECTS, vTextureRects);
     SerializeField(saver, CHUNK_V_TEXT_SPACE, nVTextSpace);
-    if (saver->IsReading())
-        KeepChild(pScrollBar);
     if (saver->IsReading())
         nMedalCount = std::clamp(nMedalCount, 0, static_cast<int>(vTextureRects.size()));
     return 0;

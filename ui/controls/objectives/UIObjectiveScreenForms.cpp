@@ -34,8 +34,6 @@ int CUIObjectiveScreen::Serialize(IStructureSaver* saver) {
         saver->FinishChunk();
     }
     SerializeField(saver, CHUNK_SHOW_ALL_OBJECTIVES, bShowAllObjectives);
-    SerializeElementChunk(saver, CHUNK_OBJECTIVES_BAR, pObjectivesBar, AsShortcutBar);
-    if (saver->IsReading())
-        KeepChild(pObjectivesBar);
+    SerializeChildChunk(saver, CHUNK_OBJECTIVES_BAR, pObjectivesBar, AsShortcutBar);
     return 0;
 }

@@ -196,8 +196,8 @@ private:
     // area, in one batch.
     void DrawSelection(IUIVisitor* visitor);
 
-    // After a saved game: headers, items and the scroll bar that are not
-    // children go (those the bar held before, should the save not name any).
+    // After a saved game: headers and items that are not children go (those
+    // the bar held before, should the save not name any).
     void DropForeignWindows();
 };
 

@@ -84,17 +84,13 @@ int CUIShortcutBar::Serialize(IStructureSaver* saver) {
     SerializeField(saver, CHUNK_SB_WIDTH, nSBWidth);
     SerializeSelectionLook(saver, CHUNK_SELECTION_TEXTURE, CHUNK_SELECTION_TILES, pSelectionTexture,
                            vSelectionTiles);
-    // The children are read by now: a window named in their place that is
-    // none of them is never held, so that leaving it out lets go of nothing
-    // (a bar naming its own ancestor would empty it, and itself with it).
-    const auto isChild = [this](IUIElement* window) { return IsInList(window); };
-    SerializeElementChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, [&](IUIElement* window) {
-        return isChild(window) ? AsScrollBar(window) : nullptr;
-    });
+    SerializeChildChunk(saver, CHUNK_SCROLL_BAR, pScrollBar, AsScrollBar);
     SerializeField(saver, CHUNK_SELECTED_BAR, nSelectedBar);
     SerializeField(saver, CHUNK_SELECTED_ITEM, nSelectedItem);
+    // As the scroll bar: headers and items that are no children are never
+    // held (a bar naming its own ancestor would empty it, and itself with it).
     SerializeListChunk(saver, CHUNK_BARS, vBars, [&](IStructureSaver* each, SBar& bar) {
-        bar.SerializeKept(each, isChild);
+        bar.SerializeKept(each, [this](IUIElement* window) { return IsInList(window); });
         return true;
     });
     SerializeStringChunk(saver, CHUNK_BAR_FILE, sBarFile);
@@ -110,10 +106,6 @@ void CUIShortcutBar::DropForeignWindows() {
     // Let go only once the bars are in order: a window whose last owner goes
     // is emptied and may empty this bar in turn.
     std::vector<COwnerPtr<IUIElement>> dropped;
-    if (pScrollBar && !IsInList(pScrollBar)) {
-        dropped.emplace_back(pScrollBar.Get());
-        pScrollBar = nullptr;
-    }
     for (SBar& bar : vBars) {
         if (bar.pHeader && !IsInList(bar.pHeader))
             bar.pHeader = nullptr;

@@ -1,0 +1,118 @@
+// Windows that a container keeps in a place of its own (its scroll bar, its
+// panel) besides its list of children, read back from a saved game whose
+// window names its own ancestor in that place.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "tests/support/SaverTestSupport.h"
+#include "tests/ui/window/ContainerTestSupport.h"
+#include "ui/IUIComplexScroll.h"
+#include "ui/IUIDialog.h"
+#include "ui/IUIListControl.h"
+#include "ui/IUIScrollBar.h"
+#include "ui/IUIScrollTextBox.h"
+#include "ui/IUIShortcutBar.h"
+#include "ui/controls/list/UIList.h"
+#include "ui/controls/objectives/UIMedals.h"
+#include "ui/controls/objectives/UIObjectiveScreen.h"
+#include "ui/controls/shortcut/UIShortcutBar.h"
+#include "ui/scroll/UIComplexScroll.h"
+#include "ui/scroll/UIScrollTextBox.h"
+
+namespace {
+
+// Each class's place, reached from outside the class.
+class CListSlot : public CUIList {
+public:
+    static constexpr auto SCROLL_BAR = &CListSlot::pScrollBar;
+};
+class CMedalsSlot : public CUIMedals {
+public:
+    static constexpr auto SCROLL_BAR = &CMedalsSlot::pScrollBar;
+};
+class CObjectivesSlot : public CUIObjectiveScreen {
+public:
+    static constexpr auto OBJECTIVES_BAR = &CObjectivesSlot::pObjectivesBar;
+};
+class CScrollTextSlot : public CUIScrollTextBox {
+public:
+    static constexpr auto SCROLL_BAR = &CScrollTextSlot::pScrollBar;
+};
+class CComplexScrollSlot : public CUIComplexScroll {
+public:
+    static constexpr auto SCROLL_BAR = &CComplexScrollSlot::pScrollBar;
+    static constexpr auto PANEL = &CComplexScrollSlot::pPanel;
+};
+class CShortcutBarSlot : public CUIShortcutBar {
+public:
+    static constexpr auto SCROLL_BAR = &CShortcutBarSlot::pScrollBar;
+};
+
+// Points the place `member` of `window` (a C) at `ancestor`, taken as the
+// place's own interface; null undoes it.
+template <class C, class Held>
+std::function<void(IUIElement*, IUIElement*)> SlotSetter(Held C::*member) {
+    return [member](IUIElement* window, IUIElement* ancestor) {
+        Held& held = dynamic_cast<C&>(*window).*member;
+        held = dynamic_cast<decltype(held.Get())>(ancestor);
+        ASSERT_EQ(held == nullptr, ancestor == nullptr);
+    };
+}
+
+class ChildSlotsSavedTest : public CWindowFixture {
+protected:
+    ChildSlotsSavedTest() { AddUIModuleClasses(); }
+};
+
+// The window leaves its place empty and its ancestor comes back whole: the
+// loaded tree saves as the tree without the loop does. A place that owns its
+// window (the list's scroll bar) used to take the ancestor and let go of it,
+// which emptied an ancestor with no other owner yet. Every window goes with
+// the test (LeakSanitizer tells).
+TEST_F(ChildSlotsSavedTest, AWindowNamingItsAncestorInItsPlaceLeavesThePlaceEmpty) {
+    struct SCase {
+        const char* name;
+        int windowClass;
+        int ancestorClass;
+        std::function<void(IUIElement*, IUIElement*)> place;
+    };
+    const SCase cases[] = {
+        {"list", CLASS_ID_UI_LIST, CLASS_ID_UI_SCROLL_BAR, SlotSetter(CListSlot::SCROLL_BAR)},
+        {"medals", CLASS_ID_UI_MEDALS, CLASS_ID_UI_SCROLL_BAR, SlotSetter(CMedalsSlot::SCROLL_BAR)},
+        {"objective screen", CLASS_ID_UI_OBJECTIVE_SCREEN, CLASS_ID_UI_SHORTCUT_BAR,
+         SlotSetter(CObjectivesSlot::OBJECTIVES_BAR)},
+        {"scroll text box", CLASS_ID_UI_SCROLL_TEXT_BOX, CLASS_ID_UI_SCROLL_BAR,
+         SlotSetter(CScrollTextSlot::SCROLL_BAR)},
+        {"complex scroll's scroll bar", CLASS_ID_UI_COMPLEX_SCROLL, CLASS_ID_UI_SCROLL_BAR,
+         SlotSetter(CComplexScrollSlot::SCROLL_BAR)},
+        {"complex scroll's panel", CLASS_ID_UI_COMPLEX_SCROLL, CLASS_ID_UI_DIALOG,
+         SlotSetter(CComplexScrollSlot::PANEL)},
+        {"shortcut bar", CLASS_ID_UI_SHORTCUT_BAR, CLASS_ID_UI_SCROLL_BAR,
+         SlotSetter(CShortcutBarSlot::SCROLL_BAR)},
+    };
+    for (const SCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        COwnerPtr<IUIContainer> ancestor = CreateCommonObject<IUIContainer>(each.ancestorClass);
+        COwnerPtr<IUIElement> window = CreateCommonObject<IUIElement>(each.windowClass);
+        ASSERT_TRUE(ancestor && window);
+        ancestor->SetElementID(1);
+        window->SetElementID(2);
+        ancestor->AddChild(window);
+        const Bytes withoutLoop = SavedObject(ancestor);
+        each.place(window, ancestor);
+        const Bytes saved = SavedObject(ancestor);
+        // The loop is undone by hand so that the windows can go.
+        each.place(window, nullptr);
+        ASSERT_NE(saved, withoutLoop);
+
+        std::vector<COwnerPtr<IUIElement>> held;
+        IUIElement* loaded = LoadedWindow(saved, held);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded->IsValid());
+        EXPECT_EQ(SavedObject(loaded), withoutLoop);
+    }
+}
+
+}  // namespace
