@@ -14,6 +14,7 @@
 #include "ui/IUIScrollBar.h"
 #include "ui/IUIScrollTextBox.h"
 #include "ui/IUIShortcutBar.h"
+#include "ui/IUIStatic.h"
 #include "ui/controls/list/UIList.h"
 #include "ui/controls/objectives/UIMedals.h"
 #include "ui/controls/objectives/UIObjectiveScreen.h"
@@ -48,6 +49,10 @@ public:
 class CShortcutBarSlot : public CUIShortcutBar {
 public:
     static constexpr auto SCROLL_BAR = &CShortcutBarSlot::pScrollBar;
+};
+class CListRows : public CUIList {
+public:
+    static constexpr auto ROWS = &CListRows::vRows;
 };
 
 // Points the place `member` of `window` (a C) at `ancestor`, taken as the
@@ -112,6 +117,68 @@ TEST_F(ChildSlotsSavedTest, AWindowNamingItsAncestorInItsPlaceLeavesThePlaceEmpt
         ASSERT_NE(loaded, nullptr);
         EXPECT_TRUE(loaded->IsValid());
         EXPECT_EQ(SavedObject(loaded), withoutLoop);
+    }
+}
+
+// A list's row is a saved object of its own, read after its list or (in a
+// crafted save) before it: either way a row naming the list's ancestor as a
+// cell leaves that place empty and keeps its other cells. The loaded tree
+// saves as the tree without the loop; an owning loop would be left alive
+// when the test ends (LeakSanitizer tells).
+TEST_F(ChildSlotsSavedTest, AListRowNamingItsListsAncestorAsACellLeavesThePlaceEmpty) {
+    COwnerPtr<IUIContainer> ancestor = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+    COwnerPtr<IUIContainer> list = CreateCommonObject<IUIContainer>(CLASS_ID_UI_LIST);
+    COwnerPtr<IUIElement> cell = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    ASSERT_TRUE(ancestor && list && cell);
+    ancestor->AddChild(list);
+    list->AddChild(cell);
+    auto& rows = dynamic_cast<CUIList&>(*list).*CListRows::ROWS;
+    const COwnerPtr<SUIListRow> row = new SUIListRow;
+    rows.emplace_back(row.Get());
+    row->vCells.emplace_back(cell.Get());
+    row->vCells.emplace_back(nullptr);
+    const Bytes withoutLoop = SavedObject(ancestor);
+
+    const auto save = [&](bool rowFirst) {
+        return SavedInChunkOne(
+            [&](IStructureSaver* saver) {
+                if (rowFirst && saver->StartChunk(1)) {
+                    saver->StoreObject(row);
+                    saver->FinishChunk();
+                }
+                if (saver->StartChunk(2)) {
+                    saver->StoreObject(ancestor);
+                    saver->FinishChunk();
+                }
+            },
+            pFactory);
+    };
+    const auto loadedAncestor = [&](const Bytes& saved, std::vector<COwnerPtr<IUIElement>>& held) {
+        EXPECT_TRUE(InChunkOne(
+            saved,
+            [&](IStructureSaver* reader) {
+                if (!reader->StartChunk(2))
+                    return;
+                held.emplace_back(AsUIElement(reader->LoadObject()));
+                reader->FinishChunk();
+            },
+            pFactory));
+        return held.empty() ? nullptr : held.back().Get();
+    };
+    for (const bool rowFirst : {false, true}) {
+        for (const bool loop : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "row first " << rowFirst << ", loop " << loop);
+            row->vCells[1] = loop ? ancestor.Get() : nullptr;
+            const Bytes saved = save(rowFirst);
+            // The loop is undone by hand so that the windows can go.
+            row->vCells[1] = nullptr;
+
+            std::vector<COwnerPtr<IUIElement>> held;
+            IUIElement* loaded = loadedAncestor(saved, held);
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_TRUE(loaded->IsValid());
+            EXPECT_EQ(SavedObject(loaded), withoutLoop);
+        }
     }
 }
 

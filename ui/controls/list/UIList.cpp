@@ -132,6 +132,7 @@ void CUIList::RemoveRow(int row) {
             RemoveChild(cell);
     }
     vRows.erase(vRows.begin() + row);
+    removed->pList = nullptr;
     ReportSelection();
 }
 

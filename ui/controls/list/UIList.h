@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/RefCount.h"
@@ -109,6 +110,9 @@ public:
     void SetColumnSorter(int column, IUIListSorter* sorter);
     bool SortByColumn(int column, int mode);
     bool ReSort();
+    // A row of this list read from a saved game after the list: it keeps
+    // the cells it names that are the list's children.
+    void TakeReadRow(SUIListRow& row);
 
 protected:
     COwnerPtr<IUIScrollBar> pScrollBar;
@@ -127,7 +131,13 @@ protected:
     bool bAscending = false;
     // Held, not embedded: callers may take references to it.
     COwnerPtr<SUIListHeader> pHeader;
+    // Before the rows: assigning the list anew unlinks them before they go.
+    CUIListRowLinks oRowLinks{&vRows};
     std::vector<COwnerPtr<SUIListRow>> vRows;
+    // While a saved game is read: the children, so that a cell is checked
+    // in one step, and how many of the rows are still to be read.
+    std::unordered_set<const IUIElement*> mSavedChildren;
+    size_t nRowsToRead = 0;
     std::vector<SColumnProperties> vColumns;
     // Relative to the selected row's top-left corner.
     std::vector<SUISubRect> vSelectionTiles;
@@ -176,6 +186,9 @@ private:
     void SerializeColumns(IDataTree* tree);
     void SerializeRows(IStructureSaver* saver);
     void SerializeHeader(IStructureSaver* saver);
+    // The row's cells become those it names that are children; the others
+    // are never held.
+    void KeepNamedCells(SUIListRow& row);
     // After a saved game: a cell or header cell that is not a child of the
     // list (the list itself or a window that holds it, in a damaged save)
     // is dropped, so the layout never moves a window outside the list.

@@ -6,6 +6,7 @@
 // children.
 
 #include <algorithm>
+#include <utility>
 
 #include "base/ChunkArrays.h"
 #include "base/KavioBinding.h"
@@ -118,6 +119,11 @@ int CUIList::Serialize(IStructureSaver* saver) {
         CMultipleWindow::Serialize(saver);
         saver->FinishChunk();
     }
+    if (saver->IsReading()) {
+        mSavedChildren.clear();
+        for (const auto& child : vChildren)
+            mSavedChildren.insert(child.Get());
+    }
     SerializeField(saver, CHUNK_LEFT_SPACE, nLeftSpace);
     SerializeField(saver, CHUNK_TOP_SPACE, nTopSpace);
     SerializeField(saver, CHUNK_ROW_HEIGHT, nRowHeight);
@@ -141,6 +147,8 @@ int CUIList::Serialize(IStructureSaver* saver) {
         CreateSorters();
         DropForeignCells();
         CheckSavedIndices();
+        if (nRowsToRead == 0)
+            mSavedChildren = {};
     }
     return 0;
 }
@@ -162,7 +170,16 @@ void CUIList::SerializeRows(IStructureSaver* saver) {
             return true;
         });
         std::erase_if(rows, [](const COwnerPtr<SUIListRow>& row) { return !row; });
+        oRowLinks.Unlink();
         vRows.swap(rows);
+        nRowsToRead = 0;
+        for (const auto& row : vRows) {
+            row->pList = GetContainer();
+            if (row->oNamedCells)
+                KeepNamedCells(*row);
+            else
+                ++nRowsToRead;
+        }
     } else {
         WriteChunkList(saver, vRows, [](IStructureSaver* out, COwnerPtr<SUIListRow>& row) {
             out->StoreObject(row);
@@ -172,15 +189,37 @@ void CUIList::SerializeRows(IStructureSaver* saver) {
     saver->FinishChunk();
 }
 
+void CUIList::TakeReadRow(SUIListRow& row) {
+    KeepNamedCells(row);
+    if (nRowsToRead > 0 && --nRowsToRead == 0)
+        mSavedChildren = {};
+}
+
+void CUIList::KeepNamedCells(SUIListRow& row) {
+    if (!row.oNamedCells)
+        return;
+    const std::vector<CRefPtr<IUIElement>> named = std::move(*row.oNamedCells);
+    row.oNamedCells.reset();
+    std::vector<COwnerPtr<IUIElement>> kept(named.size());
+    for (size_t i = 0; i < named.size(); ++i) {
+        if (mSavedChildren.contains(named[i].Get()))
+            kept[i] = named[i].Get();
+    }
+    // The cells the row held go once it is in order: a cell that goes may
+    // call back.
+    const std::vector<COwnerPtr<IUIElement>> dropped = std::exchange(row.vCells, std::move(kept));
+}
+
 void CUIList::DropForeignCells() {
+    // A row another list kept its cells for may hold that list's children.
     for (const auto& row : vRows) {
         for (auto& cell : row->vCells) {
-            if (cell && !IsInList(cell))
+            if (cell && !mSavedChildren.contains(cell.Get()))
                 cell = nullptr;
         }
     }
     for (SUIListHeaderEntry& entry : pHeader->vEntries) {
-        if (entry.pCell && !IsInList(entry.pCell))
+        if (entry.pCell && !mSavedChildren.contains(entry.pCell.Get()))
             entry.pCell = nullptr;
     }
 }

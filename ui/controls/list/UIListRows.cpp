@@ -9,6 +9,7 @@
 #include "base/ChunkArrays.h"
 #include "base/SavedReference.h"
 #include "ui/IUIListControl.h"
+#include "ui/controls/list/UIList.h"
 #include "ui/window/ElementLists.h"
 #include "ui/window/SavedFields.h"
 
@@ -22,17 +23,35 @@ auto* AtColumn(List& list, int column) {
 
 }  // namespace
 
+int SUIListRow::GetCellCount() { return static_cast<int>(oNamedCells ? oNamedCells->size() : vCells.size()); }
+
 IUIElement* SUIListRow::GetCell(int column) {
+    if (oNamedCells) {
+        CRefPtr<IUIElement>* named = AtColumn(*oNamedCells, column);
+        return named != nullptr ? named->Get() : nullptr;
+    }
     COwnerPtr<IUIElement>* cell = AtColumn(vCells, column);
     return cell != nullptr ? cell->Get() : nullptr;
 }
 
 int SUIListRow::Serialize(IStructureSaver* saver) {
-    SerializeListChunk(saver, CHUNK_CELLS, vCells, [](IStructureSaver* in, COwnerPtr<IUIElement>& cell) {
-        SerializeElementReference(in, cell);
+    const auto exchange = [](IStructureSaver* each, auto& cell) {
+        SerializeElementReference(each, cell);
         return true;
-    });
+    };
+    if (saver->IsReading())
+        SerializeListChunk(saver, CHUNK_CELLS, oNamedCells.emplace(), exchange);
+    else if (oNamedCells)
+        SerializeListChunk(saver, CHUNK_CELLS, *oNamedCells, exchange);
+    else
+        SerializeListChunk(saver, CHUNK_CELLS, vCells, exchange);
     SerializeField(saver, CHUNK_USER_DATA, nUserData);
+    // A row its list took already is checked now; one read before its list
+    // waits for the list to take it.
+    if (saver->IsReading()) {
+        if (auto* list = dynamic_cast<CUIList*>(pList.Get()))
+            list->TakeReadRow(*this);
+    }
     return 0;
 }
 
@@ -40,7 +59,19 @@ void SUIListRow::ClearContents() {
     // Let go after the row is empty: a cell that goes may call back.
     const std::vector<COwnerPtr<IUIElement>> cells = std::move(vCells);
     vCells.clear();
+    oNamedCells.reset();
+    pList = nullptr;
     nUserData = 0;
+}
+
+CUIListRowLinks& CUIListRowLinks::operator=(CUIListRowLinks&& /*other*/) noexcept {
+    Unlink();
+    return *this;
+}
+
+void CUIListRowLinks::Unlink() const {
+    for (const auto& row : *vListRows)
+        row->pList = nullptr;
 }
 
 IUIElement* SUIListHeader::GetCell(int column) {

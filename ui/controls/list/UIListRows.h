@@ -5,9 +5,11 @@
 // the module that fills a list may keep and store them.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/RefCount.h"
+#include "ui/IUIContainer.h"
 #include "ui/IUIListRow.h"
 #include "ui/IUIListSorter.h"
 
@@ -19,7 +21,7 @@ public:
     static constexpr uint8_t CHUNK_USER_DATA = 2;
 
     int Serialize(IStructureSaver* saver) override;
-    int GetCellCount() override { return static_cast<int>(vCells.size()); }
+    int GetCellCount() override;
     IUIElement* GetCell(int column) override;
     void SetUserData(int data) override { nUserData = data; }
     int GetUserData() override { return nUserData; }
@@ -27,9 +29,35 @@ public:
     // Index = column; null where the column's template could not be made.
     std::vector<COwnerPtr<IUIElement>> vCells;
     int32_t nUserData = 0;
+    // The list that holds the row, set when it takes the row and cleared
+    // when it lets go. It keeps only the list's shell: a link back that
+    // owned would keep both alive for ever.
+    CRefPtr<IUIContainer> pList;
+    // The cells a saved game names, from the row's reading until its list
+    // keeps those that are its children; a row no list takes (one a module
+    // saved on its own) goes on naming them. Naming holds nothing: a row
+    // naming an ancestor of its list would own the list and itself through
+    // it, and letting go of a held ancestor could empty it.
+    std::optional<std::vector<CRefPtr<IUIElement>>> oNamedCells;
 
 protected:
     void ClearContents() override;
+};
+
+// Takes the rows' links to their list off when the list that sits on them
+// is assigned anew (emptied by its last owner), before it lets them go: a
+// row some module still holds no longer names a list that left it.
+class CUIListRowLinks {
+public:
+    explicit CUIListRowLinks(const std::vector<COwnerPtr<SUIListRow>>* rows) : vListRows(rows) {}
+    CUIListRowLinks(const CUIListRowLinks&) = delete;
+    // The rows watched stay those of the list this sits in.
+    CUIListRowLinks& operator=(CUIListRowLinks&& /*other*/) noexcept;
+    // The links of the rows watched, cleared.
+    void Unlink() const;
+
+private:
+    const std::vector<COwnerPtr<SUIListRow>>* vListRows;
 };
 
 struct SUIListHeaderEntry {
