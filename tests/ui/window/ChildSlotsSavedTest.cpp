@@ -182,4 +182,30 @@ TEST_F(ChildSlotsSavedTest, AListRowNamingItsListsAncestorAsACellLeavesThePlaceE
     }
 }
 
+// A loaded list links its rows back to itself for their reading; the link
+// goes as soon as the list lets a row go, by removing it or by being
+// emptied, even while another holder keeps the row.
+TEST_F(ChildSlotsSavedTest, ARowTheLoadedListLetsGoNamesNoList) {
+    COwnerPtr<IUIContainer> list = CreateCommonObject<IUIContainer>(CLASS_ID_UI_LIST);
+    ASSERT_TRUE(list);
+    auto& rows = dynamic_cast<CUIList&>(*list).*CListRows::ROWS;
+    rows.emplace_back(new SUIListRow);
+    rows.emplace_back(new SUIListRow);
+
+    std::vector<COwnerPtr<IUIElement>> held;
+    auto* loaded = dynamic_cast<IUIListControl*>(LoadedWindow(SavedObject(list), held));
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->GetRowCount(), 2);
+    const COwnerPtr<SUIListRow> removed = dynamic_cast<SUIListRow*>(loaded->GetRow(0));
+    const COwnerPtr<SUIListRow> kept = dynamic_cast<SUIListRow*>(loaded->GetRow(1));
+    ASSERT_TRUE(removed && kept);
+    EXPECT_EQ(removed->pList, loaded);
+    EXPECT_EQ(kept->pList, loaded);
+
+    loaded->RemoveRow(0);
+    EXPECT_EQ(removed->pList, nullptr);
+    held.clear();
+    EXPECT_EQ(kept->pList, nullptr);
+}
+
 }  // namespace
