@@ -152,8 +152,15 @@ void CMultiplayerScreen::ReadNotification(const SInterfaceNotification& notifica
         case NOTIFY_WRONG_RESOURCES:
         case NOTIFY_WRONG_PASSWORD:
         case NOTIFY_GAME_IS_ALREADY_STARTED:
-        case NOTIFY_CONNECTION_FAILED:
             Fail(FormatString("the room refused us (%d)", notification.code));
+            break;
+        case NOTIFY_CONNECTION_FAILED:
+            // The reason tells a transport error from what the room found
+            // wrong.
+            if (const auto* reason = dynamic_cast<const SNotificationSimpleParam*>(notification.record.Get()))
+                Fail(FormatString("the room refused us (%d, reason %d)", notification.code, reason->value));
+            else
+                Fail(FormatString("the room refused us (%d)", notification.code));
             break;
         default:
             break;
