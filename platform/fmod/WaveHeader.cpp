@@ -84,12 +84,12 @@ bool FindWaveMpegData(const unsigned char* data, size_t size, SByteRange& frames
     const unsigned char* body = FindFormat(data, size, left);
     if (body == nullptr || ReadLittleEndian(body, 2) != WAVE_FORMAT_MPEGLAYER3)
         return false;
-    // libsndfile would hand such frames to libmpg123 too; with no data chunk
-    // in sight the range stays empty.
-    frames = {};
-    if (const size_t at = FindChunk(data, size, "data"); at != 0) {
-        frames.start = at + CHUNK_HEADER;
-        frames.length = ReadLittleEndian(data + at + 4, 4);
-    }
+    // A file's data chunk may lie past the head we were shown (behind a long
+    // LIST chunk, say): with none in sight the file is left to libsndfile.
+    const size_t at = FindChunk(data, size, "data");
+    if (at == 0)
+        return false;
+    frames.start = at + CHUNK_HEADER;
+    frames.length = ReadLittleEndian(data + at + 4, 4);
     return true;
 }

@@ -36,8 +36,9 @@ std::string Garbage(size_t size) {
     return bytes;
 }
 
-// A WAV whose format tag says MPEG Layer III, around `frames`.
-std::string MpegWave(const std::string& frames) {
+// A WAV whose format tag says MPEG Layer III, around `frames`, with a LIST
+// chunk of `listSize` bytes before its data when that is not 0.
+std::string MpegWave(const std::string& frames, uint32_t listSize = 0) {
     const auto littleEndian = [](uint32_t value, int width) {
         std::string bytes;
         for (int i = 0; i < width; ++i)
@@ -48,8 +49,10 @@ std::string MpegWave(const std::string& frames) {
                                littleEndian(16000, 4) + littleEndian(1, 2) + littleEndian(0, 2) +
                                littleEndian(12, 2) + littleEndian(1, 2) + littleEndian(2, 4) +
                                littleEndian(417, 2) + littleEndian(1, 2) + littleEndian(1393, 2);
+    const std::string list =
+        listSize == 0 ? "" : "LIST" + littleEndian(listSize, 4) + std::string(listSize, '\0');
     const std::string body = "WAVEfmt " + littleEndian(static_cast<uint32_t>(format.size()), 4) + format +
-                             "data" + littleEndian(static_cast<uint32_t>(frames.size()), 4) + frames;
+                             list + "data" + littleEndian(static_cast<uint32_t>(frames.size()), 4) + frames;
     return "RIFF" + littleEndian(static_cast<uint32_t>(body.size()), 4) + body;
 }
 
@@ -205,6 +208,8 @@ TEST_F(MpegTest, StreamsAreToldByContentThenByAnMpegName) {
         {"late.mp3", garbageThenFrames, FMOD_ERR_NONE},
         {"LATE.MP2", garbageThenFrames, FMOD_ERR_NONE},
         {"late.ogg", garbageThenFrames, FMOD_ERR_FILE_FORMAT},
+        // Its data chunk lies past the part of the file looked at first.
+        {"long-list.wav", MpegWave(SilentMpegFrames(4, 1), 80 * 1024), FMOD_ERR_NONE},
     };
     for (const auto& test : CASES) {
         SCOPED_TRACE(test.name);
