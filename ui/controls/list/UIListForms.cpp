@@ -119,11 +119,8 @@ int CUIList::Serialize(IStructureSaver* saver) {
         CMultipleWindow::Serialize(saver);
         saver->FinishChunk();
     }
-    if (saver->IsReading()) {
-        mSavedChildren.clear();
-        for (const auto& child : vChildren)
-            mSavedChildren.insert(child.Get());
-    }
+    if (saver->IsReading())
+        mSavedChildren = ChildSet();
     SerializeField(saver, CHUNK_LEFT_SPACE, nLeftSpace);
     SerializeField(saver, CHUNK_TOP_SPACE, nTopSpace);
     SerializeField(saver, CHUNK_ROW_HEIGHT, nRowHeight);
