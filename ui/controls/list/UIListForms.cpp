@@ -166,12 +166,21 @@ void CUIList::SerializeRows(IStructureSaver* saver) {
             row = AsListRow(in->LoadObject());
             return true;
         });
-        std::erase_if(rows, [](const COwnerPtr<SUIListRow>& row) { return !row; });
         oRowLinks.Unlink();
-        vRows.swap(rows);
+        // A row belongs to one list, once: one another list took, or this
+        // one earlier in the chunk, is left out.
+        std::vector<COwnerPtr<SUIListRow>> taken;
+        for (COwnerPtr<SUIListRow>& row : rows) {
+            if (row && !row->pList) {
+                row->pList = GetContainer();
+                taken.push_back(std::move(row));
+            }
+        }
+        // The rows held before and those left out go once the list is in
+        // order: a row that goes may let go of cells that call back.
+        vRows.swap(taken);
         nRowsToRead = 0;
         for (const auto& row : vRows) {
-            row->pList = GetContainer();
             if (row->oNamedCells)
                 KeepNamedCells(*row);
             else
