@@ -81,6 +81,9 @@ void CUIComboBox::ReadItems(IStructureSaver* saver) {
 bool CUIComboBox::IsNewItem(IUIElement* item) {
     // An item may be one of the box's children, but hangs below no other
     // window, and is never the box or a window that holds it.
+    // Listed once only: each copy would walk the item's tree again.
+    if (oItems.IsMarked(item))
+        return false;
     IUIElement* self = GetElement();
     if (HangsBelowAnother(item, self))
         return false;

@@ -73,6 +73,13 @@ bool CMultipleWindow::IsInList(IUIElement* child) const {
     return std::find(vChildren.begin(), vChildren.end(), child) != vChildren.end();
 }
 
+std::unordered_set<const IUIElement*> CMultipleWindow::ChildSet() const {
+    std::unordered_set<const IUIElement*> children;
+    for (const auto& child : vChildren)
+        children.insert(child.Get());
+    return children;
+}
+
 void CMultipleWindow::SetModal(bool modal) { bModalFlag = modal; }
 
 IUIElement* CMultipleWindow::GetChildByIndex(int index) {

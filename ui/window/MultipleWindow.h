@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/LuaScript.h"
@@ -159,6 +160,9 @@ protected:
     bool RunMessagePass();
     // Whether the window is one of the direct children.
     bool IsInList(IUIElement* child) const;
+    // The direct children as they are now, for checking many windows
+    // against them in one step each.
+    std::unordered_set<const IUIElement*> ChildSet() const;
     // A window a saved game names in chunk `id` in the place of one of the
     // children (a scroll bar, say), read once the children are: it is taken
     // as narrow(window) answers only when it is one of them, and is never
@@ -245,7 +249,8 @@ private:
     void WriteChildren(IDataTree* tree);
     void ReadChildren(IStructureSaver* saver);
     void WriteChildren(IStructureSaver* saver);
-    // Whether a child read from a saved game keeps the windows a tree, no
-    // deeper than MAX_WINDOW_DEPTH (a child that would make it deeper is cut).
+    // Whether a child read from a saved game, not yet among the children,
+    // keeps the windows a tree, no deeper than MAX_WINDOW_DEPTH (a child
+    // that would make it deeper is cut).
     bool IsNewChild(IUIElement* child);
 };

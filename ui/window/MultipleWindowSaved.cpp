@@ -2,6 +2,8 @@
 // children as object references, the container's settings, the script's
 // name in a second chunk 1 after the others, and what the script keeps.
 
+#include <unordered_set>
+
 #include "base/SavedStrings.h"
 #include "kavio/IStructureSaver.h"
 #include "ui/window/ElementClasses.h"
@@ -54,9 +56,13 @@ void CMultipleWindow::WriteChildren(IStructureSaver* saver) {
 void CMultipleWindow::ReadChildren(IStructureSaver* saver) {
     RemoveAllChildren();
     oCutChildren.Clear();
-    ReadElementReferences(saver, CHUNK_CHILD, [this](IUIElement* child) {
-        if (IsNewChild(child))
+    // The children taken so far, so that each is checked in one step.
+    std::unordered_set<const IUIElement*> taken;
+    ReadElementReferences(saver, CHUNK_CHILD, [&](IUIElement* child) {
+        if (!taken.contains(child) && IsNewChild(child)) {
             vChildren.emplace_back(child);
+            taken.insert(child);
+        }
     });
 }
 
@@ -66,7 +72,7 @@ bool CMultipleWindow::IsNewChild(IUIElement* child) {
     // makes every walk down the tree grow with each level, or make a
     // window its own ancestor, which makes it endless; whichever window
     // of such a loop is read last leaves the loop's link out.
-    if (child->GetParent() != nullptr || HangsBelowAnother(child, GetElement()) || IsInList(child))
+    if (child->GetParent() != nullptr || HangsBelowAnother(child, GetElement()))
         return false;
     // Checked first: looking for a loop walks the tree too. Each link is
     // checked as it is read, with what both sides hold by then, so no tree

@@ -572,7 +572,8 @@ TEST_F(UIComboBoxTest, AnItemTheBoxLetsGoKeepsNoWayUpToIt) {
 // A saved game's window hangs below one window only, as a child or as an
 // item, so that the depth check climbing from it sees every level above:
 // whichever link is read second is left out (a container lists its newest
-// child first, and the saved game reads the windows in that order).
+// child first, and the saved game reads the windows in that order). A box
+// lists an item once, however often the save names it.
 TEST_F(UIComboBoxTest, ASavedWindowHangsBelowOneWindowOnly) {
     struct SCase {
         const char* shape;
@@ -593,6 +594,21 @@ TEST_F(UIComboBoxTest, ASavedWindowHangsBelowOneWindowOnly) {
              return dialog;
          },
          "1[3[](4),2[]()]"},
+        {"a box lists one item three times",
+         [](IUIContainer*, IUIComboBox* box, IUIComboBox*, IUIElement* item) {
+             for (int i = 0; i < 3; ++i)
+                 box->AddItem(item);
+             box->ClearItems();
+             return box;
+         },
+         "2[](4)"},
+        {"a box lists its child twice",
+         [](IUIContainer*, IUIComboBox* box, IUIComboBox*, IUIElement* item) {
+             box->AddItem(item);
+             box->AddItem(item);
+             return box;
+         },
+         "2[4](4)"},
         {"a box lists another window's child",
          [](IUIContainer* dialog, IUIComboBox* box, IUIComboBox*, IUIElement* item) {
              box->AddItem(item);

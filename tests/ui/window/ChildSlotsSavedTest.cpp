@@ -208,4 +208,57 @@ TEST_F(ChildSlotsSavedTest, ARowTheLoadedListLetsGoNamesNoList) {
     EXPECT_EQ(kept->pList, nullptr);
 }
 
+// A saved row belongs to one list, once: a row the save names in a second
+// list, or twice in one, is left out there. The list read first keeps the
+// row (a container lists its newest child first, and the saved game reads
+// the windows in that order), so the loaded tree saves as the tree without
+// the second namings, each row linked to the list that holds it (a list
+// left waiting for a row another list took would wait for ever).
+TEST_F(ChildSlotsSavedTest, ARowNamedByTwoListsOrTwiceByOneBelongsToTheFirstOnce) {
+    COwnerPtr<IUIContainer> dialog = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+    COwnerPtr<IUIContainer> first = CreateCommonObject<IUIContainer>(CLASS_ID_UI_LIST);
+    COwnerPtr<IUIContainer> second = CreateCommonObject<IUIContainer>(CLASS_ID_UI_LIST);
+    COwnerPtr<IUIElement> firstCell = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    COwnerPtr<IUIElement> secondCell = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    ASSERT_TRUE(dialog && first && second && firstCell && secondCell);
+    dialog->SetElementID(1);
+    first->SetElementID(2);
+    second->SetElementID(3);
+    firstCell->SetElementID(4);
+    secondCell->SetElementID(5);
+    // The newest child first: `first` is read before `second`.
+    dialog->AddChild(second);
+    dialog->AddChild(first);
+    first->AddChild(firstCell);
+    second->AddChild(secondCell);
+    const COwnerPtr<SUIListRow> shared = new SUIListRow;
+    const COwnerPtr<SUIListRow> twice = new SUIListRow;
+    shared->vCells.emplace_back(firstCell.Get());
+    twice->vCells.emplace_back(secondCell.Get());
+    auto& firstRows = dynamic_cast<CUIList&>(*first).*CListRows::ROWS;
+    auto& secondRows = dynamic_cast<CUIList&>(*second).*CListRows::ROWS;
+    firstRows = {shared};
+    secondRows = {twice};
+    const Bytes once = SavedObject(dialog);
+    secondRows = {shared, twice, twice};
+    const Bytes saved = SavedObject(dialog);
+
+    std::vector<COwnerPtr<IUIElement>> held;
+    auto* loaded = dynamic_cast<IUIContainer*>(LoadedWindow(saved, held));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(SavedObject(loaded), once);
+    for (const int id : {2, 3}) {
+        SCOPED_TRACE(id);
+        auto* list = dynamic_cast<IUIListControl*>(loaded->GetChild(id));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetRowCount(), 1);
+        auto* row = dynamic_cast<SUIListRow*>(list->GetRow(0));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->pList, list);
+        ASSERT_EQ(row->GetCellCount(), 1);
+        ASSERT_NE(row->GetCell(0), nullptr);
+        EXPECT_EQ(row->GetCell(0)->GetParent(), list);
+    }
+}
+
 }  // namespace

@@ -119,11 +119,8 @@ int CUIList::Serialize(IStructureSaver* saver) {
         CMultipleWindow::Serialize(saver);
         saver->FinishChunk();
     }
-    if (saver->IsReading()) {
-        mSavedChildren.clear();
-        for (const auto& child : vChildren)
-            mSavedChildren.insert(child.Get());
-    }
+    if (saver->IsReading())
+        mSavedChildren = ChildSet();
     SerializeField(saver, CHUNK_LEFT_SPACE, nLeftSpace);
     SerializeField(saver, CHUNK_TOP_SPACE, nTopSpace);
     SerializeField(saver, CHUNK_ROW_HEIGHT, nRowHeight);
@@ -169,12 +166,21 @@ void CUIList::SerializeRows(IStructureSaver* saver) {
             row = AsListRow(in->LoadObject());
             return true;
         });
-        std::erase_if(rows, [](const COwnerPtr<SUIListRow>& row) { return !row; });
         oRowLinks.Unlink();
-        vRows.swap(rows);
+        // A row belongs to one list, once: one another list took, or this
+        // one earlier in the chunk, is left out.
+        std::vector<COwnerPtr<SUIListRow>> taken;
+        for (COwnerPtr<SUIListRow>& row : rows) {
+            if (row && !row->pList) {
+                row->pList = GetContainer();
+                taken.push_back(std::move(row));
+            }
+        }
+        // The rows held before and those left out go once the list is in
+        // order: a row that goes may let go of cells that call back.
+        vRows.swap(taken);
         nRowsToRead = 0;
         for (const auto& row : vRows) {
-            row->pList = GetContainer();
             if (row->oNamedCells)
                 KeepNamedCells(*row);
             else

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/RefCount.h"
@@ -196,9 +197,9 @@ private:
     // area, in one batch.
     void DrawSelection(IUIVisitor* visitor);
 
-    // After a saved game: headers and items that are not children go (those
-    // the bar held before, should the save not name any).
-    void DropForeignWindows();
+    // After a saved game: headers and items that are not among `children`
+    // go (those the bar held before, should the save not name any).
+    void DropForeignWindows(const std::unordered_set<const IUIElement*>& children);
 };
 
 template <class OnRow>

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,10 @@ int CUIShortcutBar::Serialize(IStructureSaver* saver) {
         CMultipleWindow::Serialize(saver);
         saver->FinishChunk();
     }
+    // Read headers and items are checked against the children in one step
+    // each: a save may list many of both.
+    const std::unordered_set<const IUIElement*> children =
+        saver->IsReading() ? ChildSet() : std::unordered_set<const IUIElement*>();
     SerializeField(saver, CHUNK_BOTTOM_SPACE, nBottomSpace);
     SerializeField(saver, CHUNK_LEFT_SPACE, nLeftSpace);
     SerializeField(saver, CHUNK_TOP_SPACE, nTopSpace);
@@ -90,7 +95,7 @@ int CUIShortcutBar::Serialize(IStructureSaver* saver) {
     // As the scroll bar: headers and items that are no children are never
     // held (a bar naming its own ancestor would empty it, and itself with it).
     SerializeListChunk(saver, CHUNK_BARS, vBars, [&](IStructureSaver* each, SBar& bar) {
-        bar.SerializeKept(each, [this](IUIElement* window) { return IsInList(window); });
+        bar.SerializeKept(each, [&children](IUIElement* window) { return children.contains(window); });
         return true;
     });
     SerializeStringChunk(saver, CHUNK_BAR_FILE, sBarFile);
@@ -98,19 +103,19 @@ int CUIShortcutBar::Serialize(IStructureSaver* saver) {
     SerializeStringChunk(saver, CHUNK_TEXT_FILE, sTextFile);
     SerializeField(saver, CHUNK_RIGHT_SPACE, nRightSpace);
     if (saver->IsReading())
-        DropForeignWindows();
+        DropForeignWindows(children);
     return 0;
 }
 
-void CUIShortcutBar::DropForeignWindows() {
+void CUIShortcutBar::DropForeignWindows(const std::unordered_set<const IUIElement*>& children) {
     // Let go only once the bars are in order: a window whose last owner goes
     // is emptied and may empty this bar in turn.
     std::vector<COwnerPtr<IUIElement>> dropped;
     for (SBar& bar : vBars) {
-        if (bar.pHeader && !IsInList(bar.pHeader))
+        if (bar.pHeader && !children.contains(bar.pHeader.Get()))
             bar.pHeader = nullptr;
         for (COwnerPtr<IUIElement>& item : bar.vItems) {
-            if (item && !IsInList(item))
+            if (item && !children.contains(item.Get()))
                 dropped.push_back(std::move(item));
         }
         std::erase_if(bar.vItems, [](const COwnerPtr<IUIElement>& item) { return !item; });

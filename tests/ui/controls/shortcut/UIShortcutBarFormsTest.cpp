@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "base/SavedStrings.h"
 #include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
+#include "tests/support/TestInChild.h"
 #include "tests/ui/controls/shortcut/ShortcutBarFixture.h"
 #include "ui/window/ElementClasses.h"
 #include "ui/window/WindowDepth.h"
@@ -30,6 +32,9 @@ public:
     }
     static COwnerPtr<IUIScrollBar>& ScrollBar(IUIShortcutBar* bar) {
         return dynamic_cast<CUIShortcutBar&>(*bar).*(&CBarsOf::pScrollBar);
+    }
+    static std::vector<COwnerPtr<IUIElement>>& Children(IUIShortcutBar* bar) {
+        return dynamic_cast<CUIShortcutBar&>(*bar).*(&CBarsOf::vChildren);
     }
 };
 
@@ -459,6 +464,70 @@ TEST_F(UIShortcutBarFormsTest, ASavedBarNamingItsAncestorAsItsScrollBarLeavesThe
     auto* loadedBar = dynamic_cast<IUIShortcutBar*>(root->GetChild(2));
     ASSERT_NE(loadedBar, nullptr);
     EXPECT_EQ(CBarsOf::ScrollBar(loadedBar), nullptr);
+}
+
+// A saved bar naming a window that is not its child many times over, among
+// thousands of children, keeps only its own windows. Each header and item
+// is checked against the children in one step: checked one by one against
+// the whole list, reading this would take minutes, and the child process
+// running it is stopped at its limit.
+TEST_F(UIShortcutBarFormsTest, ASavedBarNamingAStrangerManyTimesAmongManyChildrenKeepsItsOwn) {
+    // Below the most references a window can count, which each child's
+    // link to its parent takes.
+    constexpr int CHILDREN = 3500;
+    constexpr int NAMINGS = 2000000;
+    const COwnerPtr<IUIShortcutBar> original = CreateCommonObject<IUIShortcutBar>(CLASS_ID_UI_SHORTCUT_BAR);
+    const COwnerPtr<IUIElement> stranger = CreateUIElement(CLASS_ID_UI_STATIC);
+    ASSERT_TRUE(original && stranger);
+    // The last added is the front child, so the first one is found last.
+    for (int id = 1; id <= CHILDREN; ++id) {
+        IUIElement* child = CreateUIElement(CLASS_ID_UI_STATIC);
+        ASSERT_NE(child, nullptr);
+        child->SetElementID(id);
+        original->AddChild(child);
+    }
+    IUIElement* own = original->GetChild(1);
+    using C = CUIShortcutBar;
+    const Bytes saved = SavedInChunkOne(
+        [&](IStructureSaver* saver) {
+            const auto store = [&](ChunkID id, IRefCount* object) {
+                saver->StartChunk(id);
+                saver->StoreObject(object);
+                saver->FinishChunk();
+            };
+            saver->StartChunk(C::CHUNK_CONTAINER);
+            dynamic_cast<CMultipleWindow&>(*original).CMultipleWindow::Serialize(saver);
+            saver->FinishChunk();
+            saver->StartChunk(C::CHUNK_BARS);
+            saver->StartChunk(1);
+            store(C::SBar::CHUNK_HEADER, own);
+            saver->StartChunk(C::SBar::CHUNK_ITEMS);
+            for (int i = 0; i < NAMINGS; ++i)
+                store(C::SBar::CHUNK_ITEM, stranger);
+            store(C::SBar::CHUNK_ITEM, own);
+            saver->FinishChunk();
+            saver->FinishChunk();
+            saver->FinishChunk();
+        },
+        pFactory);
+    original->RemoveAllChildren();
+
+    RunTestPartInChild(
+        [&] {
+            IUIShortcutBar* bar = NewBar();
+            ASSERT_NE(bar, nullptr);
+            ASSERT_TRUE(InChunkOne(
+                saved, [&](IStructureSaver* reader) { bar->Serialize(reader); }, pFactory));
+            ASSERT_EQ(bar->GetNumBars(), 1);
+            ASSERT_EQ(bar->GetNumItems(0), 1);
+            IUIElement* header = bar->GetBar(0);
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header->GetElementID(), 1);
+            EXPECT_EQ(header->GetParent(), static_cast<IUIContainer*>(bar));
+            EXPECT_EQ(bar->GetItem(0, 0), header);
+            EXPECT_EQ(CBarsOf::Children(bar).size(), size_t{CHILDREN});
+        },
+        std::chrono::seconds(120));
 }
 
 }  // namespace
