@@ -81,6 +81,13 @@ inline Bytes SavedInChunkOne(const std::function<void(IStructureSaver*)>& exchan
         factory);
 }
 
+// Writes a reference to `object` alone in chunk `id`.
+inline void StoreInChunk(IStructureSaver* saver, ChunkID id, IRefCount* object) {
+    saver->StartChunk(id);
+    saver->StoreObject(object);
+    saver->FinishChunk();
+}
+
 // Runs `exchange` inside chunk 1 of the saved stream; false without it.
 inline bool InChunkOne(const Bytes& saved, const std::function<void(IStructureSaver*)>& exchange,
                        IObjectFactory* factory = nullptr) {

@@ -77,11 +77,6 @@ protected:
         list->Reposition(&SCREEN);
         return list;
     }
-    static void StoreInChunk(IStructureSaver* saver, ChunkID id, IRefCount* object) {
-        saver->StartChunk(id);
-        saver->StoreObject(object);
-        saver->FinishChunk();
-    }
     static void WriteInt(IStructureSaver* saver, ChunkID id, int32_t value) {
         saver->DataChunk(id, &value, sizeof(value));
     }

@@ -245,26 +245,21 @@ TEST_F(UIShortcutBarFormsTest, ASavedGameGivesTheBarOnlyItsOwnWindows) {
     using C = CUIShortcutBar;
     const Bytes saved = SavedInChunkOne(
         [&](IStructureSaver* saver) {
-            const auto store = [&](ChunkID id, IRefCount* object) {
-                saver->StartChunk(id);
-                saver->StoreObject(object);
-                saver->FinishChunk();
-            };
             int32_t selection[] = {0, 5};
             saver->DataChunk(C::CHUNK_SELECTED_BAR, &selection[0], sizeof(int32_t));
             saver->DataChunk(C::CHUNK_SELECTED_ITEM, &selection[1], sizeof(int32_t));
             saver->StartChunk(C::CHUNK_BARS);
             saver->StartChunk(1);
-            store(C::SBar::CHUNK_HEADER, texture);
+            StoreInChunk(saver, C::SBar::CHUNK_HEADER, texture);
             saver->StartChunk(C::SBar::CHUNK_ITEMS);
-            store(C::SBar::CHUNK_ITEM, stranger);
-            store(C::SBar::CHUNK_ITEM, texture);
+            StoreInChunk(saver, C::SBar::CHUNK_ITEM, stranger);
+            StoreInChunk(saver, C::SBar::CHUNK_ITEM, texture);
             saver->FinishChunk();
             uint8_t open = 1;
             saver->DataChunk(C::SBar::CHUNK_OPEN, &open, sizeof(open));
             saver->FinishChunk();
             saver->StartChunk(1);
-            store(C::SBar::CHUNK_HEADER, stranger);
+            StoreInChunk(saver, C::SBar::CHUNK_HEADER, stranger);
             saver->FinishChunk();
             saver->FinishChunk();
         },
@@ -490,21 +485,16 @@ TEST_F(UIShortcutBarFormsTest, ASavedBarNamingAStrangerManyTimesAmongManyChildre
     using C = CUIShortcutBar;
     const Bytes saved = SavedInChunkOne(
         [&](IStructureSaver* saver) {
-            const auto store = [&](ChunkID id, IRefCount* object) {
-                saver->StartChunk(id);
-                saver->StoreObject(object);
-                saver->FinishChunk();
-            };
             saver->StartChunk(C::CHUNK_CONTAINER);
             dynamic_cast<CMultipleWindow&>(*original).CMultipleWindow::Serialize(saver);
             saver->FinishChunk();
             saver->StartChunk(C::CHUNK_BARS);
             saver->StartChunk(1);
-            store(C::SBar::CHUNK_HEADER, own);
+            StoreInChunk(saver, C::SBar::CHUNK_HEADER, own);
             saver->StartChunk(C::SBar::CHUNK_ITEMS);
             for (int i = 0; i < NAMINGS; ++i)
-                store(C::SBar::CHUNK_ITEM, stranger);
-            store(C::SBar::CHUNK_ITEM, own);
+                StoreInChunk(saver, C::SBar::CHUNK_ITEM, stranger);
+            StoreInChunk(saver, C::SBar::CHUNK_ITEM, own);
             saver->FinishChunk();
             saver->FinishChunk();
             saver->FinishChunk();
