@@ -66,6 +66,9 @@ std::function<void(IUIElement*, IUIElement*)> SlotSetter(Held C::*member) {
     };
 }
 
+// More references to one object than its count word holds of one kind.
+constexpr size_t MANY_NAMINGS = 4097;
+
 class ChildSlotsSavedTest : public CWindowFixture {
 protected:
     ChildSlotsSavedTest() { AddUIModuleClasses(); }
@@ -183,29 +186,34 @@ TEST_F(ChildSlotsSavedTest, AListRowNamingItsListsAncestorAsACellLeavesThePlaceE
 }
 
 // A loaded list links its rows back to itself for their reading; the link
-// goes as soon as the list lets a row go, by removing it or by being
-// emptied, even while another holder keeps the row.
+// goes as soon as the list lets a row go, by removing it or by going, even
+// while another holder keeps the row. However many rows it has: links that
+// counted as references would overflow the list's count, which then kept
+// the list and its rows for ever.
 TEST_F(ChildSlotsSavedTest, ARowTheLoadedListLetsGoNamesNoList) {
-    COwnerPtr<IUIContainer> list = CreateCommonObject<IUIContainer>(CLASS_ID_UI_LIST);
-    ASSERT_TRUE(list);
-    auto& rows = dynamic_cast<CUIList&>(*list).*CListRows::ROWS;
-    rows.emplace_back(new SUIListRow);
-    rows.emplace_back(new SUIListRow);
+    for (const size_t count : {size_t{2}, MANY_NAMINGS}) {
+        SCOPED_TRACE(count);
+        COwnerPtr<IUIContainer> list = CreateCommonObject<IUIContainer>(CLASS_ID_UI_LIST);
+        ASSERT_TRUE(list);
+        auto& rows = dynamic_cast<CUIList&>(*list).*CListRows::ROWS;
+        for (size_t i = 0; i < count; ++i)
+            rows.emplace_back(new SUIListRow);
 
-    std::vector<COwnerPtr<IUIElement>> held;
-    auto* loaded = dynamic_cast<IUIListControl*>(LoadedWindow(SavedObject(list), held));
-    ASSERT_NE(loaded, nullptr);
-    ASSERT_EQ(loaded->GetRowCount(), 2);
-    const COwnerPtr<SUIListRow> removed = dynamic_cast<SUIListRow*>(loaded->GetRow(0));
-    const COwnerPtr<SUIListRow> kept = dynamic_cast<SUIListRow*>(loaded->GetRow(1));
-    ASSERT_TRUE(removed && kept);
-    EXPECT_EQ(removed->pList, loaded);
-    EXPECT_EQ(kept->pList, loaded);
+        std::vector<COwnerPtr<IUIElement>> held;
+        auto* loaded = dynamic_cast<IUIListControl*>(LoadedWindow(SavedObject(list), held));
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->GetRowCount(), static_cast<int>(count));
+        const COwnerPtr<SUIListRow> removed = dynamic_cast<SUIListRow*>(loaded->GetRow(0));
+        const COwnerPtr<SUIListRow> kept = dynamic_cast<SUIListRow*>(loaded->GetRow(1));
+        ASSERT_TRUE(removed && kept);
+        EXPECT_EQ(removed->pList, loaded);
+        EXPECT_EQ(kept->pList, loaded);
 
-    loaded->RemoveRow(0);
-    EXPECT_EQ(removed->pList, nullptr);
-    held.clear();
-    EXPECT_EQ(kept->pList, nullptr);
+        loaded->RemoveRow(0);
+        EXPECT_EQ(removed->pList, nullptr);
+        held.clear();
+        EXPECT_EQ(kept->pList, nullptr);
+    }
 }
 
 // A saved row belongs to one list, once: a row the save names in a second

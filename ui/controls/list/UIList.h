@@ -82,7 +82,8 @@ public:
     // from the templates.
     int SerializeTree(IDataTree* tree) override;
     int Serialize(IStructureSaver* saver) override;
-    ~CUIList() override = default;
+    // Unlinks the rows first: one another holder keeps outlives the list.
+    ~CUIList() override;
     // Places the scroll bar and the header cells, then the list and all
     // its children.
     void Reposition(const CTRect<float>* parent) override;
