@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/ChunkArrays.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/ui/window/ContainerTestSupport.h"
 #include "ui/IUIComplexScroll.h"
@@ -65,6 +66,9 @@ std::function<void(IUIElement*, IUIElement*)> SlotSetter(Held C::*member) {
         ASSERT_EQ(held == nullptr, ancestor == nullptr);
     };
 }
+
+// More references to one object than its count word holds of one kind.
+constexpr size_t MANY_NAMINGS = 4097;
 
 class ChildSlotsSavedTest : public CWindowFixture {
 protected:
@@ -183,29 +187,34 @@ TEST_F(ChildSlotsSavedTest, AListRowNamingItsListsAncestorAsACellLeavesThePlaceE
 }
 
 // A loaded list links its rows back to itself for their reading; the link
-// goes as soon as the list lets a row go, by removing it or by being
-// emptied, even while another holder keeps the row.
+// goes as soon as the list lets a row go, by removing it or by going, even
+// while another holder keeps the row. However many rows it has: links that
+// counted as references would overflow the list's count, which then kept
+// the list and its rows for ever.
 TEST_F(ChildSlotsSavedTest, ARowTheLoadedListLetsGoNamesNoList) {
-    COwnerPtr<IUIContainer> list = CreateCommonObject<IUIContainer>(CLASS_ID_UI_LIST);
-    ASSERT_TRUE(list);
-    auto& rows = dynamic_cast<CUIList&>(*list).*CListRows::ROWS;
-    rows.emplace_back(new SUIListRow);
-    rows.emplace_back(new SUIListRow);
+    for (const size_t count : {size_t{2}, MANY_NAMINGS}) {
+        SCOPED_TRACE(count);
+        COwnerPtr<IUIContainer> list = CreateCommonObject<IUIContainer>(CLASS_ID_UI_LIST);
+        ASSERT_TRUE(list);
+        auto& rows = dynamic_cast<CUIList&>(*list).*CListRows::ROWS;
+        for (size_t i = 0; i < count; ++i)
+            rows.emplace_back(new SUIListRow);
 
-    std::vector<COwnerPtr<IUIElement>> held;
-    auto* loaded = dynamic_cast<IUIListControl*>(LoadedWindow(SavedObject(list), held));
-    ASSERT_NE(loaded, nullptr);
-    ASSERT_EQ(loaded->GetRowCount(), 2);
-    const COwnerPtr<SUIListRow> removed = dynamic_cast<SUIListRow*>(loaded->GetRow(0));
-    const COwnerPtr<SUIListRow> kept = dynamic_cast<SUIListRow*>(loaded->GetRow(1));
-    ASSERT_TRUE(removed && kept);
-    EXPECT_EQ(removed->pList, loaded);
-    EXPECT_EQ(kept->pList, loaded);
+        std::vector<COwnerPtr<IUIElement>> held;
+        auto* loaded = dynamic_cast<IUIListControl*>(LoadedWindow(SavedObject(list), held));
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->GetRowCount(), static_cast<int>(count));
+        const COwnerPtr<SUIListRow> removed = dynamic_cast<SUIListRow*>(loaded->GetRow(0));
+        const COwnerPtr<SUIListRow> kept = dynamic_cast<SUIListRow*>(loaded->GetRow(1));
+        ASSERT_TRUE(removed && kept);
+        EXPECT_EQ(removed->pList, loaded);
+        EXPECT_EQ(kept->pList, loaded);
 
-    loaded->RemoveRow(0);
-    EXPECT_EQ(removed->pList, nullptr);
-    held.clear();
-    EXPECT_EQ(kept->pList, nullptr);
+        loaded->RemoveRow(0);
+        EXPECT_EQ(removed->pList, nullptr);
+        held.clear();
+        EXPECT_EQ(kept->pList, nullptr);
+    }
 }
 
 // A saved row belongs to one list, once: a row the save names in a second
@@ -258,6 +267,150 @@ TEST_F(ChildSlotsSavedTest, ARowNamedByTwoListsOrTwiceByOneBelongsToTheFirstOnce
         ASSERT_EQ(row->GetCellCount(), 1);
         ASSERT_NE(row->GetCell(0), nullptr);
         EXPECT_EQ(row->GetCell(0)->GetParent(), list);
+    }
+}
+
+// `window` in each of MANY_NAMINGS places, or only in the first with the
+// others empty.
+std::vector<IUIElement*> Namings(IUIElement* window, bool repeated) {
+    std::vector<IUIElement*> namings(MANY_NAMINGS, repeated ? window : nullptr);
+    namings.front() = window;
+    return namings;
+}
+
+// A shortcut bar's bars as its saved form holds them.
+struct SSavedBar {
+    IUIElement* header = nullptr;
+    std::vector<IUIElement*> items;
+};
+
+void WriteBars(IStructureSaver* saver, const std::vector<SSavedBar>& bars) {
+    using C = CUIShortcutBar;
+    saver->StartChunk(C::CHUNK_BARS);
+    for (const SSavedBar& bar : bars) {
+        saver->StartChunk(CHUNK_LIST_ITEM);
+        StoreInChunk(saver, C::SBar::CHUNK_HEADER, bar.header);
+        saver->StartChunk(C::SBar::CHUNK_ITEMS);
+        for (IUIElement* item : bar.items)
+            StoreInChunk(saver, C::SBar::CHUNK_ITEM, item);
+        saver->FinishChunk();
+        saver->FinishChunk();
+    }
+    saver->FinishChunk();
+}
+
+// One bar per naming, with the named window as `place` of it.
+std::vector<SSavedBar> BarPerNaming(const std::vector<IUIElement*>& namings,
+                                    const std::function<void(SSavedBar&, IUIElement*)>& place) {
+    std::vector<SSavedBar> bars(namings.size());
+    for (size_t i = 0; i < namings.size(); ++i) {
+        if (namings[i] != nullptr)
+            place(bars[i], namings[i]);
+    }
+    return bars;
+}
+
+void WriteRows(IStructureSaver* saver, const std::vector<SUIListRow*>& rows) {
+    saver->StartChunk(CUIList::CHUNK_ROWS);
+    for (SUIListRow* row : rows)
+        StoreInChunk(saver, CHUNK_LIST_ITEM, row);
+    saver->FinishChunk();
+}
+
+std::vector<CRefPtr<IUIElement>> NamedCells(const std::vector<IUIElement*>& cells) {
+    return {cells.begin(), cells.end()};
+}
+
+// A holder that names one of its children in more places than one, where
+// a real game names it once, takes it in the first place and leaves the
+// others out (or empty, where places keep their order): the loaded holder
+// saves as the one naming it once. Each place owns its window, and more
+// owners than the count holds made letting go of one empty the window
+// under the others' hands.
+TEST_F(ChildSlotsSavedTest, AChildNamedManyTimesByOneHolderIsTakenOnceAndStaysWhole) {
+    // Both holders keep their container part in the same chunk.
+    static_assert(CUIList::CHUNK_CONTAINER == CUIShortcutBar::CHUNK_CONTAINER);
+    std::vector<COwnerPtr<SUIListRow>> rows(MANY_NAMINGS);
+    for (auto& row : rows)
+        row = new SUIListRow;
+    struct SCase {
+        const char* name;
+        int holderClass;
+        // The holder's own chunks after its container part.
+        std::function<void(IStructureSaver*, IUIElement* window, bool repeated)> write;
+    };
+    const SCase cases[] = {
+        {"items of one bar", CLASS_ID_UI_SHORTCUT_BAR,
+         [](IStructureSaver* saver, IUIElement* window, bool repeated) {
+             WriteBars(saver, {{nullptr, repeated ? Namings(window, true) : std::vector{window}}});
+         }},
+        {"items of many bars", CLASS_ID_UI_SHORTCUT_BAR,
+         [](IStructureSaver* saver, IUIElement* window, bool repeated) {
+             WriteBars(saver, BarPerNaming(Namings(window, repeated),
+                                           [](SSavedBar& bar, IUIElement* item) { bar.items = {item}; }));
+         }},
+        {"headers of many bars", CLASS_ID_UI_SHORTCUT_BAR,
+         [](IStructureSaver* saver, IUIElement* window, bool repeated) {
+             WriteBars(saver, BarPerNaming(Namings(window, repeated),
+                                           [](SSavedBar& bar, IUIElement* header) { bar.header = header; }));
+         }},
+        {"rows of a list", CLASS_ID_UI_LIST,
+         [&](IStructureSaver* saver, IUIElement* window, bool repeated) {
+             rows.front()->oNamedCells = NamedCells({window});
+             WriteRows(saver, std::vector<SUIListRow*>(repeated ? MANY_NAMINGS : 1, rows.front()));
+         }},
+        {"cells of a row", CLASS_ID_UI_LIST,
+         [&](IStructureSaver* saver, IUIElement* window, bool repeated) {
+             rows.front()->oNamedCells = NamedCells(Namings(window, repeated));
+             WriteRows(saver, {rows.front()});
+         }},
+        {"cells of many rows", CLASS_ID_UI_LIST,
+         [&](IStructureSaver* saver, IUIElement* window, bool repeated) {
+             const std::vector<IUIElement*> namings = Namings(window, repeated);
+             std::vector<SUIListRow*> written;
+             for (size_t i = 0; i < rows.size(); ++i) {
+                 rows[i]->oNamedCells = NamedCells({namings[i]});
+                 written.push_back(rows[i].Get());
+             }
+             WriteRows(saver, written);
+         }},
+    };
+    for (const SCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        const COwnerPtr<IUIContainer> holder = CreateCommonObject<IUIContainer>(each.holderClass);
+        const COwnerPtr<IUIContainer> window = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+        const COwnerPtr<IUIElement> inner = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+        ASSERT_TRUE(holder && window && inner);
+        window->SetElementID(2);
+        inner->SetElementID(3);
+        window->AddChild(inner);
+        holder->AddChild(window);
+        const auto saved = [&](bool repeated) {
+            const Bytes bytes = SavedInChunkOne(
+                [&](IStructureSaver* saver) {
+                    saver->StartChunk(CUIList::CHUNK_CONTAINER);
+                    dynamic_cast<CMultipleWindow&>(*holder).CMultipleWindow::Serialize(saver);
+                    saver->FinishChunk();
+                    each.write(saver, window, repeated);
+                },
+                pFactory);
+            for (auto& row : rows)
+                row->oNamedCells.reset();
+            return bytes;
+        };
+        // What the holder read from `bytes` saves.
+        const auto loaded = [&](const Bytes& bytes) {
+            const COwnerPtr<IUIContainer> reader = CreateCommonObject<IUIContainer>(each.holderClass);
+            EXPECT_TRUE(InChunkOne(
+                bytes, [&](IStructureSaver* in) { reader->Serialize(in); }, pFactory));
+            return SavedInChunkOne([&](IStructureSaver* out) { reader->Serialize(out); }, pFactory);
+        };
+        // Compared whole, but not printed: the repeated form runs to many
+        // kilobytes.
+        const Bytes repeated = loaded(saved(true));
+        const Bytes once = loaded(saved(false));
+        EXPECT_EQ(repeated.size(), once.size());
+        EXPECT_TRUE(repeated == once);
     }
 }
 

@@ -70,6 +70,8 @@ CRefPtr<IDataTree> OpenTemplate(const std::string& fileName) {
 
 CUIList::CUIList() : pHeader(new SUIListHeader) { fMouseWheelMul = LIST_MOUSE_WHEEL_MUL; }
 
+CUIList::~CUIList() { oRowLinks.Unlink(); }
+
 IUIElement* CUIList::CreateCell(const SColumnProperties& column) {
     const CTemplateReading reading(column.fileName);
     if (reading.IsNested()) {

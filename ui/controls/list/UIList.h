@@ -82,7 +82,9 @@ public:
     // from the templates.
     int SerializeTree(IDataTree* tree) override;
     int Serialize(IStructureSaver* saver) override;
-    ~CUIList() override = default;
+    // Unlinks the rows first: one another holder keeps outlives the list.
+    // Unlinks the rows first: one another holder keeps outlives the list.
+    ~CUIList() override;
     // Places the scroll bar and the header cells, then the list and all
     // its children.
     void Reposition(const CTRect<float>* parent) override;
@@ -135,8 +137,10 @@ protected:
     CUIListRowLinks oRowLinks{&vRows};
     std::vector<COwnerPtr<SUIListRow>> vRows;
     // While a saved game is read: the children, so that a cell is checked
-    // in one step, and how many of the rows are still to be read.
+    // in one step, those a row took as a cell, and how many of the rows are
+    // still to be read.
     std::unordered_set<const IUIElement*> mSavedChildren;
+    std::unordered_set<const IUIElement*> mPlacedCells;
     size_t nRowsToRead = 0;
     std::vector<SColumnProperties> vColumns;
     // Relative to the selected row's top-left corner.
@@ -186,9 +190,11 @@ private:
     void SerializeColumns(IDataTree* tree);
     void SerializeRows(IStructureSaver* saver);
     void SerializeHeader(IStructureSaver* saver);
-    // The row's cells become those it names that are children; the others
-    // are never held.
+    // The row's cells become those it names that are children and no row
+    // took yet; the others are never held.
     void KeepNamedCells(SUIListRow& row);
+    // After the rows are read: the children and the cells taken go.
+    void ForgetSavedChildren();
     // After a saved game: a cell or header cell that is not a child of the
     // list (the list itself or a window that holds it, in a damaged save)
     // is dropped, so the layout never moves a window outside the list.

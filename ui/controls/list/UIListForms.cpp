@@ -6,6 +6,7 @@
 // children.
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "base/ChunkArrays.h"
@@ -119,8 +120,10 @@ int CUIList::Serialize(IStructureSaver* saver) {
         CMultipleWindow::Serialize(saver);
         saver->FinishChunk();
     }
-    if (saver->IsReading())
+    if (saver->IsReading()) {
         mSavedChildren = ChildSet();
+        mPlacedCells.clear();
+    }
     SerializeField(saver, CHUNK_LEFT_SPACE, nLeftSpace);
     SerializeField(saver, CHUNK_TOP_SPACE, nTopSpace);
     SerializeField(saver, CHUNK_ROW_HEIGHT, nRowHeight);
@@ -145,7 +148,7 @@ int CUIList::Serialize(IStructureSaver* saver) {
         DropForeignCells();
         CheckSavedIndices();
         if (nRowsToRead == 0)
-            mSavedChildren = {};
+            ForgetSavedChildren();
     }
     return 0;
 }
@@ -161,14 +164,19 @@ void CUIList::SerializeRows(IStructureSaver* saver) {
     if (!saver->StartChunk(CHUNK_ROWS))
         return;
     if (saver->IsReading()) {
+        // A row named again in the chunk is never held a second time: a row
+        // owned from thousands of places would overflow its count.
+        std::unordered_set<const SUIListRow*> named;
         std::vector<COwnerPtr<SUIListRow>> rows;
-        ReadChunkList(saver, rows, [](IStructureSaver* in, COwnerPtr<SUIListRow>& row) {
-            row = AsListRow(in->LoadObject());
+        ReadChunkList(saver, rows, [&named](IStructureSaver* in, COwnerPtr<SUIListRow>& row) {
+            SUIListRow* read = AsListRow(in->LoadObject());
+            if (read != nullptr && named.insert(read).second)
+                row = read;
             return true;
         });
         oRowLinks.Unlink();
-        // A row belongs to one list, once: one another list took, or this
-        // one earlier in the chunk, is left out.
+        // A row belongs to one list, once: one another list took is left
+        // out.
         std::vector<COwnerPtr<SUIListRow>> taken;
         for (COwnerPtr<SUIListRow>& row : rows) {
             if (row && !row->pList) {
@@ -198,7 +206,12 @@ void CUIList::SerializeRows(IStructureSaver* saver) {
 void CUIList::TakeReadRow(SUIListRow& row) {
     KeepNamedCells(row);
     if (nRowsToRead > 0 && --nRowsToRead == 0)
-        mSavedChildren = {};
+        ForgetSavedChildren();
+}
+
+void CUIList::ForgetSavedChildren() {
+    mSavedChildren = {};
+    mPlacedCells = {};
 }
 
 void CUIList::KeepNamedCells(SUIListRow& row) {
@@ -207,9 +220,12 @@ void CUIList::KeepNamedCells(SUIListRow& row) {
     const std::vector<CRefPtr<IUIElement>> named = std::move(*row.oNamedCells);
     row.oNamedCells.reset();
     std::vector<COwnerPtr<IUIElement>> kept(named.size());
+    // A cell sits in one place of one row, the first a save names it in;
+    // the places that name it again stay empty.
     for (size_t i = 0; i < named.size(); ++i) {
-        if (mSavedChildren.contains(named[i].Get()))
-            kept[i] = named[i].Get();
+        IUIElement* cell = named[i].Get();
+        if (mSavedChildren.contains(cell) && mPlacedCells.insert(cell).second)
+            kept[i] = cell;
     }
     // The cells the row held go once it is in order: a cell that goes may
     // call back.

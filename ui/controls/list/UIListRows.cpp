@@ -49,7 +49,7 @@ int SUIListRow::Serialize(IStructureSaver* saver) {
     // A row its list took already is checked now; one read before its list
     // waits for the list to take it.
     if (saver->IsReading()) {
-        if (auto* list = dynamic_cast<CUIList*>(pList.Get()))
+        if (auto* list = dynamic_cast<CUIList*>(pList))
             list->TakeReadRow(*this);
     }
     return 0;

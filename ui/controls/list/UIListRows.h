@@ -30,9 +30,11 @@ public:
     std::vector<COwnerPtr<IUIElement>> vCells;
     int32_t nUserData = 0;
     // The list that holds the row, set when it takes the row and cleared
-    // when it lets go. It keeps only the list's shell: a link back that
-    // owned would keep both alive for ever.
-    CRefPtr<IUIContainer> pList;
+    // when it lets go (removing the row, being emptied or going), so it
+    // needs no reference of its own: one that owned would keep both alive
+    // for ever, and one counted from each of thousands of rows would
+    // overflow the list's count.
+    IUIContainer* pList = nullptr;
     // The cells a saved game names, from the row's reading until its list
     // keeps those that are its children; a row no list takes (one a module
     // saved on its own) goes on naming them. Naming holds nothing: a row

@@ -70,9 +70,10 @@ public:
 
         // The header and the items as object references, then the open flag.
         virtual int Serialize(IStructureSaver* saver);
-        // The same, reading only the header and items that keep(window)
-        // accepts; the others are never held.
-        int SerializeKept(IStructureSaver* saver, const std::function<bool(IUIElement*)>& keep);
+        // The same, reading only the header that keepHeader(window) and the
+        // items that keepItem(window) accept; the others are never held.
+        int SerializeKept(IStructureSaver* saver, const std::function<bool(IUIElement*)>& keepHeader,
+                          const std::function<bool(IUIElement*)>& keepItem);
 
         CRefPtr<IUIElement> pHeader;
         std::vector<COwnerPtr<IUIElement>> vItems;

@@ -26,18 +26,20 @@
 #include "ui/window/TileRects.h"
 
 int CUIShortcutBar::SBar::Serialize(IStructureSaver* saver) {
-    return SerializeKept(saver, [](IUIElement*) { return true; });
+    const auto all = [](IUIElement*) { return true; };
+    return SerializeKept(saver, all, all);
 }
 
 int CUIShortcutBar::SBar::SerializeKept(IStructureSaver* saver,
-                                        const std::function<bool(IUIElement*)>& keep) {
+                                        const std::function<bool(IUIElement*)>& keepHeader,
+                                        const std::function<bool(IUIElement*)>& keepItem) {
     SerializeElementChunk(saver, CHUNK_HEADER, pHeader,
-                          [&](IUIElement* window) { return keep(window) ? window : nullptr; });
+                          [&](IUIElement* window) { return keepHeader(window) ? window : nullptr; });
     if (saver->StartChunk(CHUNK_ITEMS)) {
         if (saver->IsReading()) {
             vItems.clear();
             ReadElementReferences(saver, CHUNK_ITEM, [&](IUIElement* item) {
-                if (keep(item))
+                if (keepItem(item))
                     vItems.emplace_back(item);
             });
         } else {
@@ -94,8 +96,18 @@ int CUIShortcutBar::Serialize(IStructureSaver* saver) {
     SerializeField(saver, CHUNK_SELECTED_ITEM, nSelectedItem);
     // As the scroll bar: headers and items that are no children are never
     // held (a bar naming its own ancestor would empty it, and itself with it).
+    // A child heads one bar and is an item of one bar, once, the first the
+    // save names it in: a window held from thousands of places would
+    // overflow its count.
+    std::unordered_set<const IUIElement*> headers;
+    std::unordered_set<const IUIElement*> items;
+    const auto keptOnceIn = [&children](std::unordered_set<const IUIElement*>& kept) {
+        return [&children, &kept](IUIElement* window) {
+            return children.contains(window) && kept.insert(window).second;
+        };
+    };
     SerializeListChunk(saver, CHUNK_BARS, vBars, [&](IStructureSaver* each, SBar& bar) {
-        bar.SerializeKept(each, [&children](IUIElement* window) { return children.contains(window); });
+        bar.SerializeKept(each, keptOnceIn(headers), keptOnceIn(items));
         return true;
     });
     SerializeStringChunk(saver, CHUNK_BAR_FILE, sBarFile);
