@@ -82,8 +82,7 @@ public:
     // from the templates.
     int SerializeTree(IDataTree* tree) override;
     int Serialize(IStructureSaver* saver) override;
-    // Unlinks the rows first: one another holder keeps outlives the list.
-    // Unlinks the rows first: one another holder keeps outlives the list.
+    // Unlinks its rows first: a row another holder keeps outlives the list.
     ~CUIList() override;
     // Places the scroll bar and the header cells, then the list and all
     // its children.
