@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "kavio/IDataStream.h"
 #include "outside/network/INetAddress.h"
@@ -357,8 +358,12 @@ void CNetDriver::AcceptMember(ENetPeer* peer) {
 
 void CNetDriver::Announce(ENetPeer* peer) {
     const int id = oLinks.Announce(peer);
-    if (const SPeerLink* link = oLinks.Find(peer))
-        oQueues.Push(NET_EVENT_CONNECTED, id, link->address, {});
+    SPeerLink* link = oLinks.Find(peer);
+    if (!link)
+        return;
+    oQueues.Push(NET_EVENT_CONNECTED, id, link->address, {});
+    for (const std::vector<uint8_t>& packet : std::exchange(link->early, {}))
+        oQueues.Push(packet[0], id, link->address, std::vector<uint8_t>(packet.begin() + 1, packet.end()));
 }
 
 void CNetDriver::OnDisconnected(ENetPeer* peer, uint32_t data) {
@@ -388,15 +393,22 @@ void CNetDriver::OnReceived(ENetPeer* peer, int channel, const uint8_t* data, si
         OnControl(peer, link, data, size);
         return;
     }
-    if (link->id == 0) {
-        // Only a greeting opens a member's connection.
-        if (link->role == LINK_INCOMING)
-            Refuse(peer, 0);
+    // Only a greeting opens a member's connection.
+    if (link->id == 0 && link->role == LINK_INCOMING) {
+        Refuse(peer, 0);
         return;
     }
     if (size < 1 || size - 1 > NET_MAX_PACKET_BYTES ||
         (data[0] != NET_EVENT_DIRECT_PACKET && data[0] != NET_EVENT_BROADCAST_PACKET))
         return;
+    if (link->id == 0) {
+        // The welcome travels on another channel: when its datagram is lost
+        // and sent again, what the peer sent after it arrives first. ENet
+        // has acknowledged it, so it would never come again.
+        if (link->early.size() < MAX_EARLY_PACKETS)
+            link->early.emplace_back(data, data + size);
+        return;
+    }
     oQueues.Push(data[0], link->id, link->address, std::vector<uint8_t>(data + 1, data + size));
 }
 

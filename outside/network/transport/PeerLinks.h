@@ -28,7 +28,14 @@ struct SPeerLink {
     std::chrono::steady_clock::time_point since;
     // "ip:port" of the remote end.
     std::string address;
+    // Game packets that came ahead of the welcome, kind byte first, handed
+    // on once the connection is announced.
+    std::vector<std::vector<uint8_t>> early;
 };
+
+// The most game packets a connection holds ahead of its welcome; a peer
+// that sends more before welcoming us loses the rest.
+constexpr size_t MAX_EARLY_PACKETS = 16;
 
 class CPeerLinks {
 public:

@@ -215,13 +215,18 @@ TEST_F(NetDriverSecurityTest, AClientRefusesAConnectionNobodyIntroduced) {
     EXPECT_EQ(heard[0].packet, "still here");
 }
 
-// Starts `client` on the game's port and has it join `host`, which welcomes
-// it as a member.
-void JoinStranger(const CRefPtr<INetDriver>& client, CStranger& host) {
+// Starts `client` on the game's port and has it connect to `host`.
+void ConnectToStranger(const CRefPtr<INetDriver>& client, CStranger& host) {
     ASSERT_TRUE(client->Init(SECURITY_GAME_VERSION, NET_GAME_PORT, true));
     CRefPtr<CNetAddress> address = new CNetAddress;
     address->Resolve("127.0.0.1", host.Port());
     ASSERT_TRUE(client->Connect(address, nullptr));
+}
+
+// Starts `client` on the game's port and has it join `host`, which welcomes
+// it as a member.
+void JoinStranger(const CRefPtr<INetDriver>& client, CStranger& host) {
+    ASSERT_NO_FATAL_FAILURE(ConnectToStranger(client, host));
     ASSERT_TRUE(PumpUntil({client.Get()}, [&] {
         host.Service();
         return host.bConnected;
@@ -281,10 +286,7 @@ TEST_F(NetDriverSecurityTest, AHostThatNeverWelcomesFailsTheConnection) {
     CStranger host;
     ASSERT_TRUE(host.IsMade());
     CRefPtr<INetDriver> client = new CNetDriver;
-    ASSERT_TRUE(client->Init(SECURITY_GAME_VERSION, NET_GAME_PORT, true));
-    CRefPtr<CNetAddress> address = new CNetAddress;
-    address->Resolve("127.0.0.1", host.Port());
-    ASSERT_TRUE(client->Connect(address, nullptr));
+    ASSERT_NO_FATAL_FAILURE(ConnectToStranger(client, host));
     std::vector<SEventSeen> heard;
     EXPECT_TRUE(PumpUntil({client.Get()}, [&] {
         host.Service();
@@ -297,6 +299,47 @@ TEST_F(NetDriverSecurityTest, AHostThatNeverWelcomesFailsTheConnection) {
     EXPECT_EQ(heard[0].kind, NET_EVENT_CONNECT_FAILED);
     EXPECT_EQ(client->GetError(), NET_ERROR_NO_SERVER);
     EXPECT_FALSE(client->IsActive());
+}
+
+// Game packets a host sends after its welcome can arrive first, when the
+// welcome's datagram is lost and sent again: the client hands them on after
+// the connection, in order, as many as it holds for a connection.
+TEST_F(NetDriverSecurityTest, GamePacketsAheadOfTheWelcomeComeAfterTheConnection) {
+    for (const size_t sent : {size_t{2}, MAX_EARLY_PACKETS + 3}) {
+        CStranger host;
+        ASSERT_TRUE(host.IsMade());
+        CRefPtr<INetDriver> client = new CNetDriver;
+        ASSERT_NO_FATAL_FAILURE(ConnectToStranger(client, host));
+        ASSERT_TRUE(PumpUntil({client.Get()}, [&] {
+            host.Service();
+            return host.bConnected;
+        }));
+        std::vector<SEventSeen> expected(1);
+        for (size_t i = 0; i < sent; ++i) {
+            const std::string text = "packet " + std::to_string(i);
+            std::vector<uint8_t> packet = {NET_EVENT_DIRECT_PACKET};
+            packet.insert(packet.end(), text.begin(), text.end());
+            host.Send(0, packet);
+            if (i < MAX_EARLY_PACKETS)
+                expected.push_back({NET_EVENT_DIRECT_PACKET, 0, "", text});
+        }
+        host.Send(1, EncodeControl({CONTROL_WELCOME, 0, 0, 0}));
+        std::vector<SEventSeen> heard;
+        PumpUntil({client.Get()}, [&] {
+            for (const SEventSeen& event : Drain(client))
+                heard.push_back(event);
+            return heard.size() >= expected.size();
+        });
+        ASSERT_FALSE(heard.empty()) << sent;
+        EXPECT_EQ(heard[0].kind, NET_EVENT_CONNECTED) << sent;
+        for (size_t i = 1; i < std::min(heard.size(), expected.size()); ++i) {
+            expected[i].peer = heard[0].peer;
+            expected[i].address = heard[0].address;
+        }
+        expected[0] = heard[0];
+        EXPECT_EQ(heard, expected) << sent;
+        client->Shutdown();
+    }
 }
 
 // A host's introductions send a member's connection requests only to what can
