@@ -30,11 +30,6 @@ void CComboItems::AddMarked(IUIElement* item, IUIElement* holder) {
         window->SetItemHolder(holder);
 }
 
-bool CComboItems::IsMarked(IUIElement* item) const {
-    const CSimpleWindow* window = AsWindow(item);
-    return pHolder != nullptr && window != nullptr && window->GetItemHolder() == pHolder;
-}
-
 std::vector<COwnerPtr<IUIElement>> CComboItems::TakeAll() {
     Unmark();
     return std::exchange(vItems, {});

@@ -29,8 +29,6 @@ public:
     void Add(IUIElement* item);
     // Adds `item` marked as listed by `holder`, the box.
     void AddMarked(IUIElement* item, IUIElement* holder);
-    // Whether `item` bears this list's mark, so is listed already.
-    bool IsMarked(IUIElement* item) const;
     // Every item, unmarked, leaving the list empty. The caller lets them go
     // once the box is in order again: an item whose last owner goes is
     // emptied and may call back into the box.

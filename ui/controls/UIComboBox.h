@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/controls/ComboItems.h"
+#include "ui/window/CutWindows.h"
 #include "ui/window/MultipleWindow.h"
 
 class CUIComboBox : public CMultipleWindow {
@@ -62,6 +63,8 @@ protected:
     int nVSubSpace = 2;
     int nItemLeftSpace = 0;
     CComboItems oItems;
+    // Windows a saved game listed as items past MAX_WINDOW_DEPTH.
+    CCutWindows oCutItems;
     bool bOpen = false;
     // The face's screen rectangle, kept while the box is open.
     CTRect<float> oClosedRect = {};
@@ -87,6 +90,6 @@ private:
     bool IsHeldBy(IUIElement* window);
     // Whether an item read from a saved game is kept: the windows stay a
     // tree, each below one window, no deeper than MAX_WINDOW_DEPTH (an item
-    // that would make it deeper is cut, and held with the cut children).
+    // that would make it deeper is cut, and held with the cut items).
     bool IsNewItem(IUIElement* item);
 };

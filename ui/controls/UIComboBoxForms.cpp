@@ -3,6 +3,8 @@
 // in a save) and, in a save, the selection. Whether the list is open is in
 // neither.
 
+#include <unordered_set>
+
 #include "base/KavioBinding.h"
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
@@ -72,28 +74,29 @@ void CUIComboBox::WriteItems(IStructureSaver* saver) {
 
 void CUIComboBox::ReadItems(IStructureSaver* saver) {
     const std::vector<COwnerPtr<IUIElement>> replaced = oItems.TakeAll();
-    ReadElementReferences(saver, CHUNK_ITEM, [this](IUIElement* item) {
-        if (IsNewItem(item))
+    oCutItems.Clear();
+    // The windows named so far, listed or not, so that a window named again
+    // is passed over in one step and held once at most.
+    std::unordered_set<const IUIElement*> named;
+    ReadElementReferences(saver, CHUNK_ITEM, [&](IUIElement* item) {
+        if (named.insert(item).second && IsNewItem(item))
             oItems.AddMarked(item, GetElement());
     });
+    if (!oCutItems.IsEmpty())
+        ReportSavedTreeCut();
 }
 
 bool CUIComboBox::IsNewItem(IUIElement* item) {
     // An item may be one of the box's children, but hangs below no other
     // window, and is never the box or a window that holds it.
-    // Listed once only: each copy would walk the item's tree again.
-    if (oItems.IsMarked(item))
-        return false;
     IUIElement* self = GetElement();
-    if (HangsBelowAnother(item, self))
+    if (HangsBelowAnother(item, self) || IsOrHangsAbove(item, self))
         return false;
-    // Checked first: looking for the box walks the item's tree too.
     if (!FitsTreeDepth(self, item)) {
-        ReportSavedTreeCut();
-        oCutChildren.Add(item);
+        oCutItems.Add(item, self);
         return false;
     }
-    return !IsHeldBy(item);
+    return true;
 }
 
 bool CUIComboBox::IsHeldBy(IUIElement* window) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ui/IUIElement.h"
+#include "ui/window/SimpleWindow.h"
 
 namespace {
 
@@ -34,12 +35,27 @@ CCutWindows& CCutWindows::operator=(CCutWindows&& other) noexcept {
     if (this != &other) {
         Clear();
         vWindows = std::exchange(other.vWindows, {});
+        pCutter = std::exchange(other.pCutter, nullptr);
     }
     return *this;
 }
 
 CCutWindows::~CCutWindows() { Clear(); }
 
-void CCutWindows::Add(IUIElement* window) { vWindows.emplace_back(window); }
+void CCutWindows::Add(IUIElement* window, IUIElement* cutter) {
+    vWindows.emplace_back(window);
+    pCutter = cutter;
+    if (auto* simple = dynamic_cast<CSimpleWindow*>(window))
+        simple->SetCutBy(cutter);
+}
 
-void CCutWindows::Clear() { LetGo(std::exchange(vWindows, {})); }
+void CCutWindows::Clear() {
+    // Marks of another list stay: a window is cut by one list at a time.
+    for (const auto& window : vWindows) {
+        auto* simple = dynamic_cast<CSimpleWindow*>(window.Get());
+        if (simple != nullptr && pCutter != nullptr && simple->GetCutBy() == pCutter)
+            simple->SetCutBy(nullptr);
+    }
+    pCutter = nullptr;
+    LetGo(std::exchange(vWindows, {}));
+}

@@ -8,6 +8,9 @@
 // go one after another instead: while one goes, the cut windows it lets go
 // wait, and the outermost letting go takes them in turn. No walk is then
 // deeper than one part, which the limit bounds.
+// Each cut window bears its cutter's mark for as long as the list holds it,
+// so a later naming of it is refused in one step; the list takes its marks
+// off whenever it lets its windows go.
 
 #include <vector>
 
@@ -20,13 +23,17 @@ public:
     CCutWindows() = default;
     CCutWindows(const CCutWindows&) = delete;
     CCutWindows& operator=(const CCutWindows&) = delete;
-    // Lets this list's windows go, then takes the other's.
+    // Lets this list's windows go, then takes the other's with their marks.
     CCutWindows& operator=(CCutWindows&& other) noexcept;
     ~CCutWindows();
 
-    void Add(IUIElement* window);
+    // Holds `window`, marked as cut by `cutter`.
+    void Add(IUIElement* window, IUIElement* cutter);
+    bool IsEmpty() const { return vWindows.empty(); }
     void Clear();
 
 private:
     std::vector<COwnerPtr<IUIElement>> vWindows;
+    // The window the list's marks name, once it has marked any.
+    IUIElement* pCutter = nullptr;
 };

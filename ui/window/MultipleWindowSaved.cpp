@@ -11,7 +11,6 @@
 #include "ui/window/MultipleWindow.h"
 #include "ui/window/SavedFields.h"
 #include "ui/window/WindowDepth.h"
-#include "ui/window/WindowEnclosure.h"
 
 int CMultipleWindow::Serialize(IStructureSaver* saver) {
     const bool reading = saver->IsReading();
@@ -56,14 +55,15 @@ void CMultipleWindow::WriteChildren(IStructureSaver* saver) {
 void CMultipleWindow::ReadChildren(IStructureSaver* saver) {
     RemoveAllChildren();
     oCutChildren.Clear();
-    // The children taken so far, so that each is checked in one step.
-    std::unordered_set<const IUIElement*> taken;
+    // The windows named so far, taken or not, so that a window named again
+    // is passed over in one step and held once at most.
+    std::unordered_set<const IUIElement*> named;
     ReadElementReferences(saver, CHUNK_CHILD, [&](IUIElement* child) {
-        if (!taken.contains(child) && IsNewChild(child)) {
+        if (named.insert(child).second && IsNewChild(child))
             vChildren.emplace_back(child);
-            taken.insert(child);
-        }
     });
+    if (!oCutChildren.IsEmpty())
+        ReportSavedTreeCut();
 }
 
 bool CMultipleWindow::IsNewChild(IUIElement* child) {
@@ -72,15 +72,14 @@ bool CMultipleWindow::IsNewChild(IUIElement* child) {
     // makes every walk down the tree grow with each level, or make a
     // window its own ancestor, which makes it endless; whichever window
     // of such a loop is read last leaves the loop's link out.
-    if (child->GetParent() != nullptr || HangsBelowAnother(child, GetElement()))
+    IUIElement* self = GetElement();
+    if (child->GetParent() != nullptr || HangsBelowAnother(child, self) || IsOrHangsAbove(child, self))
         return false;
-    // Checked first: looking for a loop walks the tree too. Each link is
-    // checked as it is read, with what both sides hold by then, so no tree
-    // read ends deeper than the limit, nor any cut part.
-    if (!FitsTreeDepth(GetElement(), child)) {
-        ReportSavedTreeCut();
-        oCutChildren.Add(child);
+    // Each link is checked as it is read, with what both sides hold by then,
+    // so no tree read ends deeper than the limit, nor any cut part.
+    if (!FitsTreeDepth(self, child)) {
+        oCutChildren.Add(child, self);
         return false;
     }
-    return !Encloses(child, GetElement());
+    return true;
 }

@@ -128,6 +128,12 @@ public:
     // (ui/controls/ComboItems.h); it owns nothing.
     void SetItemHolder(IUIElement* box) { pItemHolder = box; }
     IUIElement* GetItemHolder() const { return pItemHolder; }
+    // The window that cut this one off a saved game's tree for its depth,
+    // as long as it holds it cut (ui/window/CutWindows.h); it owns nothing.
+    // A cut window is refused wherever the read names it again, without a
+    // walk over the tree below it.
+    void SetCutBy(IUIElement* window) { pCutBy = window; }
+    IUIElement* GetCutBy() const { return pCutBy; }
     virtual void SetFocus(bool focus);
     virtual void SetActive(bool enable);
     virtual bool IsActive();
@@ -201,6 +207,7 @@ protected:
     int nElementID = -1;
     CRefPtr<IUIContainer> pParent;
     IUIElement* pItemHolder = nullptr;
+    IUIElement* pCutBy = nullptr;
     bool bActiveFlag = true;
     int nVisibleFlag = 1;
     CWindowStates vStates;

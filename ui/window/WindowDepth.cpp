@@ -94,8 +94,20 @@ bool FitsTreeDepth(IUIElement* container, IUIElement* child) {
 }
 
 bool HangsBelowAnother(IUIElement* window, IUIElement* above) {
+    auto* simple = dynamic_cast<CSimpleWindow*>(window);
+    if (simple != nullptr && simple->GetCutBy() != nullptr)
+        return true;
     IUIElement* at = Above(window);
     return at != nullptr && at != above;
+}
+
+bool IsOrHangsAbove(IUIElement* window, IUIElement* below) {
+    IUIElement* at = below;
+    for (int steps = 0; at != nullptr && steps <= MAX_WINDOW_DEPTH; at = Above(at), ++steps) {
+        if (at == window)
+            return true;
+    }
+    return at != nullptr;
 }
 
 void ReportSavedTreeCut() {

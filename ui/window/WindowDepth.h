@@ -39,7 +39,17 @@ bool FitsTreeDepth(IUIElement* container, IUIElement* child);
 // Whether `window` already hangs below a window other than `above`, as its
 // child or as a combo box's item: a saved game's window keeps one way up,
 // so that the depth check sees every level above it.
+// A window cut off a saved game's tree is refused as well, wherever the read
+// names it again.
 bool HangsBelowAnother(IUIElement* window, IUIElement* above);
+
+// Whether `window` is `below` or one of the windows above it, found by
+// climbing from `below` (at most MAX_WINDOW_DEPTH + 1 steps): a saved game's
+// window taken below `below` would then hold itself. The climb costs no more
+// for a window with a large tree below it, named however often. Where the
+// climb finds no top within that, the answer is yes: the tree is past the
+// limit already and takes no more.
+bool IsOrHangsAbove(IUIElement* window, IUIElement* below);
 
 // Says that a saved game's windows were cut for their depth.
 void ReportSavedTreeCut();

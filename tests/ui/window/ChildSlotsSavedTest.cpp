@@ -415,3 +415,49 @@ TEST_F(ChildSlotsSavedTest, AChildNamedManyTimesByOneHolderIsTakenOnceAndStaysWh
 }
 
 }  // namespace
+
+namespace {
+
+// A list's header naming one of its children in more entries than the
+// count holds references of one kind keeps it in the first entry only, the
+// others staying empty in their columns: the child goes with the list. The
+// entries' references used to carry into the owners' count, and the child
+// outlived every owner.
+TEST_F(ChildSlotsSavedTest, AHeaderNamingAChildInManyEntriesHoldsItInTheFirstOnly) {
+    const COwnerPtr<IUIContainer> writer = CreateCommonObject<IUIContainer>(CLASS_ID_UI_LIST);
+    const COwnerPtr<IUIContainer> cell = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+    const COwnerPtr<IUIElement> inner = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+    ASSERT_TRUE(writer && cell && inner);
+    cell->AddChild(inner);
+    writer->AddChild(cell);
+    const Bytes bytes = SavedInChunkOne(
+        [&](IStructureSaver* saver) {
+            saver->StartChunk(CUIList::CHUNK_CONTAINER);
+            dynamic_cast<CMultipleWindow&>(*writer).CMultipleWindow::Serialize(saver);
+            saver->FinishChunk();
+            SUIListHeader header;
+            header.vEntries.assign(MANY_NAMINGS, SUIListHeaderEntry{cell.Get(), nullptr});
+            saver->StartChunk(CUIList::CHUNK_HEADER);
+            header.SerializeEntries(saver);
+            saver->FinishChunk();
+        },
+        pFactory);
+    COwnerPtr<IUIContainer> reader = CreateCommonObject<IUIContainer>(CLASS_ID_UI_LIST);
+    ASSERT_TRUE(InChunkOne(
+        bytes, [&](IStructureSaver* in) { reader->Serialize(in); }, pFactory));
+    auto* list = dynamic_cast<IUIListControl*>(reader.Get());
+    ASSERT_NE(list, nullptr);
+    IUIListRow* header = list->GetRow(-1);
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(header->GetCellCount(), static_cast<int>(MANY_NAMINGS));
+    const CRefPtr<IUIElement> kept = header->GetCell(0);
+    ASSERT_NE(kept, nullptr);
+    std::vector<IUIElement*> others;
+    for (int column = 1; column < header->GetCellCount(); ++column)
+        others.push_back(header->GetCell(column));
+    EXPECT_EQ(others, std::vector<IUIElement*>(MANY_NAMINGS - 1, nullptr));
+    reader.Reset();
+    EXPECT_EQ(kept->IsValid(), 0) << "outlived the list";
+}
+
+}  // namespace

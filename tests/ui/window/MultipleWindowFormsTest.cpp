@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,9 +10,11 @@
 #include "gfx/IGFXTexture.h"
 #include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
+#include "tests/support/TestInChild.h"
 #include "tests/support/TreeTestSupport.h"
 #include "tests/ui/window/ContainerTestSupport.h"
 #include "ui/IUIComboBox.h"
+#include "ui/controls/UIComboBox.h"
 #include "ui/window/ElementClasses.h"
 #include "ui/window/WindowDepth.h"
 
@@ -335,6 +338,155 @@ TEST_F(MultipleWindowFormsTest, ASavedTreeNestedFarPastTheLimitGoesWithoutAStack
         });
         EXPECT_TRUE(loaded);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// How often `line` stands in `text`.
+int Occurrences(const std::string& text, const std::string& line) {
+    int count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+        ++count;
+    return count;
+}
+
+// A container or a combo box at the limit's depth reads a list naming one
+// loaded window more often than its count holds owners of one holder: each
+// naming would cut it. The window is cut once, held once, and the read says
+// so once; the window stays whole under another owner when the reader lets
+// its cut windows go on reading anew, and goes once that owner does.
+TEST_F(MultipleWindowFormsTest, AWindowCutForDepthNamedManyTimesIsHeldOnceAndLetGoOnReadingAnew) {
+    constexpr int NAMINGS = 4097;
+    struct SCase {
+        const char* name;
+        int readerClass;
+        uint8_t listChunk;
+        uint8_t entryChunk;
+    };
+    const SCase cases[] = {
+        {"children", CLASS_ID_UI_DIALOG, CMultipleWindow::CHUNK_CHILDREN, CMultipleWindow::CHUNK_CHILD},
+        {"combo items", CLASS_ID_UI_COMBO_BOX, CUIComboBox::CHUNK_ITEMS, CUIComboBox::CHUNK_ITEM},
+    };
+    for (const SCase& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::vector<COwnerPtr<IUIContainer>> chain;
+        for (int level = 0; level < MAX_WINDOW_DEPTH; ++level) {
+            chain.emplace_back(CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG));
+            if (level > 0)
+                chain[static_cast<size_t>(level) - 1]->AddChild(chain.back());
+        }
+        COwnerPtr<IUIContainer> reader = CreateCommonObject<IUIContainer>(each.readerClass);
+        ASSERT_TRUE(reader);
+        chain.back()->AddChild(reader);
+        const COwnerPtr<IUIContainer> window = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+        const COwnerPtr<IUIElement> inner = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+        inner->SetElementID(7);
+        window->AddChild(inner);
+        // The window as chunk 1's object when named, and the reader's list
+        // in chunk 2.
+        const auto saved = [&](int namings) {
+            return Save(
+                [&](IStructureSaver* saver) {
+                    if (namings > 0) {
+                        saver->StartChunk(1);
+                        saver->StoreObject(window);
+                        saver->FinishChunk();
+                    }
+                    saver->StartChunk(2);
+                    saver->StartChunk(each.listChunk);
+                    for (int i = 0; i < namings; ++i)
+                        StoreInChunk(saver, each.entryChunk, window);
+                    saver->FinishChunk();
+                    saver->FinishChunk();
+                },
+                pFactory);
+        };
+        const auto readList = [&](CRefPtr<IStructureSaver> in) {
+            ASSERT_TRUE(in->StartChunk(2));
+            reader->Serialize(in);
+            in->FinishChunk();
+        };
+        const CDebugOutputCapture output;
+        COwnerPtr<IUIElement> held;
+        {
+            CRefPtr<IStructureSaver> in = Open(saved(NAMINGS), pFactory);
+            ASSERT_TRUE(in->StartChunk(1));
+            held = AsUIElement(in->LoadObject());
+            in->FinishChunk();
+            ASSERT_TRUE(held);
+            readList(in);
+        }
+        EXPECT_EQ(Occurrences(output.Text(),
+                              "Saved windows nest deeper than 256 levels - the deeper ones are left out\n"),
+                  1);
+        EXPECT_EQ(held->GetParent(), nullptr);
+        readList(Open(saved(0), pFactory));
+        const CRefPtr<IUIElement> watched = held.Get();
+        auto* loaded = dynamic_cast<IUIContainer*>(held.Get());
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(held->IsValid(), 1) << "emptied while the test owns it";
+        EXPECT_NE(loaded->GetChild(7), nullptr) << "its child is gone";
+        held.Reset();
+        EXPECT_EQ(watched->IsValid(), 0) << "still held by the reader";
+        chain.back()->RemoveChild(reader);
+    }
+}
+
+// Many containers below one window each name that window as a child, one of
+// them many times: each naming is refused, as the window holds the reader,
+// in steps up from the reader rather than over the window's whole tree, so
+// the read takes time in step with the namings. It used to grow with the
+// square of them and took minutes.
+TEST_F(MultipleWindowFormsTest, AnAncestorNamedAsAChildByEachOfManyContainersIsRefusedInStepsUp) {
+    // Fewer than a window's count holds references of one kind: each child
+    // holds its parent.
+    constexpr int CONTAINERS = 3000;
+    constexpr int NAMINGS = 10 * CONTAINERS;
+    const COwnerPtr<IUIContainer> root = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+    for (int i = 0; i < CONTAINERS; ++i) {
+        const COwnerPtr<IUIContainer> child = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+        child->SetElementID(i);
+        root->AddChild(child);
+    }
+    const Bytes saved = Save(
+        [&](IStructureSaver* saver) {
+            saver->StartChunk(1);
+            saver->StoreObject(root);
+            saver->FinishChunk();
+            for (const int namings : {NAMINGS, 1}) {
+                saver->StartChunk(2);
+                saver->StartChunk(CMultipleWindow::CHUNK_CHILDREN);
+                for (int i = 0; i < namings; ++i)
+                    StoreInChunk(saver, CMultipleWindow::CHUNK_CHILD, root);
+                saver->FinishChunk();
+                saver->FinishChunk();
+            }
+        },
+        pFactory);
+    RunTestPartInChild(
+        [&] {
+            CRefPtr<IStructureSaver> in = Open(saved, pFactory);
+            ASSERT_TRUE(in->StartChunk(1));
+            const COwnerPtr<IUIElement> loaded = AsUIElement(in->LoadObject());
+            in->FinishChunk();
+            auto* loadedRoot = dynamic_cast<CMultipleWindow*>(loaded.Get());
+            ASSERT_NE(loadedRoot, nullptr);
+            for (int i = 0; i < CONTAINERS; ++i) {
+                auto* container = dynamic_cast<CMultipleWindow*>(loadedRoot->GetChildByIndex(i));
+                ASSERT_NE(container, nullptr);
+                // The first container reads the chunk naming the root many
+                // times, the others the next one, naming it once.
+                in->SetChunkCounter(i == 0 ? 1 : 2);
+                ASSERT_TRUE(in->StartChunk(2));
+                container->Serialize(in);
+                in->FinishChunk();
+                ASSERT_EQ(container->GetChildByIndex(0), nullptr);
+            }
+            EXPECT_EQ(loaded->GetParent(), nullptr);
+        },
+        std::chrono::seconds(120));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ui/controls/list/UIListRows.h"
 
 #include <initializer_list>
+#include <unordered_set>
 
 #include "base/ChunkArrays.h"
 #include "base/SavedReference.h"
@@ -92,10 +93,20 @@ void SUIListHeader::SerializeEntries(IStructureSaver* saver) {
                                   CLASS_ID_UI_LIST_USER_DATA_SORTER});
         return true;
     };
-    if (saver->IsReading())
-        ReadChunkList(saver, vEntries, exchange);
-    else
+    if (saver->IsReading()) {
+        // A cell sits in the first entry that names it; the entries that
+        // name it again stay empty. Each entry holds its cell, and a save
+        // naming one window thousands of times would overflow its count.
+        std::unordered_set<const IUIElement*> named;
+        ReadChunkList(saver, vEntries, [&](IStructureSaver* in, SUIListHeaderEntry& entry) {
+            exchange(in, entry);
+            if (entry.pCell && !named.insert(entry.pCell.Get()).second)
+                entry.pCell = nullptr;
+            return true;
+        });
+    } else {
         WriteChunkList(saver, vEntries, exchange);
+    }
 }
 
 int SUIListHeader::Serialize(IStructureSaver* saver) {
