@@ -404,9 +404,13 @@ void CNetDriver::OnReceived(ENetPeer* peer, int channel, const uint8_t* data, si
     if (link->id == 0) {
         // The welcome travels on another channel: when its datagram is lost
         // and sent again, what the peer sent after it arrives first. ENet
-        // has acknowledged it, so it would never come again.
-        if (link->early.size() < MAX_EARLY_PACKETS)
-            link->early.emplace_back(data, data + size);
+        // has acknowledged it, so it would never come again: what cannot be
+        // held ends the connection rather than leave a hole in the stream.
+        if (!HoldsEarly(*link, size)) {
+            DropUnwelcomed(peer, link->address);
+            return;
+        }
+        link->early.emplace_back(data, data + size);
         return;
     }
     oQueues.Push(data[0], link->id, link->address, std::vector<uint8_t>(data + 1, data + size));
@@ -505,12 +509,16 @@ void CNetDriver::DropStaleIntroductions() {
         if (link->id != 0 || now - link->since <= timeout)
             continue;
         // The host or the newcomer connected but never welcomed us.
-        if (peer == pHostLink) {
-            pHostLink = nullptr;
-            Fail(NET_ERROR_NO_SERVER, link->address);
-        }
-        Refuse(peer, 0);
+        DropUnwelcomed(peer, link->address);
     }
+}
+
+void CNetDriver::DropUnwelcomed(ENetPeer* peer, const std::string& address) {
+    if (peer == pHostLink) {
+        pHostLink = nullptr;
+        Fail(NET_ERROR_NO_SERVER, address);
+    }
+    Refuse(peer, 0);
 }
 
 bool CNetDriver::OnRawDatagram(const ENetAddress& from, const uint8_t* data, size_t size) {

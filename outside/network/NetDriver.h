@@ -134,6 +134,8 @@ private:
     void Expect(uint64_t token);
     // Connections not heard for longer than the time-out.
     void LoseSilentPeers();
+    // Ends a connection that never welcomed us, failing ours to the host.
+    void DropUnwelcomed(ENetPeer* peer, const std::string& address);
     // Takes an introduced member's connection and tells both sides.
     void Welcome(ENetPeer* peer);
     // Whether to follow the host's introduction of a newcomer at `to`: one of

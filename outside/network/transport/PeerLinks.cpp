@@ -59,3 +59,10 @@ void CPeerLinks::Clear() {
     mLinks.clear();
     mIds.clear();
 }
+
+bool HoldsEarly(const SPeerLink& link, size_t size) {
+    size_t held = size;
+    for (const std::vector<uint8_t>& packet : link.early)
+        held += packet.size();
+    return link.early.size() < MAX_EARLY_PACKETS && held <= MAX_EARLY_BYTES;
+}

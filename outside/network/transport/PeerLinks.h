@@ -33,9 +33,13 @@ struct SPeerLink {
     std::vector<std::vector<uint8_t>> early;
 };
 
-// The most game packets a connection holds ahead of its welcome; a peer
-// that sends more before welcoming us loses the rest.
+// The most game packets, and bytes, a connection holds ahead of its welcome;
+// a peer that sends more before welcoming us is dropped.
 constexpr size_t MAX_EARLY_PACKETS = 16;
+constexpr size_t MAX_EARLY_BYTES = 1024 * 1024;
+
+// Whether `link` can hold one more early packet of `size` bytes.
+bool HoldsEarly(const SPeerLink& link, size_t size);
 
 class CPeerLinks {
 public:

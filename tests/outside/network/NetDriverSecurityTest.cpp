@@ -303,9 +303,22 @@ TEST_F(NetDriverSecurityTest, AHostThatNeverWelcomesFailsTheConnection) {
 
 // Game packets a host sends after its welcome can arrive first, when the
 // welcome's datagram is lost and sent again: the client hands them on after
-// the connection, in order, as many as it holds for a connection.
+// the connection, in order. More than it holds for a connection would leave
+// a hole in the stream: the connection fails instead.
 TEST_F(NetDriverSecurityTest, GamePacketsAheadOfTheWelcomeComeAfterTheConnection) {
-    for (const size_t sent : {size_t{2}, MAX_EARLY_PACKETS + 3}) {
+    const struct {
+        size_t sent;
+        size_t bytes;
+        bool connects;
+    } cases[] = {
+        {2, 10, true},
+        {MAX_EARLY_PACKETS, 10, true},
+        {MAX_EARLY_PACKETS + 1, 10, false},
+        {3, NET_MAX_PACKET_BYTES, true},
+        {MAX_EARLY_BYTES / NET_MAX_PACKET_BYTES, NET_MAX_PACKET_BYTES, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::to_string(test.sent) + " packets of " + std::to_string(test.bytes) + " bytes");
         CStranger host;
         ASSERT_TRUE(host.IsMade());
         CRefPtr<INetDriver> client = new CNetDriver;
@@ -314,30 +327,37 @@ TEST_F(NetDriverSecurityTest, GamePacketsAheadOfTheWelcomeComeAfterTheConnection
             host.Service();
             return host.bConnected;
         }));
-        std::vector<SEventSeen> expected(1);
-        for (size_t i = 0; i < sent; ++i) {
-            const std::string text = "packet " + std::to_string(i);
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < test.sent; ++i) {
+            std::string text = "packet " + std::to_string(i);
+            text.resize(test.bytes, '.');
             std::vector<uint8_t> packet = {NET_EVENT_DIRECT_PACKET};
             packet.insert(packet.end(), text.begin(), text.end());
             host.Send(0, packet);
-            if (i < MAX_EARLY_PACKETS)
-                expected.push_back({NET_EVENT_DIRECT_PACKET, 0, "", text});
+            texts.push_back(text);
         }
         host.Send(1, EncodeControl({CONTROL_WELCOME, 0, 0, 0}));
         std::vector<SEventSeen> heard;
+        const size_t awaited = test.connects ? test.sent + 1 : 1;
         PumpUntil({client.Get()}, [&] {
+            host.Service();
             for (const SEventSeen& event : Drain(client))
                 heard.push_back(event);
-            return heard.size() >= expected.size();
+            return heard.size() >= awaited;
         });
-        ASSERT_FALSE(heard.empty()) << sent;
-        EXPECT_EQ(heard[0].kind, NET_EVENT_CONNECTED) << sent;
-        for (size_t i = 1; i < std::min(heard.size(), expected.size()); ++i) {
-            expected[i].peer = heard[0].peer;
-            expected[i].address = heard[0].address;
+        ASSERT_FALSE(heard.empty());
+        if (!test.connects) {
+            ASSERT_EQ(heard.size(), 1u);
+            EXPECT_EQ(heard[0].kind, NET_EVENT_CONNECT_FAILED);
+            EXPECT_FALSE(client->IsActive());
+            client->Shutdown();
+            continue;
         }
-        expected[0] = heard[0];
-        EXPECT_EQ(heard, expected) << sent;
+        EXPECT_EQ(heard[0].kind, NET_EVENT_CONNECTED);
+        std::vector<SEventSeen> expected = {heard[0]};
+        for (const std::string& text : texts)
+            expected.push_back({NET_EVENT_DIRECT_PACKET, heard[0].peer, heard[0].address, text});
+        EXPECT_EQ(heard, expected);
         client->Shutdown();
     }
 }
