@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
-#include "platform/d3d8/gl/readback/TextureReadback.h"
 #include "tests/platform/d3d8/DrawTestSupport.h"
 
 namespace {
@@ -109,16 +107,6 @@ TEST_F(DrawOutputTest, WireframeDrawsTheEdgesOfTheTriangles) {
     EXPECT_TRUE(ImagesMatch(Frame(), expected));
 }
 
-// Level 0 of a texture of the target's size.
-SSurfaceImage TextureImage(IDirect3DTexture8* texture) {
-    SSurfaceImage image = {DRAW_SETUP.width, DRAW_SETUP.height, {}};
-    std::vector<BYTE> bgra;
-    EXPECT_TRUE(ReadTextureLevel(texture, 0, bgra));
-    image.pixels.resize(bgra.size() / 4);
-    std::memcpy(image.pixels.data(), bgra.data(), image.pixels.size() * 4);
-    return image;
-}
-
 // A right triangle with legs of 8 and 16 pixels from the corner. Its long
 // edge passes through pixel centres, which Direct3D's top-left rule leaves
 // out as it takes those on the legs.
@@ -146,20 +134,16 @@ TEST_F(DrawOutputTest, CullingDropsTheWindingItNames) {
     std::vector<SScreenVertex> both = Triangle(2, 2, true, CLOCKWISE_COLOUR);
     const std::vector<SScreenVertex> counter = Triangle(16, 4, false, COUNTER_COLOUR);
     both.insert(both.end(), counter.begin(), counter.end());
-    CComPtr<IDirect3DTexture8> target;
-    ASSERT_EQ(pDevice->CreateTexture(DRAW_SETUP.width, DRAW_SETUP.height, 1, D3DUSAGE_RENDERTARGET,
-                                     D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target),
-              D3D_OK);
-    CComPtr<IDirect3DSurface8> targetLevel;
-    ASSERT_EQ(target->GetSurfaceLevel(0, &targetLevel), D3D_OK);
     const struct {
         DWORD mode;
         bool clockwiseDrawn;
         bool counterDrawn;
     } cases[] = {{1, true, true}, {2, false, true}, {3, true, false}};
+    CComPtr<IDirect3DTexture8> target;
     for (bool intoTexture : {false, true}) {
         if (intoTexture) {
-            ASSERT_EQ(pDevice->SetRenderTarget(targetLevel.Get(), nullptr), D3D_OK);
+            target = DrawIntoTexture();
+            ASSERT_TRUE(target);
         }
         for (const auto& cullCase : cases) {
             SCOPED_TRACE(::testing::Message() << "texture " << intoTexture << " cull " << cullCase.mode);

@@ -36,11 +36,17 @@ D3DCOLOR PerChannel(D3DCOLOR first, D3DCOLOR second, Combine combine) {
 
 int Product(int first, int second) { return (first * second + 127) / 255; }
 
-// A texture whose every texel differs from every other.
+// A texture whose every texel differs from every other, and from its
+// neighbours by the whole range: red and green turn from 0 to 255 from one
+// column or row to the next, blue counts the texels. A few texels are
+// transparent, among opaque ones.
 constexpr UINT ATLAS_SIDE = 8;
 
+bool Transparent(UINT column, UINT row) { return (column * 3 + row) % 5 == 0; }
+
 D3DCOLOR AtlasTexel(UINT column, UINT row) {
-    return 0xFF000000 | (column * 32 + 16) << 16 | (row * 32 + 16) << 8 |
+    const DWORD alpha = Transparent(column, row) ? 0 : 0xFF;
+    return alpha << 24 | (column % 2 * 0xFF) << 16 | (row % 2 * 0xFF) << 8 |
            ((row * ATLAS_SIDE + column) * 4 + 2);
 }
 
@@ -71,7 +77,11 @@ constexpr DWORD PLACED_TEXTURED = D3DFVF_XYZ | D3DFVF_DIFFUSE | (1 << D3DFVF_TEX
 constexpr D3DMATRIX PIXELS_TO_CLIP = {
     {{2.0f / DRAW_SETUP.width, 0, 0, 0}, {0, -2.0f / DRAW_SETUP.height, 0, 0}, {0, 0, 1, 0}, {-1, 1, 0, 1}}};
 
-TEST_F(DrawStagesTest, ATextureDrawnOneToOneAtTexelCentresKeepsEveryTexel) {
+// Each pixel a filter reads exactly at one texel's centre, blended by the
+// texel's alpha, in the back buffer and in a texture drawn into, from
+// pretransformed vertices and from ones that go through the matrices.
+TEST_F(DrawStagesTest, ATextureDrawnOneToOneAtTexelCentresKeepsEveryTexelExactly) {
+    constexpr int EXACTLY = 0;
     CComPtr<IDirect3DTexture8> texture;
     ASSERT_EQ(
         pDevice->CreateTexture(ATLAS_SIDE, ATLAS_SIDE, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture),
@@ -85,6 +95,10 @@ TEST_F(DrawStagesTest, ATextureDrawnOneToOneAtTexelCentresKeepsEveryTexel) {
     ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
     ASSERT_EQ(pDevice->SetTexture(0, texture.Get()), D3D_OK);
     ASSERT_EQ(pDevice->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_ZENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+    ASSERT_EQ(pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
     ASSERT_EQ(pDevice->SetTransform(D3DTS_WORLD, &IDENTITY), D3D_OK);
     ASSERT_EQ(pDevice->SetTransform(D3DTS_VIEW, &IDENTITY), D3D_OK);
     ASSERT_EQ(pDevice->SetTransform(D3DTS_PROJECTION, &PIXELS_TO_CLIP), D3D_OK);
@@ -101,17 +115,28 @@ TEST_F(DrawStagesTest, ATextureDrawnOneToOneAtTexelCentresKeepsEveryTexel) {
             placed.push_back({corner.x, corner.y, 0.5f, corner.diffuse, corner.u, corner.v});
         for (UINT row = 0; row < part.height; ++row)
             for (UINT column = 0; column < part.width; ++column)
-                expected.At(part.x + column, part.y + row) = AtlasTexel(part.column + column, part.row + row);
+                if (!Transparent(part.column + column, part.row + row))
+                    expected.At(part.x + column, part.y + row) =
+                        AtlasTexel(part.column + column, part.row + row);
     }
-    for (DWORD filter : {POINT_FILTER, LINEAR_FILTER}) {
-        ASSERT_EQ(pDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, filter), D3D_OK);
-        ASSERT_EQ(pDevice->SetTextureStageState(0, D3DTSS_MINFILTER, filter), D3D_OK);
-        ClearTo(BACKGROUND);
-        DrawTriangles(screen, SCREEN_TEXTURED);
-        EXPECT_TRUE(ImagesMatch(Frame(), expected)) << "pretransformed, filter " << filter;
-        ClearTo(BACKGROUND);
-        DrawTriangles(placed, PLACED_TEXTURED);
-        EXPECT_TRUE(ImagesMatch(Frame(), expected)) << "transformed, filter " << filter;
+    CComPtr<IDirect3DTexture8> target;
+    for (bool intoTexture : {false, true}) {
+        if (intoTexture) {
+            target = DrawIntoTexture();
+            ASSERT_TRUE(target);
+        }
+        const auto frame = [&] { return intoTexture ? TextureImage(target.Get()) : Frame(); };
+        for (DWORD filter : {POINT_FILTER, LINEAR_FILTER}) {
+            SCOPED_TRACE(::testing::Message() << "texture " << intoTexture << " filter " << filter);
+            ASSERT_EQ(pDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, filter), D3D_OK);
+            ASSERT_EQ(pDevice->SetTextureStageState(0, D3DTSS_MINFILTER, filter), D3D_OK);
+            ASSERT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, BACKGROUND, 1.0f, 0), D3D_OK);
+            DrawTriangles(screen, SCREEN_TEXTURED);
+            EXPECT_TRUE(ImagesMatch(frame(), expected, EXACTLY)) << "pretransformed";
+            ASSERT_EQ(pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, BACKGROUND, 1.0f, 0), D3D_OK);
+            DrawTriangles(placed, PLACED_TEXTURED);
+            EXPECT_TRUE(ImagesMatch(frame(), expected, EXACTLY)) << "transformed";
+        }
     }
 }
 

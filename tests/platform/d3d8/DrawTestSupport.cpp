@@ -3,17 +3,18 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/d3d8/gl/readback/TextureReadback.h"
+
 namespace {
 
-constexpr int TOLERANCE = 2;
 constexpr int REPORTED_PIXELS = 5;
 constexpr DWORD COLOUR_BITS = 0xFFFFFF;
 
-bool Near(DWORD actual, DWORD expected) {
+bool Near(DWORD actual, DWORD expected, int tolerance) {
     for (int shift = 0; shift < 24; shift += 8) {
         const int difference =
             static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF);
-        if (std::abs(difference) > TOLERANCE)
+        if (std::abs(difference) > tolerance)
             return false;
     }
     return true;
@@ -54,7 +55,8 @@ void SExpectedImage::Fill(UINT left, UINT top, UINT right, UINT bottom, D3DCOLOR
             At(x, y) = colour;
 }
 
-::testing::AssertionResult ImagesMatch(const SSurfaceImage& actual, const SExpectedImage& expected) {
+::testing::AssertionResult ImagesMatch(const SSurfaceImage& actual, const SExpectedImage& expected,
+                                       int tolerance) {
     if (actual.width != expected.width || actual.height != expected.height)
         return ::testing::AssertionFailure() << "the images differ in size";
     int wrong = 0;
@@ -63,7 +65,7 @@ void SExpectedImage::Fill(UINT left, UINT top, UINT right, UINT bottom, D3DCOLOR
         for (UINT x = 0; x < actual.width; ++x) {
             const DWORD pixel = actual.pixels[static_cast<size_t>(y) * actual.width + x];
             const DWORD wanted = expected.pixels[static_cast<size_t>(y) * expected.width + x];
-            if (wanted == SExpectedImage::ANY || Near(pixel, wanted))
+            if (wanted == SExpectedImage::ANY || Near(pixel, wanted, tolerance))
                 continue;
             if (++wrong <= REPORTED_PIXELS)
                 report << "(" << x << "," << y << ") 0x" << std::hex << (pixel & COLOUR_BITS) << " not 0x"
@@ -72,6 +74,15 @@ void SExpectedImage::Fill(UINT left, UINT top, UINT right, UINT bottom, D3DCOLOR
     if (wrong == 0)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << report.str() << wrong << " pixels differ";
+}
+
+SSurfaceImage TextureImage(IDirect3DTexture8* texture) {
+    SSurfaceImage image = {DRAW_SETUP.width, DRAW_SETUP.height, {}};
+    std::vector<BYTE> bgra;
+    EXPECT_TRUE(ReadTextureLevel(texture, 0, bgra));
+    image.pixels.resize(bgra.size() / 4);
+    std::memcpy(image.pixels.data(), bgra.data(), image.pixels.size() * 4);
+    return image;
 }
 
 CComPtr<IDirect3DVertexBuffer8> CDrawTest::Buffer(const void* bytes, size_t size, DWORD format) {
@@ -92,6 +103,18 @@ void CDrawTest::DrawList(IDirect3DVertexBuffer8* buffer, UINT stride, DWORD form
     EXPECT_EQ(pDevice->SetStreamSource(0, buffer, stride), D3D_OK);
     EXPECT_EQ(pDevice->SetVertexShader(format), D3D_OK);
     EXPECT_EQ(pDevice->DrawPrimitive(type, 0, count), D3D_OK);
+}
+
+CComPtr<IDirect3DTexture8> CDrawTest::DrawIntoTexture() {
+    CComPtr<IDirect3DTexture8> texture;
+    CComPtr<IDirect3DSurface8> level;
+    const bool drawnInto =
+        pDevice->CreateTexture(DRAW_SETUP.width, DRAW_SETUP.height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                               D3DPOOL_DEFAULT, &texture) == D3D_OK &&
+        texture->GetSurfaceLevel(0, &level) == D3D_OK &&
+        pDevice->SetRenderTarget(level.Get(), nullptr) == D3D_OK;
+    EXPECT_TRUE(drawnInto) << "no texture to draw into";
+    return drawnInto ? texture : CComPtr<IDirect3DTexture8>();
 }
 
 void CDrawTest::ClearTo(D3DCOLOR background) {

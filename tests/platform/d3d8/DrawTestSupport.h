@@ -1,7 +1,8 @@
 #pragma once
 // What the drawing tests share: a small device, vertex records of the
 // formats they draw, and expected images painted from the scene's own
-// geometry and formulas, compared with the frame within 2 per channel.
+// geometry and formulas, compared with the frame within 2 per channel
+// where rasterisers may round, exactly where nothing is left to rounding.
 
 #include <cstring>
 #include <vector>
@@ -53,8 +54,16 @@ struct SExpectedImage {
     void Fill(UINT left, UINT top, UINT right, UINT bottom, D3DCOLOR colour);
 };
 
-// Each pixel within 2 per colour channel; names the first few that are not.
-::testing::AssertionResult ImagesMatch(const SSurfaceImage& actual, const SExpectedImage& expected);
+// How far a channel may stray where the scene blends or interpolates.
+constexpr int ROUNDING_TOLERANCE = 2;
+
+// Each pixel within the tolerance per colour channel; names the first few
+// that are not.
+::testing::AssertionResult ImagesMatch(const SSurfaceImage& actual, const SExpectedImage& expected,
+                                       int tolerance = ROUNDING_TOLERANCE);
+
+// Level 0 of a texture of the target's size.
+SSurfaceImage TextureImage(IDirect3DTexture8* texture);
 
 class CDrawTest : public CDeviceTest {
 protected:
@@ -75,6 +84,9 @@ protected:
     }
     void DrawList(IDirect3DVertexBuffer8* buffer, UINT stride, DWORD format, D3DPRIMITIVETYPE type,
                   UINT count);
+    // A render-target texture of the back buffer's size, which the device
+    // draws into from now on without a depth buffer; null if it cannot.
+    CComPtr<IDirect3DTexture8> DrawIntoTexture();
     // Clears the target to the background and its depth and stencil.
     void ClearTo(D3DCOLOR background);
     // Presents and reads the frame back.

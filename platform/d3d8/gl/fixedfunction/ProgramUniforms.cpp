@@ -95,6 +95,11 @@ void SetProgramUniforms(GLuint program, const SProgramKey& key, const SStateBloc
     glUniform4fv(Location(program, "viewportArea"), 1, placement.viewport);
     glUniform1f(Location(program, "flipY"), placement.flipY);
     glUniform1f(Location(program, "pixelShift"), placement.pixelShift);
+    // GL's pixel centre lies that step right of and below Direct3D's sample
+    // point, in Direct3D's terms; below is up in GL's window unless the
+    // target keeps its top row first.
+    const float shortfall = 0.5f - placement.pixelShift;
+    glUniform2f(Location(program, "sampleShift"), -shortfall, shortfall * placement.flipY);
     SetMatrix(program, "worldView", Multiply(state.transforms[D3DTS_WORLD], state.transforms[D3DTS_VIEW]));
     SetMatrix(program, "projection", state.transforms[D3DTS_PROJECTION]);
     SetColour(program, "textureFactor", state.renderStates[D3DRS_TEXTUREFACTOR]);

@@ -24,8 +24,9 @@ struct SDrawPlacement {
 // grid: an edge at a whole coordinate then lies just before the centres of
 // the row or column Direct3D gives it, never on them, so each primitive
 // covers the pixels Direct3D's top-left rule gives it whichever way GL
-// breaks ties, and a texel area drawn one to one samples its texels at
-// their centres (to within that step). Needs a current context.
+// breaks ties. Texture coordinates are carried back over that step before
+// they are sampled, so that textures are read where Direct3D reads them.
+// Needs a current context.
 float PixelShift();
 
 // Needs the program in use.

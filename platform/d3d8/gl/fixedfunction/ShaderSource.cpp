@@ -116,7 +116,19 @@ void AddPoint(inout Lit lit, int i, vec3 eye, vec3 normal, bool spot) {
 
 constexpr const char* FRAGMENT_DECLARATIONS = R"(uniform vec4 textureFactor;
 uniform float alphaReference;
+// The way, in window coordinates, from the pixel centre where GL samples
+// back to the point where Direct3D does: the step by which PixelShift falls
+// short of half a pixel (ProgramUniforms.h).
+uniform vec2 sampleShift;
 out vec4 fragmentColour;
+// Texture coordinates taken where Direct3D samples, so that a texel area
+// drawn one to one is read at its texel centres and a linear filter takes
+// nothing of their neighbours. Over so short a way the derivatives carry
+// them exactly where they are linear on the screen, and all but exactly
+// under perspective.
+vec2 AtSample(vec2 coordinates) {
+    return coordinates + dFdx(coordinates) * sampleShift.x + dFdy(coordinates) * sampleShift.y;
+}
 )";
 
 const char* Interpolation(const SProgramKey& key) { return key.flatShading ? "flat " : ""; }
@@ -210,7 +222,8 @@ std::string StageResult(const SStageKey& stage, DWORD operation, const DWORD (&a
 std::string StageBody(const SStageKey& stage, DWORD index) {
     std::string body;
     if (stage.hasTexture)
-        body += Substitute("    vec4 texel{0} = texture(stageTexture{0}, texture{0});\n", {Number(index)});
+        body += Substitute("    vec4 texel{0} = texture(stageTexture{0}, AtSample(texture{0}));\n",
+                           {Number(index)});
     body += Substitute("    current = clamp(vec4({}, {}), 0.0, 1.0);\n",
                        {StageResult(stage, stage.colourOperation, stage.colourArguments, index, ".rgb"),
                         StageResult(stage, stage.alphaOperation, stage.alphaArguments, index, ".a")});
