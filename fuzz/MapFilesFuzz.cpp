@@ -2,14 +2,17 @@
 // its quick-load description as chunk 2 of the saver's root) and as XML (the
 // map's members in "base" and the description in "QuickLoadMapInfo"), checks
 // what every read map must hold after its fixes, and writes what it read back
-// in both forms.
+// in both forms. Roads and rivers that name the description "input" read the
+// input itself as that description, so the description reader is fuzzed too.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "base/KavioBinding.h"
 #include "game/map/info/MapInfo.h"
 #include "game/map/info/QuickLoadMapInfo.h"
 #include "game/map/serial/SaverForms.h"
+#include "kavio/IDataStorage.h"
 #include "kavio/xml/DataTreeXML.h"
 #include "platform/com/ComError.h"
 #include "tests/support/SaverTestSupport.h"
@@ -45,11 +48,30 @@ void WriteBack(CMapInfo& map, SQuickLoadMapInfo& quick, size_t inputSize) {
     });
 }
 
+// The main data storage, in memory, made at the first input; the registry
+// holds it.
+IDataStorage* InputStorage() {
+    static IDataStorage* const storage = [] {
+        CRefPtr<IDataStorage> memory = GetKavioBinding().pSLS->CreateStorage(
+            "", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE, STORAGE_TYPE_MEMORY);
+        GetKavioBinding().pSingleton->Register(SINGLETON_MAIN_STORAGE, memory.Get());
+        return memory.Get();
+    }();
+    return storage;
+}
+
+void OfferInputAsDescription(const uint8_t* data, size_t size) {
+    CRefPtr<IDataStream> stream =
+        InputStorage()->CreateStream("input.xml", STREAM_ACCESS_READ | STREAM_ACCESS_WRITE);
+    stream->Write(data, static_cast<int>(size));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x7FFFFFFF)
         return 0;
+    OfferInputAsDescription(data, size);
     {
         CMapInfo map;
         SQuickLoadMapInfo quick;

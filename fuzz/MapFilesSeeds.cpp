@@ -1,13 +1,43 @@
 // Writes the starting corpus of the map-files fuzz target into the folder
 // given as the only argument: our sample map of 2 by 2 patches and a new,
-// empty map, each as a packed and as an XML map file.
+// empty map, each as a packed and as an XML map file, and a small map whose
+// roads and river are laid from the description "input", the target's input
+// itself: as XML it also holds that description, once with a few layers and
+// once with more than a road may take from one.
 
 #include <string>
+#include <vector>
 
 #include "base/KavioBinding.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/map/files/MapFiles.h"
+#include "game/map/stripes/VSODescriptionCache.h"
+#include "tests/support/MemoryStreams.h"
 #include "tools/maps/SampleMap.h"
+
+namespace {
+
+// The map as an XML map file with `description` before the end of its root.
+std::string XMLMapHolding(CMapInfo map, const std::string& description) {
+    SQuickLoadMapInfo quick = MakeSampleQuickLoad(map);
+    CRefPtr<IDataStream> stream = MemoryStream("");
+    if (!WriteMapFile(stream, false, map, quick))
+        return {};
+    std::string text = StreamText(stream);
+    const size_t end = text.rfind("</base>");
+    if (end == std::string::npos)
+        return {};
+    return text.insert(end, "<VSODescription>" + description + "</VSODescription>");
+}
+
+std::string Layers(size_t count) {
+    std::string layers = "<Layers>";
+    for (size_t i = 0; i < count; ++i)
+        layers += "<item NumCells=\"2\"><Texture>roads\\dirt</Texture></item>";
+    return layers + "</Layers>";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string folder = SeedFolder(argc, argv);
@@ -25,5 +55,22 @@ int main(int argc, char** argv) {
         if (!SaveMapFile(path + "\\sample", packed, sample, sampleQuick) ||
             !SaveMapFile(path + "\\empty", packed, empty, emptyQuick))
             return 1;
+    CMapInfo laid = MakeSampleMap(1, 1);
+    for (auto* stripes : {&laid.Terrain.Roads, &laid.Terrain.Rivers})
+        for (SVectorStripeObject& stripe : *stripes)
+            stripe.DescName = "input";
+    SQuickLoadMapInfo laidQuick = MakeSampleQuickLoad(laid);
+    if (!SaveMapFile(path + "\\laid", true, laid, laidQuick))
+        return 1;
+    const size_t tooMany = CVSODescriptionCache::MAX_DESCRIPTION_BYTES / sizeof(SVSOLayer) + 1;
+    const std::vector<std::pair<const char*, std::string>> described = {
+        {"laid-few.xml", XMLMapHolding(laid, "<AmbientSound>river</AmbientSound>" + Layers(2))},
+        {"laid-many.xml", XMLMapHolding(laid, Layers(tooMany))},
+    };
+    for (const auto& [name, text] : described) {
+        if (text.empty())
+            return 1;
+        WriteSeed(folder, name, text);
+    }
     return 0;
 }

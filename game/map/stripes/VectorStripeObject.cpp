@@ -1,12 +1,7 @@
 #include "game/map/stripes/VectorStripeObject.h"
 
-#include "base/KavioBinding.h"
 #include "game/map/serial/TreeForms.h"
-#include "kavio/IDataStorage.h"
-#include "kavio/IDataStream.h"
-#include "kavio/ISaveLoadSystem.h"
-#include "kavio/ISingleton.h"
-#include "platform/com/ComError.h"
+#include "game/map/stripes/VSODescriptionCache.h"
 
 namespace {
 
@@ -83,24 +78,6 @@ int SVectorStripeObject::SerializeTree(IDataTree* tree) {
 }
 
 void SVectorStripeObject::RefreshDescription() {
-    if (DescName.empty())
-        return;
-    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
-    if (storage == nullptr)
-        return;
-    // The storage refuses a name that would leave its root, as if the file
-    // were missing.
-    CRefPtr<IDataStream> stream =
-        storage->OpenStream((DescName + DESCRIPTION_EXTENSION).c_str(), STREAM_ACCESS_READ);
-    if (!stream)
-        return;
-    SVectorStripeObjectDesc description;
-    CRefPtr<IDataTree> tree = GetKavioBinding().pSLS->CreateDataTreeXML(stream, DTM_READ, DESCRIPTION_ROOT);
-    try {
-        SerializeTreeRecordAltEntry(tree, VSO_DESCRIPTION_ELEMENT, description);
-    } catch (const _com_error&) {
-        // A file that does not parse has no description element either.
-        description = SVectorStripeObjectDesc();
-    }
-    static_cast<SVectorStripeObjectDesc&>(*this) = description;
+    if (!DescName.empty())
+        CVSODescriptionCache::Refresh(DescName, *this);
 }

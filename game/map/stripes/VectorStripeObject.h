@@ -4,7 +4,8 @@
 // description's name, its points, the control points it was shaped by and its
 // number in the map's list. Reading a stripe, in either form, then refreshes
 // the copy from the description file of that name in the main data storage,
-// so a map always shows its roads and rivers as their descriptions are now.
+// so a map always shows its roads and rivers as their descriptions are now;
+// the stripes of one terrain share one read of each description file.
 
 #include <cstdint>
 #include <string>
@@ -49,8 +50,9 @@ struct SVectorStripeObject final : SVectorStripeObjectDesc {
 
 private:
     // Replaces the description part by the content of the description file
-    // named DescName. Nothing changes when DescName is empty or the file
-    // does not open; a file without the description element gives the
-    // default description.
+    // named DescName, through the load open on this thread (see
+    // CVSODescriptionCache). Nothing changes when DescName is empty or the
+    // file does not open or is refused; a file without the description
+    // element gives the default description.
     void RefreshDescription();
 };

@@ -1,6 +1,7 @@
 #include "game/map/terrain/TerrainInfo.h"
 
 #include "game/map/serial/TreeForms.h"
+#include "game/map/stripes/VSODescriptionCache.h"
 
 namespace {
 
@@ -165,6 +166,8 @@ int SAltitude::SerializeTree(IDataTree* tree) {
 }
 
 int STerrainInfo::SerializeTree(IDataTree* tree) {
+    // Rivers and roads that name one description share one read of it.
+    const CVSODescriptionCache descriptions;
     SerializeTreeString(tree, "tileset", tileset);
     SerializeTreeString(tree, "crosset", crosset);
     SerializeTreeString(tree, "noise", noise);
@@ -177,6 +180,8 @@ int STerrainInfo::SerializeTree(IDataTree* tree) {
 }
 
 int STerrainInfo::Serialize(IStructureSaver* saver) {
+    // Rivers and roads that name one description share one read of it.
+    const CVSODescriptionCache descriptions;
     SerializeString(saver, CHUNK_TILESET, tileset);
     SerializeString(saver, CHUNK_CROSSET, crosset);
     SerializeGrid(saver, CHUNK_PATCHES, patches, MAX_MAP_PATCHES);

@@ -8,7 +8,9 @@
 // Sizes come from the map file, so reading refuses a grid whose sizes are
 // negative, larger than a map can be, or larger than the block stored for
 // it: such a grid is left as it was and nothing is allocated for it.
-// Every serialiser returns 0 and changes the record only when reading.
+// Every serialiser returns 0 and changes the record only when reading. A
+// read is one load of stripe descriptions: each file that its rivers and
+// roads name is read once.
 
 #include <cstdint>
 #include <string>

@@ -80,12 +80,17 @@ CTerrainTileSolver::CTerrainTileSolver(const STilesetDesc& tileset, const SCross
 int CTerrainTileSolver::GetTileTerrainType(uint8_t tile) {
     if (vTileTypes[tile] != UNKNOWN_TYPE)
         return vTileTypes[tile];
+    // A value of no type is kept too: a map full of such values would
+    // otherwise search the whole tileset for every cell.
+    vTileTypes[tile] = FindTileTerrainType(tile);
+    return vTileTypes[tile];
+}
+
+int CTerrainTileSolver::FindTileTerrainType(uint8_t tile) const {
     for (size_t type = 0; type < oTileset.terrtypes.size(); ++type) {
         for (const STileIndexDesc& index : oTileset.terrtypes[type].tiles) {
-            if (index.index == tile) {
-                vTileTypes[tile] = static_cast<int>(type);
-                return vTileTypes[tile];
-            }
+            if (index.index == tile)
+                return static_cast<int>(type);
         }
     }
     return NO_TYPE;

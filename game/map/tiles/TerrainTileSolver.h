@@ -69,7 +69,7 @@ public:
     // The sign of priority(a) - priority(b); both must be types of the tileset.
     int ComparePriority(int typeA, int typeB) const;
     // The index of the first terrain type that lists the tile value; -1 when
-    // none does.
+    // none does. The tileset is searched once per value, found or not.
     int GetTileTerrainType(uint8_t tile);
     bool HasMicroTexture(uint8_t tile);
     static SIntRect GetPatchTileRect(int i, int j);
@@ -77,6 +77,8 @@ public:
     static void StorePatchCrosses(STerrainPatchInfo& patch, const SPatchCrossLists& lists);
 
 private:
+    // The search behind GetTileTerrainType, without its cache.
+    int FindTileTerrainType(uint8_t tile) const;
     bool SmoothPass(CTileGrid& tiles, const SIntRect& tilesRect, int dx, int dy);
     bool TypeHasMicroTexture(int type) const;
     int Priority(int type) const;
@@ -86,8 +88,8 @@ private:
 
     const STilesetDesc& oTileset;
     const SCrossetDesc& oCrosset;
-    // Terrain type by tile value, UNKNOWN_TYPE until looked up; values of no
-    // type are looked up again each time.
+    // Terrain type by tile value (-1 for no type), UNKNOWN_TYPE until looked
+    // up.
     std::array<int, 256> vTileTypes;
     // The crosses of the cell being solved, in the order they were made.
     std::vector<SCrossInfo> vCellCrosses;

@@ -89,16 +89,35 @@ bool IsOnMap(const SLoadMapInfo& map, const CVec3& position) {
            std::isfinite(position.z);
 }
 
+bool HasFiniteNumbers(const CVec3& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
+bool HasFiniteNumbers(const SVSOPoint& point) {
+    return HasFiniteNumbers(point.Pos) && HasFiniteNumbers(point.Norm) && std::isfinite(point.Radius) &&
+           std::isfinite(point.Width) && std::isfinite(point.Opacity);
+}
+
+// A point that is no finite number, or that moving made one, is left out of
+// its stripe and counted. The stripe itself stays even when no point is
+// left, so that the patch's stripes keep their order after the map's own.
 void AppendStripes(std::vector<SVectorStripeObject>& map, const std::vector<SVectorStripeObject>& patch,
-                   const SShift& shift) {
+                   const SShift& shift, const char* kind) {
+    size_t refused = 0;
     for (const SVectorStripeObject& stripe : patch) {
         SVectorStripeObject& copy = map.emplace_back(stripe);
         for (CVec3& point : copy.ControlPoints)
             shift.Apply(point);
         for (SVSOPoint& point : copy.Points)
             shift.Apply(point.Pos);
+        refused +=
+            std::erase_if(copy.ControlPoints, [](const CVec3& point) { return !HasFiniteNumbers(point); });
+        refused +=
+            std::erase_if(copy.Points, [](const SVSOPoint& point) { return !HasFiniteNumbers(point); });
         copy.ID = static_cast<int>(map.size());
     }
+    if (refused > 0)
+        DebugTrace("AddPatch. %zu %s points that are no finite numbers left out.\n", refused, kind);
 }
 
 // The patch's objects, then its scenario objects, take the LinkIDs from
@@ -186,8 +205,8 @@ bool AddPatch(SLoadMapInfo& map, int x, int y, const SLoadMapInfo& patch) {
     const SShift terrainShift{static_cast<float>(x) * fMapCellSize, static_cast<float>(y) * fMapCellSize};
     const SShift objectShift{OBJECT_UNITS_PER_TILE * static_cast<float>(x),
                              OBJECT_UNITS_PER_TILE * static_cast<float>(y)};
-    AppendStripes(map.Terrain.Rivers, patch.Terrain.Rivers, terrainShift);
-    AppendStripes(map.Terrain.Roads, patch.Terrain.Roads, terrainShift);
+    AppendStripes(map.Terrain.Rivers, patch.Terrain.Rivers, terrainShift, "river");
+    AppendStripes(map.Terrain.Roads, patch.Terrain.Roads, terrainShift, "road");
 
     int linkID = RenumberMapLinks(map);
     CLinkTranslation links;

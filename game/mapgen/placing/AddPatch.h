@@ -20,6 +20,8 @@ constexpr float OBJECT_UNITS_PER_TILE = 64.0f;
 // above the map's near edge. False, with the map unchanged, for a negative
 // offset or a patch that reaches past the map's tile grid. Of the altitude
 // grids only the cells that lie in both are added. Objects whose position is
-// no finite number or lies off the map, and heights that are no finite
-// numbers or would make one, are left out with a line on the debugger.
+// no finite number or lies off the map, heights that are no finite numbers or
+// would make one, and road and river points (control points included) that
+// hold a number that is not finite or becomes one when moved, are left out
+// with a line on the debugger.
 bool AddPatch(SLoadMapInfo& map, int x, int y, const SLoadMapInfo& patch);

@@ -328,6 +328,29 @@ TEST(TerrainTileSolverTest, TypesComeFromTheFirstTypeListingTheTile) {
     EXPECT_EQ(patch.y2, 64);
 }
 
+// Each tile value is searched for in the tileset once per solver, found or
+// not: a later look-up answers from what the first one found. The tileset is
+// changed under the solver here only to see whether it is searched again.
+TEST(TerrainTileSolverTest, EachTileValueIsSearchedForOnce) {
+    const struct {
+        const char* what;
+        uint8_t tile;
+        int type;
+    } cases[] = {
+        {"a value of a type", GRASS, TYPE_GRASS},
+        {"a value of no type", NO_TYPE_TILE, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        STilesetDesc tileset = MakeTileset();
+        const SCrossetDesc crosset = MakeCrosset();
+        CTerrainTileSolver solver(tileset, crosset);
+        EXPECT_EQ(solver.GetTileTerrainType(c.tile), c.type);
+        tileset.terrtypes.insert(tileset.terrtypes.begin(), TerrainType(5, TYPE_ROCK, false, {c.tile}));
+        EXPECT_EQ(solver.GetTileTerrainType(c.tile), c.type);
+    }
+}
+
 TEST(TerrainTileSolverTest, DescriptionsItCannotUseLayNoCross) {
     // Grass below the sand cell: kind 0 of grass's cross set.
     const struct {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "game/mapgen/links/StripeEnds.h"
@@ -48,6 +49,15 @@ TEST(StripeEndsTest, OffersTheEndsOnThePatchBorderInsideTheMap) {
          PIECE_SIZE - fMapCellSize,
          {{5, true, PIECE_SIZE + NEAR_LEFT}}},
         {"both ends deep inside", INSIDE_LEFT, INSIDE_RIGHT, {}},
+        // A damaged patch: an end at no number lies nowhere.
+        {"the first end at no number",
+         std::numeric_limits<float>::quiet_NaN(),
+         NEAR_RIGHT,
+         {{5, false, PIECE_SIZE + NEAR_RIGHT}}},
+        {"the last end at infinity",
+         NEAR_LEFT,
+         std::numeric_limits<float>::infinity(),
+         {{5, true, PIECE_SIZE + NEAR_LEFT}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

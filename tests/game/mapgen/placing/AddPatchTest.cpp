@@ -325,4 +325,88 @@ TEST(AddPatchTest, ObjectsOffTheMapAndHeightsThatAreNoNumbersAreLeftOut) {
     EXPECT_EQ(told, 6u);
 }
 
+constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+constexpr float INFINITE = std::numeric_limits<float>::infinity();
+
+// Three points and three control points along x, at 0, 10 and 20.
+SVectorStripeObject ThreePointStripe() {
+    SVectorStripeObject stripe;
+    for (float x : {0.0f, 10.0f, 20.0f}) {
+        stripe.ControlPoints.push_back({x, 1, 2});
+        SVSOPoint& point = stripe.Points.emplace_back();
+        point.Pos = {x, 1, 2};
+        point.Width = 4.0f;
+    }
+    return stripe;
+}
+
+float X(const CVec3& point) { return point.x; }
+float X(const SVSOPoint& point) { return point.Pos.x; }
+
+template <class T>
+std::vector<float> Xs(const std::vector<T>& points) {
+    std::vector<float> xs;
+    for (const T& point : points)
+        xs.push_back(X(point));
+    return xs;
+}
+
+// The same for roads and rivers: a point or control point holding a number
+// that is not finite is left out of its stripe and told; the stripe keeps
+// its place in its list.
+TEST(AddPatchTest, StripePointsThatAreNoNumbersAreLeftOut) {
+    const float dx = 2.0f * fMapCellSize;
+    const std::vector<float> all = {dx, 10 + dx, 20 + dx};
+    const std::vector<float> ends = {dx, 20 + dx};
+    const struct {
+        const char* what;
+        void (*damage)(SVectorStripeObject&);
+        std::vector<float> points, controlPoints;
+    } cases[] = {
+        {"all finite", [](SVectorStripeObject&) {}, all, all},
+        {"position x", [](SVectorStripeObject& s) { s.Points[1].Pos.x = NOT_A_NUMBER; }, ends, all},
+        {"position z", [](SVectorStripeObject& s) { s.Points[1].Pos.z = -INFINITE; }, ends, all},
+        {"normal", [](SVectorStripeObject& s) { s.Points[1].Norm.y = INFINITE; }, ends, all},
+        {"radius", [](SVectorStripeObject& s) { s.Points[1].Radius = NOT_A_NUMBER; }, ends, all},
+        {"width", [](SVectorStripeObject& s) { s.Points[1].Width = INFINITE; }, ends, all},
+        {"opacity", [](SVectorStripeObject& s) { s.Points[1].Opacity = NOT_A_NUMBER; }, ends, all},
+        {"control point", [](SVectorStripeObject& s) { s.ControlPoints[1].y = NOT_A_NUMBER; }, all, ends},
+        {"every point",
+         [](SVectorStripeObject& s) {
+             for (SVSOPoint& point : s.Points)
+                 point.Pos.x = INFINITE;
+             for (CVec3& point : s.ControlPoints)
+                 point.z = NOT_A_NUMBER;
+         },
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SLoadMapInfo map = Grid(6, 5, 0, 0.0f);
+        map.Terrain.Rivers = {Stripe({1, 1, 0})};
+        SLoadMapInfo patch = Grid(2, 2, 1, 0.0f);
+        SVectorStripeObject damaged = ThreePointStripe();
+        c.damage(damaged);
+        patch.Terrain.Rivers = {damaged};
+        patch.Terrain.Roads = {damaged};
+        CDebugOutputCapture output;
+        ASSERT_TRUE(AddPatch(map, 2, 1, patch));
+        ASSERT_EQ(map.Terrain.Rivers.size(), 2u);
+        ASSERT_EQ(map.Terrain.Roads.size(), 1u);
+        for (const SVectorStripeObject* stripe : {&map.Terrain.Rivers[1], &map.Terrain.Roads[0]}) {
+            EXPECT_EQ(Xs(stripe->Points), c.points);
+            EXPECT_EQ(Xs(stripe->ControlPoints), c.controlPoints);
+        }
+        EXPECT_EQ(map.Terrain.Rivers[1].ID, 2);
+        EXPECT_EQ(map.Terrain.Roads[0].ID, 1);
+        const size_t refused = all.size() * 2 - c.points.size() - c.controlPoints.size();
+        for (const char* kind : {"river", "road"}) {
+            const std::string told = testing::PrintToString(refused) + " " + kind +
+                                     " points that are no finite numbers left out.\n";
+            EXPECT_EQ(output.Text().find(told) != std::string::npos, refused > 0) << output.Text();
+        }
+    }
+}
+
 }  // namespace
