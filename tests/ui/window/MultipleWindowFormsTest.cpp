@@ -314,7 +314,7 @@ TEST_F(MultipleWindowFormsTest, ASavedTreeNestedFarPastTheLimitGoesWithoutAStack
              auto* box = dynamic_cast<IUIComboBox*>(above);
              ASSERT_NE(box, nullptr);
              box->AddItem(below);
-             box->ClearItems();
+             box->RemoveChild(below);
          }},
     };
     for (const SCase& each : cases) {
