@@ -160,7 +160,8 @@ inline void AddReferences(SCommonRPGStats* record) {
     } else if (auto* mine = dynamic_cast<SMineRPGStats*>(record)) {
         mine->Weapon = REFERENCED_WEAPON;
     } else if (auto* squad = dynamic_cast<SSquadRPGStats*>(record)) {
-        squad->Members = {REFERENCED_SOLDIER, REFERENCED_SOLDIER};
+        // A squad naming a squad as a soldier finds no record for it.
+        squad->Members = {REFERENCED_SOLDIER, REFERENCED_SOLDIER, "fuzzed_squad"};
         squad->Formations.resize(1);
         squad->Formations[0].Order.resize(2);
         for (SSquadRPGStats::SPlace& place : squad->Formations[0].Order)

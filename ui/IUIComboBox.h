@@ -26,8 +26,8 @@ public:
     virtual int GetItemCount() = 0;
     // Null out of range; the box keeps its reference.
     virtual IUIElement* GetItem(int index) = 0;
-    // Removes every child, selects none and empties the face's text. The
-    // items stay listed: counted, returned and laid out.
+    // Removes every item and every child, selects none and empties the
+    // face's text: the next AddItem is the first again.
     virtual void ClearItems() = 0;
 
 protected:

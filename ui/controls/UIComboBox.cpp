@@ -47,6 +47,9 @@ IUIElement* CUIComboBox::GetItem(int index) {
 }
 
 void CUIComboBox::ClearItems() {
+    // Let go once the box is in order: an item whose last owner goes is
+    // emptied and may call back into the box.
+    const std::vector<COwnerPtr<IUIElement>> cleared = oItems.TakeAll();
     RemoveAllChildren();
     nSelectedItem = NO_ITEM;
     SetStateText(0, L"");

@@ -9,7 +9,7 @@
 // The items are owned, in display order. An item added by AddItem is also a
 // child, so the container draws it and routes clicks to it; an item read
 // from a screen file is only listed: laid out, shown and hidden, but neither
-// drawn nor hit. ClearItems lets the children go but keeps the list.
+// drawn nor hit. ClearItems lets the children and the items go.
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,9 @@
 #include "game/database/units/SquadRPGStats.h"
 
+#include "base/StringFormat.h"
+#include "game/database/GDBObjectDesc.h"
 #include "game/database/IObjectsDB.h"
+#include "game/database/ObjectKinds.h"
 #include "game/database/TreeForms.h"
 #include "game/database/stats/ByteBuffer.h"
 #include "game/database/stats/MapGeometry.h"
@@ -37,8 +40,16 @@ void SerializeRawKind(IDataTree* tree, const char* name, int32_t& kind) {
     tree->FinishChunk();
 }
 
-const SCommonRPGStats* FindSoldier(IObjectsDB* database, const std::string& name) {
-    return database->GetRPGStats(database->GetDesc(name.c_str()));
+// A squad is made of soldiers: a soldier named that is itself a squad is
+// refused (null), counted in `refused`. Squads in squads would nest as deep
+// as a mod makes them, every level a level of record loading.
+const SCommonRPGStats* FindSoldier(IObjectsDB* database, const std::string& name, int& refused) {
+    const SGDBObjectDesc* desc = database->GetDesc(name.c_str());
+    if (desc != nullptr && desc->gameType == GAME_TYPE_SQUAD) {
+        ++refused;
+        return nullptr;
+    }
+    return database->GetRPGStats(desc);
 }
 
 void AddMask(CByteBuffer& image, const CommandMask& mask) {
@@ -60,7 +71,7 @@ uint32_t SSquadRPGStats::SPlace::CalcCheckSum() const {
     image.Add(Pos.y);
     image.Add(Dir.game);
     const uint32_t value = image.Crc(0);
-    return soldierRecord != nullptr ? Fold(value, static_cast<uint32_t>(soldierRecord->CalcCheckSum()))
+    return soldierRecord != nullptr ? Fold(value, static_cast<uint32_t>(soldierRecord->GetCheckSum()))
                                     : value;
 }
 
@@ -106,11 +117,14 @@ int SSquadRPGStats::SerializeTree(IDataTree* tree) {
 void SSquadRPGStats::ResolveReferences(IObjectsDB* database) {
     SHPObjectRPGStats::ResolveReferences(database);
     memberRecords.clear();
+    int refused = 0;
     for (const std::string& member : Members)
-        memberRecords.push_back(FindSoldier(database, member));
+        memberRecords.push_back(FindSoldier(database, member, refused));
     for (SFormation& formation : Formations)
         for (SPlace& place : formation.Order)
-            place.soldierRecord = FindSoldier(database, place.Soldier);
+            place.soldierRecord = FindSoldier(database, place.Soldier, refused);
+    if (refused > 0)
+        DebugTrace("Squad \"%s\": %d of its soldiers are squads and are left out\n", name.c_str(), refused);
 }
 
 void SSquadRPGStats::PostLoad() {
@@ -143,10 +157,12 @@ int32_t SSquadRPGStats::CalcCheckSum() const {
     uint32_t value = image.Crc(0);
     for (const SFormation& formation : Formations)
         value = Fold(value, formation.CalcCheckSum());
-    // A soldier whose record is not found adds nothing.
+    // A soldier whose record is not found adds nothing. A member's value is
+    // the one the database stored when it made the record: recomputing it
+    // would cost every squad its soldiers' whole records again.
     for (const SCommonRPGStats* member : memberRecords)
         if (member != nullptr)
-            value = Fold(value, static_cast<uint32_t>(member->CalcCheckSum()));
+            value = Fold(value, static_cast<uint32_t>(member->GetCheckSum()));
     return static_cast<int32_t>(Fold(value, static_cast<uint32_t>(SHPObjectRPGStats::CalcCheckSum())));
 }
 

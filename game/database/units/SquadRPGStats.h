@@ -30,7 +30,7 @@ struct SSquadRPGStats : public SHPObjectRPGStats {
 
         void SerializeTree(IDataTree* tree);
         // Crc32 from 0 over the converted place, folded with the soldier's
-        // value when the soldier is known.
+        // stored value when the soldier is known.
         uint32_t CalcCheckSum() const;
     };
 
@@ -57,13 +57,15 @@ struct SSquadRPGStats : public SHPObjectRPGStats {
 
     void PostLoad() override;
     // The member and place records by their description names; a name the
-    // database does not know gives a null record.
+    // database does not know, or that names a squad, gives a null record.
     void ResolveReferences(IObjectsDB* database) override;
     // "Icon", "Type", "Members" and "Formations" only: the hit-point fields
     // keep their defaults.
     int SerializeTree(IDataTree* tree) override;
     // Crc32 from 0 over the kind and the two masks, folded with each
-    // formation, each known member and the hit-point value.
+    // formation, each known member's stored value and the hit-point value.
+    // The member and place records are the database's, whose values it
+    // stored before handing them out.
     int32_t CalcCheckSum() const override;
     // The address of CommandsMask when `commands` is non-zero, of ExposuresMask otherwise.
     const void* GetActionMask(int commands) const override;

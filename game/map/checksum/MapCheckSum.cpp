@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/KavioBinding.h"
+#include "base/StringFormat.h"
 #include "game/database/IObjectsDB.h"
 #include "game/database/stats/CommonRPGStats.h"
 #include "game/map/info/TerrainSetLoading.h"
@@ -22,7 +23,15 @@ constexpr char SCRIPT_EXTENSION[] = ".lua";
 constexpr char CONSTS_FILE[] = "consts.xml";
 constexpr char CONSTS_ROOT[] = "base";
 constexpr char AI_ROW[] = "AI";
-constexpr int AI_NAMES_BUFFER = 65536;
+constexpr size_t AI_NAMES_BUFFER = 65536;
+// A row can list far more names than its file holds (names nested under
+// repeated elements are listed again for each): a list past this many bytes
+// is not summed at all.
+constexpr size_t AI_NAMES_LIMIT = 16 * 1024 * 1024;
+// No name is longer than this many times its file's bytes, whatever the
+// file's encoding: its characters are those of nested element or attribute
+// names in the file, each at most three bytes once read.
+constexpr size_t NAME_BYTES_PER_FILE_BYTE = 3;
 constexpr double MISSING_AI_CONST = -1.0;
 
 void AddString(CByteBuffer& image, const std::string& text) {
@@ -63,6 +72,32 @@ void SetSums(int* resPart, int* mapPart, int res, int map) {
 
 // Crc32 from `seed` over the four bytes of `value`.
 uint32_t FoldValue(uint32_t value, int seed) { return Fold(value, std::bit_cast<uint32_t>(seed)); }
+
+// Every entry name of the "AI" row into `names`. A list may have been cut
+// before a name that did not fit in the room its buffer left, so it is
+// listed again in a larger buffer until that room would have held the
+// longest name a file of `fileBytes` can give. False, listing nothing, when
+// that needs more than AI_NAMES_LIMIT bytes.
+bool ListAINames(IDataTable* table, size_t fileBytes, std::vector<std::string>& names) {
+    const size_t longestName = NAME_BYTES_PER_FILE_BYTE * fileBytes;
+    std::vector<char> buffer;
+    for (size_t size = AI_NAMES_BUFFER;;) {
+        buffer.assign(size, '\0');
+        const int length = table->GetEntryNames(AI_ROW, buffer.data(), static_cast<int>(size));
+        // 0: there is no such row. A list, even a cut one, ends with a zero.
+        const size_t used = std::min(static_cast<size_t>(std::max(length, 0)), size);
+        if (used == 0)
+            return true;
+        if (size - used > longestName) {
+            if (used > 1)
+                SplitNameList(buffer.data(), static_cast<int>(used), names);
+            return true;
+        }
+        if (size == AI_NAMES_LIMIT)
+            return false;
+        size = std::min(std::max(2 * size, used + longestName + 1), AI_NAMES_LIMIT);
+    }
+}
 
 }  // namespace
 
@@ -273,13 +308,14 @@ void CMapCheckSum::CheckSumAIConsts(int* resPart, int* mapPart) {
         return;
     CByteBuffer res;
     try {
+        const size_t fileBytes = static_cast<size_t>(std::max(stream->GetSize(), 0));
         CRefPtr<IDataTable> table = GetKavioBinding().pSLS->CreateDataTableXML(stream, CONSTS_ROOT);
         stream = nullptr;
-        std::vector<char> buffer(AI_NAMES_BUFFER, '\0');
-        const int length = table ? table->GetEntryNames(AI_ROW, buffer.data(), AI_NAMES_BUFFER) : 0;
         std::vector<std::string> names;
-        if (length > 1)
-            SplitNameList(buffer.data(), length, names);
+        if (table && !ListAINames(table, fileBytes, names))
+            DebugTrace(
+                "Map checksum: the \"AI\" row of consts.xml lists more names than are summed; "
+                "its constants are left out\n");
         for (const std::string& name : names)
             res.Add(table->GetDouble(AI_ROW, name.c_str(), MISSING_AI_CONST));
     } catch (const _com_error&) {

@@ -199,31 +199,44 @@ TEST_F(UIComboBoxTest, SelectingShowsTheItemsTextWhenThereIsOneAndTellsNobody) {
     EXPECT_TRUE(pParent->vMessages.empty());
 }
 
-TEST_F(UIComboBoxTest, ClearingLetsTheChildrenGoButKeepsTheList) {
-    CTestBox* box = NewBox();
-    AddItems(box, {20, 20});
-    IUIElement* first = box->GetItem(0);
-    box->ClearItems();
-    EXPECT_EQ(box->GetItemCount(), 2);
-    EXPECT_EQ(box->GetItem(0), first);
-    EXPECT_EQ(box->GetChildByIndex(0), nullptr);
-    EXPECT_EQ(box->GetSelectedItem(), -1);
-    EXPECT_EQ(FaceText(box), L"");
+// Whether its items are children or only listed, a cleared box holds
+// nothing: none counted, returned or laid out, and the next item added is
+// the first again.
+TEST_F(UIComboBoxTest, ClearingEmptiesTheListAndTheNextItemIsTheFirstAgain) {
+    const struct {
+        const char* items;
+        bool children;
+    } CASES[] = {{"children", true}, {"listed only", false}};
+    for (const auto& each : CASES) {
+        SCOPED_TRACE(each.items);
+        CTestBox* box = NewBox();
+        AddItems(box, {20, 20});
+        IUIElement* first = box->GetItem(0);
+        if (!each.children) {
+            box->RemoveChild(first);
+            box->RemoveChild(box->GetItem(1));
+        }
+        box->ClearItems();
+        EXPECT_EQ(box->GetItemCount(), 0);
+        for (int index : {-1, 0, 1, 2})
+            EXPECT_EQ(box->GetItem(index), nullptr) << index;
+        EXPECT_EQ(box->GetChildByIndex(0), nullptr);
+        EXPECT_EQ(box->GetSelectedItem(), -1);
+        EXPECT_EQ(FaceText(box), L"");
 
-    IUIElement* added = NewItem(9, L"Omega");
-    box->AddItem(added);
-    EXPECT_EQ(box->GetItemCount(), 3);
-    EXPECT_EQ(box->GetItem(2), added) << "appended after the kept items";
-    EXPECT_EQ(box->GetChildByIndex(0), added);
-    EXPECT_EQ(box->GetChildByIndex(1), nullptr);
-    EXPECT_EQ(box->GetSelectedItem(), -1) << "the list was not empty";
-    EXPECT_EQ(FaceText(box), L"");
+        const float firstX = WindowPos(first).x;
+        box->nItemLeftSpace = 7;
+        box->Reposition(&SCREEN);
+        EXPECT_FLOAT_EQ(WindowPos(first).x, firstX) << "a cleared item is no longer laid out";
 
-    box->nItemLeftSpace = 7;
-    box->Reposition(&SCREEN);
-    EXPECT_FLOAT_EQ(WindowPos(first).x, 7) << "kept items are still laid out";
-    box->SelectItem(0);
-    EXPECT_EQ(FaceText(box), L"Alpha");
+        IUIElement* added = NewItem(9, L"Omega");
+        box->AddItem(added);
+        EXPECT_EQ(box->GetItemCount(), 1);
+        EXPECT_EQ(box->GetItem(0), added);
+        EXPECT_EQ(box->GetChildByIndex(0), added);
+        EXPECT_EQ(box->GetSelectedItem(), 0);
+        EXPECT_EQ(FaceText(box), L"Omega");
+    }
 }
 
 // Each item sits at the left space, a gap below the one before (the first a
@@ -427,8 +440,9 @@ TEST_F(UIComboBoxTest, ASavedItemThatIsNoWindowIsLeftOut) {
     EXPECT_EQ(ItemIDs(*loaded), (std::vector<int>{2}));
 }
 
-// A box keeps its items after ClearItems, so a window holding the box can
-// still be one of them; writing it would write the box inside itself without
+// An item need not be a child of its box (a screen file lists items that are
+// none, and a child may be removed), so a window holding the box can be one
+// of them; writing it would write the box inside itself without
 // end, and a saved game never hands it back.
 TEST_F(UIComboBoxTest, AnItemThatHoldsTheBoxIsLeftOutOfBothForms) {
     COwnerPtr<IUIContainer> dialog = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
@@ -440,7 +454,7 @@ TEST_F(UIComboBoxTest, AnItemThatHoldsTheBoxIsLeftOutOfBothForms) {
     dialog->AddChild(box);
     box->AddItem(NewItem(2, L"Kept"));
     box->AddItem(dialog);
-    box->ClearItems();
+    box->RemoveAllChildren();
     ASSERT_EQ(box->GetItemCount(), 2);
 
     const std::string written = WriteTree([&](IDataTree* tree) { dialog->SerializeTree(tree); });
@@ -500,7 +514,7 @@ TEST_F(UIComboBoxTest, ASavedTreeNestedThroughItemsDeeperThanTheLimitComesBackCu
             if (level > 0) {
                 IUIComboBox* above = chain[static_cast<size_t>(level) - 1];
                 above->AddItem(chain.back());
-                above->ClearItems();
+                above->RemoveChild(chain.back());
             }
         }
         const Bytes saved =
@@ -549,8 +563,10 @@ TEST_F(UIComboBoxTest, AnItemTheBoxLetsGoKeepsNoWayUpToIt) {
     };
     COwnerPtr<IUIComboBox> box = CreateCommonObject<IUIComboBox>(CLASS_ID_UI_COMBO_BOX);
     ASSERT_TRUE(box);
-    box->AddItem(CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG));
-    box->ClearItems();
+    COwnerPtr<IUIContainer> listed = CreateCommonObject<IUIContainer>(CLASS_ID_UI_DIALOG);
+    box->AddItem(listed);
+    box->RemoveChild(listed);
+    listed.Reset();
     const Bytes saved = SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(box); }, pFactory);
     for (const SCase& each : cases) {
         SCOPED_TRACE(each.way);
@@ -588,9 +604,9 @@ TEST_F(UIComboBoxTest, ASavedWindowHangsBelowOneWindowOnly) {
              dialog->AddChild(box);
              dialog->AddChild(other);
              box->AddItem(item);
-             box->ClearItems();
+             box->RemoveChild(item);
              other->AddItem(item);
-             other->ClearItems();
+             other->RemoveChild(item);
              return dialog;
          },
          "1[3[](4),2[]()]"},
@@ -598,7 +614,7 @@ TEST_F(UIComboBoxTest, ASavedWindowHangsBelowOneWindowOnly) {
          [](IUIContainer*, IUIComboBox* box, IUIComboBox*, IUIElement* item) {
              for (int i = 0; i < 3; ++i)
                  box->AddItem(item);
-             box->ClearItems();
+             box->RemoveChild(item);
              return box;
          },
          "2[](4)"},
@@ -612,7 +628,7 @@ TEST_F(UIComboBoxTest, ASavedWindowHangsBelowOneWindowOnly) {
         {"a box lists another window's child",
          [](IUIContainer* dialog, IUIComboBox* box, IUIComboBox*, IUIElement* item) {
              box->AddItem(item);
-             box->ClearItems();
+             box->RemoveChild(item);
              dialog->AddChild(box);
              dialog->AddChild(item);
              return dialog;
@@ -621,7 +637,7 @@ TEST_F(UIComboBoxTest, ASavedWindowHangsBelowOneWindowOnly) {
         {"a window takes a box's item as its child",
          [](IUIContainer* dialog, IUIComboBox* box, IUIComboBox*, IUIElement* item) {
              box->AddItem(item);
-             box->ClearItems();
+             box->RemoveChild(item);
              box->AddChild(dialog);
              dialog->AddChild(item);
              return box;

@@ -1,6 +1,5 @@
 // A container in a screen file and in a saved game, with its children.
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <chrono>
 #include <functional>
@@ -9,6 +8,7 @@
 
 #include "gfx/IGFXTexture.h"
 #include "tests/support/DebugOutputCapture.h"
+#include "tests/support/RunOnStack.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TestInChild.h"
 #include "tests/support/TreeTestSupport.h"
@@ -19,24 +19,6 @@
 #include "ui/window/WindowDepth.h"
 
 namespace {
-
-// Runs `work` on a thread of its own whose stack is `bytes` long, and waits
-// for it: a walk that takes stack for every level of a tree runs out of it
-// at a depth a test can afford to build.
-void RunOnStackOf(size_t bytes, const std::function<void()>& work) {
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
-    pthread_t thread;
-    const auto run = [](void* argument) -> void* {
-        (*static_cast<const std::function<void()>*>(argument))();
-        return nullptr;
-    };
-    const int started = pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work));
-    pthread_attr_destroy(&attributes);
-    ASSERT_EQ(started, 0);
-    ASSERT_EQ(pthread_join(thread, nullptr), 0);
-}
 
 class MultipleWindowFormsTest : public CWindowFixture {
 protected:
@@ -314,7 +296,7 @@ TEST_F(MultipleWindowFormsTest, ASavedTreeNestedFarPastTheLimitGoesWithoutAStack
              auto* box = dynamic_cast<IUIComboBox*>(above);
              ASSERT_NE(box, nullptr);
              box->AddItem(below);
-             box->ClearItems();
+             box->RemoveChild(below);
          }},
     };
     for (const SCase& each : cases) {

@@ -11,6 +11,8 @@
 #include "tests/game/database/RecordText.h"
 #include "tests/game/database/stats/PackedImage.h"
 #include "tests/game/database/units/CommandMasks.h"
+#include "tests/support/DebugOutputCapture.h"
+#include "tests/support/RunOnStack.h"
 
 namespace {
 
@@ -176,6 +178,50 @@ TEST(SquadRPGStatsTest, MembersDecideTheSquadCommands) {
     }
 }
 
+// A squad that counts how often its check value is computed.
+struct SCountedSquad : SSquadRPGStats {
+    int32_t CalcCheckSum() const override {
+        ++*pComputed;
+        return SSquadRPGStats::CalcCheckSum();
+    }
+    int* pComputed = nullptr;
+};
+
+// A squad folds in the values stored for its members and place soldiers
+// rather than computing them again, so every record's value is computed
+// once. Squads nested by hand show it: a shared one would otherwise be
+// computed once for every way down to it.
+TEST(SquadRPGStatsTest, EachSquadsValueIsComputedOnceHoweverSquadsNest) {
+    const struct {
+        const char* shape;
+        size_t members;
+        size_t places;
+        size_t squads;
+    } CASES[] = {
+        {"two members, each the squad before", 2, 0, 12},
+        {"two places, each the squad before", 0, 2, 12},
+        {"a chain of one member each", 1, 0, 200},
+    };
+    for (const auto& c : CASES) {
+        int computed = 0;
+        std::vector<SCountedSquad> squads(c.squads);
+        for (size_t i = 0; i < squads.size(); ++i) {
+            SCountedSquad& squad = squads[i];
+            squad.pComputed = &computed;
+            squad.Formations.resize(1);
+            if (i > 0) {
+                squad.memberRecords.assign(c.members, &squads[i - 1]);
+                squad.Formations[0].Order.resize(c.places);
+                for (SSquadRPGStats::SPlace& place : squad.Formations[0].Order)
+                    place.soldierRecord = &squads[i - 1];
+            }
+            // As the database does once it has read the squad.
+            squad.UpdateCheckSum();
+        }
+        EXPECT_EQ(computed, static_cast<int>(c.squads)) << c.shape;
+    }
+}
+
 class SquadDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -251,6 +297,61 @@ TEST_F(SquadDatabaseTest, TheDatabaseMakesSquadsWithTheirSoldiers) {
     EXPECT_EQ(squad->Formations.at(0).Order.at(0).soldierRecord, Rifleman());
     EXPECT_EQ(squad->ExposuresMask, MaskOf({6, 14}));
     EXPECT_EQ(squad->GetCheckSum(), squad->CalcCheckSum());
+}
+
+// Check values are compared between players: a squad of soldiers keeps the
+// value it always had.
+TEST_F(SquadDatabaseTest, ASquadOfSoldiersKeepsItsKnownValue) {
+    data.Write("units/squad/1.xml",
+               RecordXML("RPG", "",
+                         "<Type>" + Kind(1) + "</Type>" + Members(2) +
+                             Formations({"<Type>" + Kind(3) +
+                                         "</Type><Order><item Dir=\"90\"><Soldier>rifleman</Soldier>"
+                                         "<Pos x=\"1\" y=\"2\"/></item></Order>"})));
+    const SCommonRPGStats* squad = database->GetRPGStats(database->GetDesc("Squad"));
+    ASSERT_NE(squad, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(squad->GetCheckSum()), 0x632D5C04u);
+}
+
+// A squad is made of soldiers. A mod's squads that name squads, as members
+// or in their formations, find no record for them and say so: here every
+// squad reads one file that lists all of them, which would otherwise load
+// each squad a level deeper than the one before and fold in the whole tree
+// below each member. They come out at once, on a stack too small for a level
+// per squad.
+TEST_F(SquadDatabaseTest, SquadsNamedAsSoldiersAreLeftOut) {
+    constexpr int SQUADS = 300;
+    constexpr size_t STACK_BYTES = 256 * 1024;
+    std::vector<SDescText> descs;
+    std::string members = "<Members><item>rifleman</item>";
+    for (int i = 0; i < SQUADS; ++i) {
+        const std::string name = "S" + std::to_string(i);
+        descs.push_back({name, "units\\shared", "sprite", "squad"});
+        members += "<item>" + name + "</item>";
+    }
+    data.Write("modobjects.xml", ObjectsXML(descs));
+    data.Write(
+        "units/shared/1.xml",
+        RecordXML("RPG", "",
+                  members + "</Members>" +
+                      Formations({"<Order><item><Soldier>S" + std::to_string(SQUADS - 1) +
+                                  "</Soldier></item><item><Soldier>rifleman</Soldier></item></Order>"})));
+    ASSERT_TRUE(database->Load());
+    const CDebugOutputCapture output;
+    const SSquadRPGStats* first = nullptr;
+    RunOnStackOf(STACK_BYTES, [&] {
+        first = dynamic_cast<const SSquadRPGStats*>(database->GetRPGStats(database->GetDesc("S0")));
+    });
+    ASSERT_NE(first, nullptr);
+    std::vector<const SCommonRPGStats*> expected(SQUADS + 1, nullptr);
+    expected[0] = Rifleman();
+    EXPECT_EQ(first->memberRecords, expected);
+    const std::vector<SSquadRPGStats::SPlace>& places = first->Formations.at(0).Order;
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0].soldierRecord, nullptr);
+    EXPECT_EQ(places[1].soldierRecord, Rifleman());
+    EXPECT_EQ(first->GetCheckSum(), first->CalcCheckSum());
+    EXPECT_EQ(output.Text(), "Squad \"S0\": 301 of its soldiers are squads and are left out\n");
 }
 
 // Descriptions are outside data: a squad naming itself among its members

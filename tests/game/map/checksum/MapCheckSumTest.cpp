@@ -12,6 +12,7 @@
 #include "game/map/terrainsets/TilesetDesc.h"
 #include "platform/crt/Float.h"
 #include "tests/game/map/checksum/CheckSumTestSupport.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/RecordTrees.h"
 
 namespace {
@@ -364,6 +365,56 @@ TEST_F(MapCheckSumTest, AMissingScriptOrConstsFileSumsNothing) {
     }
     std::filesystem::remove(data.Folder().Path() / "consts.xml");
     EXPECT_EQ(Part(map, &CMapCheckSum::CheckSumAIConsts), none);
+}
+
+// Every constant of the row counts, however long the list of their names:
+// one that differs after 64 KB of names, or after a name longer than that,
+// changes the resource sum.
+TEST_F(MapCheckSumTest, EveryAIConstantCountsHoweverLongTheListOfNames) {
+    const struct {
+        const char* names;
+        int count;  // before the last
+        size_t length;
+    } CASES[] = {
+        {"a few short names", 3, 8},
+        {"short names past 64 KB", 7000, 10},
+        {"a name longer than 64 KB", 1, 70000},
+    };
+    for (const auto& c : CASES) {
+        std::string row;
+        CBytes image;
+        for (int i = 0; i < c.count; ++i) {
+            std::string name = "E" + std::to_string(i);
+            name.resize(c.length, 'x');
+            row += name + "=\"0.5\" ";
+            image << 0.5;
+        }
+        SSums sums[2];
+        for (int last : {1, 2}) {
+            data.Write("consts.xml", ConstsFile(row + "Last=\"" + std::to_string(last) + "\""));
+            sums[last - 1] = Part(map, &CMapCheckSum::CheckSumAIConsts);
+        }
+        EXPECT_EQ(sums[0], (SSums{(image << 1.0).Crc(), 0})) << c.names;
+        EXPECT_NE(sums[0], sums[1]) << c.names;
+    }
+}
+
+// Elements nested under repeated names list their names again for each
+// repetition, so a small file can claim a list of any length: past what is
+// summed, the row's constants are left out, and the reason is said.
+TEST_F(MapCheckSumTest, AnAIRowListingMoreNamesThanAreSummedIsLeftOut) {
+    constexpr int LEVELS = 24;  // 2^24 names of about 100 bytes
+    std::string nested = "<leaf/>";
+    for (int level = LEVELS - 1; level >= 0; --level) {
+        const std::string name = "n" + std::to_string(level);
+        nested = "<" + name + ">" + nested + "</" + name + "><" + name + "/>";
+    }
+    data.Write("consts.xml", "<?xml version=\"1.0\"?><base><AI Speed=\"2.5\">" + nested + "</AI></base>");
+    const CDebugOutputCapture output;
+    EXPECT_EQ(Part(map, &CMapCheckSum::CheckSumAIConsts), (SSums{0, 0}));
+    EXPECT_NE(output.Text().find("\"AI\" row of consts.xml lists more names than are summed"),
+              std::string::npos)
+        << output.Text();
 }
 
 TEST_F(MapCheckSumTest, TheChecksumsAreTakenUnderTheAgreedFloatSetting) {
