@@ -16,6 +16,16 @@ bool SameKey(const std::string& guess, const std::string& key) {
     return difference == 0;
 }
 
+// What a message takes on the wire, without writing it.
+size_t WireBytes(const SLobbyMessage& message) {
+    constexpr size_t HEADER = 6;
+    constexpr size_t FIELD_LENGTH = 2;
+    size_t bytes = HEADER;
+    for (const std::string& field : message.fields)
+        bytes += FIELD_LENGTH + field.size();
+    return bytes;
+}
+
 }  // namespace
 
 CLobbyRooms::CLobbyRooms(std::string titleKey, Sender send, Lister list)
@@ -79,6 +89,9 @@ CLobbyRooms::ETaken CLobbyRooms::TakeTitle(std::map<int, bool>::iterator titled,
 bool CLobbyRooms::TakeLoggedIn(int connection, SPlayer& player, const SLobbyMessage& message) {
     if (message.type == LOBBY_JOIN)
         return !player.inRoom && Join(connection, player);
+    // What the others are sent for it is about the size of the message.
+    if (!player.allowance.Spend(WireBytes(message) + player.nick.size(), CSendAllowance::Clock::now()))
+        return false;
     switch (message.type) {
         case LOBBY_SAY_ROOM:
             if (player.inRoom)

@@ -20,6 +20,7 @@
 
 #include "base/FailureBackOff.h"
 #include "platform/gamespy/LobbyProtocol.h"
+#include "tools/lobby-server/SendAllowance.h"
 
 class CLobbyRooms {
 public:
@@ -78,6 +79,7 @@ private:
             uint8_t end = 0;
         };
         std::deque<SListing> listings;
+        CSendAllowance allowance;
     };
 
     ETaken TakeTitle(std::map<int, bool>::iterator titled, const SLobbyMessage& message);

@@ -1,6 +1,7 @@
 // A real lobby_server serving a full room: members whose records fill more
-// than may wait for one connection. What a member is sent goes at the pace
-// it reads.
+// than may wait for one connection, and a member who floods the room. What a
+// member is sent goes at the pace it reads; a flooding sender is stopped,
+// and the members who read stay.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,10 @@ const std::string ROOM_KEY = "fR3w9p";
 // Values of the longest that fit a message with all of a player's keys.
 constexpr size_t KEY_VALUE_BYTES = 1000;
 constexpr size_t FULL_ROOM = 17;
+// A burst far past what a person types, of lines near the longest.
+constexpr size_t BURST_LINES = 1000;
+constexpr size_t BURST_LINE_BYTES = 1000;
+constexpr size_t BURST_READERS = 5;
 
 // One member of the title room on a link of its own, with what it read.
 struct SMember {
@@ -179,6 +184,30 @@ TEST_F(LobbyServerFullRoomTest, FullKeysAreListedToNewcomersAndReturningMembers)
 
     EXPECT_EQ(Closed(), 0u);
     EXPECT_TRUE(LineReachesAll(*newcomer, "all here"));
+}
+
+// One member's burst of long room lines ends that member; every other
+// member stays, reads, and was not handed the whole burst.
+TEST_F(LobbyServerFullRoomTest, ABurstOfRoomLinesStopsItsSenderAlone) {
+    for (size_t i = 0; i <= BURST_READERS; ++i)
+        ASSERT_NE(Enter("room" + std::to_string(i)), nullptr) << i;
+    SMember& sender = *vMembers.front();
+    const std::string line(BURST_LINE_BYTES, 'x');
+    for (size_t i = 0; i < BURST_LINES; ++i)
+        sender.link->Send({LOBBY_SAY_ROOM, 0, {std::to_string(i) + line}});
+    // The others read at their own pace, slower than a flood comes: here
+    // only once the sender has been ended or has seen its whole burst back.
+    const std::string last = std::to_string(BURST_LINES - 1) + line;
+    ASSERT_TRUE(ThinkUntil({}, [&] {
+        Read(sender);
+        return sender.closed || (!sender.lines.empty() && sender.lines.back() == last);
+    }));
+    EXPECT_TRUE(sender.closed);
+    EXPECT_EQ(Closed(), 1u);
+    for (size_t i = 1; i < vMembers.size(); ++i)
+        EXPECT_LT(vMembers[i]->lines.size(), BURST_LINES) << vMembers[i]->nick;
+    EXPECT_TRUE(LineReachesAll(*vMembers[1], "still here"));
+    EXPECT_EQ(Closed(), 1u);
 }
 
 }  // namespace
