@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
         {CONTROL_EXPECT, 0, 0, 0x0123456789ABCDEFull},
         {CONTROL_HELLO, 0, 0, 42},
         {CONTROL_WELCOME, 0, 0, 0},
+        {CONTROL_GONE, 0, 0, 42},
     };
     for (const SControlMessage& message : messages)
         WriteSeed(folder, "control" + std::to_string(message.kind) + ".bin", EncodeControl(message));

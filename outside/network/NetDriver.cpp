@@ -152,6 +152,7 @@ void CNetDriver::Shutdown() {
     }
     oLinks.Clear();
     mExpected.clear();
+    mIntroductions.clear();
     vHeldPackets.clear();
     pHostLink = nullptr;
     bServing = false;
@@ -239,6 +240,7 @@ void CNetDriver::Disconnect(int peer) {
     // Its disconnection event is then no one's and passes unheard. What was
     // sent to it before still goes first.
     oLinks.Forget(link);
+    ForgetIntroductions(link);
     enet_peer_disconnect_later(link, 0);
     pHost->Flush();
 }
@@ -341,8 +343,10 @@ void CNetDriver::AcceptMember(ENetPeer* peer) {
     const std::vector<ENetPeer*> members = oLinks.Announced();
     oLinks.Add(peer, LINK_MEMBER);
     std::vector<uint64_t> tokens;
-    for (size_t i = 0; i < members.size(); ++i) {
+    const auto now = std::chrono::steady_clock::now();
+    for (ENetPeer* member : members) {
         tokens.push_back(FreshToken());
+        mIntroductions[tokens.back()] = {peer, member, now};
         SendControl(peer, {CONTROL_EXPECT, 0, 0, tokens.back()});
     }
     // Welcomed after its expectations, the newcomer holds its game's first
@@ -372,6 +376,7 @@ void CNetDriver::OnDisconnected(ENetPeer* peer, uint32_t data) {
         return;
     const SPeerLink link = *found;
     oLinks.Forget(peer);
+    ForgetIntroductions(peer);
     if (peer == pHostLink) {
         pHostLink = nullptr;
         if (link.id == 0) {
@@ -443,6 +448,9 @@ void CNetDriver::OnControl(ENetPeer* peer, SPeerLink* link, const uint8_t* data,
             nError = NET_ERROR_NONE;
         }
         Announce(peer);
+    } else if (message.kind == CONTROL_GONE && link->role == LINK_HOST) {
+        // What we said meanwhile goes once no other member is awaited.
+        mExpected.erase(message.token);
     } else if (message.kind == CONTROL_EXPECT && link->role == LINK_HOST) {
         if (ENetPeer* waiting = IncomingWithToken(message.token))
             Welcome(waiting);
@@ -504,6 +512,8 @@ void CNetDriver::DropStaleIntroductions() {
     const auto now = std::chrono::steady_clock::now();
     const std::chrono::milliseconds timeout(oSettings.timeoutMs);
     std::erase_if(mExpected, [&](const auto& expected) { return now - expected.second > timeout; });
+    std::erase_if(mIntroductions,
+                  [&](const auto& introduction) { return now - introduction.second.since > timeout; });
     for (ENetPeer* peer : oLinks.All()) {
         const SPeerLink* link = oLinks.Find(peer);
         if (link->id != 0 || now - link->since <= timeout)
@@ -511,6 +521,23 @@ void CNetDriver::DropStaleIntroductions() {
         // The host or the newcomer connected but never welcomed us.
         DropUnwelcomed(peer, link->address);
     }
+}
+
+void CNetDriver::ForgetIntroductions(ENetPeer* gone) {
+    bool told = false;
+    for (auto introduction = mIntroductions.begin(); introduction != mIntroductions.end();) {
+        const SIntroduction& pair = introduction->second;
+        if (pair.member == gone && pair.newcomer != gone) {
+            SendControl(pair.newcomer, {CONTROL_GONE, 0, 0, introduction->first});
+            told = true;
+        }
+        if (pair.member == gone || pair.newcomer == gone)
+            introduction = mIntroductions.erase(introduction);
+        else
+            ++introduction;
+    }
+    if (told)
+        pHost->Flush();
 }
 
 void CNetDriver::DropUnwelcomed(ENetPeer* peer, const std::string& address) {

@@ -131,6 +131,9 @@ private:
     // Tokens, and connections not welcomed or greeted, older than the
     // time-out.
     void DropStaleIntroductions();
+    // The host has lost `gone`: a newcomer still to be greeted by it is told
+    // not to wait for it.
+    void ForgetIntroductions(ENetPeer* gone);
     void Expect(uint64_t token);
     // Connections not heard for longer than the time-out.
     void LoseSilentPeers();
@@ -177,6 +180,14 @@ private:
     // The tokens of introduced members not yet come, each taken once, with
     // when the host told of them.
     std::map<uint64_t, std::chrono::steady_clock::time_point> mExpected;
+    // The host's introductions by token, while their member may yet go
+    // before it greets the newcomer.
+    struct SIntroduction {
+        ENetPeer* newcomer;
+        ENetPeer* member;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::map<uint64_t, SIntroduction> mIntroductions;
     // A game packet sent while members were expected: its event kind, and
     // the peer's id for a packet to one peer.
     struct SHeldPacket {

@@ -16,10 +16,20 @@ bool SameKey(const std::string& guess, const std::string& key) {
     return difference == 0;
 }
 
+// What a message takes on the wire, without writing it.
+size_t WireBytes(const SLobbyMessage& message) {
+    constexpr size_t HEADER = 6;
+    constexpr size_t FIELD_LENGTH = 2;
+    size_t bytes = HEADER;
+    for (const std::string& field : message.fields)
+        bytes += FIELD_LENGTH + field.size();
+    return bytes;
+}
+
 }  // namespace
 
-CLobbyRooms::CLobbyRooms(std::string titleKey, Sender send)
-    : sTitleKey(std::move(titleKey)), pSend(std::move(send)) {}
+CLobbyRooms::CLobbyRooms(std::string titleKey, Sender send, Lister list)
+    : sTitleKey(std::move(titleKey)), pSend(std::move(send)), pList(std::move(list)) {}
 
 void CLobbyRooms::Connect(int connection, std::string host, uint32_t port) {
     mTitled[connection] = false;
@@ -77,12 +87,12 @@ CLobbyRooms::ETaken CLobbyRooms::TakeTitle(std::map<int, bool>::iterator titled,
 }
 
 bool CLobbyRooms::TakeLoggedIn(int connection, SPlayer& player, const SLobbyMessage& message) {
+    if (message.type == LOBBY_JOIN)
+        return !player.inRoom && Join(connection, player);
+    // What the others are sent for it is about the size of the message.
+    if (!player.allowance.Spend(WireBytes(message) + player.nick.size(), CSendAllowance::Clock::now()))
+        return false;
     switch (message.type) {
-        case LOBBY_JOIN:
-            if (player.inRoom)
-                return false;
-            Join(connection, player);
-            return true;
         case LOBBY_SAY_ROOM:
             if (player.inRoom)
                 SendToRoom(player.title, {LOBBY_ROOM_TEXT, message.number, {player.nick, message.fields[0]}});
@@ -96,23 +106,20 @@ bool CLobbyRooms::TakeLoggedIn(int connection, SPlayer& player, const SLobbyMess
         case LOBBY_SET_FLAGS: {
             const bool backInChatRoom = (message.number & ~player.flags & LOBBY_FLAG_CHAT_ROOM) != 0;
             if (player.flags != message.number && player.inRoom)
-                SendToRoom(player.title, {LOBBY_FLAGS_CHANGED, message.number, {player.nick}});
+                SendToRoom(player.title, {LOBBY_FLAGS_CHANGED, message.number, {player.nick}}, -1,
+                           connection);
             player.flags = message.number;
             // What the player's chat room showed went stale while it was away.
-            if (backInChatRoom && player.inRoom) {
-                SendRoomList(connection, player);
-                pSend(connection, {LOBBY_PLAYER_LIST, 0, {}});
-            }
-            return true;
+            return !backInChatRoom || !player.inRoom || StartList(connection, player, LOBBY_PLAYER_LIST);
         }
         case LOBBY_SET_KEYS:
-            return TakeKeys(player, message);
+            return TakeKeys(connection, player, message);
         default:
             return false;
     }
 }
 
-bool CLobbyRooms::TakeKeys(SPlayer& player, const SLobbyMessage& message) {
+bool CLobbyRooms::TakeKeys(int connection, SPlayer& player, const SLobbyMessage& message) {
     for (size_t i = 0; i + 1 < message.fields.size(); i += 2) {
         if (player.keys.size() >= LOBBY_MAX_KEYS_PER_PLAYER && !player.keys.count(message.fields[i]))
             return false;
@@ -121,7 +128,7 @@ bool CLobbyRooms::TakeKeys(SPlayer& player, const SLobbyMessage& message) {
     if (player.inRoom) {
         SLobbyMessage changed{LOBBY_KEYS_CHANGED, 0, message.fields};
         changed.fields.insert(changed.fields.begin(), player.nick);
-        SendToRoom(player.title, changed);
+        SendToRoom(player.title, changed, -1, connection);
     }
     return true;
 }
@@ -155,24 +162,56 @@ void CLobbyRooms::TakeGame(int connection, SPlayer& player, const SLobbyMessage&
     }
 }
 
-void CLobbyRooms::Join(int connection, SPlayer& player) {
+bool CLobbyRooms::Join(int connection, SPlayer& player) {
     player.inRoom = true;
-    SendRoomList(connection, player);
-    pSend(connection, {LOBBY_JOINED, 0, {}});
-    SendToRoom(player.title, PlayerMessage(LOBBY_PLAYER_JOINED, player), connection);
+    if (!StartList(connection, player, LOBBY_JOINED)) {
+        player.inRoom = false;
+        return false;
+    }
+    SendToRoom(player.title, PlayerMessage(LOBBY_PLAYER_JOINED, player), connection, connection);
+    return true;
 }
 
-void CLobbyRooms::SendRoomList(int connection, const SPlayer& player) {
-    for (const auto& [other, member] : mPlayers)
-        if (member.inRoom && member.title == player.title)
-            pSend(connection, PlayerMessage(LOBBY_ROOM_PLAYER, member));
+bool CLobbyRooms::StartList(int connection, SPlayer& player, uint8_t end) {
+    if (player.listings.size() >= MAX_WAITING_LISTS)
+        return false;
+    player.listings.push_back({0, end});
+    if (pList) {
+        pList(connection);
+        return true;
+    }
+    SLobbyMessage message;
+    while (NextListed(connection, &message) != LISTED_NONE)
+        pSend(connection, message);
+    return true;
+}
+
+CLobbyRooms::EListed CLobbyRooms::NextListed(int connection, SLobbyMessage* message) {
+    const auto found = mPlayers.find(connection);
+    if (found == mPlayers.end() || found->second.listings.empty())
+        return LISTED_NONE;
+    SPlayer& player = found->second;
+    SPlayer::SListing& listing = player.listings.front();
+    // A player who left the room meanwhile is told the list has ended, as
+    // the kit waits for that end.
+    for (auto member = mPlayers.lower_bound(listing.next); player.inRoom && member != mPlayers.end();
+         ++member) {
+        if (member->second.inRoom && member->second.title == player.title) {
+            *message = PlayerMessage(LOBBY_ROOM_PLAYER, member->second);
+            listing.next = member->first + 1;
+            return LISTED_RECORD;
+        }
+    }
+    *message = {listing.end, 0, {}};
+    player.listings.pop_front();
+    return LISTED_END;
 }
 
 void CLobbyRooms::LeaveRoom(int connection, SPlayer& player) {
     if (!player.inRoom)
         return;
     player.inRoom = false;
-    SendToRoom(player.title, {LOBBY_PLAYER_LEFT, 0, {player.nick}}, connection);
+    SendToRoom(player.title, {LOBBY_PLAYER_LEFT, 0, {player.nick}}, connection, connection);
 }
 
 void CLobbyRooms::Disconnect(int connection) {
@@ -201,7 +240,7 @@ bool CLobbyRooms::Rename(const std::string& oldNick, const std::string& newNick)
     player.nick = newNick;
     const SLobbyMessage changed{LOBBY_NICK_CHANGED, 0, {oldNick, newNick}};
     if (player.inRoom)
-        SendToRoom(player.title, changed);
+        SendToRoom(player.title, changed, -1, connection);
     else
         pSend(connection, changed);
     return true;
@@ -214,10 +253,16 @@ int CLobbyRooms::FindNick(const std::string& nick) const {
     return -1;
 }
 
-void CLobbyRooms::SendToRoom(const std::string& title, const SLobbyMessage& message, int except) {
-    for (const auto& [connection, player] : mPlayers)
-        if (connection != except && player.inRoom && player.title == title)
+void CLobbyRooms::SendToRoom(const std::string& title, const SLobbyMessage& message, int except, int about) {
+    for (const auto& [connection, player] : mPlayers) {
+        if (connection == except || !player.inRoom || player.title != title)
+            continue;
+        // The player's own changes it always hears: its nick is its own.
+        const bool listedLater = about >= 0 && about != connection && !player.listings.empty() &&
+                                 about >= player.listings.back().next;
+        if (!listedLater)
             pSend(connection, message);
+    }
 }
 
 SLobbyMessage CLobbyRooms::PlayerMessage(uint8_t type, const SPlayer& player) {

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
 #include <sstream>
@@ -36,9 +37,14 @@ constexpr auto GOODBYE_LIMIT = std::chrono::milliseconds(500);
 // A kit sends its title as soon as it has connected: a connection without
 // one after this holds a peer from the players for nothing.
 constexpr auto TITLE_LIMIT = std::chrono::seconds(5);
-// What may wait for one connection, sent but not yet acknowledged: a kit
-// that does not take what it asked for is ended before it grows the server.
-constexpr size_t MAX_QUEUED_BYTES = 256 * 1024;
+// What is handed to ENet for one connection and not yet acknowledged; the
+// rest waits here, so that a connection is sent what it asked for at the
+// pace it reads it, and a room list is made only as it goes out.
+constexpr size_t SEND_WINDOW_BYTES = 64 * 1024;
+// What may wait for one connection, held by ENet or here: room enough for
+// some thirty members changing all their keys at once. A kit that does not
+// take what it asked for is ended before it grows the server.
+constexpr size_t MAX_QUEUED_BYTES = 1024 * 1024;
 
 volatile sig_atomic_t gStopRequested = 0;
 
@@ -81,15 +87,21 @@ class CServer {
 public:
     CServer(ENetHost* host, const std::string& key)
         : pHost(host),
-          oRooms(key, [this](int connection, const SLobbyMessage& message) { Send(connection, message); }) {}
+          oRooms(
+              key, [this](int connection, const SLobbyMessage& message) { Send(connection, message); },
+              [this](int connection) { List(connection); }) {}
 
     void Service(enet_uint32 waitMs) {
         ENetEvent event;
         for (int taken = 0; enet_host_service(pHost, &event, taken == 0 ? waitMs : 0) > 0; ++taken) {
             Take(event);
             EndOverflowing();
+            HandOver();
         }
         EndUntitled();
+        // What was acknowledged during the last look lets more go now.
+        HandOver();
+        enet_host_flush(pHost);
     }
 
     std::string Obey(const std::string& line) {
@@ -121,7 +133,7 @@ private:
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             const int given = ++nLastConnection;
             event.peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(given));
-            mPeers[given] = {event.peer, new SQueued, std::chrono::steady_clock::now()};
+            mPeers[given] = {event.peer, new SQueued, std::chrono::steady_clock::now(), {}, 0};
             char host[64] = "";
             enet_address_get_host_ip(&event.peer->address, host, sizeof host);
             oRooms.Connect(given, host, event.peer->address.port);
@@ -165,15 +177,20 @@ private:
     }
 
     // A connection that broke the protocol goes at once; the others after
-    // what was sent to them.
+    // the messages sent to them, waiting ones included (a room list on its
+    // way is of no use to a connection that ends).
     void End(int connection, bool broken) {
-        ENetPeer* peer = mPeers[connection].peer;
+        SLink& link = mPeers[connection];
         oRooms.Disconnect(connection);
-        peer->data = nullptr;
-        if (broken)
-            enet_peer_disconnect_now(peer, 0);
-        else
-            enet_peer_disconnect_later(peer, 0);
+        link.peer->data = nullptr;
+        if (broken) {
+            enet_peer_disconnect_now(link.peer, 0);
+        } else {
+            for (const SWaiting& waiting : link.waiting)
+                if (!waiting.list)
+                    Transmit(link, waiting.bytes);
+            enet_peer_disconnect_later(link.peer, 0);
+        }
         Forget(connection);
     }
 
@@ -188,32 +205,73 @@ private:
         mPeers.erase(found);
     }
 
-    void Send(int connection, const SLobbyMessage& message) {
-        const auto found = mPeers.find(connection);
-        if (found == mPeers.end() || mOverflowing.count(connection))
-            return;
-        const std::vector<uint8_t> bytes = WriteLobbyMessage(message);
-        SQueued* queued = found->second.queued;
-        if (queued->bytes + bytes.size() > MAX_QUEUED_BYTES) {
-            mOverflowing.insert(connection);
-            return;
-        }
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        if (!packet)
-            return;
-        packet->userData = queued;
-        packet->freeCallback = ReleaseQueued;
-        queued->bytes += bytes.size();
-        ++queued->packets;
-        if (enet_peer_send(found->second.peer, 0, packet) != 0)
-            enet_packet_destroy(packet);
-    }
+    // A message or a room list waiting for its turn to go to a connection.
+    struct SWaiting {
+        std::vector<uint8_t> bytes;
+        bool list = false;
+    };
 
     struct SLink {
         ENetPeer* peer = nullptr;
         SQueued* queued = nullptr;
         std::chrono::steady_clock::time_point since;
+        std::deque<SWaiting> waiting;
+        size_t waitingBytes = 0;
     };
+
+    void Send(int connection, const SLobbyMessage& message) {
+        const auto found = mPeers.find(connection);
+        if (found == mPeers.end() || mOverflowing.count(connection))
+            return;
+        SLink& link = found->second;
+        std::vector<uint8_t> bytes = WriteLobbyMessage(message);
+        if (link.queued->bytes + link.waitingBytes + bytes.size() > MAX_QUEUED_BYTES) {
+            mOverflowing.insert(connection);
+            return;
+        }
+        link.waitingBytes += bytes.size();
+        link.waiting.push_back({std::move(bytes), false});
+    }
+
+    void List(int connection) {
+        const auto found = mPeers.find(connection);
+        if (found != mPeers.end() && !mOverflowing.count(connection))
+            found->second.waiting.push_back({{}, true});
+    }
+
+    // To ENet, what each connection has room for: waiting messages in turn,
+    // a room list's records as they are made.
+    void HandOver() {
+        for (auto& [connection, link] : mPeers) {
+            while (!link.waiting.empty() && link.queued->bytes < SEND_WINDOW_BYTES) {
+                SWaiting& next = link.waiting.front();
+                if (!next.list) {
+                    link.waitingBytes -= next.bytes.size();
+                    Transmit(link, next.bytes);
+                    link.waiting.pop_front();
+                    continue;
+                }
+                SLobbyMessage message;
+                const CLobbyRooms::EListed listed = oRooms.NextListed(connection, &message);
+                if (listed != CLobbyRooms::LISTED_RECORD)
+                    link.waiting.pop_front();
+                if (listed != CLobbyRooms::LISTED_NONE)
+                    Transmit(link, WriteLobbyMessage(message));
+            }
+        }
+    }
+
+    static void Transmit(SLink& link, const std::vector<uint8_t>& bytes) {
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        if (!packet)
+            return;
+        packet->userData = link.queued;
+        packet->freeCallback = ReleaseQueued;
+        link.queued->bytes += bytes.size();
+        ++link.queued->packets;
+        if (enet_peer_send(link.peer, 0, packet) != 0)
+            enet_packet_destroy(packet);
+    }
 
     ENetHost* pHost;
     CLobbyRooms oRooms;

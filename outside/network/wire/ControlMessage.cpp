@@ -13,6 +13,7 @@ size_t FormSize(uint8_t kind) {
             return 1 + 4 + 2 + 8;
         case CONTROL_EXPECT:
         case CONTROL_HELLO:
+        case CONTROL_GONE:
             return 1 + 8;
         case CONTROL_WELCOME:
             return 1;

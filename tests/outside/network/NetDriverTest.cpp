@@ -176,34 +176,65 @@ void EveryoneHearsABroadcastAndOnlyThePeerASend(CNetRun& run) {
     EXPECT_FALSE(game.pHost->Send(999, MemoryStream("abc")));
 }
 
+// A host, a member of its game, and a newcomer that the host has welcomed
+// and introduced to the member: the member, left alone meanwhile, has not
+// yet taken the introduction.
+struct SIntroduced {
+    INetDriver* pHost = nullptr;
+    INetDriver* pMember = nullptr;
+    INetDriver* pNewcomer = nullptr;
+
+    void Make(CNetRun& run) {
+        pHost = run.MakeHost();
+        pMember = run.MakeClient();
+        SGame::ExpectConnections(run.Collect(pMember, 1), 1);
+        SGame::ExpectConnections(run.Collect(pHost, 1), 1);
+        pNewcomer = run.MakeClient();
+        SGame::ExpectConnections(Collect(HostAndNewcomer(), pHost, 1), 1);
+        ASSERT_FALSE(Collect(HostAndNewcomer(), pNewcomer, 1).empty());
+    }
+    std::vector<INetDriver*> HostAndNewcomer() const { return {pHost, pNewcomer}; }
+};
+
 // A newcomer's packets wait until the members it was told of have connected
 // to it: a member hears what it says before the host can answer it.
 void ANewcomerSpeaksOnceTheMembersAreConnectedToIt(CNetRun& run) {
-    INetDriver* host = run.MakeHost();
-    INetDriver* member = run.MakeClient();
-    SGame::ExpectConnections(run.Collect(member, 1), 1);
-    SGame::ExpectConnections(run.Collect(host, 1), 1);
-    INetDriver* newcomer = run.MakeClient();
-    // The member is left alone meanwhile, so it has not yet connected to the
-    // newcomer.
-    const std::vector<INetDriver*> hostAndNewcomer = {host, newcomer};
-    SGame::ExpectConnections(Collect(hostAndNewcomer, host, 1), 1);
-    ASSERT_FALSE(Collect(hostAndNewcomer, newcomer, 1).empty());
-    newcomer->Broadcast(MemoryStream("hello"));
+    SIntroduced game;
+    ASSERT_NO_FATAL_FAILURE(game.Make(run));
+    game.pNewcomer->Broadcast(MemoryStream("hello"));
     // The double links everyone at once.
     if (run.IsReal()) {
-        PumpFor(hostAndNewcomer, NET_QUIET_PERIOD);
-        EXPECT_TRUE(Drain(host).empty());
+        PumpFor(game.HostAndNewcomer(), NET_QUIET_PERIOD);
+        EXPECT_TRUE(Drain(game.pHost).empty());
     }
-    const std::vector<SEventSeen> memberHeard = run.Collect(member, 2);
+    const std::vector<SEventSeen> memberHeard = run.Collect(game.pMember, 2);
     ASSERT_EQ(memberHeard.size(), 2u);
     EXPECT_EQ(memberHeard[0].kind, NET_EVENT_CONNECTED);
     EXPECT_EQ(memberHeard[1].kind, NET_EVENT_BROADCAST_PACKET);
     EXPECT_EQ(memberHeard[1].peer, memberHeard[0].peer);
     EXPECT_EQ(memberHeard[1].packet, "hello");
-    const std::vector<SEventSeen> hostHeard = run.Collect(host, 1);
+    const std::vector<SEventSeen> hostHeard = run.Collect(game.pHost, 1);
     ASSERT_EQ(hostHeard.size(), 1u);
     EXPECT_EQ(hostHeard[0].packet, "hello");
+}
+
+// A member that leaves while the host introduces a newcomer to it never
+// connects to the newcomer: once the host has seen it go, the newcomer
+// waits for it no longer and speaks.
+void ANewcomerDoesNotWaitForAMemberThatLeft(CNetRun& run) {
+    // Far past the test's waits: only the host's word ends the newcomer's.
+    CScopedEnvironment environment;
+    environment.Set("OSTENVAL_NET_TIMEOUT", "600000");
+    SIntroduced game;
+    ASSERT_NO_FATAL_FAILURE(game.Make(run));
+    // Gone before it took the host's introduction.
+    game.pMember->Shutdown();
+    game.pNewcomer->Broadcast(MemoryStream("hello"));
+    const std::vector<SEventSeen> hostHeard = Collect(game.HostAndNewcomer(), game.pHost, 2);
+    ASSERT_EQ(hostHeard.size(), 2u);
+    EXPECT_EQ(hostHeard[0].kind, NET_EVENT_DISCONNECTED);
+    EXPECT_EQ(hostHeard[1].kind, NET_EVENT_BROADCAST_PACKET);
+    EXPECT_EQ(hostHeard[1].packet, "hello");
 }
 
 void PacketsArriveInTheOrderSent(CNetRun& run) {
@@ -396,6 +427,7 @@ struct SCase {
 const SCase CASES[] = {
     {"EveryoneHearsABroadcastAndOnlyThePeerASend", EveryoneHearsABroadcastAndOnlyThePeerASend, true},
     {"ANewcomerSpeaksOnceTheMembersAreConnectedToIt", ANewcomerSpeaksOnceTheMembersAreConnectedToIt, true},
+    {"ANewcomerDoesNotWaitForAMemberThatLeft", ANewcomerDoesNotWaitForAMemberThatLeft, true},
     {"PacketsArriveInTheOrderSent", PacketsArriveInTheOrderSent, true},
     {"RoutedCodesArriveOnTheirOwnQueue", RoutedCodesArriveOnTheirOwnQueue, true},
     {"AConnectionToNoHostOrAnotherVersionFails", AConnectionToNoHostOrAnotherVersionFails, true},

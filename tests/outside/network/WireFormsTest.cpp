@@ -342,6 +342,7 @@ TEST(WireFormsTest, EachControlKindCarriesItsOwnFields) {
         {{CONTROL_HELLO, 0, 0, token}, join({{3}, tokenBytes}), {CONTROL_HELLO, 0, 0, token}},
         {{CONTROL_HELLO, 0, 0, 0}, join({{3}, Bytes(8, 0)}), {CONTROL_HELLO, 0, 0, 0}},
         {{CONTROL_WELCOME, address, 50123, token}, {4}, {CONTROL_WELCOME, 0, 0, 0}},
+        {{CONTROL_GONE, address, 50123, token}, join({{5}, tokenBytes}), {CONTROL_GONE, 0, 0, token}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.message.kind));
@@ -354,7 +355,7 @@ TEST(WireFormsTest, EachControlKindCarriesItsOwnFields) {
         EXPECT_EQ(decoded.port, c.decoded.port);
         EXPECT_EQ(decoded.token, c.decoded.token);
     }
-    EXPECT_TRUE(EncodeControl({static_cast<EControlKind>(5), address, 1, token}).empty());
+    EXPECT_TRUE(EncodeControl({static_cast<EControlKind>(6), address, 1, token}).empty());
 }
 
 TEST(WireFormsTest, MalformedControlMessagesAreRefused) {
@@ -372,7 +373,7 @@ TEST(WireFormsTest, MalformedControlMessagesAreRefused) {
     const SCase cases[] = {
         {"nothing", {}},
         {"kind 0", resized({0}, 9)},
-        {"kind 5", resized({5}, 9)},
+        {"kind 6", resized({6}, 9)},
         {"kind 255", resized({0xFF}, 15)},
         {"an introduction a byte short", resized(introduce, introduce.size() - 1)},
         {"an introduction a byte long", resized(introduce, introduce.size() + 1)},

@@ -1,0 +1,212 @@
+#include "tools/lobby-server/LobbyRooms.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const std::string ROOMS_KEY = "k3y";
+const std::string ROOMS_TITLE = "ostenval";
+
+// What a kit makes of the messages it reads: the room list on its way, the
+// room, and each message about a player it does not know, or a join of one
+// it knows already.
+struct SView {
+    std::map<std::string, std::map<std::string, std::string>> incoming;
+    std::map<std::string, std::map<std::string, std::string>> room;
+    std::vector<std::string> stray;
+
+    static std::map<std::string, std::string> Keys(const SLobbyMessage& message) {
+        std::map<std::string, std::string> keys;
+        for (size_t i = 1; i + 1 < message.fields.size(); i += 2)
+            keys[message.fields[i]] = message.fields[i + 1];
+        return keys;
+    }
+
+    void Take(const SLobbyMessage& message) {
+        const std::string nick = message.fields.empty() ? "" : message.fields[0];
+        const bool known = room.count(nick) == 1;
+        switch (message.type) {
+            case LOBBY_ROOM_PLAYER:
+                incoming[nick] = Keys(message);
+                break;
+            case LOBBY_JOINED:
+            case LOBBY_PLAYER_LIST:
+                room = std::exchange(incoming, {});
+                break;
+            case LOBBY_PLAYER_JOINED:
+                if (known)
+                    stray.push_back("joined again " + nick);
+                room[nick] = Keys(message);
+                break;
+            case LOBBY_PLAYER_LEFT:
+            case LOBBY_KEYS_CHANGED:
+            case LOBBY_NICK_CHANGED:
+                if (!known) {
+                    stray.push_back("unknown " + nick);
+                } else if (message.type == LOBBY_PLAYER_LEFT) {
+                    room.erase(nick);
+                } else if (message.type == LOBBY_KEYS_CHANGED) {
+                    for (const auto& [key, value] : Keys(message))
+                        room[nick][key] = value;
+                } else {
+                    room[message.fields[1]] = room[nick];
+                    room.erase(nick);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+// Rooms whose lists are taken by the test, as the server takes them when a
+// connection reads: what is sent to a connection waits in its outbox behind
+// the lists due before it.
+class CReadRooms {
+public:
+    // A logged-in player with the key "k" set to `value`, in the room;
+    // false when the rooms would not have it.
+    bool Enter(int connection, const std::string& nick, const std::string& value) {
+        oRooms.Connect(connection);
+        const SLobbyMessage steps[] = {{LOBBY_TITLE, 0, {ROOMS_TITLE, ROOMS_KEY}},
+                                       {LOBBY_LOGIN, 0, {nick}},
+                                       {LOBBY_SET_KEYS, 0, {"k", value}},
+                                       {LOBBY_JOIN, 0, {}}};
+        for (const SLobbyMessage& step : steps)
+            if (oRooms.Take(connection, step) != CLobbyRooms::KEEP)
+                return false;
+        return true;
+    }
+
+    // The connection reads `count` messages, or all that wait when fewer do.
+    void Read(int connection, size_t count, SView* view) {
+        std::deque<std::optional<SLobbyMessage>>& outbox = mOutboxes[connection];
+        for (size_t read = 0; read < count && !outbox.empty(); ++read) {
+            if (outbox.front()) {
+                view->Take(*outbox.front());
+                outbox.pop_front();
+                continue;
+            }
+            SLobbyMessage message;
+            const CLobbyRooms::EListed listed = oRooms.NextListed(connection, &message);
+            if (listed != CLobbyRooms::LISTED_RECORD)
+                outbox.pop_front();
+            if (listed != CLobbyRooms::LISTED_NONE)
+                view->Take(message);
+        }
+    }
+
+    CLobbyRooms& Rooms() { return oRooms; }
+
+private:
+    // Each message, or a list due (none).
+    std::map<int, std::deque<std::optional<SLobbyMessage>>> mOutboxes;
+    CLobbyRooms oRooms{
+        ROOMS_KEY,
+        [this](int connection, const SLobbyMessage& message) { mOutboxes[connection].push_back(message); },
+        [this](int connection) { mOutboxes[connection].push_back(std::nullopt); }};
+};
+
+using SRoomKeys = std::map<std::string, std::map<std::string, std::string>>;
+
+// Whatever changes while a newcomer's list is half read, the room it ends
+// with is the room as it is, and no message speaks of a player it does not
+// know or brings one it knows again.
+TEST(LobbyRoomsTest, ChangesDuringAListLeaveTheNewcomerWithTheRoomAsItIs) {
+    constexpr int NEWCOMER = 4;
+    constexpr int LATE = 5;
+    constexpr size_t LISTED_BEFORE = 2;
+    constexpr size_t READ_AT_MOST = 16;
+    struct SCase {
+        const char* change;
+        std::function<bool(CReadRooms&)> make;
+        SRoomKeys room;
+    };
+    // Members 1 and 2 are listed before the change, 3 and the newcomer after.
+    const SCase cases[] = {
+        {"a listed member's keys",
+         [](CReadRooms& rooms) {
+             return rooms.Rooms().Take(1, {LOBBY_SET_KEYS, 0, {"k", "new"}}) == CLobbyRooms::KEEP;
+         },
+         {{"a", {{"k", "new"}}}, {"b", {{"k", "b"}}}, {"c", {{"k", "c"}}}, {"n", {{"k", "n"}}}}},
+        {"keys of a member yet to be listed",
+         [](CReadRooms& rooms) {
+             return rooms.Rooms().Take(3, {LOBBY_SET_KEYS, 0, {"k", "new"}}) == CLobbyRooms::KEEP;
+         },
+         {{"a", {{"k", "a"}}}, {"b", {{"k", "b"}}}, {"c", {{"k", "new"}}}, {"n", {{"k", "n"}}}}},
+        {"a listed member leaves",
+         [](CReadRooms& rooms) {
+             rooms.Rooms().Disconnect(1);
+             return true;
+         },
+         {{"b", {{"k", "b"}}}, {"c", {{"k", "c"}}}, {"n", {{"k", "n"}}}}},
+        {"a member yet to be listed leaves",
+         [](CReadRooms& rooms) {
+             rooms.Rooms().Disconnect(3);
+             return true;
+         },
+         {{"a", {{"k", "a"}}}, {"b", {{"k", "b"}}}, {"n", {{"k", "n"}}}}},
+        {"a listed member is renamed",
+         [](CReadRooms& rooms) { return rooms.Rooms().Rename("a", "aa"); },
+         {{"aa", {{"k", "a"}}}, {"b", {{"k", "b"}}}, {"c", {{"k", "c"}}}, {"n", {{"k", "n"}}}}},
+        {"a member yet to be listed is renamed",
+         [](CReadRooms& rooms) { return rooms.Rooms().Rename("c", "cc"); },
+         {{"a", {{"k", "a"}}}, {"b", {{"k", "b"}}}, {"cc", {{"k", "c"}}}, {"n", {{"k", "n"}}}}},
+        {"another player joins",
+         [](CReadRooms& rooms) { return rooms.Enter(LATE, "late", "l"); },
+         {{"a", {{"k", "a"}}},
+          {"b", {{"k", "b"}}},
+          {"c", {{"k", "c"}}},
+          {"late", {{"k", "l"}}},
+          {"n", {{"k", "n"}}}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.change);
+        CReadRooms rooms;
+        const std::string members[] = {"a", "b", "c"};
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_TRUE(rooms.Enter(i, members[i - 1], members[i - 1]));
+            SView seen;
+            rooms.Read(i, SIZE_MAX, &seen);
+        }
+        ASSERT_TRUE(rooms.Enter(NEWCOMER, "n", "n"));
+        SView view;
+        // Its answers first, then the records one by one.
+        for (size_t read = 0; read < READ_AT_MOST && view.incoming.size() < LISTED_BEFORE; ++read)
+            rooms.Read(NEWCOMER, 1, &view);
+        ASSERT_EQ(view.incoming.size(), LISTED_BEFORE);
+        ASSERT_TRUE(c.make(rooms));
+        rooms.Read(NEWCOMER, SIZE_MAX, &view);
+        EXPECT_EQ(view.room, c.room);
+        EXPECT_EQ(view.stray, std::vector<std::string>{});
+    }
+}
+
+// A connection that asks for lists faster than it reads them is ended
+// before they pile up.
+TEST(LobbyRoomsTest, ListsWaitingUnreadAreBounded) {
+    CReadRooms rooms;
+    ASSERT_TRUE(rooms.Enter(1, "a", "a"));
+    SView view;
+    rooms.Read(1, SIZE_MAX, &view);
+    CLobbyRooms::ETaken taken = CLobbyRooms::KEEP;
+    size_t asked = 0;
+    while (taken == CLobbyRooms::KEEP && asked <= CLobbyRooms::MAX_WAITING_LISTS) {
+        rooms.Rooms().Take(1, {LOBBY_SET_FLAGS, 0, {}});
+        taken = rooms.Rooms().Take(1, {LOBBY_SET_FLAGS, LOBBY_FLAG_CHAT_ROOM, {}});
+        ++asked;
+    }
+    EXPECT_EQ(taken, CLobbyRooms::END_NOW);
+    EXPECT_EQ(asked, CLobbyRooms::MAX_WAITING_LISTS + 1);
+}
+
+}  // namespace
