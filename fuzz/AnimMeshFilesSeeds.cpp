@@ -3,7 +3,8 @@
 // the seeds' contents (fuzz/AnimMeshSeedFiles.h), files without data, and
 // damaged files of both kinds: bones that form no tree or name bones the
 // skeleton lacks, stated counts past the data, and key tables whose sizes
-// are negative or whose keys are cut short. The files are written through
+// are negative, whose keys are cut short or missing, and many small tables
+// that claim a million keys each and store none. The files are written through
 // the real structure saver.
 
 #include <cstdint>
@@ -57,5 +58,12 @@ int main(int argc, char** argv) {
     hugeSizes[3].table->sizeX = 0x10000;
     hugeSizes[3].table->sizeY = 0x10000;
     WriteSeed(folder, "key-sizes-too-large", MeshAnimationFileBytes(hugeSizes));
+    std::vector<SMeshAnimationOnFile> missingKeys = SeedMeshAnimations();
+    missingKeys[3].table->sizeX = 2;
+    WriteSeed(folder, "keys-missing", MeshAnimationFileBytes(missingKeys));
+    SKeyTableOnFile claimingMuch{1024, 1024, {}};
+    claimingMuch.keysChunk = false;
+    WriteSeed(folder, "keyless-tables-claiming-much",
+              MeshAnimationFileBytes(std::vector<SMeshAnimationOnFile>(64, {"claim", claimingMuch})));
     return 0;
 }

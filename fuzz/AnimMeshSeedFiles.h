@@ -3,7 +3,8 @@
 // the mesh files target, which the target also loads as the data a reload or
 // a swap must replace: a tree of four bones whose root is not the first
 // bone, one of them turning and one sliding, and key tables of different
-// sizes beside an animation without a table and one whose keys are missing.
+// sizes beside an animation without a table and one of tracks but no steps,
+// which has no keys to store.
 
 #include <cstdint>
 #include <optional>
@@ -57,11 +58,11 @@ inline SSkeletonOnFile SeedSkeleton() {
     return skeleton;
 }
 
-// 3 x 2 and 1 x 4 tables, an animation without a table, and a 2 x 2 table
-// whose keys chunk is left out.
+// 3 x 2 and 1 x 4 tables, an animation without a table, and a 0 x 2 table
+// without a keys chunk.
 inline std::vector<SMeshAnimationOnFile> SeedMeshAnimations() {
     using namespace NAnimMeshSeedFiles;
-    SKeyTableOnFile withoutKeys{2, 2, {}};
+    SKeyTableOnFile withoutKeys{0, 2, {}};
     withoutKeys.keysChunk = false;
     return {{"walk", SKeyTableOnFile{3, 2, Keys(3, 2)}},
             {"wave", SKeyTableOnFile{1, 4, Keys(1, 4)}},

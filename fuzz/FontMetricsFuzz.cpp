@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a font's metrics file from a memory storage, then
-// measures with the metrics and lays a text out with them in both modes, so
-// that wild header values, glyphs and kerning show under the sanitizers.
+// measures and estimates with the metrics and lays a text out with them in
+// both modes, so that wild header values, glyphs and kerning show under the
+// sanitizers.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!font->Load(1))
         return 0;
     font->GetTextWidth(NARROW_TEXT, sizeof(NARROW_TEXT) - 1);
+    font->EstimateTextWidth(NARROW_TEXT);
     const int length = static_cast<int>(std::size(WIDE_TEXT)) - 1;
     font->GetTextWidthW(WIDE_TEXT, length);
     std::vector<STextLine> lines;

@@ -1,11 +1,14 @@
 // Writes the starting corpus of the TGA fuzz target into the folder given as
-// the only argument: images of a few sizes as the processor writes them.
+// the only argument: images of a few sizes as the processor writes them,
+// and run-length files whose few bytes claim more pixels than a small use
+// takes.
 
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
 #include "outside/image/IImage.h"
 #include "outside/image/ImageProcessor.h"
+#include "tests/support/TGAFiles.h"
 
 int main(int argc, char** argv) {
     const std::string folder = SeedFolder(argc, argv);
@@ -20,6 +23,11 @@ int main(int argc, char** argv) {
         CRefPtr<IDataStream> stream = new CMemFileStream;
         processor->SaveTGA(stream, image);
         WriteSeed(folder, "saved" + std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".tga", stream);
+    }
+    const int claims[][2] = {{4097, 1}, {512, 512}};
+    for (const auto& claim : claims) {
+        WriteSeed(folder, "runs" + std::to_string(claim[0]) + "x" + std::to_string(claim[1]) + ".tga",
+                  RunLengthGreyTGA(claim[0], claim[1], 0x40));
     }
     return 0;
 }

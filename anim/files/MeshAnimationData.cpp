@@ -16,11 +16,6 @@ constexpr ChunkID CHUNK_SIZE_X = 1;
 constexpr ChunkID CHUNK_SIZE_Y = 2;
 constexpr ChunkID CHUNK_KEYS = 3;
 
-// Files write the keys whenever there are any. A table whose keys are missing
-// gets zero keys, but only this many: its sizes alone do not make an
-// allocation of any size the numbers allow.
-constexpr int64_t MAX_KEYS_WITHOUT_DATA = int64_t{1} << 20;
-
 bool ReadKeyTable(IStructureSaver* saver, CKeyTable& table) {
     int32_t sizeX = 0;
     int32_t sizeY = 0;
@@ -31,12 +26,14 @@ bool ReadKeyTable(IStructureSaver* saver, CKeyTable& table) {
     const int64_t count = int64_t{sizeX} * sizeY;
     if (count > std::numeric_limits<int32_t>::max())
         return false;
+    // Files write the keys whenever there are any: sizes whose keys are not
+    // all stored, a missing chunk included, are damage, so no table is ever
+    // larger than the bytes behind it.
     const int64_t length = count * static_cast<int64_t>(sizeof(SAnimationKey));
-    const int stored = saver->GetChunkLength(CHUNK_KEYS);
-    if (count > 0 && (stored >= 0 ? length > stored : count > MAX_KEYS_WITHOUT_DATA))
+    if (count > 0 && length > saver->GetChunkLength(CHUNK_KEYS))
         return false;
     table.SetSizes(sizeX, sizeY);
-    if (count > 0 && stored >= 0)
+    if (count > 0)
         saver->DataChunk(CHUNK_KEYS, table.Data(), static_cast<int>(length));
     return true;
 }

@@ -36,7 +36,7 @@ public:
     void SwapData(ISharedResource* other) override;
     // The flag is not used. False, with the tables as they were, when the
     // file is missing or cut short, or when a size is negative, or its keys
-    // are not all in their chunk.
+    // are not all in their chunk (or it has none).
     bool Load(int flag) override;
 
     // In file order; an animation's index is its place here.

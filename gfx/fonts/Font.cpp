@@ -1,5 +1,8 @@
 #include "gfx/fonts/Font.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <utility>
@@ -108,7 +111,12 @@ void CFont::BuildStringW(const wchar_t* text, float x, float y, D3DCOLOR color, 
 }
 
 int CFont::EstimateTextWidth(const char* text) {
-    return text != nullptr ? static_cast<int>(std::strlen(text)) * oMetrics.header.averageWidth : 0;
+    if (text == nullptr)
+        return 0;
+    // The width comes from the font's file: a product past int's range is
+    // held at its end rather than wrapping round to the other sign.
+    const int64_t width = static_cast<int64_t>(std::strlen(text)) * oMetrics.header.averageWidth;
+    return static_cast<int>(std::clamp<int64_t>(width, INT_MIN, INT_MAX));
 }
 
 void CFont::ClearContents() {

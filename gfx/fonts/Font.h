@@ -46,7 +46,8 @@ public:
     void BuildStringW(const wchar_t* text, float x, float y, D3DCOLOR color, D3DCOLOR specular,
                       SGlyphLists& lists);
 
-    // The length in characters times the average character width.
+    // The length in characters times the average character width, held
+    // within int's range.
     int EstimateTextWidth(const char* text);
 
     // Null until loaded, or when the texture manager has no page.

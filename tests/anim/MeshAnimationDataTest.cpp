@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/anim/AnimFileFixture.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/MeshAnimationFiles.h"
 
 namespace {
@@ -74,8 +75,6 @@ TEST_F(MeshAnimationDataTest, LoadsOneTableOfRowsPerAnimation) {
 }
 
 TEST_F(MeshAnimationDataTest, MissingPartsLoadAsNoAnimationsOrNoKeys) {
-    SMeshAnimationOnFile unkeyed = MeshAnimationOnFile(2, 2, Keys(0, 4));
-    unkeyed.table->keysChunk = false;
     const struct {
         const char* what;
         std::optional<std::vector<SMeshAnimationOnFile>> animations;
@@ -86,7 +85,6 @@ TEST_F(MeshAnimationDataTest, MissingPartsLoadAsNoAnimationsOrNoKeys) {
         {"an animation without a key table",
          std::vector<SMeshAnimationOnFile>{{"Idle", std::nullopt}},
          {{0, 0}}},
-        {"sizes without keys", std::vector<SMeshAnimationOnFile>{unkeyed}, {{2, 2}}},
         {"no steps of many tracks",
          std::vector<SMeshAnimationOnFile>{MeshAnimationOnFile(0, 0x7FFFFFFF, {})},
          {{0, 0x7FFFFFFF}}},
@@ -133,6 +131,8 @@ TEST_F(MeshAnimationDataTest, SwapDataExchangesTheTablesOnly) {
 
 TEST_F(MeshAnimationDataTest, DamagedFilesLeaveTheLoadedTablesAsTheyWere) {
     SMeshAnimationOnFile hugeUnkeyed = MeshAnimationOnFile(2048, 1024, {});
+    SMeshAnimationOnFile unkeyed = MeshAnimationOnFile(2, 2, Keys(0, 4));
+    unkeyed.table->keysChunk = false;
     const struct {
         const char* what;
         SMeshAnimationOnFile animation;
@@ -143,6 +143,8 @@ TEST_F(MeshAnimationDataTest, DamagedFilesLeaveTheLoadedTablesAsTheyWere) {
         {"sizes whose product passes 32 bits", MeshAnimationOnFile(65536, 65536, Keys(0, 1))},
         {"sizes whose product passes 2^31 - 1", MeshAnimationOnFile(65536, 32768, Keys(0, 1))},
         {"millions of keys and none stored", hugeUnkeyed},
+        {"a million keys and none stored", MeshAnimationOnFile(1024, 1024, {})},
+        {"sizes whose keys chunk is missing", unkeyed},
     };
     WriteFile("tank.anim", MeshAnimationFileBytes(Drive()));
     CRefPtr<SMeshAnimationData> data = Loaded<SMeshAnimationData>("tank");
@@ -161,6 +163,22 @@ TEST_F(MeshAnimationDataTest, DamagedFilesLeaveTheLoadedTablesAsTheyWere) {
         EXPECT_FALSE(data->Load(1));
         EXPECT_EQ(SizesOf(*data), (Sizes{{3, 2}, {1, 4}}));
     }
+}
+
+// Sizes alone, a few bytes a table, claim keys the file does not hold: they
+// are refused before anything is allocated for them.
+TEST_F(MeshAnimationDataTest, TablesClaimingKeysTheyDoNotStoreAreRefusedUnallocated) {
+    const Bytes file =
+        MeshAnimationFileBytes(std::vector<SMeshAnimationOnFile>(8, MeshAnimationOnFile(1024, 1024, {})));
+    ASSERT_LT(file.size(), size_t{1024});
+    WriteFile("claims.anim", file);
+    const CHeapMeter meter;
+    bool loaded = true;
+    CRefPtr<SMeshAnimationData> data = Loaded<SMeshAnimationData>("claims", &loaded);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(data->GetKeyTables().empty());
+    if (CHeapMeter::IsAvailable())
+        EXPECT_LT(meter.Peak(), int64_t{1} << 20);
 }
 
 // Files on disk come through a file stream: the same answers, whole or cut.

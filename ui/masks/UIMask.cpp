@@ -12,6 +12,11 @@
 namespace {
 
 constexpr int ALPHA_SHIFT = 24;
+// A mask lies texel for texel over its window's texture, and the engine
+// takes textures of at most 8192 a side where the device names no limit:
+// the texels of a mask past that square lie under no window.
+constexpr int64_t MAX_MASK_SIDE = 8192;
+constexpr int64_t MAX_MASK_PIXELS = MAX_MASK_SIDE * MAX_MASK_SIDE;
 
 std::string FileName(const std::string& name) {
     auto* vars = FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS);
@@ -36,7 +41,7 @@ bool CUIMask::Load(int /*flag*/) {
     if (storage == nullptr || images == nullptr)
         return false;
     CRefPtr<IDataStream> stream = storage->OpenStream(FileName(sName).c_str(), STREAM_ACCESS_READ);
-    CRefPtr<IImage> picture = stream ? images->LoadTGA(stream) : nullptr;
+    CRefPtr<IImage> picture = stream ? images->LoadTGAWithin(stream, MAX_MASK_PIXELS) : nullptr;
     if (!picture)
         return false;
     const int width = picture->GetWidth();

@@ -1,6 +1,7 @@
 #include "game/mapgen/creation/FieldSetLoading.h"
 
 #include "base/KavioBinding.h"
+#include "game/map/info/MapInfo.h"
 #include "game/mapgen/records/RecordLoader.h"
 #include "kavio/ISingleton.h"
 #include "outside/image/IImage.h"
@@ -11,6 +12,11 @@ namespace {
 // Summer, Winter, Africa, Spring.
 constexpr int32_t SEASON_DEFAULT_TILES[] = {3, 9, 12, 2};
 constexpr const char* PROFILE_EXTENSION = ".tga";
+// A profile's columns become heights along a pattern no wider than the
+// largest map's tiles, its rows the steps between them: a profile past
+// that square holds nothing the generator can use.
+constexpr int64_t MAX_PROFILE_SIDE = int64_t{PATCH_TILES} * MAX_MAP_PATCHES;
+constexpr int64_t MAX_PROFILE_PIXELS = MAX_PROFILE_SIDE * MAX_PROFILE_SIDE;
 
 }  // namespace
 
@@ -35,7 +41,7 @@ void LoadProfileGradient(const std::string& name, const CVec2& hRange, SVAGradie
     const CRefPtr<IDataStream> stream = OpenRMRecordStream(name + PROFILE_EXTENSION);
     if (images == nullptr || !stream)
         return;
-    const CRefPtr<IImage> picture = images->LoadTGA(stream);
+    const CRefPtr<IImage> picture = images->LoadTGAWithin(stream, MAX_PROFILE_PIXELS);
     if (picture)
         gradient.CreateFromImage(picture, {0.0f, 1.0f}, hRange);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/KavioBinding.h"
+#include "game/map/info/MapInfo.h"
 #include "game/mapgen/images/Filters.h"
 #include "game/mapgen/images/ImageWriters.h"
 #include "game/mapgen/minimap/Decoration.h"
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr const char* NOISE_EXTENSION = ".tga";
+// Noise is tiled over a layer, two pixels a tile; no layer is larger than
+// the largest map's, so a noise picture past it is refused unread.
+constexpr int64_t MAX_NOISE_SIDE = int64_t{2} * PATCH_TILES * MAX_MAP_PATCHES;
+constexpr int64_t MAX_NOISE_PIXELS = MAX_NOISE_SIDE * MAX_NOISE_SIDE;
 
 // A side scaled by part / whole, the product first; 0 when it does not fit.
 int ScaleSide(int side, int part, int whole) {
@@ -26,7 +31,7 @@ bool ApplyNoise(IImageProcessor* images, IImage* copy, const SMiniMapLayer& laye
     if (layer.NoiseImage.empty())
         return true;
     const CRefPtr<IDataStream> stream = OpenRMRecordStream(seasonFolder + layer.NoiseImage + NOISE_EXTENSION);
-    CRefPtr<IImage> noise = stream ? images->LoadTGA(stream) : nullptr;
+    CRefPtr<IImage> noise = stream ? images->LoadTGAWithin(stream, MAX_NOISE_PIXELS) : nullptr;
     if (!noise)
         return true;
     if (layer.ScaleNoise &&

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "gfx/fonts/FontFileChunks.h"
@@ -45,6 +47,28 @@ TEST_F(FontTest, WidthsAddEveryAdvanceWithItsKerning) {
     }
     EXPECT_EQ(font->GetTextWidthW(L"\x80", 1), 5.0f) << "wide codes are taken as they are";
     EXPECT_EQ(font->EstimateTextWidth("AVA"), 21);
+}
+
+// The average width is any 32-bit number a file holds; an estimate past
+// int's range stays at its end instead of changing sign.
+TEST_F(FontTest, AnEstimatePastTheRangeOfIntIsHeldAtItsEnd) {
+    const struct {
+        int32_t averageWidth;
+        const char* text;
+        int width;
+    } CASES[] = {
+        {INT32_MAX, "AVA", INT_MAX},
+        {INT32_MIN, "AVA", INT_MIN},
+        {INT32_MAX, "A", INT_MAX},
+        {-7, "AVA", -21},
+    };
+    for (const auto& c : CASES) {
+        SFontMetrics metrics = ThreeGlyphMetrics();
+        metrics.header.averageWidth = c.averageWidth;
+        WriteFont("fonts\\test", metrics);
+        CRefPtr<CFont> font = LoadFont("fonts\\test");
+        EXPECT_EQ(font->EstimateTextWidth(c.text), c.width) << c.averageWidth << " " << c.text;
+    }
 }
 
 TEST_F(FontTest, WithoutItsDefaultCharacterAFontMeasuresUnknownCodesAsNothing) {

@@ -19,6 +19,7 @@
 #include "outside/image/ImageProcessor.h"
 #include "tests/support/MemoryStreams.h"
 #include "tests/support/RegistrySlot.h"
+#include "tests/support/TGAFiles.h"
 #include "tests/ui/window/WindowTestSupport.h"
 #include "ui/masks/UIMask.h"
 
@@ -26,13 +27,7 @@
 inline Bytes TGAFile(int width, int height, const std::vector<uint32_t>& pixels) {
     constexpr uint8_t TRUE_COLOUR = 2;
     constexpr uint8_t TOP_DOWN_WITH_ALPHA = 0x28;
-    Bytes file = {0, 0, TRUE_COLOUR, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int side : {width, height}) {
-        file.push_back(static_cast<uint8_t>(side));
-        file.push_back(static_cast<uint8_t>(side >> 8));
-    }
-    file.push_back(32);
-    file.push_back(TOP_DOWN_WITH_ALPHA);
+    Bytes file = TGAHeader(TRUE_COLOUR, width, height, 32, TOP_DOWN_WITH_ALPHA);
     for (uint32_t pixel : pixels) {
         for (int shift = 0; shift < 32; shift += 8)
             file.push_back(static_cast<uint8_t>(pixel >> shift));
@@ -54,9 +49,9 @@ inline std::vector<uint32_t> AlphaPixels(const std::vector<uint8_t>& alpha) {
 // out `pPicture` instead of reading, when the test sets one.
 class CCountingImages : public CImageProcessor {
 public:
-    IImage* LoadTGA(IDataStream* stream) override {
+    IImage* LoadTGAWithin(IDataStream* stream, int64_t maxPixels) override {
         ++nReads;
-        return pPicture ? pPicture.Get() : CImageProcessor::LoadTGA(stream);
+        return pPicture ? pPicture.Get() : CImageProcessor::LoadTGAWithin(stream, maxPixels);
     }
 
     int nReads = 0;

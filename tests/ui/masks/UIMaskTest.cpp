@@ -8,6 +8,7 @@
 
 #include "base/share/BasicShare.h"
 #include "kavio/IGlobalVars.h"
+#include "tests/support/TGAClaims.h"
 #include "tests/support/UIFakes.h"
 #include "tests/ui/masks/MaskTestSupport.h"
 
@@ -84,6 +85,22 @@ TEST_F(UIMaskTest, AFailedLoadLeavesTheBytesAndSizeAsTheyWere) {
         EXPECT_EQ(MaskBytes(mask), FOUR_BY_TWO) << c.what;
         oServices.pImages->pPicture = nullptr;
     }
+}
+
+// A mask lies over a texture of at most 8192 a side; a run-length file of a
+// few bytes claiming more is refused before it is decoded, and the mask
+// keeps what it had.
+TEST_F(UIMaskTest, APictureLargerThanAnyTextureIsRefusedUndecoded) {
+    oServices.WriteMask("masks\\shape", 4, 2, FOUR_BY_TWO);
+    CRefPtr<CUIMask> mask = Mask("masks\\shape");
+    ASSERT_TRUE(mask->Load(1));
+    mask->SetSharedResourceName("masks\\huge");
+    ExpectClaimsRefusedUndecoded(
+        8192, 0xFF, 0x10000, [&](const Bytes& file) { oServices.WriteFile("masks\\huge.tga", file); },
+        [&] {
+            EXPECT_FALSE(mask->Load(1));
+            EXPECT_EQ(MaskBytes(mask), FOUR_BY_TWO);
+        });
 }
 
 TEST_F(UIMaskTest, WithoutTheExtensionVariableTheNameIsTheFileName) {

@@ -16,6 +16,7 @@
 #include "tests/support/CountingProgressHook.h"
 #include "tests/support/MainStorageFolder.h"
 #include "tests/support/RecordTrees.h"
+#include "tests/support/TGAClaims.h"
 
 namespace {
 
@@ -125,6 +126,24 @@ TEST_F(CreateMiniMapTest, NoiseModulatesItsLayer) {
     // at odd ones; red and green stay 0.
     EXPECT_EQ(pixels[3 * LAYER_SIDE + 2], 0xFF000052u);
     EXPECT_EQ(pixels[3 * LAYER_SIDE + 3], 0xFF0000F7u);
+}
+
+// Noise is tiled over a layer of at most 8192 pixels a side; a run-length
+// picture of a few bytes claiming more is refused before it is decoded, and
+// its layer gets no noise.
+TEST_F(CreateMiniMapTest, NoisePastTheLargestLayerIsRefusedUndecoded) {
+    for (const bool scaled : {false, true}) {
+        SCOPED_TRACE(scaled ? "scaled" : "tiled");
+        oParameters.Layers[MINIMAP_LAYER_WOODS].ScaleNoise = scaled;
+        WriteParameters();
+        ExpectClaimsRefusedUndecoded(
+            8192, 0x20, 0x100000,
+            [&](const Bytes& file) { oStorage.Write("data/terrain/sets/1/grain.tga", file); },
+            [&] {
+                ASSERT_TRUE(CreateMiniMap(oMap, {Output(LAYER_SIDE, false)}, nullptr));
+                EXPECT_EQ(PixelsOf(ReadPicture()), Expected());
+            });
+    }
 }
 
 TEST_F(CreateMiniMapTest, FailsWithoutWhatItDrawsWith) {
