@@ -144,13 +144,13 @@ void SUnitCreationList::FillDefaults() {
 }
 
 void SUnitCreationList::Serialize(IStructureSaver* saver) {
-    SerializeRecordVector(saver, CHUNK_CREATIONS_UNITS, Units);
+    SerializeRecordVector(saver, CHUNK_CREATIONS_UNITS, Units, MAX_UNIT_CREATIONS);
     if (saver->IsReading())
         FillDefaults();
 }
 
 void SUnitCreationList::SerializeTree(IDataTree* tree) {
-    SerializeTreeRecordVector(tree, "Units", Units);
+    SerializeTreeRecordVector(tree, "Units", Units, MAX_UNIT_CREATIONS);
     if (tree->IsReading())
         FillDefaults();
 }

@@ -291,6 +291,34 @@ TEST(UnitCreationListTest, AMissingListKeepsItsEntriesAndAMissingSideListIsFille
     }
 }
 
+// An empty entry is two bytes of a packed map, or an empty item, and reads
+// as a whole default side: a list claiming more sides than a map has players
+// keeps its first entries only, read as they are.
+TEST(UnitCreationListTest, AListOfMoreSidesThanAMapHasKeepsItsFirst) {
+    constexpr size_t CLAIMED = 100000;
+    const Bytes named = Chunk(1, Chunk(7, String("Finns")));
+    Bytes entries = named;
+    std::string items = "<item><PartyName>Finns</PartyName></item>";
+    for (size_t i = 1; i < CLAIMED; ++i) {
+        entries.insert(entries.end(), {1, 0});
+        items += "<item/>";
+    }
+    for (const auto& form : FORMS) {
+        SCOPED_TRACE(form.name);
+        SUnitCreationList list;
+        if (form.through == ThroughSaver)
+            SerializeUnitCreationList(Open(SavedStream(Chunk(UNIT_CREATIONS_CHUNK, Chunk(1, entries)))),
+                                      UNIT_CREATIONS_CHUNK, list);
+        else
+            ReadTree("<?xml version=\"1.0\"?><base><UnitCreations><Units>" + items +
+                         "</Units></UnitCreations></base>",
+                     [&](IDataTree* tree) { SerializeTreeUnitCreationList(tree, "UnitCreations", list); });
+        ASSERT_EQ(list.Units.size(), MAX_UNIT_CREATIONS);
+        EXPECT_EQ(list.Units[0].PartyName, "Finns");
+        ExpectDefaultEntry(list.Units.back(), "the last kept");
+    }
+}
+
 TEST(UnitCreationListTest, TheXMLFormNamesEveryValue) {
     SUnitCreationList list;
     list.Units.resize(1);
