@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "tests/game/multiplayer/staging/StagingTestSupport.h"
 #include "tests/support/InProcessNetDriver.h"
 #include "tests/support/MemoryStreams.h"
+#include "tests/support/NullObjectsDB.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
 
@@ -99,6 +101,13 @@ inline bool WriteTestMap(const CDataFolder& folder, const std::string& name, con
     const std::string path = (folder.Root() / "maps" / name).string();
     return SaveMapFile(CDataFolder::Backslashes(path), test.packed, map, quick);
 }
+
+// A game database that runs out of memory at the first name it is asked
+// for, as the checksums of a map too large for the machine would.
+class COutOfMemoryObjects : public CNullObjectsDB {
+public:
+    const SGDBObjectDesc* GetDesc(const char*) override { throw std::bad_alloc(); }
+};
 
 // The client's staging room, which owns the download under test; it keeps
 // the progress it is shown and queues the messages as a room does.
