@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,13 +100,6 @@ inline bool WriteTestMap(const CDataFolder& folder, const std::string& name, con
     const std::string path = (folder.Root() / "maps" / name).string();
     return SaveMapFile(CDataFolder::Backslashes(path), test.packed, map, quick);
 }
-
-// A game database that runs out of memory at the first name it is asked
-// for, as the checksums of a map too large for the machine would.
-class COutOfMemoryObjects : public CNullObjectsDB {
-public:
-    const SGDBObjectDesc* GetDesc(const char*) override { throw std::bad_alloc(); }
-};
 
 // The client's staging room, which owns the download under test; it keeps
 // the progress it is shown and queues the messages as a room does.
