@@ -28,6 +28,9 @@ void CheckFixes(const CMapInfo& map, bool read) {
     for (const SVectorStripeObject& road : map.Terrain.Roads)
         if (road.Passability == 0.0f)
             __builtin_trap();
+    for (const SUnitCreationInfo& side : map.UnitCreations.Units)
+        if (side.Aviation.Aircrafts.size() > MAX_AIRCRAFT_SLOTS)
+            __builtin_trap();
 }
 
 // Grids that the input sized but did not fill are left unwritten: writing

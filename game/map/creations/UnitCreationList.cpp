@@ -81,7 +81,7 @@ void SAviationInfo::PadAircrafts() {
 }
 
 void SAviationInfo::Serialize(IStructureSaver* saver) {
-    SerializeRecordVector(saver, CHUNK_AVIATION_AIRCRAFTS, Aircrafts);
+    SerializeRecordVector(saver, CHUNK_AVIATION_AIRCRAFTS, Aircrafts, MAX_AIRCRAFT_SLOTS);
     SerializeString(saver, CHUNK_AVIATION_PARADROP_SOLDIER_NAME, ParadropSoldierName);
     SerializeRaw4(saver, CHUNK_AVIATION_RELAX_TIME, &RelaxTime);
     SerializeAppearPoints(saver, CHUNK_AVIATION_APPEAR_POINTS, AppearPoints);
@@ -91,7 +91,7 @@ void SAviationInfo::Serialize(IStructureSaver* saver) {
 }
 
 void SAviationInfo::SerializeTree(IDataTree* tree) {
-    SerializeTreeRecordVector(tree, "Aircrafts", Aircrafts);
+    SerializeTreeRecordVector(tree, "Aircrafts", Aircrafts, MAX_AIRCRAFT_SLOTS);
     SerializeTreeString(tree, "ParadropSoldierName", ParadropSoldierName);
     SerializeTreeInt(tree, "ParadropSoldierCount", ParadropSoldierCount);
     SerializeTreeInt(tree, "RelaxTime", RelaxTime);
