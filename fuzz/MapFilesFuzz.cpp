@@ -1,9 +1,10 @@
 // Reads arbitrary bytes as a whole map file, packed (the map as chunk 1 and
 // its quick-load description as chunk 2 of the saver's root) and as XML (the
 // map's members in "base" and the description in "QuickLoadMapInfo"), checks
-// what every read map must hold after its fixes, and writes what it read back
-// in both forms. Roads and rivers that name the description "input" read the
-// input itself as that description, so the description reader is fuzzed too.
+// what every read map must hold after its fixes and that its lists and grids
+// stay within what the bytes hold, and writes what it read back in both
+// forms. Roads and rivers that name the description "input" read the input
+// itself as that description, so the description reader is fuzzed too.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,10 +26,13 @@ namespace {
 void CheckFixes(const CMapInfo& map, bool read) {
     if (map.Season < 0 || map.Season >= SEASON_COUNT || (read && map.SeasonFolder.empty()) ||
         map.Diplomacies.empty() || map.UnitCreations.Units.size() < 2 || map.AIGeneral.Sides.empty() ||
-        map.PlayerCameraAnchors.empty())
+        map.PlayerCameraAnchors.empty() || map.UnitCreations.Units.size() > MAX_UNIT_CREATIONS)
         __builtin_trap();
     for (const SVectorStripeObject& road : map.Terrain.Roads)
         if (road.Passability == 0.0f)
+            __builtin_trap();
+    for (const SUnitCreationInfo& side : map.UnitCreations.Units)
+        if (side.Aviation.Aircrafts.size() > MAX_AIRCRAFT_SLOTS)
             __builtin_trap();
 }
 
@@ -93,6 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CRefPtr<IDataTree> tree = CreateDataTreeXML(MemoryStream(data, size), DTM_READ, MAP_ROOT_ELEMENT);
         map.SerializeTree(tree);
         CheckFixes(map, true);
+        // Every grid element stands on an item or on hex digits of the input.
+        const STerrainInfo& terrain = map.Terrain;
+        if (terrain.patches.Count() + terrain.tiles.Count() + terrain.Altitudes.Count() > size)
+            __builtin_trap();
         SerializeTreeRecord(tree.Get(), QUICK_LOAD_ELEMENT, quick);
         WriteBack(map, quick, size);
     } catch (const _com_error&) {

@@ -1,9 +1,11 @@
 // Writes the starting corpus of the map-files fuzz target into the folder
-// given as the only argument: our sample map of 2 by 2 patches and a new,
-// empty map, each as a packed and as an XML map file, and a small map whose
-// roads and river are laid from the description "input", the target's input
-// itself: as XML it also holds that description, once with a few layers and
-// once with more than a road may take from one.
+// given as the only argument: our sample map of 2 by 2 patches, a new, empty
+// map and a map of more sides than a map has players, each as a packed and
+// as an XML map file; an XML map whose few bytes claim the largest grids; a
+// few bytes of junk; and a small map whose roads and river are laid from the
+// description "input", the target's input itself: as XML it also holds that
+// description, once with a few layers and once with more than a road may
+// take from one.
 
 #include <string>
 #include <vector>
@@ -51,9 +53,12 @@ int main(int argc, char** argv) {
     SQuickLoadMapInfo sampleQuick = MakeSampleQuickLoad(sample);
     CMapInfo empty;
     SQuickLoadMapInfo emptyQuick;
+    CMapInfo manySides;
+    manySides.UnitCreations.Resize(4 * MAX_UNIT_CREATIONS);
     for (bool packed : {true, false})
         if (!SaveMapFile(path + "\\sample", packed, sample, sampleQuick) ||
-            !SaveMapFile(path + "\\empty", packed, empty, emptyQuick))
+            !SaveMapFile(path + "\\empty", packed, empty, emptyQuick) ||
+            !SaveMapFile(path + "\\many-sides", packed, manySides, emptyQuick))
             return 1;
     CMapInfo laid = MakeSampleMap(1, 1);
     for (auto* stripes : {&laid.Terrain.Roads, &laid.Terrain.Rivers})
@@ -72,5 +77,10 @@ int main(int argc, char** argv) {
             return 1;
         WriteSeed(folder, name, text);
     }
+    const std::string claim = "<item size_x=\"4096\" size_y=\"4096\"/><item/>";
+    WriteSeed(folder, "grids-claimed.xml",
+              "<base><Terrain><patches>" + claim + "</patches><tiles>" + claim + "</tiles><Altitudes>" +
+                  claim + "</Altitudes></Terrain></base>");
+    WriteSeed(folder, "junk.cvm", "junkcvm");
     return 0;
 }

@@ -4,6 +4,7 @@
 // a chunk with the numbers "x", "y" (and "z"), and the named scalar forms that
 // the map's records use as well.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,15 +15,16 @@
 
 // Each entry goes through `serializeItem(tree, entry)` inside its item.
 // Reading replaces the sequence by as many default entries as the container
-// holds items, each then filled; an absent container leaves it unchanged and
-// gives false.
+// holds items, `maxItems` at the most (the first ones), each then filled; an
+// absent container leaves it unchanged and gives false.
 template <class T, class F>
-bool SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items, F serializeItem) {
+bool SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items, F serializeItem,
+                    size_t maxItems = SIZE_MAX) {
     if (!tree->StartContainerChunk(name))
         return false;
     if (tree->IsReading()) {
         const int count = tree->CountContainerElements(name);
-        items.assign(count > 0 ? static_cast<size_t>(count) : 0, T{});
+        items.assign(std::min(count > 0 ? static_cast<size_t>(count) : 0, maxItems), T{});
     }
     for (size_t i = 0; i < items.size(); ++i)
         if (tree->StartContainerElement(static_cast<int>(i)))

@@ -2,6 +2,8 @@
 // A game database for test doubles to build on: it holds nothing, so every
 // lookup fails; a double overrides only what its test asks of it.
 
+#include <new>
+
 #include "base/RefCount.h"
 #include "game/database/IObjectsDB.h"
 
@@ -20,4 +22,11 @@ public:
     const SAIExpLevel* GetExpLevel(int) override { return nullptr; }
     bool Load() override { return true; }
     SBasicGameStats* GetGameStats(const char*, int) override { return nullptr; }
+};
+
+// A database that runs out of memory at the first name it is asked for, as
+// the checksums of a map too large for the machine would.
+class COutOfMemoryObjects : public CNullObjectsDB {
+public:
+    const SGDBObjectDesc* GetDesc(const char*) override { throw std::bad_alloc(); }
 };

@@ -81,7 +81,7 @@ void SAviationInfo::PadAircrafts() {
 }
 
 void SAviationInfo::Serialize(IStructureSaver* saver) {
-    SerializeRecordVector(saver, CHUNK_AVIATION_AIRCRAFTS, Aircrafts);
+    SerializeRecordVector(saver, CHUNK_AVIATION_AIRCRAFTS, Aircrafts, MAX_AIRCRAFT_SLOTS);
     SerializeString(saver, CHUNK_AVIATION_PARADROP_SOLDIER_NAME, ParadropSoldierName);
     SerializeRaw4(saver, CHUNK_AVIATION_RELAX_TIME, &RelaxTime);
     SerializeAppearPoints(saver, CHUNK_AVIATION_APPEAR_POINTS, AppearPoints);
@@ -91,7 +91,7 @@ void SAviationInfo::Serialize(IStructureSaver* saver) {
 }
 
 void SAviationInfo::SerializeTree(IDataTree* tree) {
-    SerializeTreeRecordVector(tree, "Aircrafts", Aircrafts);
+    SerializeTreeRecordVector(tree, "Aircrafts", Aircrafts, MAX_AIRCRAFT_SLOTS);
     SerializeTreeString(tree, "ParadropSoldierName", ParadropSoldierName);
     SerializeTreeInt(tree, "ParadropSoldierCount", ParadropSoldierCount);
     SerializeTreeInt(tree, "RelaxTime", RelaxTime);
@@ -144,13 +144,13 @@ void SUnitCreationList::FillDefaults() {
 }
 
 void SUnitCreationList::Serialize(IStructureSaver* saver) {
-    SerializeRecordVector(saver, CHUNK_CREATIONS_UNITS, Units);
+    SerializeRecordVector(saver, CHUNK_CREATIONS_UNITS, Units, MAX_UNIT_CREATIONS);
     if (saver->IsReading())
         FillDefaults();
 }
 
 void SUnitCreationList::SerializeTree(IDataTree* tree) {
-    SerializeTreeRecordVector(tree, "Units", Units);
+    SerializeTreeRecordVector(tree, "Units", Units, MAX_UNIT_CREATIONS);
     if (tree->IsReading())
         FillDefaults();
 }

@@ -21,6 +21,12 @@
 class IDataTree;
 
 constexpr int AIRCRAFT_SLOTS = 5;
+// An entry per side, and a map never has more sides than players: a list
+// read with more entries keeps this many, the first.
+constexpr size_t MAX_UNIT_CREATIONS = 16;
+// A side flies five aircraft kinds; reading keeps a few more slots, the
+// first, never thousands.
+constexpr size_t MAX_AIRCRAFT_SLOTS = 16;
 // The aircraft of an empty slot, by slot.
 constexpr const char* DEFAULT_AIRCRAFT_NAMES[AIRCRAFT_SLOTS] = {"Po_2", "Yak-7", "Tb-3", "Tb-3", "IL_2"};
 constexpr const char* DEFAULT_PARADROP_SOLDIER_NAME = "USSR_rpd_43";
@@ -51,7 +57,8 @@ struct SAviationInfo {
 
     // Appends default slots until there are five; more are kept.
     void PadAircrafts();
-    // Reading fills the slots up to five afterwards.
+    // Reading takes MAX_AIRCRAFT_SLOTS slots at the most and fills them up
+    // to five afterwards.
     void Serialize(IStructureSaver* saver);
     void SerializeTree(IDataTree* tree);
 };
@@ -80,7 +87,8 @@ struct SUnitCreationList {
     // slots, the paradrop soldier and the party takes its default, and a
     // relax time that is not positive becomes FALLBACK_RELAX_TIME.
     void FillDefaults();
-    // Reading fills the defaults in afterwards, also when no entries are stored.
+    // Reading takes MAX_UNIT_CREATIONS entries at the most and fills the
+    // defaults in afterwards, also when no entries are stored.
     void Serialize(IStructureSaver* saver);
     void SerializeTree(IDataTree* tree);
 };

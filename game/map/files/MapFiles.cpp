@@ -28,10 +28,11 @@ uint32_t LastWriteTime(IDataStorage* storage, const std::string& name) {
 }
 
 // Opens the newer of the two files and hands it to `readTree` (the XML form,
-// a tree standing at "base") or `readSaver` (the packed form).
+// a tree standing at "base") or `readSaver` (the packed form, which must hold
+// `chunk`).
 template <class TreeReader, class SaverReader>
-bool LoadNewerMapFile(const std::string& name, const std::string& extension, std::string* usedName,
-                      TreeReader readTree, SaverReader readSaver) {
+bool LoadNewerMapFile(const std::string& name, const std::string& extension, ChunkID chunk,
+                      std::string* usedName, TreeReader readTree, SaverReader readSaver) {
     try {
         auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
         if (storage == nullptr)
@@ -52,7 +53,9 @@ bool LoadNewerMapFile(const std::string& name, const std::string& extension, std
             readTree(tree.Get());
         } else {
             CRefPtr<IStructureSaver> saver = sls->CreateStructureSaver(stream, SAVER_READ, nullptr);
-            if (!saver)
+            // Any bytes open as a saver; only a file that holds the record's
+            // chunk whole is a map.
+            if (!saver || !saver->HasMainData() || saver->GetChunkLength(chunk) < 0)
                 return false;
             readSaver(saver.Get());
         }
@@ -70,14 +73,14 @@ bool LoadNewerMapFile(const std::string& name, const std::string& extension, std
 bool LoadMapInfo(const std::string& name, const std::string& extension, ChunkID chunk, CMapInfo* map,
                  std::string* usedName) {
     return LoadNewerMapFile(
-        name, extension, usedName, [&](IDataTree* tree) { map->SerializeTree(tree); },
+        name, extension, chunk, usedName, [&](IDataTree* tree) { map->SerializeTree(tree); },
         [&](IStructureSaver* saver) { SerializeRecord(saver, chunk, *map); });
 }
 
 bool LoadQuickMapInfo(const std::string& name, const std::string& extension, ChunkID chunk, const char* node,
                       SQuickLoadMapInfo* record) {
     return LoadNewerMapFile(
-        name, extension, nullptr, [&](IDataTree* tree) { SerializeTreeRecord(tree, node, *record); },
+        name, extension, chunk, nullptr, [&](IDataTree* tree) { SerializeTreeRecord(tree, node, *record); },
         [&](IStructureSaver* saver) { SerializeRecord(saver, chunk, *record); });
 }
 

@@ -16,6 +16,7 @@
 // whose elements do not fit in the block stored beside it, reads as empty,
 // and nothing is allocated for it.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -131,14 +132,17 @@ concept ListElement = SaverRecord<T> || RawVector<T>;
 
 // The record list form as chunk `chunk`; its elements are records or raw
 // vectors. Reading sizes the list to the elements stored, each from its
-// default, and reads each in place.
+// default, and reads each in place; a list that holds more than `maxCount`
+// is read as its first `maxCount` elements.
 template <ListElement T>
-void SerializeRecordVector(IStructureSaver* saver, ChunkID chunk, std::vector<T>& elements) {
+void SerializeRecordVector(IStructureSaver* saver, ChunkID chunk, std::vector<T>& elements,
+                           size_t maxCount = SIZE_MAX) {
     if (!saver->StartChunk(chunk))
         return;
     if (saver->IsReading()) {
         elements.clear();
-        elements.resize(static_cast<size_t>(saver->CountChunks(CHUNK_LIST_ELEMENT)));
+        const int stored = saver->CountChunks(CHUNK_LIST_ELEMENT);
+        elements.resize(std::min(static_cast<size_t>(std::max(stored, 0)), maxCount));
     }
     for (size_t i = 0; i < elements.size(); ++i) {
         saver->SetChunkCounter(static_cast<int>(i + 1));

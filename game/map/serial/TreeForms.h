@@ -13,6 +13,7 @@
 // A missing attribute, element or container leaves the value as it was.
 // Reading a list empties it and sizes it to the container's items first.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,20 @@ template <class T>
 concept TreeListElement = TreeRecord<T> || std::same_as<T, std::vector<int>>;
 
 // The list form: records through their SerializeTree, int lists as
-// SerializeTreeIntVector, each under the empty key of its item.
+// SerializeTreeIntVector, each under the empty key of its item. A list of
+// more than `maxCount` items is read as its first `maxCount`.
 template <TreeListElement T>
-void SerializeTreeRecordVector(IDataTree* tree, const char* name, std::vector<T>& elements) {
-    SerializeItems(tree, name, elements, [](IDataTree* itemTree, T& element) {
-        if constexpr (TreeRecord<T>)
-            SerializeTreeRecord(itemTree, "", element);
-        else
-            SerializeTreeIntVector(itemTree, "", element);
-    });
+void SerializeTreeRecordVector(IDataTree* tree, const char* name, std::vector<T>& elements,
+                               size_t maxCount = SIZE_MAX) {
+    SerializeItems(
+        tree, name, elements,
+        [](IDataTree* itemTree, T& element) {
+            if constexpr (TreeRecord<T>)
+                SerializeTreeRecord(itemTree, "", element);
+            else
+                SerializeTreeIntVector(itemTree, "", element);
+        },
+        maxCount);
 }
 
 // The record as the element `name` through its SerializeTree.

@@ -32,10 +32,33 @@ bool FitsGrid(int sizeX, int sizeY, int maxSide) {
 
 int64_t GridBytes(int sizeX, int sizeY, int width) { return int64_t{sizeX} * sizeY * width; }
 
-// XML: item 0 holds the sizes. Reading makes the grid anew in them, unless
-// they are damaged; false then, and the grid is left as it was.
+// Raw bytes lie in a tree's text as two hex digits each.
+constexpr int64_t HEX_DIGITS_PER_BYTE = 2;
+
+// Whether a container of `items` items holds what X by Y elements need after
+// item 0: an item per element.
 template <class T>
-bool SerializeTreeGridSizes(IDataTree* tree, CTArray2D<T>& grid, int maxSide) {
+bool BackedByItems(IDataTree* /*tree*/, int sizeX, int sizeY, int items) {
+    return int64_t{sizeX} * sizeY < items;
+}
+
+// Tile words: an item per row, each whose text holds the whole row.
+template <>
+bool BackedByItems<uint16_t>(IDataTree* tree, int sizeX, int sizeY, int items) {
+    if (sizeY >= items)
+        return false;
+    const int64_t rowText = int64_t{sizeX} * static_cast<int64_t>(sizeof(uint16_t)) * HEX_DIGITS_PER_BYTE;
+    for (int y = 0; y < sizeY; ++y)
+        if (!tree->StartContainerElement(y + 1) || tree->GetStringLength() < rowText)
+            return false;
+    return true;
+}
+
+// XML: item 0 holds the sizes. Reading makes the grid anew in them, unless
+// they are damaged or claim more than the container's `items` hold; false
+// then, and the grid is left as it was.
+template <class T>
+bool SerializeTreeGridSizes(IDataTree* tree, CTArray2D<T>& grid, int maxSide, int items) {
     int sizeX = grid.GetSizeX(), sizeY = grid.GetSizeY();
     if (tree->StartContainerElement(0)) {
         SerializeTreeInt(tree, "size_x", sizeX);
@@ -43,7 +66,7 @@ bool SerializeTreeGridSizes(IDataTree* tree, CTArray2D<T>& grid, int maxSide) {
     }
     if (!tree->IsReading())
         return true;
-    if (!FitsGrid(sizeX, sizeY, maxSide))
+    if (!FitsGrid(sizeX, sizeY, maxSide) || !BackedByItems<T>(tree, sizeX, sizeY, items))
         return false;
     grid.SetSizes(sizeX, sizeY);
     return true;
@@ -79,7 +102,7 @@ void SerializeTreeGrid(IDataTree* tree, const char* name, CTArray2D<T>& grid, in
     if (!tree->StartContainerChunk(name))
         return;
     const int items = tree->IsReading() ? tree->CountContainerElements(name) : 0;
-    if ((!tree->IsReading() || items >= 2) && SerializeTreeGridSizes(tree, grid, maxSide))
+    if ((!tree->IsReading() || items >= 2) && SerializeTreeGridSizes(tree, grid, maxSide, items))
         SerializeTreeGridElements(tree, grid, items);
     tree->FinishContainerChunk();
 }

@@ -6,8 +6,10 @@
 // operations make and fill them, and reading takes the sizes the map holds.
 //
 // Sizes come from the map file, so reading refuses a grid whose sizes are
-// negative, larger than a map can be, or larger than the block stored for
-// it: such a grid is left as it was and nothing is allocated for it.
+// negative, larger than a map can be, or larger than what is stored for it
+// (the binary block, or the XML items: one per element, one per row of
+// tiles with the row's text whole): such a grid is left as it was and
+// nothing is allocated for it.
 // Every serialiser returns 0 and changes the record only when reading. A
 // read is one load of stripe descriptions: each file that its rivers and
 // roads name is read once.

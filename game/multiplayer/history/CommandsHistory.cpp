@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <utility>
 
@@ -338,11 +339,19 @@ bool IsReplayOfThisData(const SReplaySettings& settings, SDataCheckSums& current
     }
     current.map = GetGlobalVarInt("Multiplayer.CheckSumMap", 0);
     current.resources = GetGlobalVarInt("Multiplayer.CheckSumRes", 0);
-    CMapInfo map;
-    if (!mapName.empty() &&
-        LoadMapInfo(REPLAY_MAPS_FOLDER + mapName, PACKED_MAP_EXTENSION, MAP_FILE_CHUNK_MAP, &map, nullptr)) {
-        CalcCheckSums(map, &current.resources, &current.map);
-        current.ofMap = true;
+    try {
+        CMapInfo map;
+        if (!mapName.empty() && LoadMapInfo(REPLAY_MAPS_FOLDER + mapName, PACKED_MAP_EXTENSION,
+                                            MAP_FILE_CHUNK_MAP, &map, nullptr)) {
+            CalcCheckSums(map, &current.resources, &current.map);
+            current.ofMap = true;
+        }
+    } catch (const std::exception& error) {
+        // A map this machine cannot sum, out of memory included, is no map
+        // of this data.
+        DebugTrace("Map \"%s\" of the replay not summed: %s\n", mapName.c_str(), error.what());
+        SetVarText("ReplayError", "2");
+        return false;
     }
     const int recordedMap = CheckSumValue(settings.Var("Multiplayer.CheckSumMap"));
     const int recordedResources = CheckSumValue(settings.Var("Multiplayer.CheckSumRes"));

@@ -83,7 +83,8 @@ CRefPtr<IGameCreation> CServersList::CreateGame(const SMultiplayerGameInfo& game
     if (!announcer)
         return nullptr;
     CRefPtr<CServerGameCreation> room = new CServerGameCreation;
-    room->Init(driver, announcer, game, map);
+    if (!room->Init(driver, announcer, game, map))
+        return nullptr;
     pPlayerOfPeer = PlayersOf(room.Get());
     CreateChat(chat, driver);
     return room.Get();

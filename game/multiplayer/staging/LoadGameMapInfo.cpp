@@ -1,11 +1,19 @@
 #include "game/multiplayer/staging/LoadGameMapInfo.h"
 
+#include <exception>
+
+#include "base/StringFormat.h"
 #include "game/map/checksum/MapCheckSum.h"
 #include "game/multiplayer/staging/CommonGameCreationInfo.h"
 
 namespace {
 
 std::string MapFileBase(const std::string& mapName) { return std::string(MAPS_FOLDER) + '\\' + mapName; }
+
+bool ReportNotLoaded(const std::string& mapName, const char* reason) {
+    DebugTrace("Map \"%s\" not loaded: %s\n", mapName.c_str(), reason);
+    return false;
+}
 
 }  // namespace
 
@@ -48,21 +56,38 @@ bool LoadGameMap(const std::string& mapName, CMapInfo* map, SMapTransferData* tr
 bool LoadGameMapInfo(SMultiplayerGameInfo* game, SQuickLoadMapInfo* quick, SMapTransferData* transfer,
                      bool checkSums, CCommonGameCreationInfo* sides) {
     if (!IsPlainMapName(game->mapName))
-        return false;
+        return ReportNotLoaded(game->mapName, "the name leads out of the maps folder");
     if (quick != nullptr) {
         LoadQuickMapInfo(MapFileBase(game->mapName), PACKED_MAP_EXTENSION, MAP_FILE_CHUNK_QUICK_LOAD,
                          QUICK_LOAD_ELEMENT, quick);
     }
-    CMapInfo map;
-    if (!LoadGameMap(game->mapName, &map, transfer))
-        return false;
-    if (checkSums) {
-        int resCheckSum = 0;
-        int mapCheckSum = 0;
-        CalcCheckSums(map, &resCheckSum, &mapCheckSum);
-        game->resCheckSum = static_cast<uint32_t>(resCheckSum);
-        game->mapCheckSum = static_cast<uint32_t>(mapCheckSum);
+    SMapTransferData names;
+    uint32_t resCheckSum = game->resCheckSum;
+    uint32_t mapCheckSum = game->mapCheckSum;
+    // A map from another player may hold more than this machine can take:
+    // whatever its load or its checksums throw, out of memory included, is a
+    // map that did not load, and nothing of it is kept.
+    try {
+        CMapInfo map;
+        if (!LoadGameMap(game->mapName, &map, &names))
+            return ReportNotLoaded(game->mapName, "its file does not open or does not read as a map");
+        if (checkSums) {
+            int res = 0;
+            int mapSum = 0;
+            CalcCheckSums(map, &res, &mapSum);
+            resCheckSum = static_cast<uint32_t>(res);
+            mapCheckSum = static_cast<uint32_t>(mapSum);
+        }
+    } catch (const std::exception& error) {
+        return ReportNotLoaded(game->mapName, error.what());
+    } catch (...) {
+        return ReportNotLoaded(game->mapName, "an unknown error");
     }
+    game->resCheckSum = resCheckSum;
+    game->mapCheckSum = mapCheckSum;
+    transfer->map.fileName = names.map.fileName;
+    transfer->script.fileName = names.script.fileName;
+    transfer->textFileName = names.textFileName;
     if (sides != nullptr)
         sides->BuildSides();
     return true;

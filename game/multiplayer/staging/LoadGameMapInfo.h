@@ -36,7 +36,9 @@ bool LoadGameMap(const std::string& mapName, CMapInfo* map, SMapTransferData* tr
 // The staging room's load of its map: the quick information into `quick`
 // when it is given, the checksums into the game when `checkSums` holds, the
 // transfer's file names, and the sides of `sides` rebuilt from `quick` when
-// it is given. False when the map does not load: the checksums, the file
-// names and the sides are then kept.
+// it is given. False when the map does not load or its checksums cannot be
+// computed, whatever the reason (out of memory included), which goes to the
+// debugger output: the checksums, the file names and the sides are then
+// kept.
 bool LoadGameMapInfo(SMultiplayerGameInfo* game, SQuickLoadMapInfo* quick, SMapTransferData* transfer,
                      bool checkSums, CCommonGameCreationInfo* sides);

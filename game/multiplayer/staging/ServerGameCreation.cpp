@@ -26,15 +26,16 @@ void CServerGameCreation::ClearContents() {
     vMapWanted.assign(MAX_PLAYER_SLOTS, false);
 }
 
-void CServerGameCreation::Init(INetDriver* netDriver, INetDriver* announcer,
+bool CServerGameCreation::Init(INetDriver* netDriver, INetDriver* announcer,
                                const SMultiplayerGameInfo& gameInfo, const SQuickLoadMapInfo& quickMapInfo) {
     oGameInfo = gameInfo;
     oGameInfo.currentPlayers = 1;
     oQuickMapInfo = quickMapInfo;
+    if (!LoadGameMapInfo(&oGameInfo, nullptr, &oTransferData, true, this))
+        return false;
     pNetDriver = netDriver;
     pAnnouncer = announcer;
     RegisterTransferCodes();
-    LoadGameMapInfo(&oGameInfo, nullptr, &oTransferData, true, this);
 
     if (pAnnouncer != nullptr)
         pAnnouncer->StartServer();
@@ -62,6 +63,7 @@ void CServerGameCreation::Init(INetDriver* netDriver, INetDriver* announcer,
     QueueMessage(new CGameInfoReceived(oGameInfo, true, 0));
     QueuePlayerRefreshed(host);
     bCanStart = false;
+    return true;
 }
 
 void CServerGameCreation::UpdateAnnouncement() {

@@ -30,8 +30,10 @@ constexpr Milliseconds NAME_REQUEST_TIME = 5000;
 class CServerGameCreation : public CCommonGameCreationInfo {
 public:
     // `announcer` publishes the game to the servers lists; on a LAN game it
-    // is the transport itself.
-    void Init(INetDriver* netDriver, INetDriver* announcer, const SMultiplayerGameInfo& gameInfo,
+    // is the transport itself. False, with neither driver started nor kept,
+    // when the game's map does not load: a game is never offered on a map
+    // its host cannot send.
+    bool Init(INetDriver* netDriver, INetDriver* announcer, const SMultiplayerGameInfo& gameInfo,
               const SQuickLoadMapInfo& quickMapInfo);
 
     void Close() override;

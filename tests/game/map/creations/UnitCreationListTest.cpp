@@ -291,6 +291,62 @@ TEST(UnitCreationListTest, AMissingListKeepsItsEntriesAndAMissingSideListIsFille
     }
 }
 
+// An empty entry or aircraft slot is two bytes of a packed map, or an empty
+// item, and reads as a whole default record: a list claiming more sides than
+// a map has players, or more slots than a side flies, keeps its first
+// entries only, read as they are.
+TEST(UnitCreationListTest, ListsClaimingMoreThanAMapHoldsKeepTheirFirst) {
+    constexpr size_t CLAIMED = 100000;
+    // The list's entries, or the slots of its one entry; each list's first
+    // element is named.
+    const auto manyEntries = [](const Bytes& first, const std::string& firstItem) {
+        std::pair<Bytes, std::string> many{first, firstItem};
+        for (size_t i = 1; i < CLAIMED; ++i) {
+            many.first.insert(many.first.end(), {1, 0});
+            many.second += "<item/>";
+        }
+        return many;
+    };
+    const auto [entries, entryItems] =
+        manyEntries(Chunk(1, Chunk(7, String("Finns"))), "<item><PartyName>Finns</PartyName></item>");
+    const auto [slots, slotItems] =
+        manyEntries(Chunk(1, Chunk(1, String("Pe_2"))), "<item><Name>Pe_2</Name></item>");
+    struct SCase {
+        const char* name;
+        Bytes units;  // the list's chunk 1
+        std::string unitItems;
+        size_t entries, slots;
+        // The first element's name, read as it is.
+        std::string (*firstName)(const SUnitCreationList&);
+        const char* first;
+    };
+    const SCase cases[] = {
+        {"sides", entries, entryItems, MAX_UNIT_CREATIONS, AIRCRAFT_SLOTS,
+         [](const SUnitCreationList& list) { return list.Units[0].PartyName; }, "Finns"},
+        {"aircraft slots", Chunk(1, Chunk(1, Chunk(1, slots))),
+         "<item><Aviation><Aircrafts>" + slotItems + "</Aircrafts></Aviation></item>", 2, MAX_AIRCRAFT_SLOTS,
+         [](const SUnitCreationList& list) { return list.Units[0].Aviation.Aircrafts[0].Name; }, "Pe_2"},
+    };
+    for (const SCase& c : cases) {
+        for (const auto& form : FORMS) {
+            SCOPED_TRACE(std::string(c.name) + ", " + form.name);
+            SUnitCreationList list;
+            if (form.through == ThroughSaver)
+                SerializeUnitCreationList(Open(SavedStream(Chunk(UNIT_CREATIONS_CHUNK, Chunk(1, c.units)))),
+                                          UNIT_CREATIONS_CHUNK, list);
+            else
+                ReadTree(
+                    "<?xml version=\"1.0\"?><base><UnitCreations><Units>" + c.unitItems +
+                        "</Units></UnitCreations></base>",
+                    [&](IDataTree* tree) { SerializeTreeUnitCreationList(tree, "UnitCreations", list); });
+            ASSERT_EQ(list.Units.size(), c.entries);
+            ASSERT_EQ(list.Units[0].Aviation.Aircrafts.size(), c.slots);
+            EXPECT_EQ(c.firstName(list), c.first);
+            ExpectDefaultEntry(list.Units.back(), "the last kept");
+        }
+    }
+}
+
 TEST(UnitCreationListTest, TheXMLFormNamesEveryValue) {
     SUnitCreationList list;
     list.Units.resize(1);

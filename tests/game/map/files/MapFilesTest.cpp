@@ -183,15 +183,34 @@ TEST(MapFilesTest, AnXMLMapThatDoesNotParseDoesNotLoad) {
     EXPECT_TRUE(used.empty());
 }
 
-TEST(MapFilesTest, APackedMapWithoutTheChunkLoadsAsItWas) {
-    CTempFolder folder;
-    WriteBoth(folder, "Alpha");
-    std::filesystem::remove(folder.Path() / "Alpha.xml");
-    CMainFolder main(folder);
-    CMapInfo map;
-    map.ChapterName = "kept";
-    EXPECT_TRUE(LoadMapInfo("Alpha", PACKED_MAP_EXTENSION, 7, &map, nullptr));
-    EXPECT_EQ(map.ChapterName, "kept");
+TEST(MapFilesTest, APackedFileWithoutTheRecordsChunkDoesNotLoad) {
+    struct SCase {
+        const char* name;
+        std::string bytes;  // none: the map writer's own file
+        ChunkID chunk;
+    };
+    const SCase cases[] = {
+        {"seven bytes of junk", "junkcvm", MAP_FILE_CHUNK_MAP},
+        {"an empty file", "", MAP_FILE_CHUNK_MAP},
+        {"a written map asked for a chunk it does not hold", {}, 7},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        CTempFolder folder;
+        WriteBoth(folder, "Alpha");
+        std::filesystem::remove(folder.Path() / "Alpha.xml");
+        if (test.chunk == MAP_FILE_CHUNK_MAP)
+            folder.Write("Alpha.cvm", test.bytes);
+        CMainFolder main(folder);
+        CMapInfo map;
+        map.ChapterName = "kept";
+        std::string used = "unchanged";
+        EXPECT_FALSE(LoadMapInfo("Alpha", PACKED_MAP_EXTENSION, test.chunk, &map, &used));
+        EXPECT_EQ(map.ChapterName, "kept");
+        EXPECT_EQ(used, "unchanged");
+        SQuickLoadMapInfo quick;
+        EXPECT_FALSE(LoadQuickMapInfo("Alpha", PACKED_MAP_EXTENSION, test.chunk, QUICK_LOAD_ELEMENT, &quick));
+    }
 }
 
 TEST(MapFilesTest, AFileStreamIsCreatedInItsFolderOrTheCurrentOne) {

@@ -204,29 +204,47 @@ TEST(TerrainInfoTest, ABinaryGridOfTheSameSizesIsReadInPlace) {
     EXPECT_EQ(terrain.Altitudes(3, 0).Height, 6.0f);
 }
 
-// Elements without an item keep what the new grid gave them: default
-// patches, zero tile words, vertices of height 0 and shade 255.
-TEST(TerrainInfoTest, AnXMLContainerShorterThanItsSizes) {
+// A container must hold an item per element (for tiles, one per row with
+// the row's hex text whole) after the sizes: a small file that claims a
+// large grid leaves the grid as it was and allocates nothing for it.
+TEST(TerrainInfoTest, AnXMLContainerThatDoesNotBackItsSizesLeavesTheGrid) {
+    struct SCase {
+        const char* what;
+        std::string patches, tiles, altitudes;  // each container's items
+    };
+    const SCase cases[] = {
+        {"the largest map claimed in a few bytes", "<item size_x=\"256\" size_y=\"256\"/><item/>",
+         "<item size_x=\"4096\" size_y=\"4096\"/><item/>", "<item size_x=\"4097\" size_y=\"4097\"/><item/>"},
+        {"one item short of the elements",
+         "<item size_x=\"2\" size_y=\"2\"/><item start_x=\"5\"/><item/><item/>",
+         "<item size_x=\"2\" size_y=\"3\"/><item>0201ffff</item><item>00000000</item>",
+         "<item size_x=\"2\" size_y=\"2\"/><item Height=\"1.5\" Shade=\"3\"/><item/><item/>"},
+        {"tile rows shorter than the rows", "",
+         "<item size_x=\"2\" size_y=\"2\"/><item>0201ffff</item><item>0201</item>", ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        STerrainInfo terrain = Map2x3();
+        ReadTerrain("<base><Terrain><patches>" + c.patches + "</patches><tiles>" + c.tiles +
+                        "</tiles><Altitudes>" + c.altitudes + "</Altitudes></Terrain></base>",
+                    terrain);
+        ExpectSameTerrain(terrain, Map2x3());
+    }
+    // Every element backed: the grids are read.
     STerrainInfo terrain = Map2x3();
     ReadTerrain(std::string("<base><Terrain>"
-                            "<patches><item size_x=\"2\" size_y=\"2\"/><item start_x=\"5\"/></patches>"
-                            "<tiles><item size_x=\"2\" size_y=\"3\"/><item>0201ffff</item></tiles>"
-                            "<Altitudes><item size_x=\"2\" size_y=\"2\"/><item Height=\"1.5\" Shade=\"3\"/>"
+                            "<patches><item size_x=\"1\" size_y=\"1\"/><item start_x=\"5\"/></patches>"
+                            "<tiles><item size_x=\"2\" size_y=\"1\"/><item>0201ffff</item></tiles>"
+                            "<Altitudes><item size_x=\"1\" size_y=\"1\"/><item Height=\"1.5\" Shade=\"3\"/>"
                             "</Altitudes></Terrain></base>"),
                 terrain);
-    ASSERT_EQ(terrain.patches.GetSizeX(), 2);
-    ASSERT_EQ(terrain.patches.GetSizeY(), 2);
+    ASSERT_EQ(terrain.patches.Count(), 1u);
     EXPECT_EQ(terrain.patches(0, 0).start_x, 5);
-    EXPECT_EQ(terrain.patches(1, 0), STerrainPatchInfo());
-    EXPECT_EQ(terrain.patches(1, 1), STerrainPatchInfo());
-    ASSERT_EQ(terrain.tiles.GetSizeY(), 3);
+    ASSERT_EQ(terrain.tiles.Count(), 2u);
     EXPECT_EQ(terrain.tiles(0, 0), 0x0102);
     EXPECT_EQ(terrain.tiles(1, 0), 0xFFFF);
-    EXPECT_EQ(terrain.tiles(1, 2), 0);
-    ASSERT_EQ(terrain.Altitudes.Count(), 4u);
+    ASSERT_EQ(terrain.Altitudes.Count(), 1u);
     EXPECT_EQ(terrain.Altitudes(0, 0), (SAltitude{1.5f, 3}));
-    for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(terrain.Altitudes.Data()[i], SAltitude()) << i;
 }
 
 Bytes GridChunk(uint8_t id, int32_t sizeX, int32_t sizeY, const Bytes* block) {

@@ -127,6 +127,19 @@ TEST_F(ReplayCheckSumTest, AReplayOfOtherDataIsRefusedWithWhatDiffers) {
     EXPECT_TRUE(replay.pHistory->Load("duel.xml"));
 }
 
+TEST_F(ReplayCheckSumTest, AReplayWhoseMapCannotBeSummedIsRefusedAsOneOfOtherData) {
+    Record();
+    {
+        CRegistrySlot database(SINGLETON_OBJECTS_DB, new COutOfMemoryObjects);
+        CSinglePlayerGame replay;
+        EXPECT_FALSE(replay.pHistory->Load("duel.xml"));
+        EXPECT_EQ(VarText("ReplayError"), "2");
+        EXPECT_EQ(VarText("History.Playing"), "<missing>");
+    }
+    CSinglePlayerGame replay;
+    EXPECT_TRUE(replay.pHistory->Load("duel.xml"));
+}
+
 TEST_F(ReplayCheckSumTest, ASinglePlayReplayComparesTheGamesOwnChecksums) {
     oGame.pTransceiver->UnregisterGroup(5);
     oGame.pHistory->Save("single.xml");

@@ -177,8 +177,7 @@ public:
         Vars()->SetWVar(OPTIONS_NAME_VARIABLE, L"Host");
         if (!pHostDriver->Init(ROOM_NET_VERSION, ROOM_PORT, false))
             return false;
-        pHostRoom->Init(pHostDriver, pHostDriver, game, quick);
-        return pHostDriver->IsActive();
+        return pHostRoom->Init(pHostDriver, pHostDriver, game, quick) && pHostDriver->IsActive();
     }
 
     // A transport of the host's game, connected.

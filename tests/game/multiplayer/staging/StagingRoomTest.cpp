@@ -63,6 +63,41 @@ protected:
     CStagingRoomHarness oRoom;
 };
 
+// A host whose map does not load keeps no transport and starts none: no
+// client finds the game, and nothing of it is ever sent.
+TEST(StagingRoomHostTest, AMapThatDoesNotLoadIsNeverHosted) {
+    struct SCase {
+        const char* name;
+        const char* mapBytes;  // none: the sample map
+        bool outOfMemory;      // the checksums run out of memory
+    };
+    const SCase cases[] = {
+        {"seven bytes of junk", "junkcvm", false},
+        {"a map whose checksums run out of memory", nullptr, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStagingRoomHarness room;
+        room.oMain.Use(*room.pHostFolder);
+        if (c.mapBytes != nullptr)
+            room.pHostFolder->Write(std::string("maps\\") + ROOM_MAP + PACKED_MAP_EXTENSION, c.mapBytes);
+        CRegistrySlot database(GetSingletonGlobal_Hook(), SINGLETON_OBJECTS_DB);
+        if (c.outOfMemory)
+            database.Set(new COutOfMemoryObjects);
+        ASSERT_TRUE(room.pHostDriver->Init(ROOM_NET_VERSION, ROOM_PORT, false));
+        EXPECT_FALSE(room.pHostRoom->Init(room.pHostDriver, room.pHostDriver, CStagingRoomHarness::Game(),
+                                          SQuickLoadMapInfo{}));
+        EXPECT_FALSE(room.pHostDriver->IsActive());
+        EXPECT_EQ(room.pHostRoom->GetNetDriver(), nullptr);
+        EXPECT_TRUE(TakeMessageTexts(room.pHostRoom).empty());
+
+        const SClient& client = room.AddClient(L"Tom");
+        room.Pump();
+        EXPECT_NE(CStagingRoomHarness::OwnPlayer(client).state, PLAYER_SLOT_JOINED);
+        EXPECT_TRUE(room.pHostDriver->vCarried.empty());
+    }
+}
+
 TEST_F(StagingRoomTest, EqualNamesAreNumberedAndAFreedNumberIsGivenAgain) {
     for (int i = 0; i < 3; ++i)
         oRoom.AddClient(L"Tom");

@@ -90,9 +90,20 @@ TEST_F(LoadGameMapInfoTest, AMapThatDoesNotLoadKeepsTheChecksumsNamesAndSides) {
     ASSERT_TRUE(WriteTestMap(oFolder, "Alpha", {}));
     // The map writer cannot leave a file outside the maps folder.
     oFolder.Write("Outside.cvm", std::string());
+    oFolder.Write("maps\\Junk.cvm", "junkcvm");
     pRoom->SetMap({"A", "B", "C"});
-    for (const char* name : {"Missing", "..\\Outside", ""}) {
+    struct SCase {
+        const char* name;
+        bool outOfMemory;  // the checksums run out of memory
+    };
+    const SCase cases[] = {
+        {"Missing", false}, {"..\\Outside", false}, {"", false}, {"Junk", false}, {"Alpha", true},
+    };
+    for (const auto& [name, outOfMemory] : cases) {
         SCOPED_TRACE(name);
+        CRegistrySlot database(GetSingletonGlobal_Hook(), SINGLETON_OBJECTS_DB);
+        if (outOfMemory)
+            database.Set(new COutOfMemoryObjects);
         SMultiplayerGameInfo& game = pRoom->oGameInfo;
         game.mapName = name;
         game.mapCheckSum = 11;

@@ -266,8 +266,9 @@ TEST(MapTransferTest, AClientReceivesTheHostsFilesWholeOverLoopback) {
 TEST(MapTransferTest, AHostsMapThatFailsItsChecksLeavesTheClientsOwnFilesAsTheyWere) {
     struct SCase {
         const char* name;
-        const char* mapFile;  // what the host sends for the map
-        std::string contents;
+        const char* mapFile;       // what the host sends for the map
+        std::string contents;      // none: the map it described
+        bool outOfMemory = false;  // the client's checksums of it run out of memory
     };
     // 64 MiB of zeros pack into some 65 KB and were once read as millions of
     // empty chunks, a header at a time.
@@ -276,6 +277,7 @@ TEST(MapTransferTest, AHostsMapThatFailsItsChecksLeavesTheClientsOwnFilesAsTheyW
          std::string(MAX_MAP_FILE_SIZE, '\0')},
         {"an XML map that is junk", "maps\\Alpha.xml", "<junk"},
         {"a real map that is not the one described", "maps\\Alpha.cvm", ""},
+        {"a map too large for the client to sum", "maps\\Alpha.cvm", "", true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,10 +294,13 @@ TEST(MapTransferTest, AHostsMapThatFailsItsChecksLeavesTheClientsOwnFilesAsTheyW
         const std::string ownMap = run.oClientFolder.Read("maps\\Alpha.cvm");
         // What the host sends instead of the map it described.
         run.oMain.Use(run.oHostFolder);
-        if (c.contents.empty())
-            run.pRoom->oGameInfo.mapCheckSum ^= 1;
-        else
+        if (!c.contents.empty())
             run.oHostFolder.Write(c.mapFile, c.contents);
+        else if (!c.outOfMemory)
+            run.pRoom->oGameInfo.mapCheckSum ^= 1;
+        CRegistrySlot database(GetSingletonGlobal_Hook(), SINGLETON_OBJECTS_DB);
+        if (c.outOfMemory)
+            database.Set(new COutOfMemoryObjects);
         run.pHostRoom->oTransferData.map.fileName = c.mapFile;
         run.oHostFolder.Write("maps\\Alpha.txt", "host text");
 

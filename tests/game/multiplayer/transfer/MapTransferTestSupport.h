@@ -24,6 +24,7 @@
 #include "tests/game/multiplayer/staging/StagingTestSupport.h"
 #include "tests/support/InProcessNetDriver.h"
 #include "tests/support/MemoryStreams.h"
+#include "tests/support/NullObjectsDB.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/TempFolder.h"
 
