@@ -97,7 +97,7 @@ void CRatioReporter::PrintRatios(std::span<const SBenchRatio> ratios) const {
             std::printf("\nRatios, each the median over repetitions run side by side:\n");
         headed = true;
         std::sort(values.begin(), values.end());
-        std::printf("%-60s median %8.4g  quartiles %.4g-%.4g  range %.4g-%.4g  (%zu)\n", ratio.label,
+        std::printf("%-62s median %8.4g  quartiles %.4g-%.4g  range %.4g-%.4g  (%zu)\n", ratio.label,
                     AtQuarter(values, 2), AtQuarter(values, 1), AtQuarter(values, 3), values.front(),
                     values.back(), values.size());
     }
