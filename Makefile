@@ -71,7 +71,9 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@set -e; found=0; for b in $(BENCH_DIR)/bin/*_bench; do \
 		[ -x "$$b" ] || continue; found=1; echo "== $$b"; "$$b"; done; \
-	[ $$found -eq 1 ] || echo "No benchmarks are built yet."
+	[ $$found -eq 1 ] || echo "No benchmarks are built yet."; \
+	echo "Not run by default, as it takes minutes: the largest random map,"; \
+	echo "  $(BENCH_DIR)/bin/random_map_bench --benchmark_filter=BM_CreateLargestRandomMap --benchmark_repetitions=3"
 
 # The fuzz targets are built in the tests configuration, which instruments
 # every library for them. The targets run side by side, JOBS at a time (one per

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "bench/ZipFixture.h"
 #include "kavio/IDataStream.h"
 #include "kavio/storage/CommonFileSystem.h"
@@ -186,6 +187,13 @@ void BM_PosixAndZlibReadEveryName(benchmark::State& state) {
 }
 BENCHMARK(BM_PosixAndZlibReadEveryName)->Unit(benchmark::kMillisecond);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"mounting, times the plain listing", "BM_CommonStorageMounts", "BM_PosixListsTheFolderAndArchives",
+     ERatioOf::CPU_TIME},
+    {"mounting and reading every name, times the plain calls", "BM_CommonStorageMountsAndReadsEveryName",
+     "BM_PosixAndZlibReadEveryName", ERatioOf::CPU_TIME},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Crc32.h"
+#include "bench/RatioReporter.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ void BM_Checksum(benchmark::State& state, uint32_t (*checksum)(const uint8_t*, s
 BENCHMARK_CAPTURE(BM_Checksum, Crc32, Ours)->Arg(8 * 1024)->Arg(1024 * 1024);
 BENCHMARK_CAPTURE(BM_Checksum, ZlibCrc32, Zlib)->Arg(8 * 1024)->Arg(1024 * 1024);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"8 KB, zlib's time over ours", "BM_Checksum/ZlibCrc32/8192", "BM_Checksum/Crc32/8192",
+     ERatioOf::CPU_TIME},
+    {"1 MB, zlib's time over ours", "BM_Checksum/ZlibCrc32/1048576", "BM_Checksum/Crc32/1048576",
+     ERatioOf::CPU_TIME},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

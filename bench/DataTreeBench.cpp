@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "kavio/xml/DataTreeXML.h"
 #include "tests/support/MemoryStreams.h"
 
@@ -124,6 +125,10 @@ void BM_PugixmlParseAndWalkRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_PugixmlParseAndWalkRecord)->Unit(benchmark::kMillisecond);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"data tree, times pugixml", "BM_DataTreeReadRecord", "BM_PugixmlParseAndWalkRecord", ERatioOf::CPU_TIME},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

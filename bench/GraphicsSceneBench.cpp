@@ -16,6 +16,7 @@
 
 #include "bench/GraphicsScene.h"
 #include "bench/PlainGLScene.h"
+#include "bench/RatioReporter.h"
 #include "gfx/engine/GraphicsEngine.h"
 #include "gfx/fonts/FontManager.h"
 #include "gfx/meshes/MeshManager.h"
@@ -217,6 +218,11 @@ BENCHMARK(BM_EngineScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PlainGLScene(benchmark::State& state) { MeasureFrames<CPlainGLScene>(state); }
 BENCHMARK(BM_PlainGLScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+constexpr SBenchRatio RATIOS[] = {
+    {"engine frames per second, share of plain GL's", "BM_EngineScene", "BM_PlainGLScene", ERatioOf::SHARE,
+     "fps"},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

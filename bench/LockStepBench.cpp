@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "outside/network/NetAddress.h"
 #include "outside/network/NetDriver.h"
 #include "tests/game/multiplayer/playing/PlayingTestSupport.h"
@@ -315,6 +316,14 @@ void BM_WireBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_WireBytes)->Arg(1)->Arg(10)->UseRealTime();
 
+constexpr SBenchRatio RATIOS[] = {
+    {"segment, times a plain round trip", "BM_Segment", "BM_PlainRoundTrip", ERatioOf::REAL_TIME},
+    {"socket bytes over handed bytes, 1 order a block", "BM_WireBytes/1", nullptr, ERatioOf::COUNTER,
+     "socket_over_handed"},
+    {"socket bytes over handed bytes, 10 orders a block", "BM_WireBytes/10", nullptr, ERatioOf::COUNTER,
+     "socket_over_handed"},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

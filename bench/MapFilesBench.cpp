@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "game/map/serial/SaverForms.h"
 #include "kavio/xml/DataTreeXML.h"
 #include "tests/support/SaverTestSupport.h"
@@ -130,6 +131,13 @@ void BM_MapWriteXML(benchmark::State& state) {
 }
 BENCHMARK(BM_MapWriteXML)->Unit(benchmark::kMillisecond);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"packed map read, times the saver alone", "BM_MapReadPacked", "BM_SaverAloneReadSameBytes",
+     ERatioOf::CPU_TIME},
+    {"XML map read, times pugixml alone", "BM_MapReadXML", "BM_PugixmlAloneParseAndWalkSameText",
+     ERatioOf::CPU_TIME},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

@@ -24,6 +24,7 @@
 #include "anim/mesh/MatrixEffectorLeveling.h"
 #include "anim/mesh/MeshAnimation.h"
 #include "anim/mesh/MeshSkeleton.h"
+#include "bench/RatioReporter.h"
 #include "fuzz/MainMemoryStorage.h"
 #include "tests/support/MeshAnimationFiles.h"
 
@@ -339,6 +340,11 @@ void BM_BoneMatrices_PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_BoneMatrices_PlainLoop);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"bone matrices per second, share of the plain loop's", "BM_BoneMatrices_MeshAnimation",
+     "BM_BoneMatrices_PlainLoop", ERatioOf::SHARE, "bone_matrices"},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/KavioBinding.h"
+#include "bench/RatioReporter.h"
 #include "game/database/IObjectsDB.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/ISaveLoadSystem.h"
@@ -104,6 +105,15 @@ void BM_ReadCacheBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadCacheBytes)->Unit(benchmark::kMillisecond);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"database from XML, times pugixml alone", "BM_DatabaseFromXML", "BM_PugixmlParseAndWalk",
+     ERatioOf::CPU_TIME},
+    {"database from XML over database from its cache", "BM_DatabaseFromXML", "BM_DatabaseFromCache",
+     ERatioOf::CPU_TIME},
+    {"database from its cache, times reading the cache's bytes", "BM_DatabaseFromCache", "BM_ReadCacheBytes",
+     ERatioOf::CPU_TIME},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

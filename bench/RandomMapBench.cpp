@@ -6,17 +6,17 @@
 //
 // Two stages stand beside a plain loop doing their irreducible work, timed
 // between the maps of the same run:
-// - the fill beside the signed distances from every tile centre and every
-//   half-tile cell centre inside each area to the area's outline and holes,
-//   roughened by the generator as its fill does;
+// - the fill beside the depth of every tile centre and every half-tile cell
+//   centre of each area's rows, measured to the area's outline and holes,
+//   roughened by the generator as its fill does, through the same outline
+//   index the fill measures with;
 // - the minimap beside a 3 by 3 integer filter over seven layer images of
 //   the minimap's size, and libsquish compressing the two pictures the
 //   generator wrote (read back from a TGA creation of the same seed).
 //
 // The largest map the generator accepts (MAX_MAP_PATCHES a side, the same
-// set and nodes) is timed too. Its plain loop would take hours, so it runs
-// over one cell in SAMPLE_STEP of each row and column, and its time is
-// scaled up by SAMPLE_STEP².
+// set and nodes) is timed the same way, whole, by its own line, which runs
+// only when asked for by name (LARGEST_MAP_LINE): it takes minutes.
 
 #include <benchmark/benchmark.h>
 
@@ -33,11 +33,12 @@
 #include <vector>
 
 #include "base/TileConstants.h"
+#include "bench/RatioReporter.h"
 #include "game/map/terrain/TerrainInfo.h"
 #include "game/mapgen/RandomMap.h"
 #include "game/mapgen/creation/Stages.h"
+#include "game/mapgen/fill/RegionDistance.h"
 #include "game/mapgen/fill/RowSpans.h"
-#include "game/mapgen/geometry/PolygonMeasures.h"
 #include "game/mapgen/minimap/LayerSet.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
@@ -58,7 +59,7 @@ constexpr std::string_view STAGE_SUFFIX = " ms";
 constexpr const char* FILL_STAGE = "Fill polygons";
 constexpr const char* MINIMAP_STAGE = "Create minimap image";
 constexpr int DXT1 = squish::kDxt1;
-constexpr int LARGEST_SAMPLE_STEP = 16;
+constexpr const char* LARGEST_MAP_LINE = "BM_CreateLargestRandomMap";
 
 using CClock = std::chrono::steady_clock;
 
@@ -66,23 +67,13 @@ double MillisecondsSince(CClock::time_point start) {
     return std::chrono::duration<double, std::milli>(CClock::now() - start).count();
 }
 
-// The points one area's fill measures, with the outlines it measures them to.
-struct SAreaPoints {
-    SAreaOutlines outlines;
-    std::vector<CVec2> points;
-};
-
-// The centres of a grid's cells, one in `step` of each row and column, that
-// lie inside the region.
-void AddInsideCentres(const CPolygon& region, float cellSize, int sizeX, int sizeY, int step,
-                      std::vector<CVec2>& points) {
-    for (int row = 0; row < sizeY; row += step) {
-        for (int column = 0; column < sizeX; column += step) {
-            const CVec2 centre = GetCellCentre(column, row, cellSize);
-            if (SignedDistanceToPolygon(region, centre) > 0)
-                points.push_back(centre);
-        }
-    }
+// The depths of the centres of a grid's cells in the region's rows.
+float SumCellDepths(const SAreaOutlines& outlines, float cellSize, int sizeX, int sizeY) {
+    CAreaDistance area({outlines.region, outlines.holes});
+    float sum = 0;
+    VisitRegionCells(outlines.region, cellSize, sizeX, sizeY,
+                     [&](int column, int row) { sum += area.Get(GetCellCentre(column, row, cellSize)); });
+    return sum;
 }
 
 // 3 by 3 binomial weights, each channel on its own.
@@ -114,14 +105,12 @@ struct SPicture {
 
 class CRandomMapBench : protected CRandomMapServices {
 public:
-    CRandomMapBench(const SRandomMapDataShape& shape, int sampleStep) : nSampleStep(sampleStep) {
+    explicit CRandomMapBench(const SRandomMapDataShape& shape) {
         oMission = MakeRandomMapMission(FINAL_MAP, MISSION_PICTURE);
         bReady = MountRandomMapData(shape) && MeasureAreas() && ReadPictures();
     }
 
     bool Ready() const { return bReady; }
-    // How many cells each measured one of the plain loop stands for.
-    double SampleWeight() const { return static_cast<double>(nSampleStep) * nSampleStep; }
 
     // Every map starts from the same states, so every map is the same map.
     bool CreateMap(int ddsFormat) {
@@ -130,16 +119,13 @@ public:
                                nullptr);
     }
 
-    // Every tile and half-tile centre inside an area, measured to the
-    // area's outline and to each of its holes.
+    // Every tile and half-tile centre of an area's rows, measured to the
+    // area's outline and holes.
     float PlainFillDistances() const {
         float sum = 0;
-        for (const SAreaPoints& area : vAreas) {
-            for (const CVec2& point : area.points) {
-                sum += SignedDistanceToPolygon(area.outlines.region, point);
-                for (const CPolygon& hole : area.outlines.holes)
-                    sum += SignedDistanceToPolygon(hole, point);
-            }
+        for (const SAreaOutlines& area : vAreas) {
+            sum += SumCellDepths(area, fMapCellSize, nTilesX, nTilesY);
+            sum += SumCellDepths(area, fMapCellSize / 2, 2 * nTilesX, 2 * nTilesY);
         }
         return sum;
     }
@@ -182,17 +168,12 @@ private:
             if (!stage(*build))
                 return false;
         }
-        const int tilesX = build->TilesX();
-        const int tilesY = build->TilesY();
-        for (const CPolygon& area : build->oLayout.GetAreas()) {
-            SAreaPoints measured{GetAreaOutlines(*build, area), {}};
-            const CPolygon& region = measured.outlines.region;
-            AddInsideCentres(region, fMapCellSize, tilesX, tilesY, nSampleStep, measured.points);
-            AddInsideCentres(region, fMapCellSize / 2, 2 * tilesX, 2 * tilesY, nSampleStep, measured.points);
-            vAreas.push_back(std::move(measured));
-        }
-        MakeLayerImages(2 * tilesX);
-        return tilesX == tilesY && !vAreas.empty();
+        nTilesX = build->TilesX();
+        nTilesY = build->TilesY();
+        for (const CPolygon& area : build->oLayout.GetAreas())
+            vAreas.push_back(GetAreaOutlines(*build, area));
+        MakeLayerImages(2 * nTilesX);
+        return nTilesX == nTilesY && !vAreas.empty();
     }
 
     // Seven images of the minimap layers' size, of pixels that change from
@@ -227,9 +208,10 @@ private:
 
     SMissionStats oMission;
     CDebugOutputCapture oLog;
-    int nSampleStep = 1;
     bool bReady = false;
-    std::vector<SAreaPoints> vAreas;
+    int nTilesX = 0;
+    int nTilesY = 0;
+    std::vector<SAreaOutlines> vAreas;
     int nLayerSide = 0;
     std::vector<std::vector<uint32_t>> vLayers;
     std::vector<uint32_t> vFiltered;
@@ -258,13 +240,12 @@ void AddStageTimes(const std::string& log, std::map<std::string, double>& times)
 }
 
 CRandomMapBench& TypicalBench() {
-    static CRandomMapBench bench(TypicalRandomMapShape(), 1);
+    static CRandomMapBench bench(TypicalRandomMapShape());
     return bench;
 }
 
 CRandomMapBench& LargestBench() {
-    static CRandomMapBench bench({{MAX_MAP_PATCHES, MAX_MAP_PATCHES}, TypicalRandomMapShape().nodes},
-                                 LARGEST_SAMPLE_STEP);
+    static CRandomMapBench bench({{MAX_MAP_PATCHES, MAX_MAP_PATCHES}, TypicalRandomMapShape().nodes});
     return bench;
 }
 
@@ -288,7 +269,7 @@ void MeasureRandomMaps(benchmark::State& state, CRandomMapBench& bench) {
         AddStageTimes(bench.TakeLog(), stages);
         CClock::time_point start = CClock::now();
         benchmark::DoNotOptimize(bench.PlainFillDistances());
-        plainDistances += MillisecondsSince(start) * bench.SampleWeight();
+        plainDistances += MillisecondsSince(start);
         start = CClock::now();
         bench.PlainMiniMapFloor();
         plainMiniMap += MillisecondsSince(start);
@@ -303,11 +284,25 @@ void MeasureRandomMaps(benchmark::State& state, CRandomMapBench& bench) {
     state.counters["minimap ratio"] = stages[MINIMAP_STAGE] / plainMiniMap;
 }
 void BM_CreateRandomMap(benchmark::State& state) { MeasureRandomMaps(state, TypicalBench()); }
-BENCHMARK(BM_CreateRandomMap)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CreateRandomMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CreateLargestRandomMap(benchmark::State& state) { MeasureRandomMaps(state, LargestBench()); }
 BENCHMARK(BM_CreateLargestRandomMap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"typical map fill, times the plain distances", "BM_CreateRandomMap", nullptr, ERatioOf::COUNTER,
+     "fill ratio"},
+    {"typical map minimap, times the plain minimap", "BM_CreateRandomMap", nullptr, ERatioOf::COUNTER,
+     "minimap ratio"},
+    {"largest map fill, times the plain distances", LARGEST_MAP_LINE, nullptr, ERatioOf::COUNTER,
+     "fill ratio"},
+    {"largest map minimap, times the plain minimap", LARGEST_MAP_LINE, nullptr, ERatioOf::COUNTER,
+     "minimap ratio"},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::string skipLargest = std::string("-") + LARGEST_MAP_LINE;
+    return RunRatioBenchmarks(argc, argv, RATIOS, skipLargest.c_str());
+}

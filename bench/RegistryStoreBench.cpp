@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/RatioReporter.h"
 #include "platform/win32/RegistryStore.h"
 
 namespace {
@@ -53,6 +54,11 @@ void BM_GetlineAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_GetlineAlone)->Arg(50)->Arg(1)->Unit(benchmark::kMillisecond);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"50 keys, times getline", "BM_RegistryStoreLoad/50", "BM_GetlineAlone/50", ERatioOf::CPU_TIME},
+    {"one key, times getline", "BM_RegistryStoreLoad/1", "BM_GetlineAlone/1", ERatioOf::CPU_TIME},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/PlainOpenALChannels.h"
+#include "bench/RatioReporter.h"
 #include "platform/fmod/NoSoundOutput.h"
 #include "platform/fmod/fmod.h"
 
@@ -237,6 +238,11 @@ BENCHMARK(BM_SoundLayerChannels)->Unit(benchmark::kMicrosecond);
 void BM_PlainOpenALChannels(benchmark::State& state) { MeasureTicks<CPlainChannels>(state); }
 BENCHMARK(BM_PlainOpenALChannels)->Unit(benchmark::kMicrosecond);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"sound layer, times OpenAL alone", "BM_SoundLayerChannels", "BM_PlainOpenALChannels",
+     ERatioOf::CPU_TIME},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "kavio/serial/StructureSaver2.h"
 #include "kavio/streams/MemFileStream.h"
 
@@ -263,4 +264,15 @@ BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHistoryShape)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyHistoryBytes)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+constexpr SBenchRatio RATIOS[] = {
+    {"write, share of memcpy's speed", "BM_WriteStructure", "BM_MemcpySameBytes", ERatioOf::SHARE,
+     "bytes_per_second"},
+    {"read into loaded elements, share of memcpy's speed", "BM_ReadStructureIntoLoaded", "BM_MemcpySameBytes",
+     ERatioOf::SHARE, "bytes_per_second"},
+    {"read into fresh elements, share of memcpy into fresh elements", "BM_ReadStructure",
+     "BM_MemcpyIntoFreshElements", ERatioOf::SHARE, "bytes_per_second"},
+    {"commands history read, share of memcpy's speed", "BM_ReadHistoryShape", "BM_MemcpyHistoryBytes",
+     ERatioOf::SHARE, "bytes_per_second"},
+};
+
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "fuzz/MainMemoryStorage.h"
 #include "fuzz/ModuleClasses.h"
 #include "game/shell/IText.h"
@@ -640,16 +641,20 @@ void BM_ScreenFrame_PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenFrame_PlainLoop);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"interface module, times the plain loop", "BM_ScreenFrame_InterfaceModule", "BM_ScreenFrame_PlainLoop",
+     ERatioOf::CPU_TIME},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeInterleaved(argc, argv))
         return 1;
     {
         SBothSides sides;
         pBothSides = &sides;
-        benchmark::RunSpecifiedBenchmarks();
+        RunInterleaved(RATIOS);
         pBothSides = nullptr;
     }
     benchmark::Shutdown();

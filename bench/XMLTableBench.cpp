@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "kavio/xml/DataTableXML.h"
 #include "tests/support/MemoryStreams.h"
 
@@ -89,6 +90,10 @@ void BM_PugixmlParseAndWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_PugixmlParseAndWalk)->Unit(benchmark::kMillisecond);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"data table, times pugixml", "BM_DataTableReadEveryEntry", "BM_PugixmlParseAndWalk", ERatioOf::CPU_TIME},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/RatioReporter.h"
 #include "bench/ZipFixture.h"
 #include "kavio/IDataStream.h"
 #include "kavio/storage/ZipFileSystem.h"
@@ -60,6 +61,11 @@ void BM_ZlibAloneInflatesEveryEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibAloneInflatesEveryEntry)->Unit(benchmark::kMillisecond);
 
+constexpr SBenchRatio RATIOS[] = {
+    {"zip storage, times zlib alone", "BM_ZipStorageReadsEveryEntry", "BM_ZlibAloneInflatesEveryEntry",
+     ERatioOf::CPU_TIME},
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunRatioBenchmarks(argc, argv, RATIOS); }
