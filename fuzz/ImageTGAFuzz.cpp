@@ -1,10 +1,12 @@
 // Reads arbitrary bytes as a TGA file through the image processor and reads
-// every pixel of the image it gives; then again for a use that takes few
-// pixels, which must never get more.
+// every pixel of the image it gives; then again as a use that takes few
+// pixels reads it, its header checked first, which must never get more and
+// must find the stream where it was.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "base/TGAHeader.h"
 #include "outside/image/IImage.h"
 #include "outside/image/ImageProcessor.h"
 #include "tests/support/DebugOutputCapture.h"
@@ -28,16 +30,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The refusals' lines are expected; the fuzzer's own must not drown.
     static const CDebugOutputCapture quiet([](const char*) {});
     CRefPtr<IImageProcessor> processor = new CImageProcessor;
-    for (const int64_t maxPixels : {MAX_IMAGE_PIXELS, SMALL_USE_PIXELS}) {
-        CRefPtr<IDataStream> stream = MemoryStream(data, size);
-        if (!stream)
-            return 0;
-        CRefPtr<IImage> image = processor->LoadTGAWithin(stream, maxPixels);
-        if (!image)
-            continue;
-        if (int64_t{image->GetWidth()} * image->GetHeight() > maxPixels)
-            __builtin_trap();
+    CRefPtr<IDataStream> stream = MemoryStream(data, size);
+    if (!stream)
+        return 0;
+    if (CRefPtr<IImage> image = processor->LoadTGA(stream))
         ReadEveryPixel(image);
-    }
+    stream = MemoryStream(data, size);
+    if (!TGAPictureFits(stream, SMALL_USE_PIXELS))
+        return 0;
+    if (stream->GetPos() != 0)
+        __builtin_trap();
+    CRefPtr<IImage> image = processor->LoadTGA(stream);
+    if (!image)
+        return 0;
+    if (int64_t{image->GetWidth()} * image->GetHeight() > SMALL_USE_PIXELS)
+        __builtin_trap();
+    ReadEveryPixel(image);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Writes the starting corpus of the TGA fuzz target into the folder given as
 // the only argument: images of a few sizes as the processor writes them,
-// and run-length files whose few bytes claim more pixels than a small use
-// takes.
+// run-length files whose few bytes claim more pixels than a small use takes
+// or exactly as many, and a header one byte short.
 
 #include <string>
 
@@ -24,10 +24,13 @@ int main(int argc, char** argv) {
         processor->SaveTGA(stream, image);
         WriteSeed(folder, "saved" + std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".tga", stream);
     }
-    const int claims[][2] = {{4097, 1}, {512, 512}};
+    const int claims[][2] = {{4097, 1}, {512, 512}, {64, 64}};
     for (const auto& claim : claims) {
         WriteSeed(folder, "runs" + std::to_string(claim[0]) + "x" + std::to_string(claim[1]) + ".tga",
                   RunLengthGreyTGA(claim[0], claim[1], 0x40));
     }
+    constexpr uint8_t TRUE_COLOUR = 2;
+    const Bytes header = TGAHeader(TRUE_COLOUR, 8192, 8192, 32, 0);
+    WriteSeed(folder, "short-header.tga", Bytes(header.begin(), header.end() - 1));
     return 0;
 }

@@ -8,8 +8,6 @@
 // Texture format codes are the graphics module's: TEXTURE_FORMAT_DXT1 (the
 // "_c" files), TEXTURE_FORMAT_R5G6B5 ("_l"), TEXTURE_FORMAT_A8R8G8B8 ("_h").
 
-#include <cstdint>
-
 #include "base/RefCount.h"
 
 class IDataStream;
@@ -28,8 +26,6 @@ constexpr int IMAGE_FORMAT_32BIT = 3;
 
 // The largest width or height of an image, read, made or scaled.
 constexpr int MAX_IMAGE_SIZE = 16384;
-// The most pixels LoadTGA decodes: a square of the largest side.
-constexpr int64_t MAX_IMAGE_PIXELS = int64_t{MAX_IMAGE_SIZE} * MAX_IMAGE_SIZE;
 
 class IImageProcessor : public IRefCount {
 public:
@@ -69,9 +65,4 @@ public:
     // A new black image of 4-byte pixels for IMAGE_FORMAT_32BIT; null for
     // any other format or a bad size.
     virtual IImage* CreateImageWithFormat(int width, int height, int format) = 0;
-    // LoadTGA for a use that takes at most `maxPixels` pixels: a run-length
-    // file of a few bytes may claim the largest picture, so one whose header
-    // claims more is refused before any pixel is decoded, with a line on the
-    // debugger that gives its sizes and the bound.
-    virtual IImage* LoadTGAWithin(IDataStream* stream, int64_t maxPixels) = 0;
 };

@@ -23,7 +23,6 @@ public:
     IImage* CorrectColors(IImage* image, float brightness, float contrast, float gamma) override;
     IImage* ConvertImage(IImage* image, int format) override;
     IImage* CreateImageWithFormat(int width, int height, int format) override;
-    IImage* LoadTGAWithin(IDataStream* stream, int64_t maxPixels) override;
 };
 
 namespace NImageFiles {

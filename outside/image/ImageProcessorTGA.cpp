@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/StringFormat.h"
 #include "kavio/IDataStream.h"
 #include "outside/image/Image.h"
 #include "outside/image/ImageProcessor.h"
@@ -60,19 +59,6 @@ bool HoldsAllPixels(const std::vector<uint8_t>& file, int width, int height) {
     return true;
 }
 
-// A picture past the use's bound is named by its stream where the stream
-// has a name.
-bool WithinUse(IDataStream* stream, int width, int height, int64_t maxPixels) {
-    if (int64_t{width} * height <= maxPixels)
-        return true;
-    SStorageElementStats stats = {};
-    stream->GetStats(&stats);
-    DebugTrace("TGA picture \"%s\" of %d x %d pixels refused: its use takes at most %lld pixels\n",
-               stats.pszName != nullptr ? stats.pszName : "", width, height,
-               static_cast<long long>(maxPixels));
-    return false;
-}
-
 // The writer hands over a run-length packet at a time, a few bytes each; a
 // file stream writes each piece to disk as it comes, so they are gathered
 // into blocks of this size first.
@@ -107,9 +93,7 @@ private:
 
 }  // namespace
 
-IImage* CImageProcessor::LoadTGA(IDataStream* stream) { return LoadTGAWithin(stream, MAX_IMAGE_PIXELS); }
-
-IImage* CImageProcessor::LoadTGAWithin(IDataStream* stream, int64_t maxPixels) {
+IImage* CImageProcessor::LoadTGA(IDataStream* stream) {
     const std::optional<std::vector<uint8_t>> file = NImageFiles::ReadRest(stream);
     if (!file || file->empty())
         return nullptr;
@@ -118,8 +102,7 @@ IImage* CImageProcessor::LoadTGAWithin(IDataStream* stream, int64_t maxPixels) {
     int height = 0;
     int channels = 0;
     if (stbi_info_from_memory(file->data(), fileSize, &width, &height, &channels) == 0 ||
-        !NImageFiles::IsImageSize(width, height) || !WithinUse(stream, width, height, maxPixels) ||
-        !HoldsAllPixels(*file, width, height))
+        !NImageFiles::IsImageSize(width, height) || !HoldsAllPixels(*file, width, height))
         return nullptr;
     stbi_uc* rgba = stbi_load_from_memory(file->data(), fileSize, &width, &height, &channels, 4);
     if (rgba == nullptr)

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/KavioBinding.h"
+#include "base/TGAHeader.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/IGlobalVars.h"
@@ -41,7 +42,8 @@ bool CUIMask::Load(int /*flag*/) {
     if (storage == nullptr || images == nullptr)
         return false;
     CRefPtr<IDataStream> stream = storage->OpenStream(FileName(sName).c_str(), STREAM_ACCESS_READ);
-    CRefPtr<IImage> picture = stream ? images->LoadTGAWithin(stream, MAX_MASK_PIXELS) : nullptr;
+    CRefPtr<IImage> picture =
+        stream && TGAPictureFits(stream, MAX_MASK_PIXELS) ? images->LoadTGA(stream) : nullptr;
     if (!picture)
         return false;
     const int width = picture->GetWidth();

@@ -1,6 +1,7 @@
 #include "game/mapgen/creation/FieldSetLoading.h"
 
 #include "base/KavioBinding.h"
+#include "base/TGAHeader.h"
 #include "game/map/info/MapInfo.h"
 #include "game/mapgen/records/RecordLoader.h"
 #include "kavio/ISingleton.h"
@@ -39,9 +40,9 @@ const SRMFieldSet& GetFieldSet(CTRecordCache<SRMFieldSet>& cache, const std::str
 void LoadProfileGradient(const std::string& name, const CVec2& hRange, SVAGradient& gradient) {
     auto* images = FindSingleton<IImageProcessor>(SINGLETON_IMAGE_PROCESSOR);
     const CRefPtr<IDataStream> stream = OpenRMRecordStream(name + PROFILE_EXTENSION);
-    if (images == nullptr || !stream)
+    if (images == nullptr || !stream || !TGAPictureFits(stream, MAX_PROFILE_PIXELS))
         return;
-    const CRefPtr<IImage> picture = images->LoadTGAWithin(stream, MAX_PROFILE_PIXELS);
+    const CRefPtr<IImage> picture = images->LoadTGA(stream);
     if (picture)
         gradient.CreateFromImage(picture, {0.0f, 1.0f}, hRange);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/KavioBinding.h"
+#include "base/TGAHeader.h"
 #include "game/map/info/MapInfo.h"
 #include "game/mapgen/images/Filters.h"
 #include "game/mapgen/images/ImageWriters.h"
@@ -31,7 +32,8 @@ bool ApplyNoise(IImageProcessor* images, IImage* copy, const SMiniMapLayer& laye
     if (layer.NoiseImage.empty())
         return true;
     const CRefPtr<IDataStream> stream = OpenRMRecordStream(seasonFolder + layer.NoiseImage + NOISE_EXTENSION);
-    CRefPtr<IImage> noise = stream ? images->LoadTGAWithin(stream, MAX_NOISE_PIXELS) : nullptr;
+    CRefPtr<IImage> noise =
+        stream && TGAPictureFits(stream, MAX_NOISE_PIXELS) ? images->LoadTGA(stream) : nullptr;
     if (!noise)
         return true;
     if (layer.ScaleNoise &&

@@ -38,7 +38,6 @@ public:
     }
     IImage* ConvertImage(IImage* /*image*/, int /*format*/) override { return nullptr; }
     IImage* CreateImageWithFormat(int width, int height, int format) override;
-    IImage* LoadTGAWithin(IDataStream* /*stream*/, int64_t /*maxPixels*/) override { return nullptr; }
 };
 
 class CTextureFixture : public CEngineFixture {

@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "outside/image/IImage.h"
-#include "tests/support/DebugOutputCapture.h"
-#include "tests/support/HeapMeter.h"
 #include "tests/support/MemoryStreams.h"
-#include "tests/support/TGAFiles.h"
 
 namespace {
 
@@ -90,48 +87,6 @@ TEST(ImageProcessorTGATest, WrittenFilesReadBackAndAreAlwaysTheSame) {
     ASSERT_EQ(read->GetHeight(), 5);
     EXPECT_EQ(std::vector<uint32_t>(read->GetPixels(), read->GetPixels() + 15),
               std::vector<uint32_t>(image->GetPixels(), image->GetPixels() + 15));
-}
-
-// A few bytes of runs may claim the largest picture: a use's bound refuses
-// it before a pixel is decoded, and says so.
-TEST(ImageProcessorTGATest, APictureClaimingMoreThanItsUseTakesIsRefusedUndecoded) {
-    struct SCase {
-        const char* name;
-        int width;
-        int height;
-        int64_t maxPixels;
-        const char* refusal;  // null: the picture loads
-    };
-    const SCase cases[] = {
-        {"at the bound", 64, 64, 4096, nullptr},
-        {"one pixel past it", 64, 64, 4095, "64 x 64 pixels refused: its use takes at most 4095"},
-        {"wider than a square of it", 4097, 1, 4096, "4097 x 1 pixels refused"},
-        {"the largest picture in 4 MiB", MAX_IMAGE_SIZE, MAX_IMAGE_SIZE, 1 << 20,
-         "16384 x 16384 pixels refused: its use takes at most 1048576"},
-    };
-    CRefPtr<IImageProcessor> processor = new CImageProcessor;
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Bytes file = RunLengthGreyTGA(c.width, c.height, 0x40);
-        const CDebugOutputCapture debug;
-        const CHeapMeter meter;
-        CRefPtr<IImage> image = processor->LoadTGAWithin(MemoryStream(file), c.maxPixels);
-        if (c.refusal == nullptr) {
-            ASSERT_NE(image.Get(), nullptr);
-            EXPECT_EQ(image->GetPixels()[c.width * c.height - 1], 0xFF404040u);
-            EXPECT_EQ(debug.Text(), "");
-            continue;
-        }
-        EXPECT_EQ(image.Get(), nullptr);
-        EXPECT_NE(debug.Text().find(c.refusal), std::string::npos) << debug.Text();
-        // The file is read whole, nothing more.
-        if (CHeapMeter::IsAvailable())
-            EXPECT_LT(meter.Peak(), 3 * static_cast<int64_t>(file.size()) + 0x10000);
-    }
-    // Without a bound of its use a picture may reach the largest size.
-    CRefPtr<IImage> image = processor->LoadTGA(MemoryStream(RunLengthGreyTGA(4097, 1, 0x40)));
-    ASSERT_NE(image.Get(), nullptr);
-    EXPECT_EQ(image->GetWidth(), 4097);
 }
 
 // A stream that takes only so many bytes.

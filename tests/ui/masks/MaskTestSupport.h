@@ -49,9 +49,9 @@ inline std::vector<uint32_t> AlphaPixels(const std::vector<uint8_t>& alpha) {
 // out `pPicture` instead of reading, when the test sets one.
 class CCountingImages : public CImageProcessor {
 public:
-    IImage* LoadTGAWithin(IDataStream* stream, int64_t maxPixels) override {
+    IImage* LoadTGA(IDataStream* stream) override {
         ++nReads;
-        return pPicture ? pPicture.Get() : CImageProcessor::LoadTGAWithin(stream, maxPixels);
+        return pPicture ? pPicture.Get() : CImageProcessor::LoadTGA(stream);
     }
 
     int nReads = 0;

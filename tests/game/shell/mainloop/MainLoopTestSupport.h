@@ -221,7 +221,6 @@ public:
     IImage* CorrectColors(IImage*, float, float, float) override { return nullptr; }
     IImage* ConvertImage(IImage*, int) override { return nullptr; }
     IImage* CreateImageWithFormat(int, int, int) override { return nullptr; }
-    IImage* LoadTGAWithin(IDataStream*, int64_t) override { return nullptr; }
 
 private:
     CCallLog& oLog;
