@@ -181,10 +181,10 @@ TEST(SquadRPGStatsTest, MembersDecideTheSquadCommands) {
 // A squad that counts how often its check value is computed.
 struct SCountedSquad : SSquadRPGStats {
     int32_t CalcCheckSum() const override {
-        ++*pComputed;
+        ++*computed;
         return SSquadRPGStats::CalcCheckSum();
     }
-    int* pComputed = nullptr;
+    int* computed = nullptr;
 };
 
 // A squad folds in the values stored for its members and place soldiers
@@ -207,7 +207,7 @@ TEST(SquadRPGStatsTest, EachSquadsValueIsComputedOnceHoweverSquadsNest) {
         std::vector<SCountedSquad> squads(c.squads);
         for (size_t i = 0; i < squads.size(); ++i) {
             SCountedSquad& squad = squads[i];
-            squad.pComputed = &computed;
+            squad.computed = &computed;
             squad.Formations.resize(1);
             if (i > 0) {
                 squad.memberRecords.assign(c.members, &squads[i - 1]);
