@@ -68,14 +68,16 @@ CVSODescriptionCache::~CVSODescriptionCache() {
         pOpenLoad = nullptr;
 }
 
-bool CVSODescriptionCache::Refresh(const std::string& name, SVectorStripeObjectDesc& description) {
-    if (pOpenLoad != nullptr)
-        return pOpenLoad->Copy(name, description);
+void CVSODescriptionCache::Refresh(const std::string& name, SVectorStripeObjectDesc& description) {
+    if (pOpenLoad != nullptr) {
+        pOpenLoad->Copy(name, description);
+        return;
+    }
     CVSODescriptionCache alone;
-    return alone.Copy(name, description);
+    alone.Copy(name, description);
 }
 
-bool CVSODescriptionCache::Copy(const std::string& name, SVectorStripeObjectDesc& description) {
+void CVSODescriptionCache::Copy(const std::string& name, SVectorStripeObjectDesc& description) {
     auto found = mDescriptions.find(name);
     if (found == mDescriptions.end()) {
         if (mDescriptions.size() >= MAX_DESCRIPTION_FILES) {
@@ -85,12 +87,10 @@ bool CVSODescriptionCache::Copy(const std::string& name, SVectorStripeObjectDesc
                     "description the map holds.\n",
                     MAX_DESCRIPTION_FILES);
             bToldFilesRefused = true;
-            return false;
+            return;
         }
         found = mDescriptions.emplace(name, ReadDescriptionFile(name)).first;
     }
-    if (!found->second)
-        return false;
-    description = *found->second;
-    return true;
+    if (found->second)
+        description = *found->second;
 }

@@ -36,13 +36,13 @@ public:
 
     // Replaces `description` with the one in the file `name` + ".xml" of the
     // main data storage, read through the open load (or alone, outside any).
-    // False, with `description` unchanged, when the file does not open or is
+    // `description` stays unchanged when the file does not open or is
     // refused; a file without the description element gives the default
     // description.
-    static bool Refresh(const std::string& name, SVectorStripeObjectDesc& description);
+    static void Refresh(const std::string& name, SVectorStripeObjectDesc& description);
 
 private:
-    bool Copy(const std::string& name, SVectorStripeObjectDesc& description);
+    void Copy(const std::string& name, SVectorStripeObjectDesc& description);
 
     // By name as the stripes wrote it; no value for a file that did not open
     // or was refused.
