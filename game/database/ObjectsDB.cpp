@@ -136,7 +136,10 @@ const SCommonRPGStats* CObjectsDB::GetRPGStatsByKind(const char* name, int kind)
     SetRecordFloatControl();
     record->PostLoad();
     record->name = name;
-    return mKindRecords.emplace(std::move(key), std::move(record)).first->second.get();
+    SCommonRPGStats* made = mKindRecords.emplace(std::move(key), std::move(record)).first->second.get();
+    // Every record naming this one folds in the stored value.
+    made->UpdateCheckSum();
+    return made;
 }
 
 SBasicGameStats* CObjectsDB::GetGameStats(const char* name, int kind) {

@@ -148,6 +148,6 @@ int32_t SBaseGunRPGStats::CalcCheckSum() const {
     image.Add(ReloadCost);
     uint32_t value = image.Crc(0);
     if (weaponRecord != nullptr)
-        value = Fold(value, static_cast<uint32_t>(weaponRecord->CalcCheckSum()));
+        value = Fold(value, static_cast<uint32_t>(weaponRecord->GetCheckSum()));
     return static_cast<int32_t>(value);
 }

@@ -99,7 +99,8 @@ struct SBaseGunRPGStats {
     virtual bool ResolveWeapon(IObjectsDB* database);
     virtual int SerializeTree(IDataTree* tree);
     // Crc32 from 0 over Priority, IsPrimary, Ammo, Direction and
-    // ReloadCost, folded with the weapon's value when the weapon is known.
+    // ReloadCost, folded with the weapon's stored value when the weapon is
+    // known: a weapon named by many guns is computed once.
     virtual int32_t CalcCheckSum() const;
 
     std::string Weapon = "generic";

@@ -27,6 +27,6 @@ int32_t SMineRPGStats::CalcCheckSum() const {
     uint32_t value = image.Crc(0);
     // Without its weapon a mine still loads; its value then leaves the weapon out.
     if (weaponRecord != nullptr)
-        value = Fold(value, static_cast<uint32_t>(weaponRecord->CalcCheckSum()));
+        value = Fold(value, static_cast<uint32_t>(weaponRecord->GetCheckSum()));
     return static_cast<int32_t>(Fold(value, static_cast<uint32_t>(SObjectBaseRPGStats::CalcCheckSum())));
 }

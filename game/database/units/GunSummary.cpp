@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -39,9 +40,12 @@ void SummarizeGuns(SUnitBaseRPGStats& unit, std::span<SBaseGunRPGStats* const> g
 }
 
 void MarkShellKinds(SUnitBaseRPGStats& unit, std::span<const SBaseGunRPGStats* const> guns) {
+    // Guns by the thousand may name one weapon of shells by the thousand:
+    // each weapon's shells are looked at once.
+    std::unordered_set<const SWeaponRPGStats*> weapons;
     bool present[SHELL_KINDS] = {};
     for (const SBaseGunRPGStats* gun : guns)
-        if (gun->weaponRecord != nullptr)
+        if (gun->weaponRecord != nullptr && weapons.insert(gun->weaponRecord).second)
             for (const SWeaponRPGStats::SShell& shell : gun->weaponRecord->Shells)
                 if (shell.DamageType >= 0 && shell.DamageType < SHELL_KINDS)
                     present[shell.DamageType] = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
@@ -77,7 +78,7 @@ uint32_t FoldValue(uint32_t value, int seed) { return Fold(value, std::bit_cast<
 // before a name that did not fit in the room its buffer left, so it is
 // listed again in a larger buffer until that room would have held the
 // longest name a file of `fileBytes` can give. False, listing nothing, when
-// that needs more than AI_NAMES_LIMIT bytes.
+// the names listed pass AI_NAMES_LIMIT bytes.
 bool ListAINames(IDataTable* table, size_t fileBytes, std::vector<std::string>& names) {
     const size_t longestName = NAME_BYTES_PER_FILE_BYTE * fileBytes;
     std::vector<char> buffer;
@@ -93,9 +94,13 @@ bool ListAINames(IDataTable* table, size_t fileBytes, std::vector<std::string>& 
                 SplitNameList(buffer.data(), static_cast<int>(used), names);
             return true;
         }
-        if (size == AI_NAMES_LIMIT)
+        // The room beyond what was listed stands for the file's own bytes,
+        // already in memory, so only the names listed are bounded.
+        if (used > AI_NAMES_LIMIT)
             return false;
-        size = std::min(std::max(2 * size, used + longestName + 1), AI_NAMES_LIMIT);
+        size = std::max(2 * size, used + longestName + 1);
+        if (size > static_cast<size_t>(std::numeric_limits<int>::max()))
+            return false;
     }
 }
 

@@ -1,5 +1,9 @@
 #include "game/map/stripes/VSODescriptionCache.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "game/map/serial/TreeForms.h"
@@ -25,7 +29,7 @@ size_t CopiedBytes(const SVectorStripeObjectDesc& description) {
     return bytes;
 }
 
-std::optional<SVectorStripeObjectDesc> ReadDescriptionFile(const std::string& name) {
+std::optional<CVSODescriptionCache::SRead> ReadDescriptionFile(const std::string& name) {
     auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
     if (storage == nullptr)
         return std::nullopt;
@@ -51,16 +55,24 @@ std::optional<SVectorStripeObjectDesc> ReadDescriptionFile(const std::string& na
             name.c_str(), bytes, CVSODescriptionCache::MAX_DESCRIPTION_BYTES);
         return std::nullopt;
     }
-    return description;
+    return CVSODescriptionCache::SRead{std::move(description), bytes};
 }
 
 }  // namespace
 
-CVSODescriptionCache::CVSODescriptionCache() {
+CVSODescriptionCache::CVSODescriptionCache() { Open(MAX_UNSIZED_LOAD_BYTES); }
+
+CVSODescriptionCache::CVSODescriptionCache(size_t stripeBytes) {
+    const size_t most = (SIZE_MAX - MIN_LOAD_BYTES) / DESCRIPTION_BYTES_PER_STRIPE_BYTE;
+    Open(MIN_LOAD_BYTES + DESCRIPTION_BYTES_PER_STRIPE_BYTE * std::min(stripeBytes, most));
+}
+
+void CVSODescriptionCache::Open(size_t budget) {
     if (pOpenLoad != nullptr)
         return;
     pOpenLoad = this;
     bOpened = true;
+    nBudget = budget;
 }
 
 CVSODescriptionCache::~CVSODescriptionCache() {
@@ -68,14 +80,16 @@ CVSODescriptionCache::~CVSODescriptionCache() {
         pOpenLoad = nullptr;
 }
 
-bool CVSODescriptionCache::Refresh(const std::string& name, SVectorStripeObjectDesc& description) {
-    if (pOpenLoad != nullptr)
-        return pOpenLoad->Copy(name, description);
+void CVSODescriptionCache::Refresh(const std::string& name, SVectorStripeObjectDesc& description) {
+    if (pOpenLoad != nullptr) {
+        pOpenLoad->Copy(name, description);
+        return;
+    }
     CVSODescriptionCache alone;
-    return alone.Copy(name, description);
+    alone.Copy(name, description);
 }
 
-bool CVSODescriptionCache::Copy(const std::string& name, SVectorStripeObjectDesc& description) {
+void CVSODescriptionCache::Copy(const std::string& name, SVectorStripeObjectDesc& description) {
     auto found = mDescriptions.find(name);
     if (found == mDescriptions.end()) {
         if (mDescriptions.size() >= MAX_DESCRIPTION_FILES) {
@@ -85,12 +99,22 @@ bool CVSODescriptionCache::Copy(const std::string& name, SVectorStripeObjectDesc
                     "description the map holds.\n",
                     MAX_DESCRIPTION_FILES);
             bToldFilesRefused = true;
-            return false;
+            return;
         }
         found = mDescriptions.emplace(name, ReadDescriptionFile(name)).first;
     }
     if (!found->second)
-        return false;
-    description = *found->second;
-    return true;
+        return;
+    const SRead& read = *found->second;
+    if (read.bytes > nBudget - nHandedOut) {
+        if (!bToldBudgetSpent)
+            DebugTrace(
+                "Stripe descriptions have handed out %zu bytes, all this map's stripes may take; the stripes "
+                "after keep the description the map holds.\n",
+                nHandedOut);
+        bToldBudgetSpent = true;
+        return;
+    }
+    nHandedOut += read.bytes;
+    description = read.description;
 }

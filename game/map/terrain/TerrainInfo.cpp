@@ -1,5 +1,7 @@
 #include "game/map/terrain/TerrainInfo.h"
 
+#include <algorithm>
+
 #include "game/map/serial/TreeForms.h"
 #include "game/map/stripes/VSODescriptionCache.h"
 
@@ -203,8 +205,12 @@ int STerrainInfo::SerializeTree(IDataTree* tree) {
 }
 
 int STerrainInfo::Serialize(IStructureSaver* saver) {
-    // Rivers and roads that name one description share one read of it.
-    const CVSODescriptionCache descriptions;
+    // Rivers and roads that name one description share one read of it, and
+    // take no more of it in all than their bytes allow.
+    size_t stripeBytes = 0;
+    for (ChunkID id : {CHUNK_RIVERS, CHUNK_ROADS})
+        stripeBytes += static_cast<size_t>(std::max(saver->GetChunkLength(id), 0));
+    const CVSODescriptionCache descriptions(stripeBytes);
     SerializeString(saver, CHUNK_TILESET, tileset);
     SerializeString(saver, CHUNK_CROSSET, crosset);
     SerializeGrid(saver, CHUNK_PATCHES, patches, MAX_MAP_PATCHES);

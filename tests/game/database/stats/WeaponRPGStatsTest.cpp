@@ -284,7 +284,8 @@ TEST(WeaponRPGStatsTest, GunReadsItsKeysAndFoldsItsWeapon) {
     SPackedImage image;
     image.Add(int32_t{3}).Add(false).Add(int32_t{50}).Add(uint16_t{1}).Add(2.5f);
     EXPECT_EQ(static_cast<uint32_t>(gun.CalcCheckSum()), image.Crc(0));
-    const SWeaponRPGStats weapon = ConvertedWeapon("AmmoPerBurst=\"2\"");
+    SWeaponRPGStats weapon = ConvertedWeapon("AmmoPerBurst=\"2\"");
+    weapon.UpdateCheckSum();  // as the database does once it made the weapon
     gun.weaponRecord = &weapon;
     EXPECT_EQ(static_cast<uint32_t>(gun.CalcCheckSum()),
               FoldedBy(image.Crc(0), static_cast<uint32_t>(weapon.CalcCheckSum())));
@@ -302,6 +303,7 @@ TEST(WeaponRPGStatsTest, TheDatabaseMakesWeaponsFromTheirFolder) {
     EXPECT_EQ(cannon->Dispersion, 64.0f);  // converted once
     EXPECT_EQ(cannon->Shells.at(0).FireRate.game, LONGEST);
     EXPECT_EQ(database->GetRecord("Weapon", "cannon"), cannon);
+    EXPECT_EQ(cannon->GetCheckSum(), cannon->CalcCheckSum());  // stored once made
 
     // A gun naming a missing file still resolves, to a weapon of defaults.
     SBaseGunRPGStats gun;

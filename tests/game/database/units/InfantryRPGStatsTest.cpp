@@ -6,6 +6,7 @@
 
 #include "game/database/IObjectsDB.h"
 #include "game/database/units/InfantryRPGStats.h"
+#include "tests/game/database/CountedRecord.h"
 #include "tests/game/database/RecordText.h"
 #include "tests/game/database/stats/PackedImage.h"
 #include "tests/game/database/stats/SetBits.h"
@@ -203,6 +204,54 @@ TEST_F(InfantryDatabaseTest, CheckValueFoldsTheGunsThenTheUnit) {
         expected = FoldedBy(expected, static_cast<uint32_t>(gun.CalcCheckSum()));
     expected = FoldedBy(expected, static_cast<uint32_t>(soldier->SUnitBaseRPGStats::CalcCheckSum()));
     EXPECT_EQ(static_cast<uint32_t>(soldier->CalcCheckSum()), expected);
+}
+
+// The value a soldier with guns naming weapons of several shells has
+// always had: storing each record's value once changes none.
+TEST_F(InfantryDatabaseTest, ASoldiersCheckValueStaysAsItWas) {
+    data.Write("objects.xml", ObjectsXML({{"Rifleman", "units\\rifleman", "sprite", "unit"}}));
+    data.Write(
+        "weapons/rifle.xml",
+        RecordXML("RPG", "AmmoPerBurst=\"3\" RangeMax=\"12\"",
+                  "<Shells><item DamageType=\"0\" FireRate=\"40\"/><item DamageType=\"1\"/></Shells>"));
+    data.Write("weapons/grenade.xml", RecordXML("RPG", "Dispersion=\"2\"", ""));
+    data.Write("units/rifleman/1.xml",
+               RecordXML("RPG", "Armor=\"12\" WalkSpeed=\"2.5\"",
+                         "<Type>soldier</Type><Guns><item Ammo=\"4\"><Weapon>rifle</Weapon></item>"
+                         "<item Priority=\"3\"><Weapon>grenade</Weapon></item>"
+                         "<item Ammo=\"9\"><Weapon>rifle</Weapon></item></Guns>"));
+    ASSERT_TRUE(database->Load());
+    const auto* soldier =
+        dynamic_cast<const SInfantryRPGStats*>(database->GetRPGStats(database->GetDesc("Rifleman")));
+    ASSERT_NE(soldier, nullptr);
+    ASSERT_EQ(soldier->Guns.size(), 3u);
+    ASSERT_NE(soldier->Guns[1].weaponRecord, nullptr);
+    EXPECT_EQ(soldier->Guns[1].weaponRecord->Dispersion, 64.0f);
+    EXPECT_EQ(soldier->GetCheckSum(), 1859335203);
+}
+
+// Every gun folds in the value stored for its weapon, so a weapon of many
+// shells named by many guns is computed once, not once a gun.
+TEST(InfantryCheckSumTest, AWeaponNamedByManyGunsIsComputedOnce) {
+    const struct {
+        size_t guns;
+        size_t shells;
+    } CASES[] = {{1, 1}, {40, 1}, {40, 500}};
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(testing::Message() << c.guns << " guns, " << c.shells << " shells");
+        int computed = 0;
+        SCountedRecord<SWeaponRPGStats> weapon;
+        weapon.computed = &computed;
+        weapon.Shells.resize(c.shells);
+        weapon.UpdateCheckSum();
+        SInfantryRPGStats soldier;
+        soldier.Guns.resize(c.guns);
+        for (SInfantryRPGStats::SGun& gun : soldier.Guns)
+            gun.weaponRecord = &weapon;
+        soldier.PrimaryGun = &soldier.Guns[0];
+        soldier.UpdateCheckSum();
+        EXPECT_EQ(computed, 1);
+    }
 }
 
 TEST_F(InfantryDatabaseTest, TheDatabaseMakesSoldiersOfUnitsDrawnAsSprites) {

@@ -8,6 +8,7 @@
 #include "game/database/IObjectsDB.h"
 #include "game/database/units/InfantryRPGStats.h"
 #include "game/database/units/SquadRPGStats.h"
+#include "tests/game/database/CountedRecord.h"
 #include "tests/game/database/RecordText.h"
 #include "tests/game/database/stats/PackedImage.h"
 #include "tests/game/database/units/CommandMasks.h"
@@ -178,14 +179,7 @@ TEST(SquadRPGStatsTest, MembersDecideTheSquadCommands) {
     }
 }
 
-// A squad that counts how often its check value is computed.
-struct SCountedSquad : SSquadRPGStats {
-    int32_t CalcCheckSum() const override {
-        ++*pComputed;
-        return SSquadRPGStats::CalcCheckSum();
-    }
-    int* pComputed = nullptr;
-};
+using SCountedSquad = SCountedRecord<SSquadRPGStats>;
 
 // A squad folds in the values stored for its members and place soldiers
 // rather than computing them again, so every record's value is computed
@@ -207,7 +201,7 @@ TEST(SquadRPGStatsTest, EachSquadsValueIsComputedOnceHoweverSquadsNest) {
         std::vector<SCountedSquad> squads(c.squads);
         for (size_t i = 0; i < squads.size(); ++i) {
             SCountedSquad& squad = squads[i];
-            squad.pComputed = &computed;
+            squad.computed = &computed;
             squad.Formations.resize(1);
             if (i > 0) {
                 squad.memberRecords.assign(c.members, &squads[i - 1]);

@@ -367,18 +367,20 @@ TEST_F(MapCheckSumTest, AMissingScriptOrConstsFileSumsNothing) {
     EXPECT_EQ(Part(map, &CMapCheckSum::CheckSumAIConsts), none);
 }
 
-// Every constant of the row counts, however long the list of their names:
-// one that differs after 64 KB of names, or after a name longer than that,
-// changes the resource sum.
+// Every constant of the row counts, however long the list of their names
+// and however large the file around them: one that differs after 64 KB of
+// names, or after a name longer than that, changes the resource sum.
 TEST_F(MapCheckSumTest, EveryAIConstantCountsHoweverLongTheListOfNames) {
     const struct {
         const char* names;
         int count;  // before the last
         size_t length;
+        size_t otherRowBytes;
     } CASES[] = {
-        {"a few short names", 3, 8},
-        {"short names past 64 KB", 7000, 10},
-        {"a name longer than 64 KB", 1, 70000},
+        {"a few short names", 3, 8, 0},
+        {"short names past 64 KB", 7000, 10, 0},
+        {"a name longer than 64 KB", 1, 70000, 0},
+        {"a few short names in a file of 6 MB", 3, 8, 6 * 1024 * 1024},
     };
     for (const auto& c : CASES) {
         std::string row;
@@ -391,7 +393,10 @@ TEST_F(MapCheckSumTest, EveryAIConstantCountsHoweverLongTheListOfNames) {
         }
         SSums sums[2];
         for (int last : {1, 2}) {
-            data.Write("consts.xml", ConstsFile(row + "Last=\"" + std::to_string(last) + "\""));
+            const std::string otherRow = "<Other Pad=\"" + std::string(c.otherRowBytes, 'p') + "\"/>";
+            std::string file = ConstsFile(row + "Last=\"" + std::to_string(last) + "\"");
+            file.insert(file.find("<AI "), otherRow);
+            data.Write("consts.xml", file);
             sums[last - 1] = Part(map, &CMapCheckSum::CheckSumAIConsts);
         }
         EXPECT_EQ(sums[0], (SSums{(image << 1.0).Crc(), 0})) << c.names;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,47 @@ TEST(VSODescriptionCacheTest, ADescriptionThatWouldWeighDownEveryStripeIsRefused
         EXPECT_EQ(told != std::string::npos, c.refused) << output.Text();
         if (c.refused)
             EXPECT_EQ(output.Text().find("Stripe description", told + 1), std::string::npos) << output.Text();
+    }
+}
+
+// Tiny stripes by the thousand naming one description near the bound would
+// each carry a copy of it: what one read hands out in all stays within the
+// budget its stripes' bytes give (a fixed one in XML), the stripes after
+// keep what the map holds, and that is told once.
+TEST(VSODescriptionCacheTest, AReadHandsOutNoMoreThanItsStripesBytesAllow) {
+    constexpr size_t STRIPES = 3000;
+    const size_t layers = CVSODescriptionCache::MAX_DESCRIPTION_BYTES / sizeof(SVSOLayer);
+    const size_t bytes = layers * sizeof(SVSOLayer);
+    SVectorStripeObjectDesc heavy;
+    heavy.Layers.resize(layers);
+    CCountedDescriptions files;
+    files.Write("roads\\heavy", DescriptionText(Items("Layers", layers)));
+    STerrainInfo terrain;
+    for (size_t i = 0; i < STRIPES; ++i)
+        terrain.Roads.push_back(StoredStripe("roads\\heavy", static_cast<int>(i)));
+    const size_t terrainBytes =
+        Save([&](IStructureSaver* saver) { SerializeRecord(saver, TERRAIN_CHUNK, terrain); }).size();
+    for (EForm form : {EForm::BINARY, EForm::XML}) {
+        SCOPED_TRACE(form == EForm::BINARY ? "binary" : "XML");
+        const size_t budget = form == EForm::BINARY
+                                  ? CVSODescriptionCache::MIN_LOAD_BYTES +
+                                        CVSODescriptionCache::DESCRIPTION_BYTES_PER_STRIPE_BYTE * terrainBytes
+                                  : CVSODescriptionCache::MAX_UNSIZED_LOAD_BYTES;
+        CDebugOutputCapture output;
+        const STerrainInfo read = RoundTrip(terrain, form);
+        ASSERT_EQ(read.Roads.size(), STRIPES);
+        const auto isHeavy = [&](const SVectorStripeObject& road) {
+            return static_cast<const SVectorStripeObjectDesc&>(road) == heavy;
+        };
+        const size_t laid = std::count_if(read.Roads.begin(), read.Roads.end(), isHeavy);
+        EXPECT_LE(laid * bytes, budget);
+        EXPECT_GT(laid * bytes + bytes, std::min(budget, CVSODescriptionCache::MIN_LOAD_BYTES));
+        for (size_t i = laid; i < STRIPES; ++i)
+            ASSERT_EQ(static_cast<const SVectorStripeObjectDesc&>(read.Roads[i]), Stored()) << "stripe " << i;
+        const std::string told = "Stripe descriptions have handed out";
+        const size_t at = output.Text().find(told);
+        EXPECT_NE(at, std::string::npos) << output.Text();
+        EXPECT_EQ(output.Text().find(told, at + 1), std::string::npos);
     }
 }
 

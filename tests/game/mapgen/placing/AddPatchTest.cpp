@@ -328,27 +328,59 @@ TEST(AddPatchTest, ObjectsOffTheMapAndHeightsThatAreNoNumbersAreLeftOut) {
 constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
 constexpr float INFINITE = std::numeric_limits<float>::infinity();
 
-// Three points and three control points along x, at 0, 10 and 20.
+// Three points and three control points along x, at 0, 10 and 20, each
+// point unlike the others in every member so that a wrong one kept shows.
 SVectorStripeObject ThreePointStripe() {
     SVectorStripeObject stripe;
-    for (float x : {0.0f, 10.0f, 20.0f}) {
-        stripe.ControlPoints.push_back({x, 1, 2});
+    for (int i = 0; i < 3; ++i) {
+        const float f = static_cast<float>(i);
+        stripe.ControlPoints.push_back({10 * f, 1 + f, 2 + f});
         SVSOPoint& point = stripe.Points.emplace_back();
-        point.Pos = {x, 1, 2};
-        point.Width = 4.0f;
+        point.Pos = {10 * f, 3 + f, 5 + f};
+        point.Norm = {f, 1, 2 * f};
+        point.Radius = 6 + f;
+        point.Width = 4 + f;
+        point.KeyPoint = i == 1;
+        point.Opacity = 0.25f * f;
     }
     return stripe;
 }
 
-float X(const CVec3& point) { return point.x; }
-float X(const SVSOPoint& point) { return point.Pos.x; }
+// The points of `stripe` at `kept`, moved by dx, dy.
+SVectorStripeObject Kept(const SVectorStripeObject& stripe, const std::vector<int>& points,
+                         const std::vector<int>& controlPoints, float dx, float dy) {
+    SVectorStripeObject kept;
+    for (int i : points) {
+        SVSOPoint& point = kept.Points.emplace_back(stripe.Points[i]);
+        point.Pos.x += dx;
+        point.Pos.y += dy;
+    }
+    for (int i : controlPoints) {
+        const CVec3& point = stripe.ControlPoints[i];
+        kept.ControlPoints.push_back({point.x + dx, point.y + dy, point.z});
+    }
+    return kept;
+}
 
-template <class T>
-std::vector<float> Xs(const std::vector<T>& points) {
-    std::vector<float> xs;
-    for (const T& point : points)
-        xs.push_back(X(point));
-    return xs;
+void ExpectPoints(const std::vector<CVec3>& actual, const std::vector<CVec3>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "control point " << i);
+        ExpectPoint(actual[i], expected[i]);
+    }
+}
+
+void ExpectPoints(const std::vector<SVSOPoint>& actual, const std::vector<SVSOPoint>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "point " << i);
+        ExpectPoint(actual[i].Pos, expected[i].Pos);
+        ExpectPoint(actual[i].Norm, expected[i].Norm);
+        EXPECT_FLOAT_EQ(actual[i].Radius, expected[i].Radius);
+        EXPECT_FLOAT_EQ(actual[i].Width, expected[i].Width);
+        EXPECT_EQ(actual[i].KeyPoint, expected[i].KeyPoint);
+        EXPECT_FLOAT_EQ(actual[i].Opacity, expected[i].Opacity);
+    }
 }
 
 // The same for roads and rivers: a point or control point holding a number
@@ -356,12 +388,13 @@ std::vector<float> Xs(const std::vector<T>& points) {
 // its place in its list.
 TEST(AddPatchTest, StripePointsThatAreNoNumbersAreLeftOut) {
     const float dx = 2.0f * fMapCellSize;
-    const std::vector<float> all = {dx, 10 + dx, 20 + dx};
-    const std::vector<float> ends = {dx, 20 + dx};
+    const float dy = 1.0f * fMapCellSize;
+    const std::vector<int> all = {0, 1, 2};
+    const std::vector<int> ends = {0, 2};
     const struct {
         const char* what;
         void (*damage)(SVectorStripeObject&);
-        std::vector<float> points, controlPoints;
+        std::vector<int> points, controlPoints;
     } cases[] = {
         {"all finite", [](SVectorStripeObject&) {}, all, all},
         {"position x", [](SVectorStripeObject& s) { s.Points[1].Pos.x = NOT_A_NUMBER; }, ends, all},
@@ -394,9 +427,10 @@ TEST(AddPatchTest, StripePointsThatAreNoNumbersAreLeftOut) {
         ASSERT_TRUE(AddPatch(map, 2, 1, patch));
         ASSERT_EQ(map.Terrain.Rivers.size(), 2u);
         ASSERT_EQ(map.Terrain.Roads.size(), 1u);
+        const SVectorStripeObject expected = Kept(ThreePointStripe(), c.points, c.controlPoints, dx, dy);
         for (const SVectorStripeObject* stripe : {&map.Terrain.Rivers[1], &map.Terrain.Roads[0]}) {
-            EXPECT_EQ(Xs(stripe->Points), c.points);
-            EXPECT_EQ(Xs(stripe->ControlPoints), c.controlPoints);
+            ExpectPoints(stripe->Points, expected.Points);
+            ExpectPoints(stripe->ControlPoints, expected.ControlPoints);
         }
         EXPECT_EQ(map.Terrain.Rivers[1].ID, 2);
         EXPECT_EQ(map.Terrain.Roads[0].ID, 1);
