@@ -7,8 +7,12 @@
 // units of 4096), bit 31 set once the contents were cleared. Dropping the last
 // owning reference while ordinary ones remain clears the object (an empty,
 // invalid shell stays alive for the ordinary holders); dropping the last
-// reference of any kind destroys it.
+// reference of any kind destroys it. A field never carries into the next:
+// AddRef stops the program rather than let it, and readers of outside data
+// refuse what would need more references to one object than a field holds.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -39,12 +43,68 @@ protected:
 
 constexpr uint32_t REF_INVALID_FLAG = 0x80000000u;
 
+// The most references of one kind a count word holds.
+constexpr uint32_t REF_FIELD_MAX = 0xFFF;
+constexpr int REF_OWNING_SHIFT = 12;
+// References of each kind that readers of outside data leave free, for the
+// short-lived ones the program takes while it runs.
+constexpr uint32_t REF_KEPT_FREE = 256;
+
+// The references of one kind (REF_ORDINARY or REF_OWNING) in a count word.
+constexpr uint32_t ReferencesOfKind(uint32_t word, int kind) {
+    return (kind == REF_OWNING ? word >> REF_OWNING_SHIFT : word) & REF_FIELD_MAX;
+}
+
+// Whether adding n to the count word would carry out of either field.
+constexpr bool WouldCarry(uint32_t word, uint32_t n) {
+    const uint32_t ordinary = (word & REF_FIELD_MAX) + (n & REF_FIELD_MAX);
+    const uint32_t owning =
+        ReferencesOfKind(word, REF_OWNING) + ReferencesOfKind(n, REF_OWNING) + (ordinary >> REF_OWNING_SHIFT);
+    return ordinary > REF_FIELD_MAX || owning > REF_FIELD_MAX || (n >> (2 * REF_OWNING_SHIFT)) != 0;
+}
+
+// Whether an object with this count word can take `more` references of the
+// kind from outside data and still leave REF_KEPT_FREE of them.
+constexpr bool HasRoomToRead(uint32_t word, int kind, size_t more) {
+    return more <= REF_FIELD_MAX - REF_KEPT_FREE -
+                       std::min(ReferencesOfKind(word, kind), REF_FIELD_MAX - REF_KEPT_FREE);
+}
+
+// Says which count word was about to carry, and ends the program.
+[[noreturn]] void StopReferenceCarry(uint32_t word, int n);
+
+// The count word of every CTRefCount, apart from the interface, so that a
+// reader holding any counted object can see how many references it has.
+class __attribute__((visibility("default"))) CRefCountWord {
+public:
+    uint32_t GetRefCountWord() const { return nRefCount; }
+
+private:
+    template <class I>
+    friend class CTRefCount;
+    uint32_t nRefCount = 0;
+};
+
+// HasRoomToRead for any counted object (T polymorphic); true for one whose
+// count word is its own affair.
+template <class T>
+bool HasRoomToRead(const T* object, int kind, size_t more = 1) {
+    const auto* counted = dynamic_cast<const CRefCountWord*>(object);
+    return counted == nullptr || HasRoomToRead(counted->GetRefCountWord(), kind, more);
+}
+
 // Implements IRefCount for interface I. A new object has count 0: its creator
 // hands it out unheld and the first holder takes the first reference.
 template <class I>
-class CTRefCount : public I {
+class CTRefCount : public I, public CRefCountWord {
 public:
-    void AddRef(int n, int /*mask*/) override { nRefCount += static_cast<uint32_t>(n); }
+    // Checked in every build: a carry would turn ordinary references into
+    // owning ones, and the object would be cleared or freed while held.
+    void AddRef(int n, int /*mask*/) override {
+        if (n > 0 && WouldCarry(nRefCount, static_cast<uint32_t>(n)))
+            StopReferenceCarry(nRefCount, n);
+        nRefCount += static_cast<uint32_t>(n);
+    }
 
     void Release(int n, int mask) override {
         const uint32_t remaining = nRefCount -= static_cast<uint32_t>(n);
@@ -67,8 +127,6 @@ public:
     int GetNativeHandle(int /*kind*/) override { return 0; }
     int Serialize(IStructureSaver* /*saver*/) override { return 0; }
 
-    uint32_t GetRefCountWord() const { return nRefCount; }
-
 protected:
     // Releases every reference and container the object holds and returns it
     // to the state of a fresh object, keeping the count word.
@@ -76,9 +134,6 @@ protected:
 
 public:
     virtual ~CTRefCount() = default;
-
-private:
-    uint32_t nRefCount = 0;
 };
 
 // Holds one reference of a fixed kind on a T; null allowed. Reading never
@@ -86,6 +141,9 @@ private:
 template <class T, int N, int ReleaseMask>
 class CTRefHolder {
 public:
+    // The kind of reference held, REF_ORDINARY or REF_OWNING.
+    static constexpr int KIND = N;
+
     CTRefHolder() = default;
     CTRefHolder(T* object) : pObject(object) {
         if (pObject)

@@ -2,7 +2,8 @@
 // given as the only argument: a game of a chapter, with screens, delayed
 // commands, variables, players, recorded orders and the tracker held aside,
 // saved by the save command (the header form), the same game of a random
-// mission, and the main loop's game state alone (the header-less form).
+// mission, and the main loop's game state alone (the header-less form), also
+// with one screen stacked more often than a saved game may name it.
 
 #include <filesystem>
 #include <fstream>
@@ -97,5 +98,15 @@ int main(int argc, char** argv) {
     if (!std::filesystem::exists(game.Path() / "saves" / "random.sav"))
         return 1;
     WriteSeed(folder, "random.sav", FileText(game.Path() / "saves" / "random.sav"));
+
+    // One screen stacked as often as its count word holds short of what the
+    // program keeps free, which a reader beside the saver's own references
+    // cannot take whole.
+    CRefPtr<IInterface> repeated = new CNamedScreen("repeated");
+    for (uint32_t i = 0; i < REF_FIELD_MAX - REF_KEPT_FREE; ++i)
+        world.pLoop->PushInterface(repeated);
+    WriteSeed(folder, "repeated-screen.sav",
+              Save([&](IStructureSaver* saver) { world.pLoop->SerializeGame(saver, nullptr); },
+                   CommonFactoryWithSavedGameClasses()));
     return 0;
 }

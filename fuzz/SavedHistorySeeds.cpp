@@ -1,7 +1,8 @@
 // Writes the starting corpus of the saved-history fuzz target into the folder
 // given as the only argument: the history of a saved game fresh, after a
 // mission of two players whose orders were recorded in several segments, and
-// while a replay of that mission plays back beside new orders.
+// while a replay of that mission plays back beside new orders, then with one
+// order recorded more often than a saved game may name it.
 
 #include <filesystem>
 #include <string>
@@ -66,5 +67,13 @@ int main(int argc, char** argv) {
     game.pHistory->StartPlayback();
     RecordOrders(game);
     WriteSeed(folder, "playback", SaveObject(game.pHistory));
+
+    // One order recorded as often as its count word holds short of what the
+    // program keeps free, which a reader beside the saver's own references
+    // cannot take whole.
+    CRefPtr<IAILogicCommand> repeated = new CDropPlayerCommand(1);
+    for (uint32_t i = 0; i < REF_FIELD_MAX - REF_KEPT_FREE; ++i)
+        game.pHistory->AddCommand(5, repeated);
+    WriteSeed(folder, "repeated-order", SaveObject(game.pHistory));
     return 0;
 }

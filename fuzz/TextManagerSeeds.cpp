@@ -1,10 +1,13 @@
 // Writes the starting corpus of the text-manager fuzz target into the folder
-// given as the only argument: a text table and a saved game's chunks of
-// strings and dialogs.
+// given as the only argument: a text table, a saved game's chunks of
+// strings and dialogs, and a dialogs' chunk naming one dialog more often than
+// a saved game may.
 
 #include <string>
 
+#include "base/SavedStrings.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/shell/IText.h"
 #include "game/shell/text/TextManager.h"
 #include "tests/game/shell/text/TextFixture.h"
 #include "tests/support/SaverTestSupport.h"
@@ -25,5 +28,23 @@ int main(int argc, char** argv) {
     manager->GetText("dialog");
     WriteSeed(folder, "saved-texts",
               Save([&](IStructureSaver* saver) { manager->Serialize(saver); }, &TextFactory()));
+
+    // One dialog under one name more than its count word may take owners
+    // from a file, short of what the program keeps free.
+    CRefPtr<IRefCount> dialog = TextFactory().CreateObject(CLASS_ID_TEXT_DIALOG);
+    WriteSeed(folder, "one-dialog-many-names",
+              Save(
+                  [&](IStructureSaver* saver) {
+                      saver->StartChunk(CHUNK_TEXT_DIALOGS);
+                      for (uint32_t i = 0; i <= REF_FIELD_MAX - REF_KEPT_FREE; ++i) {
+                          std::string name = "dialog" + std::to_string(i);
+                          SerializeStringChunk(saver, CHUNK_SHARE_NAME, name);
+                          saver->StartChunk(CHUNK_SHARE_RESOURCE);
+                          saver->StoreObject(dialog);
+                          saver->FinishChunk();
+                      }
+                      saver->FinishChunk();
+                  },
+                  &TextFactory()));
     return 0;
 }

@@ -6,7 +6,8 @@
 // size. For dialogs: a screen file by hand with children nested in a
 // container, of classes that are made and of classes that are not, and that
 // dialog with a copy of the full static added and a hide slide begun, written
-// back as XML and saved with its children as object references. For colour
+// back as XML and saved with its children as object references, and a
+// screen file listing one child more than a dialog may take. For colour
 // text scrolls: a screen file by hand with colour pairs, margins and a
 // scroll-bar child, written back as XML, saved after logging a few entries,
 // and saved again with an entry of its own named in the object table.
@@ -214,6 +215,17 @@ std::string SampleScreenFile() {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// A dialog with one static more than it may take as children from a file:
+// what its count word holds, short of what the program keeps free.
+constexpr int CROWDED_CHILDREN = static_cast<int>(REF_FIELD_MAX - REF_KEPT_FREE) + 1;
+
+std::string CrowdedDialogXML() {
+    std::string text = "<base><Children>";
+    for (int i = 0; i < CROWDED_CHILDREN; ++i)
+        text += R"(<item ClassTypeID="0x10001105"/>)";
+    return text + "</Children></base>";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,6 +248,7 @@ int main(int argc, char** argv) {
     COwnerPtr<IUIContainer> dialog = BuiltDialog(built);
     WriteSeed(folder, "dialog-built.xml", WrittenXML(dialog, WINDOW_DIALOG));
     WriteSeed(folder, "dialog-saved", Saved(dialog, WINDOW_DIALOG));
+    WriteSeed(folder, "crowded-dialog.xml", FuzzInput(WINDOW_DIALOG | WINDOW_XML, CrowdedDialogXML()));
     WriteSeed(folder, "scroll.xml", FuzzInput(WINDOW_SCROLL | WINDOW_XML, SCROLL_XML));
     COwnerPtr<IUIColorTextScroll> scroll = BuiltScroll();
     WriteSeed(folder, "scroll-built.xml", WrittenXML(scroll, WINDOW_SCROLL));

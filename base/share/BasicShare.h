@@ -21,6 +21,7 @@
 #include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
 #include "base/SavedStrings.h"
+#include "base/StringFormat.h"
 #include "base/share/ISharedResource.h"
 #include "kavio/ISaveLoadSystem.h"
 #include "kavio/IStructureSaver.h"
@@ -161,23 +162,34 @@ public:
         if (nSerialMode == SHARE_SERIAL_MERGE) {
             if (!saved)
                 return;
+            // Moved rather than copied, so that a resource saved under many
+            // names never holds twice as many owning references meanwhile.
             for (auto& [name, resource] : *saved) {
                 if (!resource)
                     continue;
                 const auto held = mTable.find(name);
                 Adopt(name, resource, held != mTable.end() ? held->second.Get() : nullptr);
-                mTable[name] = resource;
+                mTable[name] = std::move(resource);
             }
             return;
         }
-        Table previous = nSerialMode == SHARE_SERIAL_LOAD ? Table{} : mTable;
+        // The old table is kept aside, not copied, for the same reason; a
+        // missing chunk leaves each resource to replace itself.
+        Table previous;
         if (saved)
-            mTable = std::move(*saved);
+            previous = std::exchange(mTable, std::move(*saved));
+        if (nSerialMode == SHARE_SERIAL_LOAD)
+            previous = Table{};
         for (auto& [name, resource] : mTable) {
             if (!resource)
                 continue;
-            const auto held = previous.find(name);
-            Adopt(name, resource, held != previous.end() ? held->second.Get() : nullptr);
+            Resource* replaced = nullptr;
+            if (nSerialMode != SHARE_SERIAL_LOAD && !saved) {
+                replaced = resource;
+            } else if (const auto held = previous.find(name); held != previous.end()) {
+                replaced = held->second;
+            }
+            Adopt(name, resource, replaced);
         }
     }
 
@@ -232,7 +244,8 @@ private:
 
     // The saved table, or nothing when the table's chunk is missing. Entry i
     // is occurrence i of chunks 1 and 2; a reference to an object of another
-    // class reads as no resource.
+    // class reads as no resource, and so does one named by more entries than
+    // its count word can hold.
     std::optional<Table> ReadChunk(IStructureSaver* saver) {
         if (!saver->StartChunk(nChunkID))
             return std::nullopt;
@@ -243,15 +256,28 @@ private:
         }
         Table table;
         table.reserve(INITIAL_ROOM);
+        // A resource takes an owning reference per name; past what its count
+        // word holds, a name is left without it, to be loaded anew on demand.
+        int refused = 0;
         for (size_t i = 0; i < names.size(); ++i) {
             saver->SetChunkCounter(static_cast<int>(i + 1));
             COwnerPtr<Resource>& entry = table[names[i]];
             if (saver->StartChunk(CHUNK_SHARE_RESOURCE)) {
-                entry = dynamic_cast<Resource*>(saver->LoadObject());
+                auto* resource = dynamic_cast<Resource*>(saver->LoadObject());
+                if (resource != nullptr && !HasRoomToRead(resource->GetRefCount(), REF_OWNING, 1)) {
+                    ++refused;
+                    resource = nullptr;
+                }
+                entry = resource;
                 saver->FinishChunk();
             }
         }
         saver->FinishChunk();
+        if (refused > 0)
+            DebugTrace(
+                "Saved shared resources: %d names of a resource that is named too often are left without "
+                "it\n",
+                refused);
         return table;
     }
 

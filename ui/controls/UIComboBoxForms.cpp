@@ -36,8 +36,10 @@ void CUIComboBox::ReadItems(IDataTree* tree) {
     const std::vector<COwnerPtr<IUIElement>> replaced = oItems.TakeAll();
     // As with the container's children, a class that cannot be made as a
     // window is left out.
-    ReadElementTree(tree, tree->CountContainerElements("Items"),
-                    [this](IUIElement* item) { oItems.Add(item); });
+    ReadElementTree(tree, tree->CountContainerElements("Items"), [this](IUIElement* item) {
+        oItems.Add(item);
+        return true;
+    });
 }
 
 void CUIComboBox::WriteItems(IDataTree* tree) {

@@ -11,14 +11,16 @@
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
 #include "ui/window/ElementClasses.h"
+#include "ui/window/RefusalReport.h"
 #include "ui/window/WindowDepth.h"
 
 constexpr int NO_ELEMENT_CLASS = -1;
 
 // For each element of the current container: a new window of its class,
-// handed to add(window), which takes it, before it reads its own keys. An
-// element whose class cannot be made as a window is left out, and so is
-// every element of a level past MAX_WINDOW_DEPTH (TakeTreeCut tells).
+// handed to add(window), which takes it and answers true, before it reads
+// its own keys; a window add refuses (false) is dropped unread. An element
+// whose class cannot be made as a window is left out, and so is every
+// element of a level past MAX_WINDOW_DEPTH (TakeTreeCut tells).
 template <class Add>
 void ReadElementTree(IDataTree* tree, int count, Add add) {
     // Counted before going down: a tree deep enough to end the stack is cut
@@ -36,7 +38,11 @@ void ReadElementTree(IDataTree* tree, int count, Add add) {
         IUIElement* window = CreateUIElement(classID);
         if (window == nullptr)
             continue;
-        add(window);
+        if (!add(window)) {
+            // Nobody holds it yet: the reference taken here is its last.
+            const CRefPtr<IUIElement> dropped = window;
+            continue;
+        }
         window->SerializeTree(tree);
     }
 }
@@ -78,13 +84,20 @@ void WriteElementReferences(IStructureSaver* saver, ChunkID id, const List& wind
 }
 
 // One window as an object reference in the current chunk: reading takes it
-// only when the common factory knows it as a window, else null.
+// only when the common factory knows it as a window, and its count word can
+// take the holder's reference, else null.
 template <class Holder>
 void SerializeElementReference(IStructureSaver* saver, Holder& window) {
-    if (saver->IsReading())
-        window = AsUIElement(saver->LoadObject());
-    else
+    if (!saver->IsReading()) {
         saver->StoreObject(window);
+        return;
+    }
+    IUIElement* read = AsUIElement(saver->LoadObject());
+    if (read != nullptr && !HasRoomToRead(read, Holder::KIND)) {
+        ReportRefusal("A saved window is named more often than it can be held - the place is left empty");
+        read = nullptr;
+    }
+    window = read;
 }
 
 // A window held as `held` (through a narrower interface, say) as an object

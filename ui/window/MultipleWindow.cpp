@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "base/StringFormat.h"
 #include "ui/window/ContainerCast.h"
+#include "ui/window/RefusalReport.h"
 
 void CMultipleWindow::SetFocusedChild(IUIElement* child) {
     if (child == nullptr)
@@ -21,6 +23,18 @@ void CMultipleWindow::AddChild(IUIElement* child) {
         return;
     vChildren.insert(vChildren.begin(), COwnerPtr<IUIElement>(child));
     child->SetParent(GetContainer());
+}
+
+bool CMultipleWindow::AppendReadChild(IUIElement* child) {
+    if (!HasRoomToRead(this, REF_ORDINARY, vChildren.size() + 1))
+        return false;
+    vChildren.emplace_back(child);
+    return true;
+}
+
+void CMultipleWindow::ReportChildrenLeftOut(int leftOut) {
+    ReportRefusal(
+        FormatString("A window lists more children than it can hold - the last %d are left out", leftOut));
 }
 
 void CMultipleWindow::RemoveChild(IUIElement* child) {
@@ -130,8 +144,13 @@ void CMultipleWindow::CopyWindow(CMultipleWindow* target) {
     target->nPendingVisible = nPendingVisible;
     target->bModalFlag = bModalFlag;
     for (const auto& child : ChildrenNow()) {
-        if (IUIElement* copy = child->Duplicate())
+        if (IUIElement* copy = child->Duplicate()) {
             target->vChildren.emplace_back(copy);
+            // A copy comes linked to this container; linked to the target at
+            // once, a container with many children is never held by each
+            // child twice.
+            copy->SetParent(target->GetContainer());
+        }
     }
     target->ApplyFontAndTexts();
     target->InitScript();

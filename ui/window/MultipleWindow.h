@@ -249,6 +249,12 @@ private:
     void WriteChildren(IDataTree* tree);
     void ReadChildren(IStructureSaver* saver);
     void WriteChildren(IStructureSaver* saver);
+    // Appends a child read from a file, unless the container's count word
+    // cannot take the reference to it that each child holds (short of what
+    // the program keeps free); false when it is left out.
+    bool AppendReadChild(IUIElement* child);
+    // Says that a file listed `leftOut` children past that.
+    static void ReportChildrenLeftOut(int leftOut);
     // Whether a child read from a saved game, not yet among the children,
     // keeps the windows a tree, no deeper than MAX_WINDOW_DEPTH (a child
     // that would make it deeper is cut).

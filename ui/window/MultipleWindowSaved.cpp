@@ -58,12 +58,15 @@ void CMultipleWindow::ReadChildren(IStructureSaver* saver) {
     // The windows named so far, taken or not, so that a window named again
     // is passed over in one step and held once at most.
     std::unordered_set<const IUIElement*> named;
+    int leftOut = 0;
     ReadElementReferences(saver, CHUNK_CHILD, [&](IUIElement* child) {
-        if (named.insert(child).second && IsNewChild(child))
-            vChildren.emplace_back(child);
+        if (named.insert(child).second && IsNewChild(child) && !AppendReadChild(child))
+            ++leftOut;
     });
     if (!oCutChildren.IsEmpty())
         ReportSavedTreeCut();
+    if (leftOut > 0)
+        ReportChildrenLeftOut(leftOut);
 }
 
 bool CMultipleWindow::IsNewChild(IUIElement* child) {

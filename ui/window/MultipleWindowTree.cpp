@@ -35,8 +35,14 @@ int CMultipleWindow::SerializeTree(IDataTree* tree) {
 
 void CMultipleWindow::ReadChildren(IDataTree* tree) {
     RemoveAllChildren();
-    ReadElementTree(tree, tree->CountContainerElements("Children"),
-                    [this](IUIElement* child) { vChildren.emplace_back(child); });
+    int leftOut = 0;
+    ReadElementTree(tree, tree->CountContainerElements("Children"), [&](IUIElement* child) {
+        const bool appended = AppendReadChild(child);
+        leftOut += appended ? 0 : 1;
+        return appended;
+    });
+    if (leftOut > 0)
+        ReportChildrenLeftOut(leftOut);
 }
 
 void CMultipleWindow::WriteChildren(IDataTree* tree) {

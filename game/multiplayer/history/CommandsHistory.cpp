@@ -10,6 +10,7 @@
 
 #include "base/FileReplacement.h"
 #include "base/GlobalVar.h"
+#include "base/HeldOnce.h"
 #include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
 #include "base/SavedStrings.h"
@@ -258,12 +259,14 @@ int CheckSumValue(const std::string& text) {
 
 // The command map's saved-game form: the segment numbers and their lists
 // pairwise, each list's commands as object references. Reading drops an
-// object that is no AI-logic command.
+// object that is no AI-logic command, and an entry past what its command's
+// count word can hold.
 void SerializeCommandMap(IStructureSaver* saver, ChunkID id, CCommandsHistory::CCommandMap& map) {
     if (!saver->StartChunk(id))
         return;
     if (saver->IsReading()) {
         map.clear();
+        int leftOut = 0;
         const int segments = saver->CountChunks(CHUNK_MAP_SEGMENT);
         for (int i = 1; i <= segments; ++i) {
             int32_t segment = 0;
@@ -278,12 +281,20 @@ void SerializeCommandMap(IStructureSaver* saver, ChunkID id, CCommandsHistory::C
                 saver->SetChunkCounter(k);
                 if (!saver->StartChunk(CHUNK_LIST_ELEMENT))
                     continue;
-                if (auto* command = dynamic_cast<IAILogicCommand*>(saver->LoadObject()))
+                auto* command = dynamic_cast<IAILogicCommand*>(saver->LoadObject());
+                if (command != nullptr && !HasRoomToRead(command, REF_ORDINARY))
+                    ++leftOut;
+                else if (command != nullptr)
                     list.emplace_back(command);
                 saver->FinishChunk();
             }
             saver->FinishChunk();
         }
+        if (leftOut > 0)
+            DebugTrace(
+                "History: the saved commands name a command more often than it can be held - %d entries are "
+                "left out\n",
+                leftOut);
     } else {
         for (auto& [segment, list] : map) {
             int32_t number = segment;
@@ -579,8 +590,8 @@ void CCommandsHistory::PlaySegment(int segment, ITransceiver* transceiver) {
     if (found == mLoaded.end())
         return;
     // The transceiver could change the map; the list is walked on a copy.
-    const CCommandList commands = found->second;
-    for (const CRefPtr<IAILogicCommand>& command : commands)
+    const CTHeldOnce<IAILogicCommand> commands({found->second.begin(), found->second.end()});
+    for (IAILogicCommand* command : commands.Entries())
         transceiver->AddCommand(command);
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/KavioBinding.h"
 #include "base/SavedStrings.h"
+#include "base/StringFormat.h"
 #include "game/multiplayer/commands/CheckSumLists.h"
 #include "game/multiplayer/commands/CommandTypes.h"
 #include "game/multiplayer/transceivers/MultiPlayerTransceiver.h"
@@ -95,8 +96,8 @@ bool SerializeRawVector(IStructureSaver* saver, ChunkID id, std::vector<T>& valu
     return valid;
 }
 
-// Reading refuses an element that is no AI-logic command; a missing chunk
-// keeps the list.
+// Reading refuses an element that is no AI-logic command, or one named more
+// often than its count word can hold; a missing chunk keeps the list.
 bool SerializeCommandList(IStructureSaver* saver, ChunkID id, CCommandList& list) {
     if (!saver->StartChunk(id))
         return true;
@@ -116,9 +117,13 @@ bool SerializeCommandList(IStructureSaver* saver, ChunkID id, CCommandList& list
             if (!valid)
                 break;
             IAILogicCommand* command = AsLockStepCommand(saver->LoadObject());
-            valid = command != nullptr;
+            valid = command != nullptr && HasRoomToRead(command, REF_ORDINARY);
             if (valid)
                 list.emplace_back(command);
+            else if (command != nullptr)
+                DebugTrace(
+                    "Saved game: the transceiver names a command more often than it can be held - its state "
+                    "is kept\n");
             saver->FinishChunk();
         }
     }

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "base/HeldOnce.h"
 #include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
 #include "base/StringFormat.h"
@@ -422,9 +423,9 @@ void CMainLoop::DrainUnhandledCommands(SMainLoopCommand& command) {
 void CMainLoop::StepInterfaces(bool active) {
     // A screen may open or close screens while it steps; every screen on
     // the stack at the start keeps a reference until all are stepped.
-    const std::vector<CRefPtr<IInterface>> screens(vInterfaces.rbegin(), vInterfaces.rend());
-    for (const CRefPtr<IInterface>& screen : screens) {
-        if (screen)
+    const CTHeldOnce<IInterface> screens({vInterfaces.rbegin(), vInterfaces.rend()});
+    for (IInterface* screen : screens.Entries()) {
+        if (screen != nullptr)
             screen->Step(active);
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/HeldOnce.h"
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "base/share/ISharedManager.h"
@@ -96,7 +97,8 @@ void SerializeInt(IStructureSaver* saver, ChunkID id, int& value) {
 
 // A list of object references, front first. An object of another kind than
 // the list holds (a damaged or hostile file can name any class) becomes no
-// entry at all rather than an object called through the wrong interface.
+// entry at all rather than an object called through the wrong interface, and
+// so does an entry past what its object's count word can hold.
 template <class I, class CList>
 void SerializeObjectList(IStructureSaver* saver, ChunkID id, CList& list) {
     if (!saver->StartChunk(id))
@@ -104,16 +106,24 @@ void SerializeObjectList(IStructureSaver* saver, ChunkID id, CList& list) {
     if (saver->IsReading()) {
         list.clear();
         const int count = saver->CountChunks(CHUNK_ELEMENT);
+        int leftOut = 0;
         for (int i = 1; i <= count; ++i) {
             saver->SetChunkCounter(i);
             if (!saver->StartChunk(CHUNK_ELEMENT))
                 continue;
             IRefCount* object = saver->LoadObject();
             I* element = dynamic_cast<I*>(object);
-            if (object == nullptr || element != nullptr)
+            if (element != nullptr && !HasRoomToRead(element, REF_ORDINARY))
+                ++leftOut;
+            else if (object == nullptr || element != nullptr)
                 list.emplace_back(element);
             saver->FinishChunk();
         }
+        if (leftOut > 0)
+            DebugTrace(
+                "Saved game: list %d names an object more often than it can be held - %d entries are left "
+                "out\n",
+                id, leftOut);
     } else {
         for (auto& element : list) {
             saver->StartChunk(CHUNK_ELEMENT);
@@ -217,9 +227,9 @@ int CMainLoop::SerializeGame(IStructureSaver* saver, IProgressHook* progress) {
     SerializeInterfaceStack(saver);
     step();
     if (reading) {
-        const std::vector<CRefPtr<IInterface>> screens(vInterfaces.begin(), vInterfaces.end());
-        for (const CRefPtr<IInterface>& screen : screens) {
-            if (screen)
+        const CTHeldOnce<IInterface> screens({vInterfaces.begin(), vInterfaces.end()});
+        for (IInterface* screen : screens.Entries()) {
+            if (screen != nullptr)
                 screen->AfterLoad();
         }
     }

@@ -259,4 +259,53 @@ TEST_F(BasicShareTest, EntriesWithoutAResourceOfTheClassAreFilledOnDemand) {
     EXPECT_EQ(share.Get("b")->contents, "file b");
 }
 
+// A saved table naming one resource under `names` names.
+Bytes OneResourceUnderNames(int names) {
+    return Save(
+        [names](IStructureSaver* saver) {
+            saver->StartChunk(TABLE_CHUNK);
+            auto* resource = new CTestResource;
+            for (int i = 0; i < names; ++i) {
+                std::string name = "name" + std::to_string(i);
+                SerializeStringChunk(saver, CHUNK_SHARE_NAME, name);
+                saver->StartChunk(CHUNK_SHARE_RESOURCE);
+                saver->StoreObject(resource);
+                saver->FinishChunk();
+            }
+            saver->FinishChunk();
+        },
+        &BasicShareTest::Factory());
+}
+
+TEST_F(BasicShareTest, OneResourceNamedPastItsCountWordIsLeftOutOfTheLastNames) {
+    constexpr int READABLE = static_cast<int>(REF_FIELD_MAX - REF_KEPT_FREE);
+    const int sizes[] = {READABLE, READABLE + 1, static_cast<int>(REF_FIELD_MAX) + 1};
+    const int modes[] = {SHARE_SERIAL_LOAD, SHARE_SERIAL_KEEP_LOADED, SHARE_SERIAL_MERGE};
+    for (const int names : sizes) {
+        const Bytes bytes = OneResourceUnderNames(names);
+        for (const int mode : modes) {
+            SCOPED_TRACE(testing::Message() << names << " names, mode " << mode);
+            CTestShare running{TABLE_CHUNK, ".res"};
+            running.SetSerialMode(mode);
+            // Read twice, so that the second read meets a table already full
+            // of one resource.
+            ReadInto(running, bytes);
+            ReadInto(running, bytes);
+            CTestResource* resource = nullptr;
+            int named = 0;
+            running.ForEach([&](const std::string& /*name*/, CTestResource* held) {
+                resource = held;
+                ++named;
+            });
+            ASSERT_NE(resource, nullptr);
+            EXPECT_EQ(named, std::min(names, READABLE));
+            EXPECT_EQ(resource->GetRefCount(), static_cast<uint32_t>(named) * REF_OWNING);
+            // A name left without its resource stays, to be loaded anew on
+            // demand, except where merging passes over such names.
+            EXPECT_EQ(running.Holds("name" + std::to_string(names - 1)),
+                      mode != SHARE_SERIAL_MERGE || names <= READABLE);
+        }
+    }
+}
+
 }  // namespace

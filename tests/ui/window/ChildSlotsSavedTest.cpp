@@ -67,8 +67,9 @@ std::function<void(IUIElement*, IUIElement*)> SlotSetter(Held C::*member) {
     };
 }
 
-// More references to one object than its count word holds of one kind.
-constexpr size_t MANY_NAMINGS = 4097;
+// More namings of one object than a reader may take references for, which
+// a writer can still hold.
+constexpr size_t MANY_NAMINGS = REF_FIELD_MAX - REF_KEPT_FREE + 1;
 
 class ChildSlotsSavedTest : public CWindowFixture {
 protected:

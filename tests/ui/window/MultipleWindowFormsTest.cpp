@@ -1,11 +1,14 @@
 // A container in a screen file and in a saved game, with its children.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "base/StringFormat.h"
 #include "gfx/IGFXTexture.h"
 #include "tests/support/DebugOutputCapture.h"
 #include "tests/support/RunOnStack.h"
@@ -469,6 +472,63 @@ TEST_F(MultipleWindowFormsTest, AnAncestorNamedAsAChildByEachOfManyContainersIsR
             EXPECT_EQ(loaded->GetParent(), nullptr);
         },
         std::chrono::seconds(120));
+}
+
+// Each child holds a reference to its parent, so a file listing more
+// children than the parent's count word can hold (short of what the program
+// keeps free) comes back without the last ones, and says so.
+TEST_F(MultipleWindowFormsTest, ChildrenPastWhatTheParentCanCountAreLeftOutOfEitherForm) {
+    constexpr int READABLE = static_cast<int>(REF_FIELD_MAX - REF_KEPT_FREE);
+    const std::function<void(IUIElement*, int)> forms[] = {
+        [](IUIElement* container, int children) {
+            std::string text = "<base><Children>";
+            for (int i = 0; i < children; ++i)
+                text += R"(<item ClassTypeID="268439813"/>)";
+            text += "</Children></base>";
+            ReadTree(text, [&](IDataTree* tree) { container->SerializeTree(tree); });
+        },
+        [this](IUIElement* container, int children) {
+            // Listed without links to the writer, which could not count them.
+            CExposedContainer writer;
+            for (int i = 0; i < children; ++i)
+                writer.vChildren.emplace_back(CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC));
+            const Bytes saved = Save(
+                [&](IStructureSaver* saver) {
+                    saver->StartChunk(1);
+                    writer.Serialize(saver);
+                    saver->FinishChunk();
+                },
+                pFactory);
+            CRefPtr<IStructureSaver> reader = Open(saved, pFactory);
+            ASSERT_TRUE(reader->StartChunk(1));
+            container->Serialize(reader);
+            reader->FinishChunk();
+        },
+    };
+    const char* const formNames[] = {"screen file", "saved game"};
+    for (size_t form = 0; form < std::size(forms); ++form) {
+        for (const int children : {READABLE, READABLE + 1, static_cast<int>(REF_FIELD_MAX) + 1}) {
+            SCOPED_TRACE(testing::Message() << formNames[form] << ", " << children << " children");
+            const CDebugOutputCapture output;
+            const COwnerPtr<IUIElement> container = CreateCommonObject<IUIElement>(CLASS_ID_UI_DIALOG);
+            ASSERT_NE(container, nullptr);
+            forms[form](container, children);
+            const int kept = std::min(children, READABLE);
+            EXPECT_EQ(ChildOrder(dynamic_cast<CMultipleWindow&>(*container)).size(),
+                      static_cast<size_t>(kept));
+            EXPECT_EQ(
+                ReferencesOfKind(dynamic_cast<CRefCountWord&>(*container).GetRefCountWord(), REF_ORDINARY),
+                static_cast<uint32_t>(kept));
+            // A copy links its children to itself, not through the original.
+            const COwnerPtr<IUIElement> copy = container->Duplicate();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(ChildOrder(dynamic_cast<CMultipleWindow&>(*copy)).size(), static_cast<size_t>(kept));
+            const std::string said =
+                FormatString("A window lists more children than it can hold - the last %d are left out\n",
+                             children - kept);
+            EXPECT_EQ(output.Text().find(said) != std::string::npos, children > kept) << output.Text();
+        }
+    }
 }
 
 }  // namespace

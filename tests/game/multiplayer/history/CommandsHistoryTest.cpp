@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "base/StringFormat.h"
 #include "game/multiplayer/commands/ControlSumCheckCommand.h"
 #include "game/multiplayer/commands/DropPlayerCommand.h"
 #include "game/multiplayer/commands/ShowAreasCommand.h"
@@ -16,6 +17,7 @@
 #include "game/scenario/IPlayerScenarioInfoIterator.h"
 #include "kavio/IConsoleBuffer.h"
 #include "tests/game/multiplayer/TransceiverTestSupport.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
@@ -485,6 +487,46 @@ TEST_F(CommandsHistoryTest, ASavedGameKeepsTheWholeHistory) {
     EXPECT_STREQ(loaded->GetScenarioSnapshot()->GetPlayer(0)->GetName().c_str(), L"Anna");
     EXPECT_EQ(loaded->GetNumPlayers(), 1);
     EXPECT_EQ(loaded->GetPlayerLogicID(0), 0);
+}
+
+// Each entry holds a reference to its command, so a saved history naming one
+// command more often than its count word can hold (short of what the
+// program keeps free) comes back without the last entries, and says so.
+TEST_F(CommandsHistoryTest, ASavedHistoryNamingOneCommandPastWhatItCanCountIsCut) {
+    // The reading saver holds each object it made twice until it goes.
+    constexpr int MOST_NAMINGS = static_cast<int>(REF_FIELD_MAX - REF_KEPT_FREE) - 2;
+    constexpr int SEGMENT = 3;
+    for (const int entries : {MOST_NAMINGS, MOST_NAMINGS + 1, static_cast<int>(REF_FIELD_MAX) + 1}) {
+        SCOPED_TRACE(entries);
+        CRefPtr<IRefCount> command = new CControlSumCheckCommand(0, 8);
+        // The recorded commands: one segment whose list names the command.
+        const Bytes saved = Save(
+            [&](IStructureSaver* saver) {
+                saver->StartChunk(1);
+                int32_t segment = SEGMENT;
+                saver->DataChunk(1, &segment, sizeof(segment));
+                saver->StartChunk(2);
+                for (int i = 0; i < entries; ++i) {
+                    saver->StartChunk(1);
+                    saver->StoreObject(command);
+                    saver->FinishChunk();
+                }
+                saver->FinishChunk();
+                saver->FinishChunk();
+            },
+            CommonFactoryWithGameClasses());
+        const CDebugOutputCapture output;
+        CRefPtr<CCommandsHistory> loaded = new CCommandsHistory;
+        LoadObject(saved, loaded);
+        const int kept = std::min(entries, MOST_NAMINGS);
+        EXPECT_EQ(Segments(loaded->GetRecorded()),
+                  (std::map<int, size_t>{{SEGMENT, static_cast<size_t>(kept)}}));
+        const std::string said = FormatString(
+            "History: the saved commands name a command more often than it can be held - %d entries are left "
+            "out\n",
+            entries - kept);
+        EXPECT_EQ(output.Text().find(said) != std::string::npos, entries > kept) << output.Text();
+    }
 }
 
 }  // namespace

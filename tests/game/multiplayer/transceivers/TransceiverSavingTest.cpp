@@ -122,11 +122,14 @@ CWriter Counted(ChunkID id, int32_t count, int bytes) {
     };
 }
 
-void WriteList(IStructureSaver* saver, ChunkID id, IRefCount* object) {
+// A list chunk naming `object` `times` times.
+void WriteList(IStructureSaver* saver, ChunkID id, IRefCount* object, int times = 1) {
     saver->StartChunk(id);
-    saver->StartChunk(1);
-    saver->StoreObject(object);
-    saver->FinishChunk();
+    for (int i = 0; i < times; ++i) {
+        saver->StartChunk(1);
+        saver->StoreObject(object);
+        saver->FinishChunk();
+    }
     saver->FinishChunk();
 }
 
@@ -171,10 +174,15 @@ std::pair<uint16_t, std::vector<std::deque<uint32_t>>> CheckSumsNow() {
     return {lists.GetMask(), all};
 }
 
-CWriter Pending(IRefCount* object) {
+CWriter Pending(IRefCount* object, int times = 1) {
     CRefPtr<IRefCount> held = object;
-    return [=](IStructureSaver* saver) { WriteList(saver, 26, held); };
+    return [=](IStructureSaver* saver) { WriteList(saver, 26, held, times); };
 }
+
+// The most entries naming one command that a saved list may hold: what its
+// count word holds beside the two references of the reading saver, short of
+// what the program keeps free.
+constexpr int MOST_NAMINGS = static_cast<int>(REF_FIELD_MAX - REF_KEPT_FREE) - 2;
 
 void WriteMask(IStructureSaver* saver) {
     uint16_t mask = 0b111;
@@ -234,6 +242,10 @@ TEST(TransceiverSavingTest, DamagedCountsSizesAndForeignClassesAreRefusedAndTheG
         {"a transceiver change in the ring", 7, Ring(3, 128, 3 * 128, new CChangeTransceiverCommand)},
         {"a transceiver in the pending list", 26, Pending(new CSinglePlayerTransceiver)},
         {"a null in the pending list", 26, Pending(nullptr)},
+        {"one command named past what it can count", 26,
+         Pending(new CControlSumCheckCommand(0, 8), MOST_NAMINGS + 1)},
+        {"one command named past its count word", 26,
+         Pending(new CControlSumCheckCommand(0, 8), static_cast<int>(REF_FIELD_MAX) + 1)},
         {"129 received masks", 5, Counted(5, 129, 258)},
         {"received masks beyond their bytes", 5, Counted(5, 4, 6)},
         {"received masks short of their bytes", 5, Counted(5, 4, 10)},
@@ -269,6 +281,7 @@ TEST(TransceiverSavingTest, DamagedCountsSizesAndForeignClassesAreRefusedAndTheG
     ASSERT_EQ(Load(*whole, Damaged(0, nullptr)), 0);
     // An accepted load keeps the restart of the lists its checksum made.
     EXPECT_TRUE(GetCheckSumLists().GetList(2).empty());
+    EXPECT_EQ(Load(*whole, Damaged(26, Pending(new CControlSumCheckCommand(0, 8), MOST_NAMINGS))), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::unique_ptr<CLockStepGame> game(NewGame());

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "base/StringFormat.h"
 #include "game/database/IObjectsDB.h"
 #include "game/database/gamestats/ChapterStats.h"
 #include "game/database/gamestats/MissionStats.h"
@@ -12,6 +16,7 @@
 #include "kavio/IStructureSaver.h"
 #include "tests/game/database/DataFolder.h"
 #include "tests/game/shell/mainloop/MainLoopTestSupport.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
 
 namespace NMainLoopTest {
@@ -199,7 +204,7 @@ TEST_F(MainLoopSaveTest, ChunksMissingFromAnOlderFileLeaveTheirStateAsItWas) {
 namespace {
 
 // A list chunk of the main loop's form: one element chunk per object.
-void WriteList(IStructureSaver* saver, ChunkID id, std::initializer_list<IRefCount*> elements) {
+void WriteList(IStructureSaver* saver, ChunkID id, const std::vector<IRefCount*>& elements) {
     saver->StartChunk(id);
     for (IRefCount* element : elements) {
         saver->StartChunk(1);
@@ -220,6 +225,45 @@ void MainLoopSaveTest::ExpectOnlyTheGoodCommandAndScreen(const Bytes& bytes) {
     ASSERT_TRUE(loop->Step(true));
     EXPECT_EQ(std::count(oServices.vLog.begin(), oServices.vLog.end(), "exec "), 1);
     EXPECT_EQ(StackNames(loop), (std::vector<std::string>{"screen"}));
+}
+
+// Each entry holds a reference to its object, so a list naming one object
+// more often than its count word can hold (short of what the program keeps
+// free) comes back without the last entries, and says so.
+TEST_F(MainLoopSaveTest, AListNamingOneObjectPastWhatItCanCountIsCut) {
+    // The reading saver holds each object it made twice until it goes.
+    constexpr int READABLE = static_cast<int>(REF_FIELD_MAX - REF_KEPT_FREE) - 2;
+    for (const int entries : {READABLE, READABLE + 1, static_cast<int>(REF_FIELD_MAX) + 1}) {
+        SCOPED_TRACE(entries);
+        CRefPtr<CSavedScreen> screen = new CSavedScreen("screen");
+        CRefPtr<CSavedCommand> command = new CSavedCommand;
+        const auto naming = [entries](IRefCount* object) {
+            return std::vector<IRefCount*>(static_cast<size_t>(entries), object);
+        };
+        const Bytes bytes = Save(
+            [&](IStructureSaver* saver) {
+                WriteList(saver, CHUNK_COMMAND_QUEUE, naming(command));
+                WriteList(saver, CHUNK_INTERFACE_STACK, naming(screen));
+            },
+            Factory());
+        const CDebugOutputCapture output;
+        CRefPtr<CClockedMainLoop> loop = new CClockedMainLoop;
+        LoadGame(loop, bytes);
+        const int kept = std::min(entries, READABLE);
+        auto* top = dynamic_cast<CSavedScreen*>(loop->GetTopInterface());
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(ReferencesOfKind(top->GetRefCountWord(), REF_ORDINARY), static_cast<uint32_t>(kept));
+        // A frame walks the stack without holding the screen once per entry.
+        EXPECT_TRUE(loop->Step(true));
+        EXPECT_EQ(StackNames(loop).size(), static_cast<size_t>(kept));
+        for (const ChunkID list : {CHUNK_COMMAND_QUEUE, CHUNK_INTERFACE_STACK}) {
+            const std::string said = FormatString(
+                "Saved game: list %d names an object more often than it can be held - %d entries are left "
+                "out\n",
+                list, entries - kept);
+            EXPECT_EQ(output.Text().find(said) != std::string::npos, entries > kept) << output.Text();
+        }
+    }
 }
 
 TEST_F(MainLoopSaveTest, AnObjectOfTheWrongKindInAListIsDropped) {
