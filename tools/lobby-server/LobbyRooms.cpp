@@ -18,8 +18,8 @@ bool SameKey(const std::string& guess, const std::string& key) {
 
 }  // namespace
 
-CLobbyRooms::CLobbyRooms(std::string titleKey, Sender send)
-    : sTitleKey(std::move(titleKey)), pSend(std::move(send)) {}
+CLobbyRooms::CLobbyRooms(std::string titleKey, Sender send, std::chrono::milliseconds firstBackOff)
+    : sTitleKey(std::move(titleKey)), pSend(std::move(send)), oWrongKeys(firstBackOff) {}
 
 void CLobbyRooms::Connect(int connection, std::string host, uint32_t port) {
     mTitled[connection] = false;

@@ -4,6 +4,7 @@
 // change sends to whom. Connections are numbers given by the caller, who
 // carries the messages and ends a connection when Take says so.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,8 +22,10 @@ public:
     // order has none to keep.
     enum ETaken { KEEP, END_AFTER_ANSWER, END_NOW };
 
-    // `titleKey` is what every title message must carry.
-    CLobbyRooms(std::string titleKey, Sender send);
+    // `titleKey` is what every title message must carry; `firstBackOff` is
+    // how long an address's titles are first refused after its wrong guesses.
+    CLobbyRooms(std::string titleKey, Sender send,
+                std::chrono::milliseconds firstBackOff = CFailureBackOff::FIRST_BACK_OFF);
 
     // `host` and `port` are where the connection came from, which the game
     // it announces is listed under.
