@@ -23,8 +23,9 @@ TEST_P(FailureBackOffTest, RefusesForTheFirstWaitDoubledUpToTheLongest) {
     const CFailureBackOff::Clock::time_point start{};
     for (unsigned i = 0; i < c.failures; ++i)
         backOff.NoteFailure("10.0.0.1", start);
-    if (c.refused.count() > 0)
+    if (c.refused.count() > 0) {
         EXPECT_FALSE(backOff.MayTry("10.0.0.1", start + c.refused - milliseconds(1)));
+    }
     EXPECT_TRUE(backOff.MayTry("10.0.0.1", start + c.refused));
     EXPECT_TRUE(backOff.MayTry("10.0.0.2", start));
 }
