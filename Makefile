@@ -22,8 +22,9 @@ deps:
 	@tools/install-deps
 
 # One clang build serves the tests and the fuzz targets: AddressSanitizer and
-# UndefinedBehaviorSanitizer everywhere, and every library instrumented for
-# libFuzzer's coverage, which only the fuzz targets link its main against.
+# UndefinedBehaviorSanitizer everywhere, and the product libraries and every
+# library a fuzz target links instrumented for libFuzzer's coverage, which only
+# the fuzz targets link its main against.
 # Sources are compiled in unity batches (CMakeLists.txt sets their size).
 # Line tables and function names are all the sanitizers' reports need; the
 # build and its links are cheaper than with full debugging information.
@@ -76,7 +77,7 @@ bench: deps
 	echo "  $(BENCH_DIR)/bin/random_map_bench --benchmark_filter=BM_CreateLargestRandomMap --benchmark_repetitions=3"
 
 # The fuzz targets are built in the tests configuration, which instruments
-# every library for them. The targets run side by side, JOBS at a time (one per
+# every library they link. The targets run side by side, JOBS at a time (one per
 # core by default), each for FUZZ_SECONDS from the seeds its build wrote
 # (tools/run-fuzz-targets); a failing target fails the run and its output is
 # shown.

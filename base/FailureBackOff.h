@@ -19,12 +19,18 @@ public:
 
     // Failures a source may have before its tries are refused.
     static constexpr unsigned FREE_FAILURES = 3;
-    // How long the first refusal lasts, and the longest.
+    // How long the first refusal lasts, and the longest that doubling makes
+    // (a longer first refusal is kept whole).
     static constexpr std::chrono::milliseconds FIRST_BACK_OFF{2000};
     static constexpr std::chrono::milliseconds LONGEST_BACK_OFF{60000};
     // A source's failures are forgotten this long after its refusal ended.
     static constexpr std::chrono::minutes FORGOTTEN_AFTER{10};
     static constexpr size_t MAX_SOURCES = 4096;
+
+    // A test chooses the first refusal's length, so that what it checks
+    // during a refusal, or after one, does not hang on how fast it runs.
+    explicit CFailureBackOff(std::chrono::milliseconds firstBackOff = FIRST_BACK_OFF)
+        : oFirstBackOff(firstBackOff), oLongestBackOff(std::max(firstBackOff, LONGEST_BACK_OFF)) {}
 
     // False while the source's tries are refused unchecked.
     bool MayTry(const std::string& source, Clock::time_point now) {
@@ -49,10 +55,10 @@ public:
         failures.until = now;
         if (failures.count < FREE_FAILURES)
             return;
-        auto backOff = std::chrono::duration_cast<std::chrono::milliseconds>(FIRST_BACK_OFF);
-        for (unsigned i = FREE_FAILURES; i < failures.count && backOff < LONGEST_BACK_OFF; ++i)
+        auto backOff = oFirstBackOff;
+        for (unsigned i = FREE_FAILURES; i < failures.count && backOff < oLongestBackOff; ++i)
             backOff *= 2;
-        failures.until = now + std::min(backOff, LONGEST_BACK_OFF);
+        failures.until = now + std::min(backOff, oLongestBackOff);
     }
 
 private:
@@ -61,5 +67,7 @@ private:
         Clock::time_point until;
     };
 
+    std::chrono::milliseconds oFirstBackOff;
+    std::chrono::milliseconds oLongestBackOff;
     std::map<std::string, SFailures> mFailures;
 };

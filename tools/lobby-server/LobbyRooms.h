@@ -11,6 +11,7 @@
 // recipient's messages, since the record shows it; the others follow the
 // list.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -38,8 +39,10 @@ public:
     static constexpr size_t MAX_WAITING_LISTS = 8;
 
     // `titleKey` is what every title message must carry. Without `list`,
-    // room lists are sent whole when asked for.
-    CLobbyRooms(std::string titleKey, Sender send, Lister list = {});
+    // room lists are sent whole when asked for. `firstBackOff` is how long
+    // an address's titles are first refused after its wrong guesses.
+    CLobbyRooms(std::string titleKey, Sender send, Lister list = {},
+                std::chrono::milliseconds firstBackOff = CFailureBackOff::FIRST_BACK_OFF);
 
     // `host` and `port` are where the connection came from, which the game
     // it announces is listed under.

@@ -1,4 +1,4 @@
-// lobby_server --port <port> --seconds <seconds>
+// lobby_server --port <port> --seconds <seconds> [--first-back-off <ms>]
 // The lobby that the online kit talks to, on 127.0.0.1 for tests and demos:
 // one thread, one ENet event loop. The title key comes from OSTENVAL_LOBBY_KEY.
 // Standard input takes the administrator's lines, each answered on standard
@@ -69,6 +69,9 @@ void RequestStop(int) { gStopRequested = 1; }
 struct SArguments {
     int port = -1;
     int seconds = 0;
+    // How long an address's titles are first refused after its wrong
+    // guesses; tests choose it.
+    int firstBackOffMs = static_cast<int>(CFailureBackOff::FIRST_BACK_OFF.count());
 };
 
 bool ReadArguments(int argc, char** argv, SArguments* arguments) {
@@ -77,19 +80,22 @@ bool ReadArguments(int argc, char** argv, SArguments* arguments) {
             arguments->port = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--seconds") == 0)
             arguments->seconds = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--first-back-off") == 0)
+            arguments->firstBackOffMs = std::atoi(argv[i + 1]);
         else
             return false;
     }
-    return argc % 2 == 1 && arguments->port >= 0 && arguments->port < 65536 && arguments->seconds > 0;
+    return argc % 2 == 1 && arguments->port >= 0 && arguments->port < 65536 && arguments->seconds > 0 &&
+           arguments->firstBackOffMs >= 0;
 }
 
 class CServer {
 public:
-    CServer(ENetHost* host, const std::string& key)
+    CServer(ENetHost* host, const std::string& key, std::chrono::milliseconds firstBackOff)
         : pHost(host),
           oRooms(
               key, [this](int connection, const SLobbyMessage& message) { Send(connection, message); },
-              [this](int connection) { List(connection); }) {}
+              [this](int connection) { List(connection); }, firstBackOff) {}
 
     void Service(enet_uint32 waitMs) {
         ENetEvent event;
@@ -300,7 +306,9 @@ int main(int argc, char** argv) {
     SArguments arguments;
     const char* key = std::getenv("OSTENVAL_LOBBY_KEY");
     if (!ReadArguments(argc, argv, &arguments) || !key || !*key) {
-        std::fprintf(stderr, "usage: OSTENVAL_LOBBY_KEY=<key> %s --port <port> --seconds <seconds>\n",
+        std::fprintf(stderr,
+                     "usage: OSTENVAL_LOBBY_KEY=<key> %s --port <port> --seconds <seconds>"
+                     " [--first-back-off <ms>]\n",
                      argv[0]);
         return 2;
     }
@@ -321,7 +329,7 @@ int main(int argc, char** argv) {
     ENetAddress bound{};
     enet_socket_get_address(host->socket, &bound);
     {
-        CServer server(host, key);
+        CServer server(host, key, std::chrono::milliseconds(arguments.firstBackOffMs));
         std::printf("ready %u\n", static_cast<unsigned>(bound.port));
         std::fflush(stdout);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(arguments.seconds);

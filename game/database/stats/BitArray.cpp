@@ -7,9 +7,19 @@
 #include "game/database/TreeForms.h"
 #include "game/database/stats/ByteBuffer.h"
 
+namespace {
+
+size_t BitArrayBytes(int bits) { return static_cast<size_t>(bits / CHAR_BIT + 1); }
+
+}  // namespace
+
+// The bytes are made whole rather than grown from none: GCC 12, inlining a
+// growth from an empty vector, warns of a copy past its end that never runs.
+CBitArray::CBitArray(int size) : nSize(std::max(size, 0)), vBytes(BitArrayBytes(nSize), 0) {}
+
 void CBitArray::Resize(int size) {
     nSize = std::max(size, 0);
-    vBytes.resize(static_cast<size_t>(nSize / CHAR_BIT + 1), 0);
+    vBytes.resize(BitArrayBytes(nSize), 0);
 }
 
 bool CBitArray::Get(int bit) const {

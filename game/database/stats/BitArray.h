@@ -13,7 +13,7 @@ class IDataTree;
 
 class CBitArray {
 public:
-    explicit CBitArray(int size = 0) { Resize(size); }
+    explicit CBitArray(int size = 0);
 
     // `size` bits in size / 8 + 1 bytes, new bytes zero; a negative size is 0.
     void Resize(int size);

@@ -141,6 +141,9 @@ public:
     // description that does not load is taken as empty.
     bool UpdateTerrain(const SIntRect& patches);
 
+    // The generator's library (game_mapgen) defines the two operations below,
+    // which forward to it; a caller links that library.
+
     // Writes the minimap pictures of this map (CreateMiniMap); true when
     // every picture was written. `progress` may be null.
     bool CreateMiniMap(const std::vector<SRMImageCreateParameter>& outputs, IProgressHook* progress) const;

@@ -3,7 +3,7 @@
 
 #include "game/map/tiles/TerrainUpdate.h"
 
-#include "game/mapgen/stripes/StripeHeights.h"
+#include "game/map/stripes/StripeHeights.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 // After a few wrong passwords from one address, that address's name
 // requests are refused unchecked for a while (base/FailureBackOff.h).
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ constexpr Milliseconds NAME_REQUEST_TIME = 5000;
 
 class CServerGameCreation : public CCommonGameCreationInfo {
 public:
+    // `firstBackOff` is how long an address's name requests are first
+    // refused after its wrong passwords.
+    explicit CServerGameCreation(std::chrono::milliseconds firstBackOff = CFailureBackOff::FIRST_BACK_OFF)
+        : oWrongPasswords(firstBackOff) {}
+
     // `announcer` publishes the game to the servers lists; on a LAN game it
     // is the transport itself. False, with neither driver started nor kept,
     // when the game's map does not load: a game is never offered on a map

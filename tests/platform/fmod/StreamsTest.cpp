@@ -19,6 +19,9 @@
 namespace {
 
 constexpr int STREAM_FRAMES = TONE_RATE / 5;
+// How long a wait for the stream thread may last: far past anything a loaded
+// machine takes, only so that a fault fails the test instead of hanging it.
+constexpr std::chrono::milliseconds GUARD = std::chrono::seconds(30);
 
 // What the end callback saw, for the test's thread to wait on.
 struct SEnds {
@@ -37,7 +40,7 @@ struct SEnds {
         const std::lock_guard<std::mutex> hold(lock);
         return threads.size();
     }
-    bool WaitForCount(size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    bool WaitForCount(size_t count, std::chrono::milliseconds limit = GUARD) {
         std::unique_lock<std::mutex> hold(lock);
         return changed.wait_for(hold, limit, [&] { return threads.size() >= count; });
     }
@@ -128,7 +131,7 @@ TEST_P(StreamEndTest, EndCallbackFiresOncePerPlayOnAnotherThread) {
         // Time for a second report of the same end, which must not come.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_EQ(ends.Count(), play);
-        EXPECT_TRUE(WaitUntil([&] { return !FSOUND_IsPlaying(channel); }, std::chrono::milliseconds(2000)));
+        EXPECT_TRUE(WaitUntil([&] { return !FSOUND_IsPlaying(channel); }, GUARD));
     }
     EXPECT_NE(ends.threads[0], std::this_thread::get_id());
     EXPECT_NE(ends.threads[1], std::this_thread::get_id());
@@ -186,7 +189,7 @@ TEST_F(StreamsTest, CallbackMayPlayItsOwnStreamAgain) {
     ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
     ASSERT_TRUE(action.ends.WaitForCount(2)) << "the play from the callback never ended";
     EXPECT_GE(action.result, 0);
-    EXPECT_TRUE(WaitUntil([] { return FSOUND_GetChannelsPlaying() == 0; }, std::chrono::milliseconds(2000)));
+    EXPECT_TRUE(WaitUntil([] { return FSOUND_GetChannelsPlaying() == 0; }, GUARD));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(action.ends.Count(), 2u);
     EXPECT_TRUE(FSOUND_Stream_Close(stream));
@@ -217,7 +220,8 @@ TEST_F(StreamsTest, CallbackMayCloseTheSystem) {
 
 // The callback waits for a lock the closing thread holds, as the game's own
 // callbacks do; a close that waited for the callback would never return. The
-// callback gives up after a while so that such a fault fails instead of hanging.
+// callback gives up after GUARD so that such a fault fails instead of hanging:
+// the close then returns only after the callback has ended.
 struct SBlockedCallback {
     std::timed_mutex gameLock;
     std::atomic<bool> entered{false};
@@ -234,7 +238,7 @@ TEST_F(StreamsTest, CloseDoesNotWaitForACallbackUnderWay) {
         [](FSOUND_STREAM* ended, void*, int, void* user) -> signed char {
             auto* blocked = static_cast<SBlockedCallback*>(user);
             blocked->entered = true;
-            if (blocked->gameLock.try_lock_for(std::chrono::seconds(8))) {
+            if (blocked->gameLock.try_lock_for(GUARD)) {
                 blocked->gotLock = true;
                 blocked->gameLock.unlock();
             }
@@ -244,14 +248,11 @@ TEST_F(StreamsTest, CloseDoesNotWaitForACallbackUnderWay) {
         &blocked));
     std::unique_lock<std::timed_mutex> held(blocked.gameLock);
     ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, stream), 0);
-    ASSERT_TRUE(WaitUntil([&] { return blocked.entered.load(); }, std::chrono::milliseconds(5000)))
-        << "the end callback never came";
-    const auto closing = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return blocked.entered.load(); }, GUARD)) << "the end callback never came";
     EXPECT_TRUE(FSOUND_Stream_Close(stream));
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(2))
-        << "the close waited for the callback";
+    EXPECT_EQ(blocked.ends.Count(), 0u) << "the close waited for the callback";
     held.unlock();
-    ASSERT_TRUE(blocked.ends.WaitForCount(1, std::chrono::milliseconds(10000)));
+    ASSERT_TRUE(blocked.ends.WaitForCount(1));
     EXPECT_TRUE(blocked.gotLock) << "the callback was still held when the close returned";
 }
 

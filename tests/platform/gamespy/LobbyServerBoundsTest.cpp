@@ -40,7 +40,7 @@ std::string Description(size_t index) {
 class LobbyServerBoundsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(oServer.Start(BOUNDS_KEY));
+        ASSERT_TRUE(oServer.Start(BOUNDS_KEY, 120, oFirstBackOff));
         oEnvironment.Set("OSTENVAL_LOBBY", oServer.Address());
         ASSERT_TRUE(ReadLobbyAddress(&oAddress));
     }
@@ -137,6 +137,8 @@ protected:
         return false;
     }
 
+    // How long the server first refuses an address's titles after wrong keys.
+    std::chrono::milliseconds oFirstBackOff = CFailureBackOff::FIRST_BACK_OFF;
     CScopedEnvironment oEnvironment;
     CLobbyServerProcess oServer;
     SLobbyAddress oAddress;
@@ -239,13 +241,36 @@ TEST_F(LobbyServerBoundsTest, AKitThatTakesNothingOfWhatItAskedIsEnded) {
     EXPECT_EQ(seen.size(), ANNOUNCED_GAMES);
 }
 
+// A server whose first refusal after wrong keys lasts as long as `FIRST`:
+// longer than any test, or hardly a moment.
+template <int64_t FIRST>
+class LobbyServerBackOffTest : public LobbyServerBoundsTest {
+protected:
+    void SetUp() override {
+        oFirstBackOff = std::chrono::milliseconds(FIRST);
+        LobbyServerBoundsTest::SetUp();
+    }
+
+    static constexpr int WRONG_GUESSES = 4;
+
+    void GuessWrong() {
+        for (int i = 0; i < WRONG_GUESSES; ++i)
+            ASSERT_EQ(Guess(BOUNDS_KEY + std::to_string(i)), 0) << i;
+    }
+};
+using LobbyServerLongBackOffTest = LobbyServerBackOffTest<3'600'000>;
+using LobbyServerShortBackOffTest = LobbyServerBackOffTest<50>;
+
 // A few wrong keys are answered as they come; after them the address's
-// titles are refused unchecked, the right key too, until a while has passed.
-TEST_F(LobbyServerBoundsTest, RepeatedWrongKeysFromOneAddressAreSlowed) {
-    constexpr int WRONG_GUESSES = 4;
-    for (int i = 0; i < WRONG_GUESSES; ++i)
-        ASSERT_EQ(Guess(BOUNDS_KEY + std::to_string(i)), 0) << i;
+// titles are refused unchecked, the right key too.
+TEST_F(LobbyServerLongBackOffTest, RepeatedWrongKeysFromOneAddressAreRefused) {
+    ASSERT_NO_FATAL_FAILURE(GuessWrong());
     EXPECT_EQ(Guess(BOUNDS_KEY), 0) << "the right key is not even checked now";
+}
+
+// The refusals end after a while.
+TEST_F(LobbyServerShortBackOffTest, RefusalsOfWrongKeysEnd) {
+    ASSERT_NO_FATAL_FAILURE(GuessWrong());
     bool admitted = false;
     const auto deadline = std::chrono::steady_clock::now() + TITLE_WAIT_LIMIT;
     while (!admitted && std::chrono::steady_clock::now() < deadline) {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FailureBackOff.h"
+
 extern char** environ;
 
 class CLobbyServerProcess {
@@ -28,11 +30,14 @@ public:
     ~CLobbyServerProcess() { End(SIGKILL); }
 
     // False when the server did not start or did not say it was ready, with
-    // its port, in time.
-    bool Start(const std::string& key, int seconds = 120) {
+    // its port, in time. `firstBackOff` is how long it first refuses an
+    // address's titles after wrong keys.
+    bool Start(const std::string& key, int seconds = 120,
+               std::chrono::milliseconds firstBackOff = CFailureBackOff::FIRST_BACK_OFF) {
         const std::string program =
             (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lobby_server");
         const std::string secondsText = std::to_string(seconds);
+        const std::string backOffText = std::to_string(firstBackOff.count());
         std::vector<std::string> environment = {"OSTENVAL_LOBBY_KEY=" + key};
         for (char** variable = environ; *variable; ++variable)
             if (!std::string(*variable).starts_with("OSTENVAL_LOBBY_KEY="))
@@ -41,7 +46,9 @@ public:
         for (std::string& variable : environment)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
-        const char* argv[] = {program.c_str(), "--port", "0", "--seconds", secondsText.c_str(), nullptr};
+        const char* argv[] = {
+            program.c_str(),     "--port", "0", "--seconds", secondsText.c_str(), "--first-back-off",
+            backOffText.c_str(), nullptr};
         // One socket is the server's standard input and output: a write to a
         // server that died fails instead of raising SIGPIPE.
         int ends[2];

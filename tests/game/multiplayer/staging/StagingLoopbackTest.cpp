@@ -380,37 +380,52 @@ TEST_F(StagingLoopbackTest, MapTransferPacketsOutsideADownloadAreDropped) {
     EXPECT_TRUE(Drain(client.pDriver, MAP_TRANSFER_QUEUE).empty());
 }
 
-// A room with a password, which strangers on this machine guess at.
+// A room with a password, which strangers on this machine guess at; its
+// first refusal after wrong passwords lasts as long as `FIRST`: longer than
+// any test, or hardly a moment.
+template <int64_t FIRST>
 class StagingPasswordTest : public StagingLoopbackTest {
 protected:
     void SetUp() override {
         sRoomPassword = "right";
+        pHost = new CServerGameCreation(std::chrono::milliseconds(FIRST));
         StagingLoopbackTest::SetUp();
     }
-};
 
-// After a few wrong passwords from one address, the room refuses that
-// address's requests unchecked, the right password too, until a while has
-// passed.
-TEST_F(StagingPasswordTest, RepeatedWrongPasswordsFromOneAddressAreSlowed) {
-    const auto refused = [this] {
+    // Whether the last client was refused for its password; its port goes
+    // back to the game's peer ports.
+    bool Refused() {
         const bool wrong = Holds(vClients.back().vMessages, MM_WRONG_PASSWORD);
-        // Its port goes back to the game's peer ports.
         vClients.back().pDriver->Shutdown();
         return wrong;
-    };
-    for (unsigned i = 0; i < CFailureBackOff::FREE_FAILURES; ++i) {
-        EXPECT_FALSE(Join("wrong" + std::to_string(i)));
-        EXPECT_TRUE(refused()) << i;
     }
-    EXPECT_FALSE(Join("right")) << "the right password is not even checked now";
-    EXPECT_TRUE(refused());
 
+    void JoinWrong() {
+        for (unsigned i = 0; i < CFailureBackOff::FREE_FAILURES; ++i) {
+            EXPECT_FALSE(Join("wrong" + std::to_string(i)));
+            EXPECT_TRUE(Refused()) << i;
+        }
+    }
+};
+using StagingLongBackOffTest = StagingPasswordTest<3'600'000>;
+using StagingShortBackOffTest = StagingPasswordTest<50>;
+
+// After a few wrong passwords from one address, the room refuses that
+// address's requests unchecked, the right password too.
+TEST_F(StagingLongBackOffTest, RepeatedWrongPasswordsFromOneAddressAreRefused) {
+    JoinWrong();
+    EXPECT_FALSE(Join("right")) << "the right password is not even checked now";
+    EXPECT_TRUE(Refused());
+}
+
+// The refusals end after a while.
+TEST_F(StagingShortBackOffTest, RefusalsOfWrongPasswordsEnd) {
+    JoinWrong();
     bool joined = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!joined && std::chrono::steady_clock::now() < deadline) {
         joined = Join("right");
-        if (!joined && refused())
+        if (!joined && Refused())
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     EXPECT_TRUE(joined) << "the refusals end";

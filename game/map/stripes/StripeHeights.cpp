@@ -1,4 +1,4 @@
-#include "game/mapgen/stripes/StripeHeights.h"
+#include "game/map/stripes/StripeHeights.h"
 
 namespace {
 
