@@ -203,11 +203,12 @@ TEST_F(LobbyServerFullRoomTest, ABurstOfRoomLinesStopsItsSenderAlone) {
         return sender.closed || (!sender.lines.empty() && sender.lines.back() == last);
     }));
     EXPECT_TRUE(sender.closed);
+    // Only once the others have read all that came for them do their lines
+    // and their connections tell what the burst did to them.
+    EXPECT_TRUE(LineReachesAll(*vMembers[1], "still here"));
     EXPECT_EQ(Closed(), 1u);
     for (size_t i = 1; i < vMembers.size(); ++i)
         EXPECT_LT(vMembers[i]->lines.size(), BURST_LINES) << vMembers[i]->nick;
-    EXPECT_TRUE(LineReachesAll(*vMembers[1], "still here"));
-    EXPECT_EQ(Closed(), 1u);
 }
 
 }  // namespace
