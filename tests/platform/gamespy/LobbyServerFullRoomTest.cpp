@@ -18,9 +18,12 @@
 namespace {
 
 const std::string ROOM_KEY = "fR3w9p";
-// Values of the longest that fit a message with all of a player's keys.
-constexpr size_t KEY_VALUE_BYTES = 1000;
-constexpr size_t FULL_ROOM = 17;
+// What the server lets wait for one connection; a room list of full
+// records past it can only reach a member paced at the rate it reads.
+constexpr size_t SERVER_QUEUE_BYTES = 1024 * 1024;
+// A player's record with all its keys, names and values of the longest.
+constexpr size_t FULL_RECORD_BYTES = LOBBY_MAX_KEYS_PER_PLAYER * 2 * (2 + LOBBY_MAX_TEXT);
+constexpr size_t FULL_ROOM = SERVER_QUEUE_BYTES / FULL_RECORD_BYTES + 2;
 // A burst far past what a person types, of lines near the longest.
 constexpr size_t BURST_LINES = 1000;
 constexpr size_t BURST_LINE_BYTES = 1000;
@@ -118,9 +121,11 @@ protected:
     static std::vector<std::string> FullKeys(const std::string& nick) {
         std::vector<std::string> fields;
         for (size_t i = 0; i < LOBBY_MAX_KEYS_PER_PLAYER; ++i) {
-            fields.push_back("key" + std::to_string(i));
+            std::string key = "key" + std::to_string(i) + " ";
+            key.resize(LOBBY_MAX_TEXT, 'k');
+            fields.push_back(key);
             std::string value = nick + " " + std::to_string(i) + " ";
-            value.resize(KEY_VALUE_BYTES, 'v');
+            value.resize(LOBBY_MAX_TEXT, 'v');
             fields.push_back(value);
         }
         return fields;
