@@ -158,12 +158,16 @@ private:
     }
 
     // Ended here rather than where the rooms found them over their bound,
-    // since the rooms may be walking their players then.
+    // since the rooms may be walking their players then. An ending tells
+    // the others that the player left, which may put more of them over.
     void EndOverflowing() {
-        for (const int connection : mOverflowing)
-            if (mPeers.count(connection))
-                End(connection, true);
-        mOverflowing.clear();
+        while (!mOverflowing.empty()) {
+            std::set<int> overflowing;
+            overflowing.swap(mOverflowing);
+            for (const int connection : overflowing)
+                if (mPeers.count(connection))
+                    End(connection, true);
+        }
     }
 
     void EndUntitled() {
