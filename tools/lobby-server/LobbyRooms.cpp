@@ -87,10 +87,16 @@ CLobbyRooms::ETaken CLobbyRooms::TakeTitle(std::map<int, bool>::iterator titled,
 }
 
 bool CLobbyRooms::TakeLoggedIn(int connection, SPlayer& player, const SLobbyMessage& message) {
+    const auto now = CSendAllowance::Clock::now();
+    // Every member is sent the joiner's record, keys and all.
     if (message.type == LOBBY_JOIN)
-        return !player.inRoom && Join(connection, player);
-    // What the others are sent for it is about the size of the message.
-    if (!player.allowance.Spend(WireBytes(message) + player.nick.size(), CSendAllowance::Clock::now()))
+        return !player.inRoom &&
+               player.allowance.Spend(WireBytes(PlayerMessage(LOBBY_PLAYER_JOINED, player)), now) &&
+               Join(connection, player);
+    // What the others are sent for it is about the size of the message; out
+    // of the room, only a line to a player reaches anyone.
+    const bool reachesOthers = player.inRoom || message.type == LOBBY_SAY_PLAYER;
+    if (reachesOthers && !player.allowance.Spend(WireBytes(message) + player.nick.size(), now))
         return false;
     switch (message.type) {
         case LOBBY_SAY_ROOM:

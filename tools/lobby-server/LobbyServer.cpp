@@ -45,6 +45,9 @@ constexpr size_t SEND_WINDOW_BYTES = 64 * 1024;
 // some thirty members changing all their keys at once. A kit that does not
 // take what it asked for is ended before it grows the server.
 constexpr size_t MAX_QUEUED_BYTES = 1024 * 1024;
+// A connection that acknowledged within this reads: what others push at it
+// past its bound ends them, not it. Far longer than a kit takes to look.
+constexpr auto READING_LIMIT = std::chrono::seconds(5);
 
 volatile sig_atomic_t gStopRequested = 0;
 
@@ -55,10 +58,16 @@ struct SQueued {
     size_t bytes = 0;
     size_t packets = 0;
     bool ended = false;
+    std::chrono::steady_clock::time_point acknowledged = std::chrono::steady_clock::now();
+
+    bool Reads() const {
+        return packets == 0 || std::chrono::steady_clock::now() - acknowledged < READING_LIMIT;
+    }
 };
 
 void ReleaseQueued(ENetPacket* packet) {
     auto* queued = static_cast<SQueued*>(packet->userData);
+    queued->acknowledged = std::chrono::steady_clock::now();
     queued->bytes -= packet->dataLength;
     if (--queued->packets == 0 && queued->ended)
         delete queued;
@@ -144,7 +153,7 @@ private:
             enet_address_get_host_ip(&event.peer->address, host, sizeof host);
             oRooms.Connect(given, host, event.peer->address.port);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            oRooms.Disconnect(connection);
+            Leave(connection);
             Forget(connection);
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             SLobbyMessage message;
@@ -152,7 +161,9 @@ private:
             enet_packet_destroy(event.packet);
             if (!mPeers.count(connection))
                 return;
+            nSender = connection;
             const CLobbyRooms::ETaken taken = read ? oRooms.Take(connection, message) : CLobbyRooms::END_NOW;
+            nSender = 0;
             if (taken != CLobbyRooms::KEEP)
                 End(connection, taken == CLobbyRooms::END_NOW);
         }
@@ -164,12 +175,16 @@ private:
     }
 
     // Ended here rather than where the rooms found them over their bound,
-    // since the rooms may be walking their players then.
+    // since the rooms may be walking their players then. An ending tells
+    // the others that the player left, which may put more of them over.
     void EndOverflowing() {
-        for (const int connection : mOverflowing)
-            if (mPeers.count(connection))
-                End(connection, true);
-        mOverflowing.clear();
+        while (!mOverflowing.empty()) {
+            std::set<int> overflowing;
+            overflowing.swap(mOverflowing);
+            for (const int connection : overflowing)
+                if (mPeers.count(connection))
+                    End(connection, true);
+        }
     }
 
     void EndUntitled() {
@@ -187,7 +202,7 @@ private:
     // way is of no use to a connection that ends).
     void End(int connection, bool broken) {
         SLink& link = mPeers[connection];
-        oRooms.Disconnect(connection);
+        Leave(connection);
         link.peer->data = nullptr;
         if (broken) {
             enet_peer_disconnect_now(link.peer, 0);
@@ -198,6 +213,13 @@ private:
             enet_peer_disconnect_later(link.peer, 0);
         }
         Forget(connection);
+    }
+
+    // The player leaves its room; the goodbye to the others is its own.
+    void Leave(int connection) {
+        nLeaving = connection;
+        oRooms.Disconnect(connection);
+        nLeaving = 0;
     }
 
     void Forget(int connection) {
@@ -231,12 +253,29 @@ private:
             return;
         SLink& link = found->second;
         std::vector<uint8_t> bytes = WriteLobbyMessage(message);
-        if (link.queued->bytes + link.waitingBytes + bytes.size() > MAX_QUEUED_BYTES) {
-            mOverflowing.insert(connection);
+        if (link.queued->bytes + link.waitingBytes + bytes.size() > MAX_QUEUED_BYTES &&
+            !SpareReader(connection, *link.queued))
             return;
-        }
         link.waitingBytes += bytes.size();
         link.waiting.push_back({std::move(bytes), false});
+    }
+
+    // Whether a message over `connection`'s bound still goes to it. A
+    // connection that reads is not ended for what another pushes at it:
+    // the other is, and this message of it is not kept for the reader,
+    // save the goodbye of one that leaves (a few bytes), so that no member
+    // keeps a player who has gone. A connection that does not read, or
+    // went over with what it asked for itself, is to be ended.
+    bool SpareReader(int connection, const SQueued& queued) {
+        const int from = nLeaving != 0 ? nLeaving : nSender;
+        if (from == 0 || from == connection || !queued.Reads()) {
+            mOverflowing.insert(connection);
+            return false;
+        }
+        if (from == nLeaving)
+            return true;
+        mOverflowing.insert(from);
+        return false;
     }
 
     void List(int connection) {
@@ -285,6 +324,10 @@ private:
     // Connections that went over their bound, to be ended.
     std::set<int> mOverflowing;
     int nLastConnection = 0;
+    // The connection whose message the rooms are taking, and the one whose
+    // goodbye they are sending; 0 when none.
+    int nSender = 0;
+    int nLeaving = 0;
 };
 
 // The administrator's complete lines read so far; false once input has closed.

@@ -1,9 +1,10 @@
 #pragma once
-// What one player may push to the others of its room: room lines, lines to
-// a player, flag and key changes. A player may spend a burst at once, enough
-// for its whole set of keys, and the allowance grows back at a steady rate
-// far above what a person types; a sender over it is stopped before its
-// flood fills what waits for every member of the room.
+// What one player may push to the others of its room: its record when it
+// joins, room lines, lines to a player, flag and key changes. A player may
+// spend a burst at once, enough for its whole set of keys, and the allowance
+// grows back at a steady rate far above what a person types; a sender over
+// it is stopped before its flood fills what waits for every member of the
+// room.
 
 #include <algorithm>
 #include <chrono>

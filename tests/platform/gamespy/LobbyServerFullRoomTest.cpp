@@ -1,10 +1,11 @@
 // A real lobby_server serving a full room: members whose records fill more
-// than may wait for one connection, and a member who floods the room. What a
-// member is sent goes at the pace it reads; a flooding sender is stopped,
-// and the members who read stay.
+// than may wait for one connection, a member who floods the room, and many
+// who push at once. What a member is sent goes at the pace it reads; a
+// flooding sender is stopped, and the members who read stay.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,13 +19,22 @@
 namespace {
 
 const std::string ROOM_KEY = "fR3w9p";
-// Values of the longest that fit a message with all of a player's keys.
-constexpr size_t KEY_VALUE_BYTES = 1000;
-constexpr size_t FULL_ROOM = 17;
+// What the server lets wait for one connection; a room list of full
+// records past it can only reach a member paced at the rate it reads.
+constexpr size_t SERVER_QUEUE_BYTES = 1024 * 1024;
+// A player's record with all its keys, names and values of the longest.
+constexpr size_t FULL_RECORD_BYTES = LOBBY_MAX_KEYS_PER_PLAYER * 2 * (2 + LOBBY_MAX_TEXT);
+constexpr size_t FULL_ROOM = SERVER_QUEUE_BYTES / FULL_RECORD_BYTES + 2;
 // A burst far past what a person types, of lines near the longest.
 constexpr size_t BURST_LINES = 1000;
 constexpr size_t BURST_LINE_BYTES = 1000;
 constexpr size_t BURST_READERS = 5;
+// Members that each join with full keys and then send a few long lines, all
+// at once: each within what one sender may push, together more than may wait
+// for one member.
+constexpr size_t PUSHERS = 32;
+constexpr size_t PUSHER_LINES = 12;
+constexpr size_t PUSH_READERS = 3;
 
 // One member of the title room on a link of its own, with what it read.
 struct SMember {
@@ -100,6 +110,17 @@ protected:
     // A member logged in as `nick` and in the room, the others reading
     // meanwhile; null when it did not get in.
     SMember* Enter(const std::string& nick) {
+        SMember* entering = LogIn(nick);
+        if (!entering)
+            return nullptr;
+        entering->link->Send({LOBBY_JOIN, 0, {}});
+        const bool in = ReadUntil([&] { return entering->joined || entering->closed; });
+        return in && !entering->closed ? entering : nullptr;
+    }
+
+    // A member logged in as `nick`, in the chat room but not yet joined;
+    // null when it could not connect.
+    SMember* LogIn(const std::string& nick) {
         auto member = std::make_unique<SMember>();
         member->nick = nick;
         member->link = CLobbyLink::Connect(oAddress, KIT_WAIT_LIMIT);
@@ -108,19 +129,18 @@ protected:
         member->link->Send({LOBBY_TITLE, 0, {TEST_TITLE, ROOM_KEY}});
         member->link->Send({LOBBY_LOGIN, 0, {nick}});
         member->link->Send({LOBBY_SET_FLAGS, LOBBY_FLAG_CHAT_ROOM, {}});
-        member->link->Send({LOBBY_JOIN, 0, {}});
-        SMember* entering = member.get();
         vMembers.push_back(std::move(member));
-        const bool in = ReadUntil([&] { return entering->joined || entering->closed; });
-        return in && !entering->closed ? entering : nullptr;
+        return vMembers.back().get();
     }
 
     static std::vector<std::string> FullKeys(const std::string& nick) {
         std::vector<std::string> fields;
         for (size_t i = 0; i < LOBBY_MAX_KEYS_PER_PLAYER; ++i) {
-            fields.push_back("key" + std::to_string(i));
+            std::string key = "key" + std::to_string(i) + " ";
+            key.resize(LOBBY_MAX_TEXT, 'k');
+            fields.push_back(key);
             std::string value = nick + " " + std::to_string(i) + " ";
-            value.resize(KEY_VALUE_BYTES, 'v');
+            value.resize(LOBBY_MAX_TEXT, 'v');
             fields.push_back(value);
         }
         return fields;
@@ -203,11 +223,47 @@ TEST_F(LobbyServerFullRoomTest, ABurstOfRoomLinesStopsItsSenderAlone) {
         return sender.closed || (!sender.lines.empty() && sender.lines.back() == last);
     }));
     EXPECT_TRUE(sender.closed);
+    // Only once the others have read all that came for them do their lines
+    // and their connections tell what the burst did to them.
+    EXPECT_TRUE(LineReachesAll(*vMembers[1], "still here"));
     EXPECT_EQ(Closed(), 1u);
     for (size_t i = 1; i < vMembers.size(); ++i)
         EXPECT_LT(vMembers[i]->lines.size(), BURST_LINES) << vMembers[i]->nick;
-    EXPECT_TRUE(LineReachesAll(*vMembers[1], "still here"));
-    EXPECT_EQ(Closed(), 1u);
+}
+
+// Many members that join with full keys and send their lines at once push
+// more at each of the others than may wait for one: the members who read
+// all stay, whoever of the pushers is ended for it.
+TEST_F(LobbyServerFullRoomTest, ManyMembersPushingAtOnceEndNoMemberThatReads) {
+    for (size_t i = 0; i < PUSH_READERS; ++i)
+        ASSERT_NE(Enter("reader" + std::to_string(i)), nullptr) << i;
+    std::vector<SMember*> pushers;
+    for (size_t i = 0; i < PUSHERS; ++i) {
+        pushers.push_back(LogIn("pusher" + std::to_string(i)));
+        ASSERT_NE(pushers.back(), nullptr) << i;
+        pushers.back()->link->Send({LOBBY_SET_KEYS, 0, FullKeys(pushers.back()->nick)});
+        ReadAll();
+    }
+    const std::string line(BURST_LINE_BYTES, 'p');
+    for (SMember* pusher : pushers) {
+        pusher->link->Send({LOBBY_JOIN, 0, {}});
+        for (size_t i = 0; i < PUSHER_LINES; ++i)
+            pusher->link->Send({LOBBY_SAY_ROOM, 0, {pusher->nick + " " + std::to_string(i) + line}});
+    }
+    // Every pusher has been taken whole once it is ended or has seen its own
+    // last line.
+    ASSERT_TRUE(ReadUntil([&] {
+        for (const SMember* pusher : pushers) {
+            const std::string last = pusher->nick + " " + std::to_string(PUSHER_LINES - 1) + line;
+            if (!pusher->closed &&
+                std::find(pusher->lines.begin(), pusher->lines.end(), last) == pusher->lines.end())
+                return false;
+        }
+        return true;
+    }));
+    EXPECT_TRUE(LineReachesAll(*vMembers.front(), "after the push"));
+    for (size_t i = 0; i < PUSH_READERS; ++i)
+        EXPECT_FALSE(vMembers[i]->closed) << vMembers[i]->nick;
 }
 
 }  // namespace

@@ -209,4 +209,50 @@ TEST(LobbyRoomsTest, ListsWaitingUnreadAreBounded) {
     EXPECT_EQ(asked, CLobbyRooms::MAX_WAITING_LISTS + 1);
 }
 
+// A player's keys, names and values of the longest.
+std::vector<std::string> LongestKeys() {
+    std::vector<std::string> fields;
+    for (size_t i = 0; i < LOBBY_MAX_KEYS_PER_PLAYER; ++i) {
+        fields.push_back(std::to_string(i) + std::string(LOBBY_MAX_TEXT - 1, 'k'));
+        fields.push_back(std::string(LOBBY_MAX_TEXT, 'v'));
+    }
+    return fields;
+}
+
+// What a player may push is spent on what the others are sent for it: keys
+// set out of the room reach no one, a join sends every member the whole
+// record. A LOBBY_KICKED step is the administrator's kick.
+TEST(LobbyRoomsTest, APlayerSpendsWhatItsMessagesSendTheOthers) {
+    const SLobbyMessage keys{LOBBY_SET_KEYS, 0, LongestKeys()};
+    const SLobbyMessage join{LOBBY_JOIN, 0, {}};
+    const SLobbyMessage kick{LOBBY_KICKED, 0, {}};
+    const struct {
+        const char* name;
+        std::vector<SLobbyMessage> steps;
+        CLobbyRooms::ETaken last;
+    } cases[] = {
+        {"longest keys set twice, then a join", {keys, keys, join}, CLobbyRooms::KEEP},
+        {"a join with the longest keys again at once after a kick",
+         {keys, join, kick, join},
+         CLobbyRooms::END_NOW},
+    };
+    for (const auto& c : cases) {
+        CLobbyRooms rooms(ROOMS_KEY, [](int, const SLobbyMessage&) {});
+        rooms.Connect(1);
+        ASSERT_EQ(rooms.Take(1, {LOBBY_TITLE, 0, {ROOMS_TITLE, ROOMS_KEY}}), CLobbyRooms::KEEP) << c.name;
+        ASSERT_EQ(rooms.Take(1, {LOBBY_LOGIN, 0, {"a"}}), CLobbyRooms::KEEP) << c.name;
+        CLobbyRooms::ETaken taken = CLobbyRooms::KEEP;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            if (c.steps[i].type == LOBBY_KICKED) {
+                ASSERT_TRUE(rooms.Kick("a")) << c.name;
+                continue;
+            }
+            taken = rooms.Take(1, c.steps[i]);
+            if (i + 1 < c.steps.size())
+                ASSERT_EQ(taken, CLobbyRooms::KEEP) << c.name << " step " << i;
+        }
+        EXPECT_EQ(taken, c.last) << c.name;
+    }
+}
+
 }  // namespace
