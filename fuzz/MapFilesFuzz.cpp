@@ -3,13 +3,15 @@
 // map's members in "base" and the description in "QuickLoadMapInfo"), checks
 // what every read map must hold after its fixes and that its lists and grids
 // stay within what the bytes hold, and writes what it read back in both
-// forms. Roads and rivers that name the description "input" read the input
-// itself as that description, so the description reader is fuzzed too.
+// forms; each read has the budget the map loader gives its reads. Roads and
+// rivers that name the description "input" read the input itself as that
+// description, so the description reader is fuzzed too.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "base/KavioBinding.h"
+#include "base/ReadBudget.h"
 #include "game/map/info/MapInfo.h"
 #include "game/map/info/QuickLoadMapInfo.h"
 #include "game/map/serial/SaverForms.h"
@@ -36,11 +38,13 @@ void CheckFixes(const CMapInfo& map, bool read) {
             __builtin_trap();
 }
 
-// Grids that the input sized but did not fill are left unwritten: writing
-// millions of default elements tells nothing and only slows the run.
-void WriteBack(CMapInfo& map, SQuickLoadMapInfo& quick, size_t inputSize) {
+// Grids that the input sized but did not fill, and lists that took more of
+// the read's budget than the input's bytes add to it, are left unwritten:
+// writing millions of default elements tells nothing and only slows the run.
+void WriteBack(CMapInfo& map, SQuickLoadMapInfo& quick, size_t inputSize, const CReadBudget& budget) {
     const STerrainInfo& terrain = map.Terrain;
-    if (terrain.patches.Count() + terrain.tiles.Count() + terrain.Altitudes.Count() > inputSize)
+    if (terrain.patches.Count() + terrain.tiles.Count() + terrain.Altitudes.Count() > inputSize ||
+        budget.GetCharged() > CReadBudget::BYTES_PER_BYTE_READ * static_cast<int64_t>(inputSize))
         return;
     Save([&](IStructureSaver* saver) {
         SerializeRecord(saver, MAP_FILE_CHUNK_MAP, map);
@@ -76,9 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x7FFFFFFF)
         return 0;
     OfferInputAsDescription(data, size);
-    {
+    // As the map loader does, each read may create in lists no more than
+    // the input's bytes stand for; a map that claims more is refused.
+    try {
         CMapInfo map;
         SQuickLoadMapInfo quick;
+        CReadBudget budget(static_cast<int64_t>(size));
         CRefPtr<IStructureSaver> saver = Open(Bytes(data, data + size));
         const bool stored = saver->StartChunk(MAP_FILE_CHUNK_MAP);
         if (stored)
@@ -89,11 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Every diplomacy and party came from the input.
         if (quick.Diplomacies.size() > size || quick.Parties.size() > size)
             __builtin_trap();
-        WriteBack(map, quick, size);
+        WriteBack(map, quick, size, budget);
+    } catch (const CReadBudgetExceeded&) {
     }
     try {
         CMapInfo map;
         SQuickLoadMapInfo quick;
+        CReadBudget budget(static_cast<int64_t>(size));
         CRefPtr<IDataTree> tree = CreateDataTreeXML(MemoryStream(data, size), DTM_READ, MAP_ROOT_ELEMENT);
         map.SerializeTree(tree);
         CheckFixes(map, true);
@@ -102,9 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (terrain.patches.Count() + terrain.tiles.Count() + terrain.Altitudes.Count() > size)
             __builtin_trap();
         SerializeTreeRecord(tree.Get(), QUICK_LOAD_ELEMENT, quick);
-        WriteBack(map, quick, size);
+        WriteBack(map, quick, size, budget);
     } catch (const _com_error&) {
         // A document that does not parse; the map loaders report the failure.
+    } catch (const CReadBudgetExceeded&) {
     }
     return 0;
 }

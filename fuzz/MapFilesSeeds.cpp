@@ -5,16 +5,19 @@
 // few bytes of junk; and a small map whose roads and river are laid from the
 // description "input", the target's input itself: as XML it also holds that
 // description, once with a few layers and once with more than a road may
-// take from one.
+// take from one; and a packed map whose roads are so many empty elements
+// that they would take more memory than its bytes can stand for.
 
 #include <string>
 #include <vector>
 
 #include "base/KavioBinding.h"
+#include "base/ReadBudget.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/map/files/MapFiles.h"
 #include "game/map/stripes/VSODescriptionCache.h"
 #include "tests/support/MemoryStreams.h"
+#include "tests/support/SaverTestSupport.h"
 #include "tools/maps/SampleMap.h"
 
 namespace {
@@ -30,6 +33,22 @@ std::string XMLMapHolding(CMapInfo map, const std::string& description) {
     if (end == std::string::npos)
         return {};
     return text.insert(end, "<VSODescription>" + description + "</VSODescription>");
+}
+
+// A packed map file whose terrain's roads are enough empty elements, two
+// bytes each, to pass what a read of their bytes may create.
+Bytes RoadsPastTheReadBudget() {
+    constexpr uint8_t CHUNK_TERRAIN = 1;
+    constexpr uint8_t CHUNK_TERRAIN_ROADS = 8;
+    constexpr size_t ELEMENT_FILE_BYTES = 2;
+    const size_t elementBytes = sizeof(decltype(STerrainInfo::Roads)::value_type);
+    const size_t count =
+        CReadBudget::FLOOR_BYTES / (elementBytes - CReadBudget::BYTES_PER_BYTE_READ * ELEMENT_FILE_BYTES) +
+        1024;
+    Bytes roads(ELEMENT_FILE_BYTES * count, 0);
+    for (size_t i = 0; i < count; ++i)
+        roads[ELEMENT_FILE_BYTES * i] = 1;
+    return SavedStream(Chunk(MAP_FILE_CHUNK_MAP, Chunk(CHUNK_TERRAIN, Chunk(CHUNK_TERRAIN_ROADS, roads))));
 }
 
 std::string Layers(size_t count) {
@@ -82,5 +101,6 @@ int main(int argc, char** argv) {
               "<base><Terrain><patches>" + claim + "</patches><tiles>" + claim + "</tiles><Altitudes>" +
                   claim + "</Altitudes></Terrain></base>");
     WriteSeed(folder, "junk.cvm", "junkcvm");
+    WriteSeed(folder, "roads-claimed.cvm", RoadsPastTheReadBudget());
     return 0;
 }

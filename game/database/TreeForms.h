@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ReadBudget.h"
 #include "base/Vectors.h"
 #include "kavio/IDataTree.h"
 #include "kavio/serial/ValueForms.h"
@@ -24,7 +25,9 @@ bool SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items, F 
         return false;
     if (tree->IsReading()) {
         const int count = tree->CountContainerElements(name);
-        items.assign(std::min(count > 0 ? static_cast<size_t>(count) : 0, maxItems), T{});
+        const size_t kept = std::min(count > 0 ? static_cast<size_t>(count) : 0, maxItems);
+        CReadBudget::Charge(kept, sizeof(T));
+        items.assign(kept, T{});
     }
     for (size_t i = 0; i < items.size(); ++i)
         if (tree->StartContainerElement(static_cast<int>(i)))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ReadBudget.h"
 #include "game/map/serial/SaverForms.h"
 #include "game/map/serial/TreeForms.h"
 
@@ -31,7 +32,9 @@ void SerializeAppearPoints(IStructureSaver* saver, ChunkID chunk, std::vector<CV
         return;
     if (saver->IsReading()) {
         points.clear();
-        points.resize(static_cast<size_t>(saver->CountChunks(CHUNK_APPEAR_POINT)), CVec3{0.0f, 0.0f, 0.0f});
+        const size_t stored = static_cast<size_t>(std::max(saver->CountChunks(CHUNK_APPEAR_POINT), 0));
+        CReadBudget::Charge(stored, sizeof(CVec3));
+        points.resize(stored, CVec3{0.0f, 0.0f, 0.0f});
     }
     for (size_t k = 0; k < points.size(); ++k) {
         saver->SetChunkCounter(static_cast<int>(k + 1));

@@ -1,6 +1,10 @@
 #include "game/map/files/MapFiles.h"
 
+#include <exception>
+
 #include "base/KavioBinding.h"
+#include "base/ReadBudget.h"
+#include "base/StringFormat.h"
 #include "game/map/serial/TreeForms.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/ISaveLoadSystem.h"
@@ -46,6 +50,8 @@ bool LoadNewerMapFile(const std::string& name, const std::string& extension, Chu
         if (!stream)
             return false;
         ISaveLoadSystem* sls = GetKavioBinding().pSLS;
+        // The map's lists may create no more than its bytes can stand for.
+        CReadBudget budget(stream->GetSize());
         if (fromXML) {
             CRefPtr<IDataTree> tree = sls->CreateDataTreeXML(stream, DTM_READ, MAP_ROOT_ELEMENT);
             if (!tree)
@@ -62,8 +68,11 @@ bool LoadNewerMapFile(const std::string& name, const std::string& extension, Chu
         if (usedName != nullptr)
             *usedName = used;
         return true;
-    } catch (...) {
+    } catch (const std::exception& error) {
         // A damaged file is a map that did not load, whatever its reader threw.
+        DebugTrace("Map file \"%s\" does not read: %s\n", name.c_str(), error.what());
+        return false;
+    } catch (...) {
         return false;
     }
 }

@@ -16,7 +16,8 @@
 // Loads `map` from `name` with its extension (if any) replaced by `extension`
 // or by ".xml", whichever is newer; the packed form is read from `chunk` of
 // the file's root. False when the chosen file does not open or does not read,
-// or when a packed file does not hold `chunk` whole; the map then holds
+// when a packed file does not hold `chunk` whole, or when its lists would
+// create more than its bytes can stand for (CReadBudget); the map then holds
 // whatever had been read. The file used is stored in
 // `usedName` when it is given.
 bool LoadMapInfo(const std::string& name, const std::string& extension, ChunkID chunk, CMapInfo* map,

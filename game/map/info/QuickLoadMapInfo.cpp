@@ -1,5 +1,8 @@
 #include "game/map/info/QuickLoadMapInfo.h"
 
+#include <algorithm>
+
+#include "base/ReadBudget.h"
 #include "game/map/serial/SaverForms.h"
 #include "game/map/serial/TreeForms.h"
 
@@ -21,7 +24,9 @@ void SerializeParties(IStructureSaver* saver, std::vector<std::string>& parties)
         return;
     if (saver->IsReading()) {
         parties.clear();
-        parties.resize(static_cast<size_t>(saver->CountChunks(CHUNK_QUICK_LOAD_PARTY)));
+        const size_t stored = static_cast<size_t>(std::max(saver->CountChunks(CHUNK_QUICK_LOAD_PARTY), 0));
+        CReadBudget::Charge(stored, sizeof(std::string));
+        parties.resize(stored);
     }
     for (size_t i = 0; i < parties.size(); ++i) {
         saver->SetChunkCounter(static_cast<int>(i + 1));

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ReadBudget.h"
 #include "base/SavedStrings.h"
 #include "base/Vectors.h"
 #include "game/database/SaverForms.h"
@@ -132,8 +133,9 @@ concept ListElement = SaverRecord<T> || RawVector<T>;
 
 // The record list form as chunk `chunk`; its elements are records or raw
 // vectors. Reading sizes the list to the elements stored, each from its
-// default, and reads each in place; a list that holds more than `maxCount`
-// is read as its first `maxCount` elements.
+// default, and reads each in place, once the read's budget has taken them; a
+// list that holds more than `maxCount` is read as its first `maxCount`
+// elements.
 template <ListElement T>
 void SerializeRecordVector(IStructureSaver* saver, ChunkID chunk, std::vector<T>& elements,
                            size_t maxCount = SIZE_MAX) {
@@ -142,7 +144,9 @@ void SerializeRecordVector(IStructureSaver* saver, ChunkID chunk, std::vector<T>
     if (saver->IsReading()) {
         elements.clear();
         const int stored = saver->CountChunks(CHUNK_LIST_ELEMENT);
-        elements.resize(std::min(static_cast<size_t>(std::max(stored, 0)), maxCount));
+        const size_t kept = std::min(static_cast<size_t>(std::max(stored, 0)), maxCount);
+        CReadBudget::Charge(kept, sizeof(T));
+        elements.resize(kept);
     }
     for (size_t i = 0; i < elements.size(); ++i) {
         saver->SetChunkCounter(static_cast<int>(i + 1));

@@ -4,12 +4,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/KavioBinding.h"
+#include "base/ReadBudget.h"
 #include "game/map/files/MapFiles.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "tests/support/HeapMeter.h"
 #include "tests/support/RegistrySlot.h"
+#include "tests/support/SaverTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WorkingFolder.h"
 #include "tools/zip/ZipWriter.h"
@@ -229,6 +233,78 @@ TEST(MapFilesTest, AFileStreamIsCreatedInItsFolderOrTheCurrentOne) {
         stream->Write("de", 2);
     }
     EXPECT_EQ(folder.Read("Here.cvm"), "de");
+}
+
+// A list of `count` empty elements: in the packed form each is a chunk 1
+// with no data, in the XML form an empty item. Both are a few bytes that a
+// reader makes into a whole default record.
+std::string EmptyElements(bool packed, size_t count) {
+    if (!packed) {
+        std::string items;
+        for (size_t i = 0; i < count; ++i)
+            items += "<item/>";
+        return items;
+    }
+    std::string chunks(2 * count, '\0');
+    for (size_t i = 0; i < count; ++i)
+        chunks[2 * i] = 1;
+    return chunks;
+}
+
+std::string ChunkText(uint8_t id, const std::string& data) {
+    const Bytes chunk = Chunk(id, Bytes(data.begin(), data.end()));
+    return std::string(chunk.begin(), chunk.end());
+}
+
+// The list inside the chunks or elements that lead to it, outermost first,
+// as a whole map file of its form.
+std::string MapFileAround(bool packed, const std::vector<std::string>& path, std::string list) {
+    for (auto step = path.rbegin(); step != path.rend(); ++step)
+        list = packed ? ChunkText(static_cast<uint8_t>(std::stoi(*step)), list)
+                      : "<" + *step + ">" + list + "</" + *step + ">";
+    if (!packed)
+        return "<base>" + list + "</base>";
+    return ChunkText(1, ChunkText(MAP_FILE_CHUNK_MAP, list)) + ChunkText(0, "") + ChunkText(2, "");
+}
+
+TEST(MapFilesTest, AMapWhoseListsClaimMoreThanItsBytesStandForDoesNotLoad) {
+    struct SCase {
+        const char* name;
+        bool packed;
+        std::vector<std::string> path;  // the chunk numbers or element names around the list
+        size_t elementBytes;            // what one element takes in memory
+    };
+    const size_t objectBytes = sizeof(decltype(CMapInfo::Objects)::value_type);
+    const size_t roadBytes = sizeof(decltype(STerrainInfo::Roads)::value_type);
+    const SCase cases[] = {
+        {"packed objects", true, {"2"}, objectBytes},
+        {"packed script areas", true, {"7"}, sizeof(decltype(CMapInfo::ScriptAreas)::value_type)},
+        {"packed start commands", true, {"14"}, sizeof(decltype(CMapInfo::StartCommands)::value_type)},
+        {"packed scenario objects", true, {"20"}, sizeof(decltype(CMapInfo::ScenarioObjects)::value_type)},
+        {"packed roads of the terrain", true, {"1", "8"}, roadBytes},
+        {"XML objects", false, {"Objects"}, objectBytes},
+        {"XML roads of the terrain", false, {"Terrain", "Roads"}, roadBytes},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const size_t readCharge = CReadBudget::BYTES_PER_BYTE_READ * EmptyElements(test.packed, 1).size();
+        ASSERT_GT(test.elementBytes, readCharge);
+        // Enough elements to pass the floor with what their own bytes add,
+        // and a margin for the bytes around them.
+        const size_t count = CReadBudget::FLOOR_BYTES / (test.elementBytes - readCharge) + 1024;
+        CTempFolder folder;
+        folder.Write(test.packed ? "Claims.cvm" : "Claims.xml",
+                     MapFileAround(test.packed, test.path, EmptyElements(test.packed, count)));
+        CMainFolder main(folder);
+        CMapInfo map;
+        std::string used = "unchanged";
+        CHeapMeter meter;
+        EXPECT_FALSE(LoadMapInfo("Claims", PACKED_MAP_EXTENSION, MAP_FILE_CHUNK_MAP, &map, &used));
+        EXPECT_EQ(used, "unchanged");
+        // Refused before the list was made: no block of the list's size.
+        if (CHeapMeter::IsAvailable())
+            EXPECT_LT(meter.Largest(), static_cast<size_t>(CReadBudget::FLOOR_BYTES));
+    }
 }
 
 }  // namespace
