@@ -38,6 +38,12 @@ void CheckFixes(const CMapInfo& map, bool read) {
             __builtin_trap();
 }
 
+// A read description lists no more parties than a map has sides.
+void CheckQuickFixes(const SQuickLoadMapInfo& quick) {
+    if (quick.Parties.size() > MAX_UNIT_CREATIONS)
+        __builtin_trap();
+}
+
 // Grids that the input sized but did not fill, and lists that took more of
 // the read's budget than the input's bytes add to it, are left unwritten:
 // writing millions of default elements tells nothing and only slows the run.
@@ -96,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Every diplomacy and party came from the input.
         if (quick.Diplomacies.size() > size || quick.Parties.size() > size)
             __builtin_trap();
+        CheckQuickFixes(quick);
         WriteBack(map, quick, size, budget);
     } catch (const CReadBudgetExceeded&) {
     }
@@ -111,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (terrain.patches.Count() + terrain.tiles.Count() + terrain.Altitudes.Count() > size)
             __builtin_trap();
         SerializeTreeRecord(tree.Get(), QUICK_LOAD_ELEMENT, quick);
+        CheckQuickFixes(quick);
         WriteBack(map, quick, size, budget);
     } catch (const _com_error&) {
         // A document that does not parse; the map loaders report the failure.

@@ -1,7 +1,8 @@
 // Writes the starting corpus of the map-files fuzz target into the folder
 // given as the only argument: our sample map of 2 by 2 patches, a new, empty
-// map and a map of more sides than a map has players, each as a packed and
-// as an XML map file; an XML map whose few bytes claim the largest grids; a
+// map, a map of more sides than a map has players and one whose description
+// lists more parties than a map has sides, each as a packed and as an XML
+// map file; an XML map whose few bytes claim the largest grids; a
 // few bytes of junk; and a small map whose roads and river are laid from the
 // description "input", the target's input itself: as XML it also holds that
 // description, once with a few layers and once with more than a road may
@@ -74,10 +75,14 @@ int main(int argc, char** argv) {
     SQuickLoadMapInfo emptyQuick;
     CMapInfo manySides;
     manySides.UnitCreations.Resize(4 * MAX_UNIT_CREATIONS);
+    SQuickLoadMapInfo manyParties;
+    for (size_t i = 0; i < 4 * MAX_UNIT_CREATIONS; ++i)
+        manyParties.Parties.push_back("Party " + std::to_string(i));
     for (bool packed : {true, false})
         if (!SaveMapFile(path + "\\sample", packed, sample, sampleQuick) ||
             !SaveMapFile(path + "\\empty", packed, empty, emptyQuick) ||
-            !SaveMapFile(path + "\\many-sides", packed, manySides, emptyQuick))
+            !SaveMapFile(path + "\\many-sides", packed, manySides, emptyQuick) ||
+            !SaveMapFile(path + "\\many-parties", packed, empty, manyParties))
             return 1;
     CMapInfo laid = MakeSampleMap(1, 1);
     for (auto* stripes : {&laid.Terrain.Roads, &laid.Terrain.Rivers})

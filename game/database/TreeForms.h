@@ -5,6 +5,7 @@
 // the map's records use as well.
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 // Reading replaces the sequence by as many default entries as the container
 // holds items, `maxItems` at the most (the first ones), each then filled; an
 // absent container leaves it unchanged and gives false.
-template <class T, class F>
+template <class T, std::invocable<IDataTree*, T&> F>
 bool SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items, F serializeItem,
                     size_t maxItems = SIZE_MAX) {
     if (!tree->StartContainerChunk(name))
@@ -38,13 +39,16 @@ bool SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items, F 
 
 // Records through their SerializeTree; numbers and strings under the empty name.
 template <class T>
-bool SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items) {
-    return SerializeItems(tree, name, items, [](IDataTree* itemTree, T& item) {
-        if constexpr (requires { item.SerializeTree(itemTree); })
-            item.SerializeTree(itemTree);
-        else
-            SerializeChunk(itemTree, "", item);
-    });
+bool SerializeItems(IDataTree* tree, const char* name, std::vector<T>& items, size_t maxItems = SIZE_MAX) {
+    return SerializeItems(
+        tree, name, items,
+        [](IDataTree* itemTree, T& item) {
+            if constexpr (requires { item.SerializeTree(itemTree); })
+                item.SerializeTree(itemTree);
+            else
+                SerializeChunk(itemTree, "", item);
+        },
+        maxItems);
 }
 
 inline void SerializeTreeVec2(IDataTree* tree, const char* name, CVec2& point) {
@@ -88,9 +92,11 @@ inline void SerializeTreeShort(IDataTree* tree, const char* name, int16_t& value
 }
 
 // A container of items, each holding its string as its text; an item that
-// cannot be entered reads as an empty string.
-inline void SerializeTreeStringVector(IDataTree* tree, const char* name, std::vector<std::string>& strings) {
-    SerializeItems(tree, name, strings);
+// cannot be entered reads as an empty string. Reading takes `maxItems` items
+// at the most, the first ones.
+inline void SerializeTreeStringVector(IDataTree* tree, const char* name, std::vector<std::string>& strings,
+                                      size_t maxItems = SIZE_MAX) {
+    SerializeItems(tree, name, strings, maxItems);
 }
 
 // A container of items, each holding its int as the attribute "data".

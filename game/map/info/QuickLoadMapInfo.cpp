@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/ReadBudget.h"
+#include "game/map/creations/UnitCreationList.h"
 #include "game/map/serial/SaverForms.h"
 #include "game/map/serial/TreeForms.h"
 
@@ -18,15 +18,17 @@ constexpr ChunkID CHUNK_QUICK_LOAD_MOD_VERSION = 8;
 
 constexpr ChunkID CHUNK_QUICK_LOAD_PARTY = 1;
 
-// Each party is a string chunk 1 of the parties' chunk, in order.
+// Each party is a string chunk 1 of the parties' chunk, in order. A map has
+// no more parties than sides, so reading takes as many at the most: the
+// staging rooms build their sides from this list, which comes from another
+// machine.
 void SerializeParties(IStructureSaver* saver, std::vector<std::string>& parties) {
     if (!saver->StartChunk(CHUNK_QUICK_LOAD_PARTIES))
         return;
     if (saver->IsReading()) {
+        const int stored = saver->CountChunks(CHUNK_QUICK_LOAD_PARTY);
         parties.clear();
-        const size_t stored = static_cast<size_t>(std::max(saver->CountChunks(CHUNK_QUICK_LOAD_PARTY), 0));
-        CReadBudget::Charge(stored, sizeof(std::string));
-        parties.resize(stored);
+        parties.resize(std::min(static_cast<size_t>(std::max(stored, 0)), MAX_UNIT_CREATIONS));
     }
     for (size_t i = 0; i < parties.size(); ++i) {
         saver->SetChunkCounter(static_cast<int>(i + 1));
@@ -70,7 +72,7 @@ int SQuickLoadMapInfo::Serialize(IStructureSaver* saver) {
 }
 
 int SQuickLoadMapInfo::SerializeTree(IDataTree* tree) {
-    SerializeTreeStringVector(tree, "Parties", Parties);
+    SerializeTreeStringVector(tree, "Parties", Parties, MAX_UNIT_CREATIONS);
     SerializeItems(tree, "Diplomacies", Diplomacies);
     SerializeTreeSize(tree, Size);
     SerializeTreeInt(tree, "GameType", GameType);

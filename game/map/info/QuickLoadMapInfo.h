@@ -10,7 +10,8 @@
 // chunk 6 is not used. XML form: "Parties", "Diplomacies", "Size" with "x"
 // and "y", the attributes "GameType" and "AttackingSide", then "MODName" and
 // "MODVersion". Missing numbers read as 0 in binary; every other missing
-// field is left as it was.
+// field is left as it was. Either form reads MAX_UNIT_CREATIONS parties at
+// the most, the first ones.
 
 #include <cstdint>
 #include <string>

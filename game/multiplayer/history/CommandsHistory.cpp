@@ -337,6 +337,14 @@ struct SDataCheckSums {
     bool ofMap = false;  // taken of the replay's map, not the game's own
 };
 
+// A map this machine cannot sum, out of memory or whatever else its load
+// throws, is no map of this data.
+bool RefuseUnsummedMap(const std::string& mapName, const char* reason) {
+    DebugTrace("Map \"%s\" of the replay not summed: %s\n", mapName.c_str(), reason);
+    SetVarText("ReplayError", "2");
+    return false;
+}
+
 // Whether this machine's data give the checksums the replay recorded; sets
 // "ReplayError" when not. The current checksums are those of the map the
 // replay names when it loads, else the game's own. A map name that could
@@ -358,11 +366,9 @@ bool IsReplayOfThisData(const SReplaySettings& settings, SDataCheckSums& current
             current.ofMap = true;
         }
     } catch (const std::exception& error) {
-        // A map this machine cannot sum, out of memory included, is no map
-        // of this data.
-        DebugTrace("Map \"%s\" of the replay not summed: %s\n", mapName.c_str(), error.what());
-        SetVarText("ReplayError", "2");
-        return false;
+        return RefuseUnsummedMap(mapName, error.what());
+    } catch (...) {
+        return RefuseUnsummedMap(mapName, "an unknown error");
     }
     const int recordedMap = CheckSumValue(settings.Var("Multiplayer.CheckSumMap"));
     const int recordedResources = CheckSumValue(settings.Var("Multiplayer.CheckSumRes"));

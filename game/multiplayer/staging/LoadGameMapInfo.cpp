@@ -57,17 +57,18 @@ bool LoadGameMapInfo(SMultiplayerGameInfo* game, SQuickLoadMapInfo* quick, SMapT
                      bool checkSums, CCommonGameCreationInfo* sides) {
     if (!IsPlainMapName(game->mapName))
         return ReportNotLoaded(game->mapName, "the name leads out of the maps folder");
-    if (quick != nullptr) {
-        LoadQuickMapInfo(MapFileBase(game->mapName), PACKED_MAP_EXTENSION, MAP_FILE_CHUNK_QUICK_LOAD,
-                         QUICK_LOAD_ELEMENT, quick);
-    }
     SMapTransferData names;
     uint32_t resCheckSum = game->resCheckSum;
     uint32_t mapCheckSum = game->mapCheckSum;
     // A map from another player may hold more than this machine can take:
-    // whatever its load or its checksums throw, out of memory included, is a
-    // map that did not load, and nothing of it is kept.
+    // whatever its load, its checksums or the sides built of it throw, out of
+    // memory included, is a map that did not load, whose checksums and file
+    // names are not kept.
     try {
+        if (quick != nullptr) {
+            LoadQuickMapInfo(MapFileBase(game->mapName), PACKED_MAP_EXTENSION, MAP_FILE_CHUNK_QUICK_LOAD,
+                             QUICK_LOAD_ELEMENT, quick);
+        }
         CMapInfo map;
         if (!LoadGameMap(game->mapName, &map, &names))
             return ReportNotLoaded(game->mapName, "its file does not open or does not read as a map");
@@ -78,6 +79,8 @@ bool LoadGameMapInfo(SMultiplayerGameInfo* game, SQuickLoadMapInfo* quick, SMapT
             resCheckSum = static_cast<uint32_t>(res);
             mapCheckSum = static_cast<uint32_t>(mapSum);
         }
+        if (sides != nullptr)
+            sides->BuildSides();
     } catch (const std::exception& error) {
         return ReportNotLoaded(game->mapName, error.what());
     } catch (...) {
@@ -88,7 +91,5 @@ bool LoadGameMapInfo(SMultiplayerGameInfo* game, SQuickLoadMapInfo* quick, SMapT
     transfer->map.fileName = names.map.fileName;
     transfer->script.fileName = names.script.fileName;
     transfer->textFileName = names.textFileName;
-    if (sides != nullptr)
-        sides->BuildSides();
     return true;
 }

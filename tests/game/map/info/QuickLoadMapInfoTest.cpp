@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "game/map/creations/UnitCreationList.h"
 #include "game/map/info/QuickLoadMapInfo.h"
 #include "game/map/serial/SaverForms.h"
 #include "game/map/serial/TreeForms.h"
@@ -108,6 +110,37 @@ TEST(QuickLoadMapInfoTest, MissingChunksZeroTheNumbersAndKeepTheRest) {
     SQuickLoadMapInfo fromXML = Filled();
     ReadTree("<base/>", [&](IDataTree* tree) { fromXML.SerializeTree(tree); });
     EXPECT_EQ(SaveQuick(fromXML), SaveQuick(Filled()));
+}
+
+TEST(QuickLoadMapInfoTest, ReadingKeepsNoMorePartiesThanAMapHasSides) {
+    std::vector<std::string> stored;
+    Bytes partyChunks;
+    std::string partyItems;
+    for (size_t i = 0; i < 4 * MAX_UNIT_CREATIONS; ++i) {
+        stored.push_back("Party " + std::to_string(i));
+        const Bytes chunk = StringForm(1, stored.back());
+        partyChunks.insert(partyChunks.end(), chunk.begin(), chunk.end());
+        partyItems += "<item>" + stored.back() + "</item>";
+    }
+    const Bytes packed = SavedStream(Chunk(QUICK_CHUNK, Chunk(1, partyChunks)));
+    const std::string xml = "<base><Parties>" + partyItems + "</Parties></base>";
+    const struct {
+        const char* form;
+        std::function<void(SQuickLoadMapInfo&)> read;
+    } CASES[] = {
+        {"packed",
+         [&](SQuickLoadMapInfo& quick) { SerializeRecord(Open(packed).Get(), QUICK_CHUNK, quick); }},
+        {"XML",
+         [&](SQuickLoadMapInfo& quick) {
+             ReadTree(xml, [&](IDataTree* tree) { quick.SerializeTree(tree); });
+         }},
+    };
+    const std::vector<std::string> first(stored.begin(), stored.begin() + MAX_UNIT_CREATIONS);
+    for (const auto& c : CASES) {
+        SQuickLoadMapInfo quick;
+        c.read(quick);
+        EXPECT_EQ(quick.Parties, first) << c.form;
+    }
 }
 
 }  // namespace

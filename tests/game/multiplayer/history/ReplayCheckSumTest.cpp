@@ -7,6 +7,7 @@
 #include "game/map/checksum/MapCheckSum.h"
 #include "game/map/files/MapFiles.h"
 #include "game/multiplayer/history/CommandsHistory.h"
+#include "platform/com/ComError.h"
 #include "tests/game/map/checksum/CheckSumTestSupport.h"
 #include "tests/game/multiplayer/TransceiverTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -18,6 +19,12 @@ namespace {
 using Log = std::vector<std::string>;
 
 const char AI_ROW[] = "<AI Speed=\"2.5\" Range=\"-7\"/>";
+
+// A database whose lookups fail with an error of no standard exception kind.
+class CComFailingObjects : public CNullObjectsDB {
+public:
+    const SGDBObjectDesc* GetDesc(const char*) override { throw _com_error(E_FAIL); }
+};
 
 // The XML map of the tests: two objects on a small terrain.
 std::string MapFile(float hp) {
@@ -129,12 +136,19 @@ TEST_F(ReplayCheckSumTest, AReplayOfOtherDataIsRefusedWithWhatDiffers) {
 
 TEST_F(ReplayCheckSumTest, AReplayWhoseMapCannotBeSummedIsRefusedAsOneOfOtherData) {
     Record();
-    {
-        CRegistrySlot database(SINGLETON_OBJECTS_DB, new COutOfMemoryObjects);
+    const struct {
+        const char* failure;
+        CRefPtr<IObjectsDB> database;
+    } CASES[] = {
+        {"out of memory", new COutOfMemoryObjects},
+        {"a failure of no standard kind", new CComFailingObjects},
+    };
+    for (const auto& c : CASES) {
+        CRegistrySlot database(SINGLETON_OBJECTS_DB, c.database.Get());
         CSinglePlayerGame replay;
-        EXPECT_FALSE(replay.pHistory->Load("duel.xml"));
-        EXPECT_EQ(VarText("ReplayError"), "2");
-        EXPECT_EQ(VarText("History.Playing"), "<missing>");
+        EXPECT_FALSE(replay.pHistory->Load("duel.xml")) << c.failure;
+        EXPECT_EQ(VarText("ReplayError"), "2") << c.failure;
+        EXPECT_EQ(VarText("History.Playing"), "<missing>") << c.failure;
     }
     CSinglePlayerGame replay;
     EXPECT_TRUE(replay.pHistory->Load("duel.xml"));

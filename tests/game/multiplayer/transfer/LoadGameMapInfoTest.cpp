@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/map/checksum/MapCheckSum.h"
+#include "game/map/creations/UnitCreationList.h"
 #include "game/multiplayer/staging/LoadGameMapInfo.h"
 #include "tests/game/multiplayer/transfer/MapTransferTestSupport.h"
 
@@ -71,6 +73,23 @@ TEST_F(LoadGameMapInfoTest, LoadsTheQuickInformationChecksumsNamesAndSides) {
     // The default map's two parties and Random.
     EXPECT_EQ(pRoom->vSides.size(), 3u);
     EXPECT_EQ(game.maxPlayers, 2);
+}
+
+TEST_F(LoadGameMapInfoTest, AMapClaimingManyPartiesGivesNoMoreSidesThanAMapHas) {
+    std::vector<std::string> parties;
+    for (size_t i = 0; i < 4 * MAX_UNIT_CREATIONS; ++i)
+        parties.push_back("Party " + std::to_string(i));
+    for (const bool packed : {true, false}) {
+        SCOPED_TRACE(packed ? "packed" : "XML");
+        const std::string name = packed ? "Packed" : "Described";
+        ASSERT_TRUE(WriteTestMap(oFolder, name, {.packed = packed, .quickParties = parties}));
+        pRoom->oGameInfo.mapName = name;
+        ASSERT_TRUE(
+            LoadGameMapInfo(&pRoom->oGameInfo, &pRoom->oQuickMapInfo, &pRoom->oTransferData, true, pRoom));
+        EXPECT_EQ(pRoom->oQuickMapInfo.Parties.size(), MAX_UNIT_CREATIONS);
+        // Each distinct party a side, and Random.
+        EXPECT_EQ(pRoom->vSides.size(), MAX_UNIT_CREATIONS + 1);
+    }
 }
 
 TEST_F(LoadGameMapInfoTest, WithoutChecksumsOrQuickInformationThoseAreKept) {

@@ -81,11 +81,13 @@ private:
 };
 
 // A map as the tests write it: its script name, and a chapter name that makes
-// one map differ from another.
+// one map differ from another; its quick information lists `quickParties`
+// when some are given, else the map's own.
 struct STestMap {
     std::string scripts;
     std::string chapter = "Alpha";
     bool packed = true;
+    std::vector<std::string> quickParties = {};
 };
 
 // Writes the map "maps\<name>" into the folder, which must be the main
@@ -97,6 +99,8 @@ inline bool WriteTestMap(const CDataFolder& folder, const std::string& name, con
     map.GameType = 1;
     SQuickLoadMapInfo quick;
     quick.FillFromMapInfo(map);
+    if (!test.quickParties.empty())
+        quick.Parties = test.quickParties;
     const std::string path = (folder.Root() / "maps" / name).string();
     return SaveMapFile(CDataFolder::Backslashes(path), test.packed, map, quick);
 }
