@@ -28,8 +28,12 @@ size_t WireBytes(const SLobbyMessage& message) {
 
 }  // namespace
 
-CLobbyRooms::CLobbyRooms(std::string titleKey, Sender send, Lister list, std::chrono::milliseconds firstBackOff)
-    : sTitleKey(std::move(titleKey)), pSend(std::move(send)), pList(std::move(list)), oWrongKeys(firstBackOff) {}
+CLobbyRooms::CLobbyRooms(std::string titleKey, Sender send, Lister list,
+                         std::chrono::milliseconds firstBackOff)
+    : sTitleKey(std::move(titleKey)),
+      pSend(std::move(send)),
+      pList(std::move(list)),
+      oWrongKeys(firstBackOff) {}
 
 void CLobbyRooms::Connect(int connection, std::string host, uint32_t port) {
     mTitled[connection] = false;
