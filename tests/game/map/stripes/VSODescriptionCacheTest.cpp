@@ -233,8 +233,9 @@ TEST(VSODescriptionCacheTest, ADescriptionThatWouldWeighDownEveryStripeIsRefused
         EXPECT_EQ(files.Opens("roads\\heavy"), 1);
         const size_t told = output.Text().find("Stripe description \"roads\\heavy\" would add");
         EXPECT_EQ(told != std::string::npos, c.refused) << output.Text();
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(output.Text().find("Stripe description", told + 1), std::string::npos) << output.Text();
+        }
     }
 }
 
