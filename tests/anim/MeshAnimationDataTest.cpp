@@ -177,8 +177,9 @@ TEST_F(MeshAnimationDataTest, TablesClaimingKeysTheyDoNotStoreAreRefusedUnalloca
     CRefPtr<SMeshAnimationData> data = Loaded<SMeshAnimationData>("claims", &loaded);
     EXPECT_FALSE(loaded);
     EXPECT_TRUE(data->GetKeyTables().empty());
-    if (CHeapMeter::IsAvailable())
+    if (CHeapMeter::IsAvailable()) {
         EXPECT_LT(meter.Peak(), int64_t{1} << 20);
+    }
 }
 
 // Files on disk come through a file stream: the same answers, whole or cut.

@@ -39,7 +39,8 @@ void ExpectClaimsRefusedUndecoded(int side, uint8_t grey, int64_t slack, Place p
         const CHeapMeter meter;
         use();
         EXPECT_NE(debug.Text().find(sizes + " pixels refused"), std::string::npos) << debug.Text();
-        if (CHeapMeter::IsAvailable())
+        if (CHeapMeter::IsAvailable()) {
             EXPECT_LT(meter.Peak(), 3 * static_cast<int64_t>(file.size()) + slack);
+        }
     }
 }

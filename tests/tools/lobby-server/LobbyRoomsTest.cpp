@@ -248,8 +248,9 @@ TEST(LobbyRoomsTest, APlayerSpendsWhatItsMessagesSendTheOthers) {
                 continue;
             }
             taken = rooms.Take(1, c.steps[i]);
-            if (i + 1 < c.steps.size())
+            if (i + 1 < c.steps.size()) {
                 ASSERT_EQ(taken, CLobbyRooms::KEEP) << c.name << " step " << i;
+            }
         }
         EXPECT_EQ(taken, c.last) << c.name;
     }

@@ -302,8 +302,9 @@ TEST(MapFilesTest, AMapWhoseListsClaimMoreThanItsBytesStandForDoesNotLoad) {
         EXPECT_FALSE(LoadMapInfo("Claims", PACKED_MAP_EXTENSION, MAP_FILE_CHUNK_MAP, &map, &used));
         EXPECT_EQ(used, "unchanged");
         // Refused before the list was made: no block of the list's size.
-        if (CHeapMeter::IsAvailable())
+        if (CHeapMeter::IsAvailable()) {
             EXPECT_LT(meter.Largest(), static_cast<size_t>(CReadBudget::FLOOR_BYTES));
+        }
     }
 }
 

@@ -84,7 +84,7 @@ private:
 // one map differ from another; its quick information lists `quickParties`
 // when some are given, else the map's own.
 struct STestMap {
-    std::string scripts;
+    std::string scripts = {};
     std::string chapter = "Alpha";
     bool packed = true;
     std::vector<std::string> quickParties = {};
