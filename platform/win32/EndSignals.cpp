@@ -23,8 +23,8 @@ void WatchEndSignals() {
     // The handler goes with its first signal: the next one has the default
     // effect again.
     action.sa_flags = SA_RESETHAND | SA_RESTART;
-    for (int signal : END_SIGNALS)
-        sigaction(signal, &action, nullptr);
+    for (const int endSignal : END_SIGNALS)
+        sigaction(endSignal, &action, nullptr);
 }
 
 bool TakeEndSignal() { return endSignalled.exchange(false); }

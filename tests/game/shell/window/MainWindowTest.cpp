@@ -152,8 +152,8 @@ TEST_F(MainWindowTest, TheCloseBoxRequestsQuitOnTheNextPump) {
 // second request ends the program at once. Each signal in a child process,
 // which the test's own signals stay out of.
 TEST_F(MainWindowTest, AnEndSignalRequestsQuitOnTheNextPumpAndASecondOneEnds) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(signal);
+    for (const int endSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(endSignal);
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         const pid_t child = fork();
@@ -163,13 +163,13 @@ TEST_F(MainWindowTest, AnEndSignalRequestsQuitOnTheNextPumpAndASecondOneEnds) {
             WatchEndSignals();
             PumpMessages();
             const char before = IsQuitRequested() ? 'q' : '-';
-            raise(signal);
+            raise(endSignal);
             PumpMessages();
             const char after = IsQuitRequested() ? 'q' : '-';
             const char seen[] = {before, after};
             if (write(ends[1], seen, sizeof seen) != static_cast<ssize_t>(sizeof seen))
                 _exit(2);
-            raise(signal);
+            raise(endSignal);
             _exit(0);
         }
         close(ends[1]);
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, AnEndSignalRequestsQuitOnTheNextPumpAndASecondOneEnds) {
         ASSERT_EQ(got, static_cast<ssize_t>(sizeof seen));
         EXPECT_EQ(std::string(seen, sizeof seen), "-q");
         EXPECT_TRUE(WIFSIGNALED(status)) << status;
-        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(WTERMSIG(status), endSignal);
     }
 }
 
