@@ -149,11 +149,15 @@ TEST_F(MainWindowTest, TheCloseBoxRequestsQuitOnTheNextPump) {
 }
 
 // The system's request to end closes the window as the close box does; a
-// second request ends the program at once. Each signal in a child process,
-// which the test's own signals stay out of.
+// second request, by the same signal or another, ends the program at once.
+// Each case in a child process, which the test's own signals stay out of.
 TEST_F(MainWindowTest, AnEndSignalRequestsQuitOnTheNextPumpAndASecondOneEnds) {
-    for (const int endSignal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(endSignal);
+    const struct {
+        int first;
+        int second;
+    } cases[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGINT}, {SIGHUP, SIGHUP}, {SIGTERM, SIGINT}, {SIGINT, SIGHUP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
         int ends[2];
         ASSERT_EQ(pipe(ends), 0);
         const pid_t child = fork();
@@ -163,13 +167,13 @@ TEST_F(MainWindowTest, AnEndSignalRequestsQuitOnTheNextPumpAndASecondOneEnds) {
             WatchEndSignals();
             PumpMessages();
             const char before = IsQuitRequested() ? 'q' : '-';
-            raise(endSignal);
+            raise(c.first);
             PumpMessages();
             const char after = IsQuitRequested() ? 'q' : '-';
             const char seen[] = {before, after};
             if (write(ends[1], seen, sizeof seen) != static_cast<ssize_t>(sizeof seen))
                 _exit(2);
-            raise(endSignal);
+            raise(c.second);
             _exit(0);
         }
         close(ends[1]);
@@ -181,7 +185,7 @@ TEST_F(MainWindowTest, AnEndSignalRequestsQuitOnTheNextPumpAndASecondOneEnds) {
         ASSERT_EQ(got, static_cast<ssize_t>(sizeof seen));
         EXPECT_EQ(std::string(seen, sizeof seen), "-q");
         EXPECT_TRUE(WIFSIGNALED(status)) << status;
-        EXPECT_EQ(WTERMSIG(status), endSignal);
+        EXPECT_EQ(WTERMSIG(status), c.second);
     }
 }
 
