@@ -12,6 +12,7 @@
 #include "base/KavioBinding.h"
 #include "game/shell/modules/ModuleLoader.h"
 #include "game/shell/startup/WinMain.h"
+#include "platform/win32/EndSignals.h"
 #include "platform/win32/Library.h"
 #include "platform/win32/Window.h"
 
@@ -46,6 +47,9 @@ void PrintSummary(const SRunSummary& summary, int exitCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Asked to end by the system, the program ends as its close box ends it,
+    // its network peers told it goes.
+    WatchEndSignals();
     std::string commandLine = JoinArguments(argc, argv);
     const int exitCode = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWNORMAL);
     PrintSummary(GetRunSummary(), exitCode);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "base/AnsiText.h"
 #include "base/KavioBinding.h"
 #include "base/StringFormat.h"
 #include "game/map/files/MapFiles.h"
@@ -134,13 +135,18 @@ void CMultiplayerScreen::ReadNotification(const SInterfaceNotification& notifica
             bInRoom = true;
             break;
         case NOTIFY_PLAYER_INFO_REFRESHED:
-            if (const auto* player = dynamic_cast<const SUIPlayerInfo*>(notification.record.Get()))
+            if (const auto* player = dynamic_cast<const SUIPlayerInfo*>(notification.record.Get())) {
+                if (!mReady.contains(player->player))
+                    DebugTrace("Screens: %s in the room\n", ToAnsiText(player->name).c_str());
                 mReady[player->player] = player->ready;
+            }
             break;
         case NOTIFY_PLAYER_LEFT:
         case NOTIFY_PLAYER_KICKED:
-            if (const auto* player = dynamic_cast<const SUIPlayerInfo*>(notification.record.Get()))
+            if (const auto* player = dynamic_cast<const SUIPlayerInfo*>(notification.record.Get())) {
+                DebugTrace("Screens: %s left the room\n", ToAnsiText(player->name).c_str());
                 mReady.erase(player->player);
+            }
             break;
         case NOTIFY_PASSWORD_REQUIRED: {
             CRefPtr<SPasswordParam> answer = new SPasswordParam;

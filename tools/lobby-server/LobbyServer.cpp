@@ -20,12 +20,12 @@
 #include <cstring>
 #include <deque>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/lobby-server/LobbyRooms.h"
+#include "tools/lobby-server/OverflowingConnections.h"
 
 namespace {
 
@@ -175,16 +175,12 @@ private:
     }
 
     // Ended here rather than where the rooms found them over their bound,
-    // since the rooms may be walking their players then. An ending tells
-    // the others that the player left, which may put more of them over.
+    // since the rooms may be walking their players then.
     void EndOverflowing() {
-        while (!mOverflowing.empty()) {
-            std::set<int> overflowing;
-            overflowing.swap(mOverflowing);
-            for (const int connection : overflowing)
-                if (mPeers.count(connection))
-                    End(connection, true);
-        }
+        oOverflowing.EndAll([this](int connection) {
+            if (mPeers.count(connection))
+                End(connection, true);
+        });
     }
 
     void EndUntitled() {
@@ -249,7 +245,7 @@ private:
 
     void Send(int connection, const SLobbyMessage& message) {
         const auto found = mPeers.find(connection);
-        if (found == mPeers.end() || mOverflowing.count(connection))
+        if (found == mPeers.end() || oOverflowing.Holds(connection))
             return;
         SLink& link = found->second;
         std::vector<uint8_t> bytes = WriteLobbyMessage(message);
@@ -269,18 +265,18 @@ private:
     bool SpareReader(int connection, const SQueued& queued) {
         const int from = nLeaving != 0 ? nLeaving : nSender;
         if (from == 0 || from == connection || !queued.Reads()) {
-            mOverflowing.insert(connection);
+            oOverflowing.Add(connection);
             return false;
         }
         if (from == nLeaving)
             return true;
-        mOverflowing.insert(from);
+        oOverflowing.Add(from);
         return false;
     }
 
     void List(int connection) {
         const auto found = mPeers.find(connection);
-        if (found != mPeers.end() && !mOverflowing.count(connection))
+        if (found != mPeers.end() && !oOverflowing.Holds(connection))
             found->second.waiting.push_back({{}, true});
     }
 
@@ -321,8 +317,7 @@ private:
     ENetHost* pHost;
     CLobbyRooms oRooms;
     std::map<int, SLink> mPeers;
-    // Connections that went over their bound, to be ended.
-    std::set<int> mOverflowing;
+    COverflowingConnections oOverflowing;
     int nLastConnection = 0;
     // The connection whose message the rooms are taking, and the one whose
     // goodbye they are sending; 0 when none.

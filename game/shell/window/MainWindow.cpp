@@ -6,6 +6,7 @@
 #include "game/shell/systems/GameSystems.h"
 #include "outside/input/IInput.h"
 #include "outside/scene/ICursor.h"
+#include "platform/win32/EndSignals.h"
 #include "platform/win32/Timers.h"
 
 namespace {
@@ -205,6 +206,9 @@ void SetAppActive(bool active) {
 }
 
 void PumpMessages() {
+    // The system's request to end closes the window, as its close box does.
+    if (TakeEndSignal())
+        PostMessageA(State().window, WM_CLOSE, 0, 0);
     MSG message = {};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
         if (!GetMessageA(&message, nullptr, 0, 0)) {

@@ -18,7 +18,8 @@ void ShowMainWindow(bool show);
 // Stores the flag, then restores (active) or minimises (inactive) the window.
 void SetAppActive(bool active);
 // Dispatches every queued message and returns once the queue is empty; a
-// WM_QUIT sets the quit request.
+// WM_QUIT sets the quit request. An end signal noted since the last pump
+// (platform/win32/EndSignals.h) closes the window first.
 void PumpMessages();
 bool IsAppActive();
 bool IsQuitRequested();

@@ -38,6 +38,9 @@ constexpr int SEGMENTS = 240;
 // so that the players, not the transport, lose him.
 constexpr int DROP_BY_LAG_SECONDS = 2;
 constexpr const char* TRANSPORT_TIME_OUT_MS = "60000";
+// Far past every wait of a test: a peer the transport would lose only by its
+// silence is never lost while the test runs.
+constexpr const char* LONG_TRANSPORT_TIME_OUT_MS = "600000";
 // A process's whole run under the sanitizers, from its start to its end:
 // past it the process is killed and fails the test.
 constexpr auto PROCESS_LIMIT = seconds(90);
@@ -297,6 +300,42 @@ TEST(LanRunTest, AClientGivesThePasswordOfItsCommandLineOrEnvironment) {
         for (size_t index = 0; index < 2; ++index)
             ExpectEndedWell(game.Run(index));
     }
+}
+
+// A client that the system asks to end while it waits in the room (a
+// terminal's or a session's signal) leaves the room as a player who goes
+// back does: the host frees its slot at once and a newcomer joins, though
+// the transport would wait far longer than the test for a silent peer.
+TEST(LanRunTest, AClientEndedInTheRoomLeavesItAndANewcomerJoins) {
+    const int port = FreeUdpPort(HOST_ADDRESS);
+    ASSERT_NE(port, 0);
+    // A room of three that never fills: nobody starts.
+    std::vector<std::string> settings = GameSettings(port, 3);
+    std::ranges::replace_if(
+        settings, [](const std::string& setting) { return setting.starts_with("OSTENVAL_NET_TIMEOUT="); },
+        std::string("OSTENVAL_NET_TIMEOUT=") + LONG_TRANSPORT_TIME_OUT_MS);
+    CPlayerRun host(true, "");
+    CPlayerRun ann(true, "");
+    CPlayerRun bob(true, "");
+    const std::string connect = std::string("-connect") + HOST_ADDRESS;
+    host.Start({"-host", "-nameHost"}, settings);
+    ASSERT_TRUE(host.Traced("Screens: game created")) << host.Output();
+    ann.Start({connect, "-nameAnn"}, settings);
+    ASSERT_TRUE(host.Traced("Screens: Ann in the room")) << host.Output() << ann.Output();
+
+    ASSERT_EQ(kill(ann.Pid(), SIGTERM), 0);
+    ExpectEndedWell(ann);
+    EXPECT_TRUE(host.Traced("Screens: Ann left the room")) << host.Output();
+    bob.Start({connect, "-nameBob"}, settings);
+    EXPECT_TRUE(host.Traced("Screens: Bob in the room")) << host.Output() << bob.Output();
+    EXPECT_TRUE(bob.Traced("Screens: Host in the room")) << bob.Output();
+    EXPECT_EQ(bob.Output().find("refused"), std::string::npos) << bob.Output();
+
+    ASSERT_EQ(kill(bob.Pid(), SIGTERM), 0);
+    ExpectEndedWell(bob);
+    EXPECT_TRUE(host.Traced("Screens: Bob left the room")) << host.Output();
+    ASSERT_EQ(kill(host.Pid(), SIGTERM), 0);
+    ExpectEndedWell(host);
 }
 
 // A client stopped past the drop-by-lag time: the others report his lag

@@ -10,7 +10,8 @@ namespace {
 
 bool StartVideo() {
     // SDL would turn SIGINT and SIGTERM into quit events that nobody reads:
-    // the program keeps the signals' own behaviour.
+    // the program keeps its own, the default or the game's
+    // (platform/win32/EndSignals.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }

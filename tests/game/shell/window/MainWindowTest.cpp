@@ -1,10 +1,14 @@
 #include "game/shell/window/MainWindow.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/win32/EndSignals.h"
 #include "tests/support/NullModules.h"
 #include "tests/support/RegistrySlot.h"
 
@@ -142,6 +146,47 @@ TEST_F(MainWindowTest, TheCloseBoxRequestsQuitOnTheNextPump) {
     EXPECT_TRUE(IsWindow(GetMainWindow()));
     ClearQuitRequest();
     EXPECT_FALSE(IsQuitRequested());
+}
+
+// The system's request to end closes the window as the close box does; a
+// second request, by the same signal or another, ends the program at once.
+// Each case in a child process, which the test's own signals stay out of.
+TEST_F(MainWindowTest, AnEndSignalRequestsQuitOnTheNextPumpAndASecondOneEnds) {
+    const struct {
+        int first;
+        int second;
+    } cases[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGINT}, {SIGHUP, SIGHUP}, {SIGTERM, SIGINT}, {SIGINT, SIGHUP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ends[0]);
+            WatchEndSignals();
+            PumpMessages();
+            const char before = IsQuitRequested() ? 'q' : '-';
+            raise(c.first);
+            PumpMessages();
+            const char after = IsQuitRequested() ? 'q' : '-';
+            const char seen[] = {before, after};
+            if (write(ends[1], seen, sizeof seen) != static_cast<ssize_t>(sizeof seen))
+                _exit(2);
+            raise(c.second);
+            _exit(0);
+        }
+        close(ends[1]);
+        char seen[2] = {};
+        const ssize_t got = read(ends[0], seen, sizeof seen);
+        close(ends[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_EQ(got, static_cast<ssize_t>(sizeof seen));
+        EXPECT_EQ(std::string(seen, sizeof seen), "-q");
+        EXPECT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), c.second);
+    }
 }
 
 TEST_F(MainWindowTest, ActivationFollowsTheApplicationMessages) {
