@@ -58,7 +58,8 @@ void FillArea(SRandomMapBuild& build, const CPolygon& area, COccupancyGrid& grid
         return;
     const SRMFieldSet& fieldSet =
         GetFieldSet(build.oFieldSets, *name, build.oTileset, build.oMap.GetSeason());
-    CDistanceCache distances;
+    const CTArray2D<uint16_t>& tiles = build.oMap.Terrain.tiles;
+    CDistanceCache distances(region, fMapCellSize, tiles.GetSizeX(), tiles.GetSizeY());
     FillTiles(build.oMap, build.oTileset, region, holes, fieldSet.TilesShells, &distances);
     FillObjects(build.oMap, region, holes, fieldSet.ObjectsShells, &grid);
     const SVAGradient& gradient = GetFieldGradient(build, *name, fieldSet);

@@ -5,12 +5,6 @@
 #include "game/map/editing/PointInPolygon.h"
 #include "game/mapgen/fill/RowSpans.h"
 
-namespace {
-
-constexpr int ROW_SHIFT = 16;
-
-}  // namespace
-
 CAreaDistance::CAreaDistance(const SFillArea& area) : oRegion(area.region) {
     vHoles.reserve(area.holes.size());
     for (const CPolygon& hole : area.holes)
@@ -40,9 +34,5 @@ float GetCellDistance(CAreaDistance& area, int column, int row, float cellSize, 
     const CVec2 centre = GetCellCentre(column, row, cellSize);
     if (cache == nullptr)
         return area.Get(centre);
-    const uint32_t key = static_cast<uint32_t>(row) << ROW_SHIFT | static_cast<uint32_t>(column);
-    const auto [entry, added] = cache->try_emplace(key, 0.0f);
-    if (added)
-        entry->second = area.Get(centre);
-    return entry->second;
+    return cache->Get(column, row, [&] { return area.Get(centre); });
 }

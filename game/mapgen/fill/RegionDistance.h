@@ -3,16 +3,12 @@
 // the region's or a hole's, in world units. Tile and height filling of one
 // area look the same tile centres up, so they may share a cache of them.
 
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "base/Vectors.h"
+#include "game/mapgen/fill/DistanceCache.h"
 #include "game/mapgen/fill/FillArea.h"
 #include "game/mapgen/fill/OutlineIndex.h"
-
-// Distances of tile centres by (row << 16 | column); looked into, never listed.
-using CDistanceCache = std::unordered_map<uint32_t, float>;
 
 // -1 for an empty region or a point outside it; the negated distance to a
 // hole the point lies inside; otherwise the distance to the nearest outline
@@ -31,6 +27,6 @@ private:
     std::vector<COutlineIndex> vHoles;
 };
 
-// GetRegionDistance of the cell's centre, taken from the cache when it holds
-// the cell and stored into it otherwise; without a cache, computed.
+// GetRegionDistance of the cell's centre, taken from the cache when it keeps
+// the cell; without a cache, computed.
 float GetCellDistance(CAreaDistance& area, int column, int row, float cellSize, CDistanceCache* cache);

@@ -10,8 +10,10 @@
 #include <set>
 #include <string>
 
+#include "base/Crc32.h"
 #include "base/TileConstants.h"
 #include "game/map/info/TerrainSetLoading.h"
+#include "game/mapgen/RandomMap.h"
 #include "game/mapgen/creation/Stages.h"
 #include "game/mapgen/fill/AreaFill.h"
 #include "game/mapgen/fill/RowSpans.h"
@@ -22,6 +24,7 @@
 #include "tests/game/mapgen/fill/FillTestSupport.h"
 #include "tests/game/mapgen/fill/PlainRegionDistance.h"
 #include "tests/support/DebugOutputCapture.h"
+#include "tests/support/FolderFiles.h"
 
 namespace {
 
@@ -123,6 +126,27 @@ TEST_F(TypicalRandomMapTest, EveryAreaIsMeasuredAsThePlainLoopsMeasureIt) {
     }
     // The areas' outlines are long enough to be indexed.
     EXPECT_GT(indexed, 0u);
+}
+
+// The checksums of the packed maps two seeds make: a change of any tile,
+// height or object changes them, so a faster generator must keep them.
+TEST_F(TypicalRandomMapTest, ASeedMakesThePackedMapItMadeBefore) {
+    struct SCase {
+        // Draws taken from the zero seed's generator before the creation.
+        int draws;
+        uint32_t crc;
+    };
+    for (const SCase& pinned : {SCase{0, 0x0E0F04E7u}, SCase{7, 0x41FFCDEFu}}) {
+        SCOPED_TRACE(pinned.draws);
+        Reseed();
+        for (int i = 0; i < pinned.draws; ++i)
+            pRandom->Get();
+        ASSERT_TRUE(CreateRandomMap(&oMission, RANDOM_MAP_CONTEXT, 0, 0, 0, true, 0, nullptr, nullptr));
+        const std::string bytes =
+            ReadFileBytes(oFolder.Path() / "data" / "maps" / (std::string(TYPICAL_MAP) + ".cvm"));
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_EQ(Crc32(0, bytes.data(), bytes.size()), pinned.crc);
+    }
 }
 
 TEST_F(TypicalRandomMapTest, EveryLinkOfTheGraphIsJoined) {

@@ -1,6 +1,10 @@
 #pragma once
 // What the fill tests share: a map of a given size in tiles, regions drawn
-// in tile units, and the scripted random generator put in place.
+// in tile units, a look into a cache of depths, and the scripted random
+// generator put in place.
+
+#include <cstddef>
+#include <optional>
 
 #include "base/RefCount.h"
 #include "base/TileConstants.h"
@@ -43,6 +47,27 @@ inline CPolygon SteppedRect(float x1, float y1, float x2, float y2, int steps) {
 // The tile word of column c, row r counted from the near edge.
 inline uint16_t TileAt(const CMapInfo& map, int column, int row) {
     return map.Terrain.tiles(column, map.Terrain.tiles.GetSizeY() - 1 - row);
+}
+
+// The depth the cache keeps for the cell; none when it keeps none, and then
+// the cell is measured as 0 by the look, so look at each cell once.
+inline std::optional<float> KeptDepth(CDistanceCache& cache, int column, int row) {
+    bool measured = false;
+    const float depth = cache.Get(column, row, [&] {
+        measured = true;
+        return 0.0f;
+    });
+    return measured ? std::nullopt : std::optional<float>(depth);
+}
+
+// How many cells of a grid of sizeX by sizeY cells the cache keeps a depth
+// for; each is looked at once.
+inline size_t CountKeptDepths(CDistanceCache& cache, int sizeX, int sizeY) {
+    size_t kept = 0;
+    for (int row = 0; row < sizeY; ++row)
+        for (int column = 0; column < sizeX; ++column)
+            kept += KeptDepth(cache, column, row) ? 1 : 0;
+    return kept;
 }
 
 class CScriptedRandomSlot {

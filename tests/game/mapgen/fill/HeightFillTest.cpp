@@ -111,12 +111,12 @@ TEST_F(HeightFillTest, SizesPastTheGridAreLeftOut) {
 }
 
 TEST_F(HeightFillTest, TheCacheDecidesTheDepthOfTheTilesItHolds) {
-    CDistanceCache cache;
-    cache[2u << 16 | 2u] = fMapCellSize;
+    CDistanceCache cache(vRegion, fMapCellSize, HEIGHT_MAP_TILES, HEIGHT_MAP_TILES);
+    cache.Get(2, 2, [] { return fMapCellSize; });
 
     ASSERT_TRUE(Fill({2, 2}, 0.5f, &cache));
     EXPECT_EQ(oMap.Terrain.Altitudes, MakeFillMap(HEIGHT_MAP_TILES, HEIGHT_MAP_TILES).Terrain.Altitudes);
-    EXPECT_EQ(cache.size(), 30u);
+    EXPECT_EQ(CountKeptDepths(cache, HEIGHT_MAP_TILES, HEIGHT_MAP_TILES), 30u);
 }
 
 TEST_F(HeightFillTest, ARegionOffTheMapGivesFalse) {

@@ -40,13 +40,12 @@ TEST(RegionDistanceTest, TheDistanceToTheNearestOutline) {
 TEST(RegionDistanceTest, TheCacheIsLookedIntoByRowThenColumn) {
     const std::vector<CPolygon> noHoles;
     CAreaDistance area({SQUARE, noHoles});
-    CDistanceCache cache;
-    cache[1u << 16 | 3u] = 42.0f;
+    CDistanceCache cache(SQUARE, 10.0f, 10, 10);
+    cache.Get(3, 1, [] { return 42.0f; });
 
     EXPECT_FLOAT_EQ(GetCellDistance(area, 3, 1, 10.0f, &cache), 42.0f);
     EXPECT_FLOAT_EQ(GetCellDistance(area, 1, 3, 10.0f, &cache), 15.0f);
-    ASSERT_EQ(cache.count(3u << 16 | 1u), 1u);
-    EXPECT_FLOAT_EQ(cache[3u << 16 | 1u], 15.0f);
+    EXPECT_FLOAT_EQ(cache.Get(1, 3, [] { return 0.0f; }), 15.0f);
     EXPECT_FLOAT_EQ(GetCellDistance(area, 3, 1, 10.0f, nullptr), 15.0f);
 }
 

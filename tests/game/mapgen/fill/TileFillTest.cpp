@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "base/IntRect.h"
@@ -154,11 +155,11 @@ TEST_F(TileFillTest, ARegionOffTheMapOrThinnerThanARowChangesNothing) {
     for (const SRegionCase& tested : cases) {
         SCOPED_TRACE(tested.name);
         CMapInfo map = MakeFillMap(4, 4, UNTOUCHED);
-        CDistanceCache cache;
+        CDistanceCache cache(tested.region, fMapCellSize, 4, 4);
 
         EXPECT_EQ(FillTiles(map, oTileset, tested.region, vNoHoles, {Shell(9, 0)}, &cache), tested.result);
         EXPECT_EQ(map.Terrain.tiles, MakeFillMap(4, 4, UNTOUCHED).Terrain.tiles);
-        EXPECT_TRUE(cache.empty());
+        EXPECT_EQ(CountKeptDepths(cache, 4, 4), 0u);
         EXPECT_EQ(oRandom.pRandom->Draws(), 0u);
     }
 }
@@ -185,16 +186,19 @@ TEST_F(TileFillTest, VariantsComeFromTheSeededCRuntimeRandInRowOrder) {
 
 TEST_F(TileFillTest, TheCacheKeepsTheDistancesOfTheFilledTiles) {
     CMapInfo map = MakeFillMap(4, 4, UNTOUCHED);
-    CDistanceCache cache;
+    const CPolygon region = TileRect(0, 0, 3, 1);
+    CDistanceCache cache(region, fMapCellSize, 4, 4);
     // A distance already held wins over the region's.
-    cache[0u << 16 | 1u] = -1.0f;
+    cache.Get(1, 0, [] { return -1.0f; });
 
-    ASSERT_TRUE(FillTiles(map, oTileset, TileRect(0, 0, 3, 1), vNoHoles, {Shell(9, 0)}, &cache));
+    ASSERT_TRUE(FillTiles(map, oTileset, region, vNoHoles, {Shell(9, 0)}, &cache));
     EXPECT_EQ(TileAt(map, 0, 0), 0x010A);
     EXPECT_EQ(TileAt(map, 1, 0), UNTOUCHED);
     EXPECT_EQ(TileAt(map, 2, 0), 0x010A);
-    EXPECT_EQ(cache.size(), 4u);
-    EXPECT_NEAR(cache.at(0u << 16 | 0u), fMapCellSize / 2, 1e-3);
+    const std::optional<float> corner = KeptDepth(cache, 0, 0);
+    ASSERT_TRUE(corner);
+    EXPECT_NEAR(*corner, fMapCellSize / 2, 1e-3);
+    EXPECT_EQ(CountKeptDepths(cache, 4, 4), 4u);
 }
 
 // The ring of tiles, counted from 0 at the border, a tile lies on in the
@@ -215,13 +219,13 @@ TEST_F(TileFillTest, TheLargestMapIsFilledUnderOutlinesOfManyPoints) {
     const SIntRect bands[] = {{0, 0, SIDE, BAND}, {SIDE - BAND, BAND, SIDE, SIDE}};
     const std::vector<SRMTileSetShell> shells = {Shell(1, 0), Shell(static_cast<float>(SIDE), 1)};
     for (const SIntRect& band : bands) {
-        CDistanceCache cache;
         const float inset = 0.3f;
         const CPolygon region = SteppedRect((static_cast<float>(band.x1) + inset) * fMapCellSize,
                                             (static_cast<float>(band.y1) + inset) * fMapCellSize,
                                             (static_cast<float>(band.x2) - inset) * fMapCellSize,
                                             (static_cast<float>(band.y2) - inset) * fMapCellSize,
                                             std::max(band.x2 - band.x1, band.y2 - band.y1) / 8);
+        CDistanceCache cache(region, fMapCellSize, SIDE, SIDE);
         ASSERT_TRUE(FillTiles(map, oTileset, region, vNoHoles, shells, &cache));
     }
     size_t differing = 0;
