@@ -160,6 +160,11 @@ protected:
     bool RunMessagePass();
     // Whether the window is one of the direct children.
     bool IsInList(IUIElement* child) const;
+    // GetChild's search (no container class changes it). With
+    // `ownWindowsOnly`, it also tells whether every window the search read
+    // was one of this module's, whose changes move CWindowTreeRevision on:
+    // it is left alone when so, set false when not.
+    IUIElement* LookUpChild(int id, bool* ownWindowsOnly);
     // The direct children as they are now, for checking many windows
     // against them in one step each.
     std::unordered_set<const IUIElement*> ChildSet() const;

@@ -5,6 +5,7 @@
 #include "gfx/IGFXTexture.h"
 #include "ui/manipulators/UIWindowManipulator.h"
 #include "ui/window/SaturatedInt.h"
+#include "ui/window/WindowTreeRevision.h"
 
 namespace {
 
@@ -95,7 +96,10 @@ void CSimpleWindow::SetPlacement(const CVec2* position, const CVec2* size) {
     }
 }
 
-void CSimpleWindow::SetElementID(int id) { nElementID = id; }
+void CSimpleWindow::SetElementID(int id) {
+    nElementID = id;
+    CWindowTreeRevision::Advance();
+}
 
 void CSimpleWindow::SetBoundRect(const CTRect<float>* rect) {
     if (rect == nullptr)
