@@ -22,6 +22,7 @@ void CMultipleWindow::SetFocusedChild(IUIElement* child) {
 void CMultipleWindow::AddChild(IUIElement* child) {
     if (child == nullptr)
         return;
+    oChildWalks.KeepLists();
     vChildren.insert(vChildren.begin(), COwnerPtr<IUIElement>(child));
     CWindowTreeRevision::Advance();
     child->SetParent(GetContainer());
@@ -30,6 +31,7 @@ void CMultipleWindow::AddChild(IUIElement* child) {
 bool CMultipleWindow::AppendReadChild(IUIElement* child) {
     if (!HasRoomToRead(this, REF_ORDINARY, vChildren.size() + 1))
         return false;
+    oChildWalks.KeepLists();
     vChildren.emplace_back(child);
     CWindowTreeRevision::Advance();
     return true;
@@ -43,6 +45,7 @@ void CMultipleWindow::ReportChildrenLeftOut(int leftOut) {
 void CMultipleWindow::RemoveChild(IUIElement* child) {
     // Taken out of the list first: a child whose last owner goes is emptied
     // and may call back into this container while it is.
+    oChildWalks.KeepLists();
     std::vector<COwnerPtr<IUIElement>> removed;
     for (auto each = vChildren.begin(); each != vChildren.end();) {
         if (each->Get() == child) {
@@ -56,6 +59,7 @@ void CMultipleWindow::RemoveChild(IUIElement* child) {
 }
 
 void CMultipleWindow::RemoveAllChildren() {
+    oChildWalks.KeepLists();
     std::vector<COwnerPtr<IUIElement>> removed = std::move(vChildren);
     vChildren.clear();
     CWindowTreeRevision::Advance();
@@ -91,6 +95,7 @@ void CMultipleWindow::BringToFront(IUIElement* child) {
     auto found = std::find(vChildren.begin(), vChildren.end(), child);
     if (found == vChildren.end())
         return;
+    oChildWalks.KeepLists();
     std::rotate(vChildren.begin(), found, found + 1);
     CWindowTreeRevision::Advance();
 }
@@ -99,6 +104,7 @@ void CMultipleWindow::SendToBack(IUIElement* child) {
     auto found = std::find(vChildren.begin(), vChildren.end(), child);
     if (found == vChildren.end())
         return;
+    oChildWalks.KeepLists();
     std::rotate(found, found + 1, vChildren.end());
     CWindowTreeRevision::Advance();
 }
@@ -165,6 +171,7 @@ void CMultipleWindow::CopyWindow(CMultipleWindow* target) {
     target->bModalFlag = bModalFlag;
     for (const auto& child : ChildrenNow()) {
         if (IUIElement* copy = child->Duplicate()) {
+            target->oChildWalks.KeepLists();
             target->vChildren.emplace_back(copy);
             // A copy comes linked to this container; linked to the target at
             // once, a container with many children is never held by each

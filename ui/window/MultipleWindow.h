@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/LuaScript.h"
+#include "ui/window/ChildWalk.h"
 #include "ui/window/CutWindows.h"
 #include "ui/window/ElementLists.h"
 #include "ui/window/SimpleWindow.h"
@@ -182,6 +183,8 @@ protected:
             held = nullptr;
     }
 
+    // Told before every change of vChildren; before it among the members.
+    CChildWalks oChildWalks;
     std::vector<COwnerPtr<IUIElement>> vChildren;
     // Windows a saved game put below this one past MAX_WINDOW_DEPTH.
     CCutWindows oCutChildren;
@@ -237,6 +240,8 @@ private:
     // After the modal flag changes: hover and pressed children let go, the
     // cursor kept to the whole screen.
     void ResetPointer();
+    // Every child placed in the window's screen rectangle, in list order.
+    void PlaceChildren();
     // The rectangle at (x1, y1) with its size kept; the children follow.
     void MoveTo(float x1, float y1);
     // A new state with the script functions and the script's file run in
