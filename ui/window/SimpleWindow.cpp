@@ -185,11 +185,6 @@ void CSimpleWindow::Notify(int32_t code, int32_t param) {
 
 IUIElement* CSimpleWindow::GetElement() { return dynamic_cast<IUIElement*>(this); }
 
-CWindowState* CSimpleWindow::FindState(int state) {
-    return state >= 0 && static_cast<size_t>(state) < vStates.size() ? &vStates[static_cast<size_t>(state)]
-                                                                     : nullptr;
-}
-
 void CSimpleWindow::SetLook(IGFXTexture* texture, const SUISubRect& rect) {
     if (vStates.empty())
         return;
