@@ -15,6 +15,7 @@
 #include "ui/IUIConsole.h"
 #include "ui/window/RefusalReport.h"
 #include "ui/window/WindowDepth.h"
+#include "ui/window/WindowTreeRevision.h"
 
 namespace {
 
@@ -255,7 +256,16 @@ bool CUIScreen::PassUpFromRoot(SUIMessage* message) {
     return message != nullptr && TakePassedUpMessage(*message);
 }
 
-IUIElement* CUIScreen::FindConsole() { return GetChild(CONSOLE_ELEMENT_ID); }
+IUIElement* CUIScreen::FindConsole() {
+    const uint64_t revision = CWindowTreeRevision::Current();
+    if (bConsoleKept && nConsoleRevision == revision)
+        return pKeptConsole;
+    bool ownWindowsOnly = true;
+    pKeptConsole = LookUpChild(CONSOLE_ELEMENT_ID, &ownWindowsOnly);
+    bConsoleKept = ownWindowsOnly;
+    nConsoleRevision = revision;
+    return pKeptConsole;
+}
 
 bool CUIScreen::IsConsoleShown() {
     auto* console = dynamic_cast<IUIConsole*>(FindConsole());

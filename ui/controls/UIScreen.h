@@ -135,7 +135,8 @@ private:
     // Rules 5 and 6: a message with bit 0x40000000.
     bool TakePassedUpMessage(const SUIMessage& message);
     void ToggleConsole();
-    // The console among the descendants, when there is one.
+    // The console among the descendants, when there is one. Asked every
+    // frame, so the answer is kept while no window tree changes.
     IUIElement* FindConsole();
     // Whether the console is visible or sliding.
     bool IsConsoleShown();
@@ -153,6 +154,14 @@ private:
     // Messages sent to the screen while it runs its rules.
     std::deque<SUIMessage> vWaiting;
     bool bRunningRules = false;
+    // FindConsole's last answer (null for none), good while the window tree
+    // revision is still nConsoleRevision. Never held: while the revision
+    // stands, the console is still in its list, and once it moves the
+    // pointer is not read again. A search that read a window of another
+    // module, whose changes move no revision, is never kept.
+    IUIElement* pKeptConsole = nullptr;
+    uint64_t nConsoleRevision = 0;
+    bool bConsoleKept = false;
 };
 
 // The lifetime of acknowledgment lines, shared by every screen; each load

@@ -44,6 +44,14 @@ struct CUIWindowManipulator::SProperties {
         return ReadIntValue(value, window.*Field);
     }
 
+    static bool SetElementID(CSimpleWindow& window, const VARIANT& value) {
+        int id = 0;
+        if (!ReadIntValue(value, id))
+            return false;
+        window.SetElementID(id);
+        return true;
+    }
+
     static bool GetState(CSimpleWindow& window, VARIANT& value, int index) {
         CWindowState* state = window.FindState(index);
         PutNestedValue(value, state != nullptr ? state->GetManipulator() : nullptr);
@@ -76,7 +84,7 @@ CUIWindowManipulator::CUIWindowManipulator(CSimpleWindow* window) : CTTargetMani
         TYPE_NAME, "Size.Y", PROPERTY_VALUE, 0);
     constexpr auto ID = &CSimpleWindow::nElementID;
     constexpr auto VISIBLE = &CSimpleWindow::nVisibleFlag;
-    AddTargetProperty<M, &P::SetInt<ID>, &P::GetInt<ID>>(TYPE_NAME, "Window ID", PROPERTY_VALUE, 0);
+    AddTargetProperty<M, &P::SetElementID, &P::GetInt<ID>>(TYPE_NAME, "Window ID", PROPERTY_VALUE, 0);
     AddTargetProperty<M, &P::SetInt<VISIBLE>, &P::GetInt<VISIBLE>>(TYPE_NAME, "Visible status",
                                                                    PROPERTY_VALUE, 0);
     AddTargetProperty<M, nullptr, &P::GetState>(TYPE_NAME, "States", PROPERTY_ARRAY, 2);

@@ -9,6 +9,7 @@
 #include "base/StringFormat.h"
 #include "ui/window/ContainerCast.h"
 #include "ui/window/RefusalReport.h"
+#include "ui/window/WindowTreeRevision.h"
 
 void CMultipleWindow::SetFocusedChild(IUIElement* child) {
     if (child == nullptr)
@@ -21,14 +22,18 @@ void CMultipleWindow::SetFocusedChild(IUIElement* child) {
 void CMultipleWindow::AddChild(IUIElement* child) {
     if (child == nullptr)
         return;
+    oChildWalks.KeepLists();
     vChildren.insert(vChildren.begin(), COwnerPtr<IUIElement>(child));
+    CWindowTreeRevision::Advance();
     child->SetParent(GetContainer());
 }
 
 bool CMultipleWindow::AppendReadChild(IUIElement* child) {
     if (!HasRoomToRead(this, REF_ORDINARY, vChildren.size() + 1))
         return false;
+    oChildWalks.KeepLists();
     vChildren.emplace_back(child);
+    CWindowTreeRevision::Advance();
     return true;
 }
 
@@ -40,6 +45,7 @@ void CMultipleWindow::ReportChildrenLeftOut(int leftOut) {
 void CMultipleWindow::RemoveChild(IUIElement* child) {
     // Taken out of the list first: a child whose last owner goes is emptied
     // and may call back into this container while it is.
+    oChildWalks.KeepLists();
     std::vector<COwnerPtr<IUIElement>> removed;
     for (auto each = vChildren.begin(); each != vChildren.end();) {
         if (each->Get() == child) {
@@ -49,38 +55,58 @@ void CMultipleWindow::RemoveChild(IUIElement* child) {
             ++each;
         }
     }
+    CWindowTreeRevision::Advance();
 }
 
 void CMultipleWindow::RemoveAllChildren() {
+    oChildWalks.KeepLists();
     std::vector<COwnerPtr<IUIElement>> removed = std::move(vChildren);
     vChildren.clear();
+    CWindowTreeRevision::Advance();
 }
 
-IUIElement* CMultipleWindow::GetChild(int id) {
+IUIElement* CMultipleWindow::GetChild(int id) { return LookUpChild(id, nullptr); }
+
+IUIElement* CMultipleWindow::LookUpChild(int id, bool* ownWindowsOnly) {
     for (const auto& child : vChildren) {
+        if (ownWindowsOnly != nullptr && dynamic_cast<CSimpleWindow*>(child.Get()) == nullptr)
+            *ownWindowsOnly = false;
         if (child->GetElementID() == id)
             return child;
     }
     // Looking changes no list, so the children need no hold.
     for (const auto& child : vChildren) {
-        if (IUIContainer* container = AsContainer(child)) {
-            if (IUIElement* found = container->GetChild(id))
-                return found;
-        }
+        IUIContainer* container = AsContainer(child);
+        if (container == nullptr)
+            continue;
+        // Only a search that is told about the windows it reads goes down
+        // our own containers directly, to hear of the windows below them.
+        auto* own = ownWindowsOnly != nullptr ? dynamic_cast<CMultipleWindow*>(container) : nullptr;
+        if (own == nullptr && ownWindowsOnly != nullptr)
+            *ownWindowsOnly = false;
+        if (IUIElement* found =
+                own != nullptr ? own->LookUpChild(id, ownWindowsOnly) : container->GetChild(id))
+            return found;
     }
     return nullptr;
 }
 
 void CMultipleWindow::BringToFront(IUIElement* child) {
     auto found = std::find(vChildren.begin(), vChildren.end(), child);
-    if (found != vChildren.end())
-        std::rotate(vChildren.begin(), found, found + 1);
+    if (found == vChildren.end())
+        return;
+    oChildWalks.KeepLists();
+    std::rotate(vChildren.begin(), found, found + 1);
+    CWindowTreeRevision::Advance();
 }
 
 void CMultipleWindow::SendToBack(IUIElement* child) {
     auto found = std::find(vChildren.begin(), vChildren.end(), child);
-    if (found != vChildren.end())
-        std::rotate(found, found + 1, vChildren.end());
+    if (found == vChildren.end())
+        return;
+    oChildWalks.KeepLists();
+    std::rotate(found, found + 1, vChildren.end());
+    CWindowTreeRevision::Advance();
 }
 
 bool CMultipleWindow::IsInList(IUIElement* child) const {
@@ -145,6 +171,7 @@ void CMultipleWindow::CopyWindow(CMultipleWindow* target) {
     target->bModalFlag = bModalFlag;
     for (const auto& child : ChildrenNow()) {
         if (IUIElement* copy = child->Duplicate()) {
+            target->oChildWalks.KeepLists();
             target->vChildren.emplace_back(copy);
             // A copy comes linked to this container; linked to the target at
             // once, a container with many children is never held by each
@@ -152,6 +179,7 @@ void CMultipleWindow::CopyWindow(CMultipleWindow* target) {
             copy->SetParent(target->GetContainer());
         }
     }
+    CWindowTreeRevision::Advance();
     target->ApplyFontAndTexts();
     target->InitScript();
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/LuaScript.h"
+#include "ui/window/ChildWalk.h"
 #include "ui/window/CutWindows.h"
 #include "ui/window/ElementLists.h"
 #include "ui/window/SimpleWindow.h"
@@ -160,6 +161,11 @@ protected:
     bool RunMessagePass();
     // Whether the window is one of the direct children.
     bool IsInList(IUIElement* child) const;
+    // GetChild's search (no container class changes it). With
+    // `ownWindowsOnly`, it also tells whether every window the search read
+    // was one of this module's, whose changes move CWindowTreeRevision on:
+    // it is left alone when so, set false when not.
+    IUIElement* LookUpChild(int id, bool* ownWindowsOnly);
     // The direct children as they are now, for checking many windows
     // against them in one step each.
     std::unordered_set<const IUIElement*> ChildSet() const;
@@ -177,6 +183,8 @@ protected:
             held = nullptr;
     }
 
+    // Told before every change of vChildren; before it among the members.
+    CChildWalks oChildWalks;
     std::vector<COwnerPtr<IUIElement>> vChildren;
     // Windows a saved game put below this one past MAX_WINDOW_DEPTH.
     CCutWindows oCutChildren;
@@ -232,6 +240,8 @@ private:
     // After the modal flag changes: hover and pressed children let go, the
     // cursor kept to the whole screen.
     void ResetPointer();
+    // Every child placed in the window's screen rectangle, in list order.
+    void PlaceChildren();
     // The rectangle at (x1, y1) with its size kept; the children follow.
     void MoveTo(float x1, float y1);
     // A new state with the script functions and the script's file run in

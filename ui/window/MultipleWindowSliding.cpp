@@ -123,14 +123,20 @@ void CMultipleWindow::Reposition(const CTRect<float>* parent) {
                 break;
         }
     }
-    for (const auto& child : ChildrenNow())
-        child->Reposition(&oScreenRect);
+    PlaceChildren();
+}
+
+void CMultipleWindow::PlaceChildren() {
+    // Placing a window can tell a script of a scroll range, and the script
+    // can change this list: the walk sees the list as it was all the same.
+    CChildWalk walk(oChildWalks, vChildren);
+    for (size_t i = 0; i < walk.Size(); ++i)
+        walk.At(i)->Reposition(&oScreenRect);
 }
 
 void CMultipleWindow::MoveTo(float x1, float y1) {
     const float width = oScreenRect.x2 - oScreenRect.x1;
     const float height = oScreenRect.y2 - oScreenRect.y1;
     oScreenRect = {x1, y1, x1 + width, y1 + height};
-    for (const auto& child : ChildrenNow())
-        child->Reposition(&oScreenRect);
+    PlaceChildren();
 }

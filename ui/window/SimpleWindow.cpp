@@ -5,6 +5,7 @@
 #include "gfx/IGFXTexture.h"
 #include "ui/manipulators/UIWindowManipulator.h"
 #include "ui/window/SaturatedInt.h"
+#include "ui/window/WindowTreeRevision.h"
 
 namespace {
 
@@ -95,7 +96,10 @@ void CSimpleWindow::SetPlacement(const CVec2* position, const CVec2* size) {
     }
 }
 
-void CSimpleWindow::SetElementID(int id) { nElementID = id; }
+void CSimpleWindow::SetElementID(int id) {
+    nElementID = id;
+    CWindowTreeRevision::Advance();
+}
 
 void CSimpleWindow::SetBoundRect(const CTRect<float>* rect) {
     if (rect == nullptr)
@@ -180,11 +184,6 @@ void CSimpleWindow::Notify(int32_t code, int32_t param) {
 }
 
 IUIElement* CSimpleWindow::GetElement() { return dynamic_cast<IUIElement*>(this); }
-
-CWindowState* CSimpleWindow::FindState(int state) {
-    return state >= 0 && static_cast<size_t>(state) < vStates.size() ? &vStates[static_cast<size_t>(state)]
-                                                                     : nullptr;
-}
 
 void CSimpleWindow::SetLook(IGFXTexture* texture, const SUISubRect& rect) {
     if (vStates.empty())

@@ -187,8 +187,13 @@ public:
 protected:
     // This window as its bridge's interface; null outside a bridge.
     IUIElement* GetElement();
-    // The state of that index; null when there is none.
-    CWindowState* FindState(int state);
+    // The state of that index; null when there is none. Inline: drawing asks
+    // it two or three times per window and frame.
+    CWindowState* FindState(int state) {
+        return state >= 0 && static_cast<size_t>(state) < vStates.size()
+                   ? &vStates[static_cast<size_t>(state)]
+                   : nullptr;
+    }
     // The states that an index names: that one, or all for -1.
     template <class F>
     void ForStates(int state, F action) {

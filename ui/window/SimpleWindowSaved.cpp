@@ -4,12 +4,15 @@
 #include "kavio/IStructureSaver.h"
 #include "ui/window/SavedFields.h"
 #include "ui/window/SimpleWindow.h"
+#include "ui/window/WindowTreeRevision.h"
 
 int CSimpleWindow::Serialize(IStructureSaver* saver) {
     SerializeField(saver, CHUNK_WINDOW_POS, oWindowPos);
     SerializeField(saver, CHUNK_WINDOW_SIZE, oWindowSize);
     SerializeField(saver, CHUNK_POSITION_FLAG, nPositionFlag);
     SerializeField(saver, CHUNK_ELEMENT_ID, nElementID);
+    if (saver->IsReading())
+        CWindowTreeRevision::Advance();
     SerializeField(saver, CHUNK_VISIBLE_FLAG, nVisibleFlag);
     SerializeField(saver, CHUNK_ACTIVE_FLAG, bActiveFlag);
     if (saver->StartChunk(CHUNK_STATES)) {

@@ -11,6 +11,7 @@
 #include "gfx/IGFXText.h"
 #include "ui/window/SaturatedInt.h"
 #include "ui/window/SimpleWindow.h"
+#include "ui/window/WindowTreeRevision.h"
 
 namespace {
 
@@ -130,6 +131,7 @@ void CSimpleWindow::CopyWindow(CSimpleWindow* target) {
     target->oWindowPos = oWindowPos;
     target->oWindowSize = oWindowSize;
     target->nElementID = nElementID;
+    CWindowTreeRevision::Advance();
     target->pParent = pParent;
     target->bActiveFlag = bActiveFlag;
     target->nVisibleFlag = nVisibleFlag;

@@ -6,6 +6,7 @@
 #include "kavio/serial/ValueForms.h"
 #include "ui/window/RectForms.h"
 #include "ui/window/SimpleWindow.h"
+#include "ui/window/WindowTreeRevision.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ int CSimpleWindow::SerializeTree(IDataTree* tree) {
     SerializePair(tree, "WindowSize", oWindowSize);
     SerializeChunk(tree, "PositionFlag", nPositionFlag);
     SerializeChunk(tree, "ElementID", nElementID);
+    if (reading)
+        CWindowTreeRevision::Advance();
     SerializeChunk(tree, "VisibleFlag", nVisibleFlag);
     SerializeChunk(tree, "ActiveFlag", bActiveFlag);
     SerializeChunk(tree, "TextColor", nTextColor);

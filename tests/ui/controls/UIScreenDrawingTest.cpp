@@ -4,6 +4,7 @@
 // and the mouse wheel handed to the hovered child of the current screen only.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,10 +13,16 @@
 #include "tests/support/NullModules.h"
 #include "tests/support/RecordingGFX.h"
 #include "tests/support/RegistrySlot.h"
+#include "tests/support/SaverTestSupport.h"
+#include "tests/support/TreeTestSupport.h"
 #include "tests/ui/console/ConsoleTestSupport.h"
 #include "tests/ui/controls/ExposedScreen.h"
+#include "tests/ui/window/ContainerTestSupport.h"
+#include "tests/ui/window/ExposedWindow.h"
+#include "ui/IManipulator.h"
 #include "ui/bridges/ScreenBridge.h"
 #include "ui/controls/UIScreen.h"
+#include "ui/manipulators/PropertyValues.h"
 
 namespace {
 
@@ -74,6 +81,17 @@ public:
 };
 
 using CWheelChild = CTUIBridge<IUIElement, CWheelWindow>;
+
+using CPlainChild = CTUIBridge<IUIElement, CSimpleWindow>;
+
+// A container of another module: its children and their identifiers are
+// its own business, and its search answers what the test sets.
+class CForeignContainer : public CRecordingUIContainer {
+public:
+    IUIElement* GetChild(int /*id*/) override { return pFound; }
+
+    IUIElement* pFound = nullptr;
+};
 
 // A screen across 800 by 600 from the top left, the console buffer, scene
 // and cursor of the test's own, and the two chat labels in the text manager.
@@ -276,6 +294,105 @@ TEST_F(UIScreenDrawingTest, NothingIsDrawnOrQueuedWhileTheConsoleIsShown) {
         if (test.withConsole)
             pScreen->RemoveChild(pConsole.Get());
     }
+}
+
+// The console is looked for among the descendants at every frame, so each
+// step below, taken between two frames, is seen at the second: a console
+// added deep in the tree, renamed by each of the ways a window takes an
+// identifier, hidden behind another window of the same identifier and
+// brought out again by moving either, taken away with its dialog, or
+// answered for by a container of another module.
+TEST_F(UIScreenDrawingTest, EveryChangeOfTheTreeIsSeenAtTheNextFrame) {
+    constexpr int CONSOLE = CUIScreen::CONSOLE_ELEMENT_ID;
+    COwnerPtr<CTestContainer> dialog = new CTestContainer;
+    // Of the console's identifier, but hidden: it covers nothing.
+    COwnerPtr<CTestConsoleBridge> hidden = new CTestConsoleBridge;
+    hidden->SetElementID(CONSOLE);
+    hidden->nVisibleFlag = CSimpleWindow::VISIBLE_HIDDEN;
+    // Not a console at all: found first, it covers nothing either.
+    COwnerPtr<CPlainChild> plain = new CPlainChild;
+    COwnerPtr<CForeignContainer> foreign = new CForeignContainer;
+    pConsole->nVisibleFlag = 1;
+    pScreen->AddChild(dialog.Get());
+    const auto renameByEditor = [&](int id) {
+        _variant_t value;
+        PutIntValue(value, id);
+        ASSERT_TRUE(pConsole->GetManipulator()->SetValue("Window ID", &value));
+    };
+    const auto renameByScreenFile = [&](int id) {
+        ReadTree("<base ElementID=\"" + std::to_string(id) + "\"/>",
+                 [&](IDataTree* tree) { plain->SerializeTree(tree); });
+    };
+    const auto renameBySavedGame = [&](int id) {
+        CExposedWindow saved;
+        saved.nElementID = id;
+        CRefPtr<IStructureSaver> reader = Open(
+            SavedInChunkOne([&](IStructureSaver* saver) { saved.Serialize(saver); }, pFactory), pFactory);
+        ASSERT_TRUE(reader->StartChunk(1));
+        plain->Serialize(reader);
+        reader->FinishChunk();
+    };
+    const auto renameByCopy = [&](int id) {
+        CExposedWindow copied;
+        copied.nElementID = id;
+        copied.CopyWindow(plain.Get());
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool covered;
+    } STEPS[] = {
+        {"no console yet", [] {}, false},
+        {"the console added in a dialog", [&] { dialog->AddChild(pConsole.Get()); }, true},
+        {"renamed", [&] { pConsole->SetElementID(7); }, false},
+        {"named back by the editor", [&] { renameByEditor(CONSOLE); }, true},
+        {"renamed by the editor", [&] { renameByEditor(8); }, false},
+        {"named back", [&] { pConsole->SetElementID(CONSOLE); }, true},
+        {"a hidden console put in front of it", [&] { dialog->AddChild(hidden.Get()); }, false},
+        {"the hidden one sent to the back", [&] { dialog->SendToBack(hidden.Get()); }, true},
+        {"the hidden one brought to the front", [&] { dialog->BringToFront(hidden.Get()); }, false},
+        {"the hidden one taken away", [&] { dialog->RemoveChild(hidden.Get()); }, true},
+        {"another window at the screen's top", [&] { pScreen->AddChild(plain.Get()); }, true},
+        {"that window read with the console's identifier", [&] { renameByScreenFile(CONSOLE); }, false},
+        {"read again with another", [&] { renameByScreenFile(9); }, true},
+        {"a copy of a window of the console's identifier", [&] { renameByCopy(CONSOLE); }, false},
+        {"read from a saved game with another", [&] { renameBySavedGame(10); }, true},
+        {"the dialog taken away", [&] { pScreen->RemoveChild(dialog.Get()); }, false},
+        {"a foreign container that has no console", [&] { pScreen->AddChild(foreign.Get()); }, false},
+        {"the foreign container's console", [&] { foreign->pFound = pConsole.Get(); }, true},
+        {"and gone again", [&] { foreign->pFound = nullptr; }, false},
+        {"the foreign container's console once more", [&] { foreign->pFound = pConsole.Get(); }, true},
+        {"the foreign container taken away", [&] { pScreen->RemoveChild(foreign.Get()); }, false},
+        {"the dialog back with the console", [&] { pScreen->AddChild(dialog.Get()); }, true},
+        {"every window taken away", [&] { pScreen->RemoveAllChildren(); }, false},
+    };
+    for (const auto& step : STEPS) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        CRecordingVisitor visitor;
+        pScreen->Visit(&visitor);
+        const bool queued = !visitor.vLater.empty() && visitor.vLater.back() == ScreenElement();
+        EXPECT_EQ(queued, !step.covered);
+    }
+}
+
+// The screen does not hold the console it found: taken away, the console
+// goes as its other windows go, and the next frame is drawn uncovered.
+TEST_F(UIScreenDrawingTest, AConsoleTakenAwayIsNotKept) {
+    CRefPtr<CTestConsoleBridge> console = new CTestConsoleBridge;
+    console->SetElementID(CUIScreen::CONSOLE_ELEMENT_ID);
+    console->nVisibleFlag = 1;
+    pScreen->AddChild(console.Get());
+    CRecordingVisitor covered;
+    pScreen->Visit(&covered);
+    EXPECT_EQ(covered.vLater, std::vector<IUIElement*>{console.Get()});
+
+    pScreen->RemoveChild(console.Get());
+    // Emptied: the list held the only owning reference.
+    EXPECT_EQ(console->GetElementID(), -1);
+    CRecordingVisitor uncovered;
+    pScreen->Visit(&uncovered);
+    EXPECT_EQ(uncovered.vLater, std::vector<IUIElement*>{ScreenElement()});
 }
 
 TEST_F(UIScreenDrawingTest, TheWheelTurnsTheHoveredChildOfTheCurrentScreenOnly) {

@@ -2,7 +2,9 @@
 // handed up, what the container does for all of them, and copies.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/ui/window/ContainerTestSupport.h"
@@ -33,6 +35,42 @@ protected:
     }
 
     std::vector<COwnerPtr<IUIElement>> vHeld;
+};
+
+// A window that notes each time it is placed, then runs what the test gave
+// it to run, once, as a script told of a scroll range might.
+class CPlacingWindow : public CSimpleWindow {
+public:
+    void Reposition(const CTRect<float>* parent) override {
+        ChildCalls().push_back(std::to_string(nElementID) + ".Reposition");
+        const std::function<void()> action = std::exchange(oOnPlaced, nullptr);
+        if (action)
+            action();
+        CSimpleWindow::Reposition(parent);
+    }
+
+    std::function<void()> oOnPlaced;
+};
+
+using CPlacingChild = CTUIBridge<IUIElement, CPlacingWindow>;
+
+// A container owned by the test alone and held besides, so that dropping
+// the owner empties it but leaves it in memory, and its three children
+// (identifiers 1 to 3, front first) owned by its list alone.
+struct SPlacedList {
+    COwnerPtr<CTestContainer> owner = new CTestContainer;
+    CRefPtr<CTestContainer> container = owner.Get();
+    CPlacingWindow* children[3] = {};
+
+    SPlacedList() {
+        for (int id = 3; id >= 1; --id) {
+            auto* child = new CPlacingChild;
+            child->SetElementID(id);
+            container->AddChild(child);
+            children[id - 1] = child;
+        }
+    }
+    IUIElement* Child(int id) { return dynamic_cast<IUIElement*>(children[id - 1]); }
 };
 
 template <class Bridge>
@@ -168,6 +206,72 @@ TEST_F(MultipleWindowChildrenTest, ChildrenArePlacedInsideTheContainer) {
     EXPECT_FLOAT_EQ(placed.y1, 40);
     EXPECT_FLOAT_EQ(placed.x2, 120);
     EXPECT_FLOAT_EQ(placed.y2, 90);
+}
+
+// Placing a child may change the list being placed; the placing goes on
+// over the list as it was when it began, each window once. A window taken
+// out meanwhile (the one being placed too) stays in memory until the walk
+// is done, emptied when the list held its only owner.
+TEST_F(MultipleWindowChildrenTest, PlacingWalksTheListAsItWasWhenPlacingBegan) {
+    const CTRect<float> screen = {0, 0, 800, 600};
+    const struct {
+        const char* name;
+        std::function<void(SPlacedList&)> arrange;
+        std::vector<std::string> placed;
+    } CASES[] = {
+        {"nothing changes", [](SPlacedList&) {}, {"1.Reposition", "2.Reposition", "3.Reposition"}},
+        {"a later window taken out",
+         [](SPlacedList& list) {
+             list.children[0]->oOnPlaced = [&list] { list.container->RemoveChild(list.Child(3)); };
+         },
+         {"1.Reposition", "2.Reposition", "-1.Reposition"}},
+        {"the window being placed taken out",
+         [](SPlacedList& list) {
+             list.children[0]->oOnPlaced = [&list] { list.container->RemoveChild(list.Child(1)); };
+         },
+         {"1.Reposition", "2.Reposition", "3.Reposition"}},
+        {"a window added",
+         [](SPlacedList& list) {
+             list.children[0]->oOnPlaced = [&list] {
+                 auto* added = new CPlacingChild;
+                 added->SetElementID(4);
+                 list.container->AddChild(added);
+             };
+         },
+         {"1.Reposition", "2.Reposition", "3.Reposition"}},
+        {"the list turned round",
+         [](SPlacedList& list) {
+             list.children[0]->oOnPlaced = [&list] {
+                 list.container->BringToFront(list.Child(3));
+                 list.container->SendToBack(list.Child(1));
+             };
+         },
+         {"1.Reposition", "2.Reposition", "3.Reposition"}},
+        {"the list emptied",
+         [](SPlacedList& list) {
+             list.children[0]->oOnPlaced = [&list] { list.container->RemoveAllChildren(); };
+         },
+         {"1.Reposition", "-1.Reposition", "-1.Reposition"}},
+        {"the container emptied by its owner's going",
+         [](SPlacedList& list) { list.children[0]->oOnPlaced = [&list] { list.owner = nullptr; }; },
+         {"1.Reposition", "-1.Reposition", "-1.Reposition"}},
+        // The change comes while the container is placed twice over: both
+        // placings go on over the list as each found it.
+        {"a later window taken out while placed again",
+         [&screen](SPlacedList& list) {
+             list.children[0]->oOnPlaced = [&list, &screen] { list.container->Reposition(&screen); };
+             list.children[1]->oOnPlaced = [&list] { list.container->RemoveChild(list.Child(3)); };
+         },
+         {"1.Reposition", "1.Reposition", "2.Reposition", "-1.Reposition", "2.Reposition", "-1.Reposition"}},
+    };
+    for (const auto& test : CASES) {
+        SCOPED_TRACE(test.name);
+        SPlacedList list;
+        test.arrange(list);
+        ChildCalls().clear();
+        list.container->Reposition(&screen);
+        EXPECT_EQ(ChildCalls(), test.placed);
+    }
 }
 
 TEST_F(MultipleWindowChildrenTest, ChildrenAreClippedWithTheContainerAndDrawnBackToFront) {
