@@ -9,6 +9,7 @@
 #include "kavio/xml/DataTableXML.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
+#include "platform/win32/CodePage.h"
 #include "tests/support/MemoryStreams.h"
 #include "tests/support/NestedXML.h"
 #include "tests/support/StreamTestKinds.h"
@@ -191,7 +192,8 @@ TEST_F(DataTableXMLTest, ATableReadWholeGivesEveryNameAndValue) {
         "<base>\n"
         "  <!-- units -->\n"
         "  <Units count=\" 12abc\" scale=\"3.5e2\" hex=\"0x1A\" neg=\"-7\" amp=\"x &amp; y\"\n"
-        "         refs=\"&#x41;&#66;&lt;\" blank=\"\" tab=\"a&#9;b\" big=\"99999999999\">\n"
+        "         refs=\"&#x41;&#66;&lt;\" blank=\"\" tab=\"a&#9;b\" big=\"99999999999\"\n"
+        "         long=\"\xC6\xC6\xC6\xC6\xC6\xC6 \xA8\">\n"
         "    <Name>  Tank  </Name>\n"
         "    <Speed>\t1.25\n</Speed>\n"
         "    <Empty/>\n"
@@ -203,45 +205,68 @@ TEST_F(DataTableXMLTest, ATableReadWholeGivesEveryNameAndValue) {
         "    <Dup>second</Dup>\n"
         "    <Armor rear=\"5\"/>\n"
         "    <\xC6>\xA8</\xC6>\n"
+        "    <\xC6\xC6\xC6\xC6\xC6>\xA8\xA8\xA8\xA8\xA8 and more</\xC6\xC6\xC6\xC6\xC6>\n"
         "    loose text\n"
         "  </Units>\n"
         "  <Empty/>\n"
         "  <Units>second row of the name</Units>\n"
         "  <Weights a=\"1\" b=\"2.5\" c=\"-0\"><Length unit=\"m\"> 12 </Length></Weights>\n"
+        "  <Orders x=\"y\"/>\n"
         "  <Order><x>x</x><a>a</a><x>again</x><ab>ab</ab></Order>\n"
+        "  <OrderLine z=\"w\"/>\n"
         "</base>\n";
-    CRefPtr<IDataStream> stream = MemoryStream(text);
-    CRefPtr<IDataTable> table = Open(stream);
-    // Both rows named Units list and read the first of them.
-    const std::string units =
-        "s count=' 12abc' scale='3.5e2' hex='0x1A' neg='-7' amp='x & y' refs='AB<' blank='' "
-        "tab='a\tb' big='99999999999' Name='Tank' Speed='1.25' Empty='' Armor.front='40' "
-        "Armor.side='20' Armor.Front='inner' Mixed='onetwo' Cdata.#cdata-section=! "
-        "count=' 12abc' Dup='first' Dup='first' Armor.front='40' Armor.side='20' "
-        "Armor.Front='inner' \xD0\x96='\xD0\x81'\n"
-        "i count=12 scale=3 hex=0 neg=-7 amp=0 refs=0 blank=0 tab=0 big=2147483647 Name=0 "
-        "Speed=1 Empty=0 Armor.front=40 Armor.side=20 Armor.Front=0 Mixed=0 "
-        "Cdata.#cdata-section=! count=12 Dup=0 Dup=0 Armor.front=40 Armor.side=20 "
-        "Armor.Front=0 \xD0\x96=0\n"
-        "d count=12 scale=350 hex=26 neg=-7 amp=0 refs=0 blank=0 tab=0 big=99999999999 Name=0 "
-        "Speed=1.25 Empty=0 Armor.front=40 Armor.side=20 Armor.Front=0 Mixed=0 "
-        "Cdata.#cdata-section=! count=12 Dup=0 Dup=0 Armor.front=40 Armor.side=20 "
-        "Armor.Front=0 \xD0\x96=0\n";
-    EXPECT_EQ(ReadWholeTable(table.Get()),
-              "[#comment] 0\ns\ni\nd\n"
-              "[Units] 175\n" +
-                  units +
-                  "[Empty] 1\ns\ni\nd\n"
-                  "[Units] 175\n" +
-                  units +
-                  "[Weights] 19\n"
-                  "s a='1' b='2.5' c='-0' Length.unit='m'\n"
-                  "i a=1 b=2 c=0 Length.unit=0\n"
-                  "d a=1 b=2.5 c=-0 Length.unit=0\n"
-                  "[Order] 10\n"
-                  "s x='x' a='a' x='x' ab='ab'\n"
-                  "i x=0 a=0 x=0 ab=0\n"
-                  "d x=0 a=0 x=0 ab=0\n");
+    // The whole table, with the narrow forms of its two letters outside
+    // ASCII, "\xC6" and "\xA8" in the document's encoding, and the size of
+    // the Units list they make.
+    const auto whole = [](const std::string& zhe, const std::string& yo, int unitsSize) {
+        const std::string zhe5 = zhe + zhe + zhe + zhe + zhe;
+        // Both rows named Units list and read the first of them.
+        const std::string units =
+            "[Units] " + std::to_string(unitsSize) +
+            "\n"
+            "s count=' 12abc' scale='3.5e2' hex='0x1A' neg='-7' amp='x & y' refs='AB<' blank='' "
+            "tab='a\tb' big='99999999999' long='" +
+            zhe5 + zhe + " " + yo +
+            "' Name='Tank' Speed='1.25' Empty='' Armor.front='40' Armor.side='20' "
+            "Armor.Front='inner' Mixed='onetwo' Cdata.#cdata-section=! count=' 12abc' "
+            "Dup='first' Dup='first' Armor.front='40' Armor.side='20' Armor.Front='inner' " +
+            zhe + "='" + yo + "' " + zhe5 + "='" + yo + yo + yo + yo + yo +
+            " and more'\n"
+            "i count=12 scale=3 hex=0 neg=-7 amp=0 refs=0 blank=0 tab=0 big=2147483647 long=0 "
+            "Name=0 Speed=1 Empty=0 Armor.front=40 Armor.side=20 Armor.Front=0 Mixed=0 "
+            "Cdata.#cdata-section=! count=12 Dup=0 Dup=0 Armor.front=40 Armor.side=20 "
+            "Armor.Front=0 " +
+            zhe + "=0 " + zhe5 +
+            "=0\n"
+            "d count=12 scale=350 hex=26 neg=-7 amp=0 refs=0 blank=0 tab=0 big=99999999999 "
+            "long=0 Name=0 Speed=1.25 Empty=0 Armor.front=40 Armor.side=20 Armor.Front=0 Mixed=0 "
+            "Cdata.#cdata-section=! count=12 Dup=0 Dup=0 Armor.front=40 Armor.side=20 "
+            "Armor.Front=0 " +
+            zhe + "=0 " + zhe5 + "=0\n";
+        return "[#comment] 0\ns\ni\nd\n" + units + "[Empty] 1\ns\ni\nd\n" + units +
+               "[Weights] 19\n"
+               "s a='1' b='2.5' c='-0' Length.unit='m'\n"
+               "i a=1 b=2 c=0 Length.unit=0\n"
+               "d a=1 b=2.5 c=-0 Length.unit=0\n"
+               "[Orders] 3\n"
+               "s x='y'\n"
+               "i x=0\n"
+               "d x=0\n"
+               "[Order] 10\n"
+               "s x='x' a='a' x='x' ab='ab'\n"
+               "i x=0 a=0 x=0 ab=0\n"
+               "d x=0 a=0 x=0 ab=0\n"
+               "[OrderLine] 3\n"
+               "s z='w'\n"
+               "i z=0\n"
+               "d z=0\n";
+    };
+    EXPECT_EQ(ReadWholeTable(Open(MemoryStream(text)).Get()), whole("\xD0\x96", "\xD0\x81", 191));
+    // Narrow text in a legacy code page differs from the document's UTF-8.
+    SetAnsiCodePage(1251);
+    const std::string legacy = ReadWholeTable(Open(MemoryStream(text)).Get());
+    SetAnsiCodePage(CP_ACP);
+    EXPECT_EQ(legacy, whole("\xC6", "\xA8", 185));
 }
 
 TEST_F(DataTableXMLTest, DecodesTheDeclaredEncoding) {
