@@ -24,6 +24,16 @@ std::string DotsToSlashes(std::string path) {
     return path;
 }
 
+// Whether the C string holds the text: compared here, as rows are short and
+// every read compares its row with the one read before.
+bool IsSameText(const char* text, const std::string& known) {
+    for (const char c : known) {
+        if (*text++ != c)
+            return false;
+    }
+    return *text == '\0';
+}
+
 // Whether the step names an element the way a plain path can: no '.', ':' or
 // other XPath syntax.
 bool IsPlainStep(std::string_view step) {
@@ -199,15 +209,11 @@ void CEntryLister::Start(int size) {
 std::string_view CEntryLister::Narrow(const char* utf8) {
     if (!utf8)
         return {};
-    unsigned char all = 0;
-    size_t length = 0;
-    for (; utf8[length]; ++length)
-        all |= static_cast<unsigned char>(utf8[length]);
-    const std::string_view name(utf8, length);
-    if (all < 0x80)
+    const std::string_view name(utf8);
+    if (IsASCIIText(name))
         return name;
     std::string& narrow = vNarrowed.emplace_back(name);
-    NarrowFromUTF8(narrow);
+    NarrowOtherFromUTF8(narrow);
     return narrow;
 }
 
@@ -427,7 +433,7 @@ IXMLDOMNode* CDataTableXML::Root() const {
 
 IXMLDOMNode* CDataTableXML::SelectElement(const char* row, std::string_view entryPath) {
     // Row and path as given: a path ending in a separator differs from none.
-    if (bSelected && entryPath == sSelectedEntryPath && std::strcmp(row, sSelectedRow.c_str()) == 0)
+    if (bSelected && entryPath == sSelectedEntryPath && IsSameText(row, sSelectedRow))
         return pSelected.Get();
     bSelected = false;
     oSelectedValues.Clear();

@@ -26,8 +26,11 @@ uint32_t HashName(const char* name, size_t length) {
         hash ^= hash >> 29;
     }
     if (length > 0) {
+        // Gathered in a register: bytes stored to memory and read back as
+        // one word would stall the read.
         uint64_t word = 0;
-        std::memcpy(&word, name, length);
+        for (size_t i = 0; i < length; ++i)
+            word |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
         hash = (hash ^ word) * HASH_MULTIPLIER;
         hash ^= hash >> 29;
     }

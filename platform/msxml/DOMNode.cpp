@@ -441,8 +441,14 @@ bool IsPlainPath(std::string_view query) {
 
 // The name compared with a key, as strcmp would compare it with the key's text.
 int CompareName(const char* name, std::string_view key) {
-    const int order = std::strncmp(name, key.data(), key.size());
-    return order != 0 ? order : name[key.size()] != '\0';
+    // Names are short: comparing here is quicker than a call per comparison.
+    for (const char k : key) {
+        const auto n = static_cast<unsigned char>(*name++);
+        const auto c = static_cast<unsigned char>(k);
+        if (n != c)
+            return n < c ? -1 : 1;
+    }
+    return *name != '\0';
 }
 
 // The element children of a parent that bear a name, in document order: from
