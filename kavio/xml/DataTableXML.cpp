@@ -452,17 +452,24 @@ IXMLDOMNode* CDataTableXML::SelectElement(const char* row, std::string_view entr
 bool CDataTableXML::ReadEntry(const char* row, const char* entry) {
     Root();
     const char* name = entry;
+    unsigned char nameBytes = 0;  // the name's bytes or'ed: it is ASCII below 0x80
     for (const char* c = entry; *c; ++c) {
-        if (*c == '.' || *c == '/')
+        if (*c == '.' || *c == '/') {
             name = c + 1;
+            nameBytes = 0;
+        } else {
+            nameBytes |= static_cast<unsigned char>(*c);
+        }
     }
     IXMLDOMNode* element = SelectElement(row, std::string_view(entry, name - entry));
     if (!element)
         return false;
-    const CUTF8Text utf8(name);
+    // An ASCII name is its own UTF-8 form.
+    const CUTF8Text converted(nameBytes < 0x80 ? nullptr : name);
+    const char* utf8 = nameBytes < 0x80 ? name : converted.Get();
     if (!oSelectedValues.IsIndexed() && ++nSelectedReads == 2)
         oSelectedValues.Index(element);
-    switch (oSelectedValues.Read(utf8.Get(), sValue)) {
+    switch (oSelectedValues.Read(utf8, sValue)) {
         case CElementValues::FOUND:
             return true;
         case CElementValues::MISSING:
