@@ -24,6 +24,16 @@ std::string DotsToSlashes(std::string path) {
     return path;
 }
 
+// Whether the C string holds the text: compared here, as rows are short and
+// every read compares its row with the one read before.
+bool IsSameText(const char* text, const std::string& known) {
+    for (const char c : known) {
+        if (*text++ != c)
+            return false;
+    }
+    return *text == '\0';
+}
+
 // Whether the step names an element the way a plain path can: no '.', ':' or
 // other XPath syntax.
 bool IsPlainStep(std::string_view step) {
@@ -199,15 +209,11 @@ void CEntryLister::Start(int size) {
 std::string_view CEntryLister::Narrow(const char* utf8) {
     if (!utf8)
         return {};
-    unsigned char all = 0;
-    size_t length = 0;
-    for (; utf8[length]; ++length)
-        all |= static_cast<unsigned char>(utf8[length]);
-    const std::string_view name(utf8, length);
-    if (all < 0x80)
+    const std::string_view name(utf8);
+    if (IsASCIIText(name))
         return name;
     std::string& narrow = vNarrowed.emplace_back(name);
-    NarrowFromUTF8(narrow);
+    NarrowOtherFromUTF8(narrow);
     return narrow;
 }
 
@@ -427,7 +433,7 @@ IXMLDOMNode* CDataTableXML::Root() const {
 
 IXMLDOMNode* CDataTableXML::SelectElement(const char* row, std::string_view entryPath) {
     // Row and path as given: a path ending in a separator differs from none.
-    if (bSelected && entryPath == sSelectedEntryPath && std::strcmp(row, sSelectedRow.c_str()) == 0)
+    if (bSelected && entryPath == sSelectedEntryPath && IsSameText(row, sSelectedRow))
         return pSelected.Get();
     bSelected = false;
     oSelectedValues.Clear();
@@ -446,17 +452,24 @@ IXMLDOMNode* CDataTableXML::SelectElement(const char* row, std::string_view entr
 bool CDataTableXML::ReadEntry(const char* row, const char* entry) {
     Root();
     const char* name = entry;
+    unsigned char nameBytes = 0;  // the name's bytes or'ed: it is ASCII below 0x80
     for (const char* c = entry; *c; ++c) {
-        if (*c == '.' || *c == '/')
+        if (*c == '.' || *c == '/') {
             name = c + 1;
+            nameBytes = 0;
+        } else {
+            nameBytes |= static_cast<unsigned char>(*c);
+        }
     }
     IXMLDOMNode* element = SelectElement(row, std::string_view(entry, name - entry));
     if (!element)
         return false;
-    const CUTF8Text utf8(name);
+    // An ASCII name is its own UTF-8 form.
+    const CUTF8Text converted(nameBytes < 0x80 ? nullptr : name);
+    const char* utf8 = nameBytes < 0x80 ? name : converted.Get();
     if (!oSelectedValues.IsIndexed() && ++nSelectedReads == 2)
         oSelectedValues.Index(element);
-    switch (oSelectedValues.Read(utf8.Get(), sValue)) {
+    switch (oSelectedValues.Read(utf8, sValue)) {
         case CElementValues::FOUND:
             return true;
         case CElementValues::MISSING:

@@ -13,19 +13,36 @@ namespace {
 // instead: the list would walk to it one child at a time.
 constexpr LONG MAX_CHILD_STEPS = 32;
 
-constexpr uint32_t FNV_OFFSET = 2166136261u;
-constexpr uint32_t FNV_PRIME = 16777619u;
+constexpr uint64_t HASH_MULTIPLIER = 0x9E3779B97F4A7C15ull;
 
-uint32_t HashByte(uint32_t hash, unsigned char c) { return (hash ^ c) * FNV_PRIME; }
+// Mixes eight bytes at a time: names are short, and a multiplication per
+// byte would chain one after another through the whole name.
+uint32_t HashName(const char* name, size_t length) {
+    uint64_t hash = length * HASH_MULTIPLIER;
+    for (; length >= 8; name += 8, length -= 8) {
+        uint64_t word;
+        std::memcpy(&word, name, 8);
+        hash = (hash ^ word) * HASH_MULTIPLIER;
+        hash ^= hash >> 29;
+    }
+    if (length > 0) {
+        // Gathered in a register: bytes stored to memory and read back as
+        // one word would stall the read.
+        uint64_t word = 0;
+        for (size_t i = 0; i < length; ++i)
+            word |= static_cast<uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+        hash = (hash ^ word) * HASH_MULTIPLIER;
+        hash ^= hash >> 29;
+    }
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
 
 }  // namespace
 
 void CElementValues::Add(const SDOMItemValue& item, LONG child) {
     const char* name = item.name;
-    uint32_t hash = FNV_OFFSET;
-    size_t length = 0;
-    for (; name[length]; ++length)
-        hash = HashByte(hash, static_cast<unsigned char>(name[length]));
+    const size_t length = std::strlen(name);
+    const uint32_t hash = HashName(name, length);
     if (Find(name, length, hash))
         return;
     const size_t mask = vSlots.size() - 1;
@@ -74,22 +91,32 @@ void CElementValues::Clear() {
     pElement = nullptr;
     pChildren.Reset();
     nLastChild = 0;
+    nNextValue = 0;
     vValues.clear();
 }
 
 CElementValues::EFound CElementValues::Read(const char* name, std::string& text) {
     if (!pElement || !NXMLNames::Is(*name, NXMLNames::START))
         return NOT_INDEXED;
-    uint32_t hash = FNV_OFFSET;
     size_t length = 0;
-    for (unsigned char c; (c = static_cast<unsigned char>(name[length])) != 0; ++length) {
-        if (!NXMLNames::Is(static_cast<char>(c), NXMLNames::NAME))
+    for (char c; (c = name[length]) != 0; ++length) {
+        if (!NXMLNames::Is(c, NXMLNames::NAME))
             return NOT_INDEXED;
-        hash = HashByte(hash, c);
     }
-    const SValue* found = Find(name, length, hash);
+    // Values are read mostly in the order they were listed: the value after
+    // the one read last is tried first. Each name is held once, so a match
+    // there is what the hash would find.
+    const SValue* found = nullptr;
+    if (nNextValue < vValues.size()) {
+        const SValue& next = vValues[nNextValue];
+        if (next.nLength == length && std::memcmp(next.pName, name, length) == 0)
+            found = &next;
+    }
+    if (!found)
+        found = Find(name, length, HashName(name, length));
     if (!found)
         return MISSING;
+    nNextValue = static_cast<size_t>(found - vValues.data()) + 1;
     if (found->sText.data()) {
         text.assign(found->sText);
         NarrowFromUTF8(text);

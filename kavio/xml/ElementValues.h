@@ -51,6 +51,8 @@ private:
     CComPtr<IXMLDOMNodeList> pChildren;
     // The child read last: the list finds the next ones by walking on from it.
     LONG nLastChild = 0;
+    // The value after the one found last.
+    size_t nNextValue = 0;
     std::vector<SValue> vValues;  // the attributes, then the element children
     std::vector<int> vSlots;      // open addressing into vValues, -1 for free; a power of two
     std::vector<SDOMItemValue> vAttributes;

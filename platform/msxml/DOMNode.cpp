@@ -231,6 +231,20 @@ bool HasItems(pugi::xml_node element) {
     return false;
 }
 
+// An element child as the one-call listing of values gives it: its plain
+// text and whether it has items, from one look at its first child when that
+// is its only text, as values nearly always are.
+SDOMItemValue ElementItemValue(pugi::xml_node element) {
+    const pugi::xml_node first = element.first_child();
+    const pugi::xml_node_type type = first.type();
+    if (IsText(first) && !first.next_sibling()) {
+        // A CDATA section is an item of its own.
+        const bool hasItems = type == pugi::node_cdata || element.first_attribute();
+        return {element.name(), NODE_ELEMENT, Trimmed(first.value()), hasItems};
+    }
+    return {element.name(), NODE_ELEMENT, PlainElementText(element), HasItems(element)};
+}
+
 // The text below the node in document order, walked without recursion so
 // that no depth of nesting can exhaust the stack.
 void CollectText(pugi::xml_node node, const SDocumentData& data, std::string& out) {
@@ -427,8 +441,14 @@ bool IsPlainPath(std::string_view query) {
 
 // The name compared with a key, as strcmp would compare it with the key's text.
 int CompareName(const char* name, std::string_view key) {
-    const int order = std::strncmp(name, key.data(), key.size());
-    return order != 0 ? order : name[key.size()] != '\0';
+    // Names are short: comparing here is quicker than a call per comparison.
+    for (const char k : key) {
+        const auto n = static_cast<unsigned char>(*name++);
+        const auto c = static_cast<unsigned char>(k);
+        if (n != c)
+            return n < c ? -1 : 1;
+    }
+    return *name != '\0';
 }
 
 // The element children of a parent that bear a name, in document order: from
@@ -597,7 +617,7 @@ HRESULT CDOMNodeBase::GetItemValuesUTF8(std::vector<SDOMItemValue>* attributes,
         },
         [&](pugi::xml_node child, pugi::xml_node_type type) {
             if (type == pugi::node_element)
-                children->push_back({child.name(), NODE_ELEMENT, PlainElementText(child), HasItems(child)});
+                children->push_back(ElementItemValue(child));
             else
                 children->push_back({NodeName(child, type), NodeType(type), {}, false});
         });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -8,6 +9,7 @@
 #include "kavio/xml/DataTableXML.h"
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
+#include "platform/win32/CodePage.h"
 #include "tests/support/MemoryStreams.h"
 #include "tests/support/NestedXML.h"
 #include "tests/support/StreamTestKinds.h"
@@ -140,6 +142,131 @@ TEST_F(DataTableXMLTest, ReadsAfterListingAnswerAsSingleReads) {
         EXPECT_STREQ(table->GetString("R", "c", "-", buffer, sizeof(buffer)), "written");
         EXPECT_STREQ(table->GetString("R", "i", "-", buffer, sizeof(buffer)), "sec");
     }
+}
+
+// Every row, every entry list and every entry read as a caller reads a
+// whole table: the list first, then each entry in the list's order as a
+// string, then as integers, then as doubles ("!" where a read throws).
+std::string ReadWholeTable(IDataTable* table) {
+    std::string all;
+    std::vector<char> rows(4096), entries(4096);
+    const int rowsUsed = table->GetRowNames(rows.data(), static_cast<int>(rows.size()));
+    for (const char* row = rows.data(); rowsUsed > 0 && *row; row += std::strlen(row) + 1) {
+        const int used = table->GetEntryNames(row, entries.data(), static_cast<int>(entries.size()));
+        all += std::string("[") + row + "] " + std::to_string(used) + "\n";
+        std::vector<const char*> names;
+        for (const char* entry = entries.data(); used > 0 && *entry; entry += std::strlen(entry) + 1)
+            names.push_back(entry);
+        const auto read = [&](const char* kind, auto value) {
+            all += kind;
+            for (const char* entry : names) {
+                all += std::string(" ") + entry + "=";
+                try {
+                    all += value(entry);
+                } catch (const _com_error&) {
+                    all += "!";
+                }
+            }
+            all += "\n";
+        };
+        read("s", [&](const char* entry) {
+            char buffer[64];
+            return std::string("'") + table->GetString(row, entry, "-", buffer, sizeof(buffer)) + "'";
+        });
+        read("i", [&](const char* entry) { return std::to_string(table->GetInt(row, entry, -1)); });
+        read("d", [&](const char* entry) {
+            char text[32];
+            std::snprintf(text, sizeof(text), "%.17g", table->GetDouble(row, entry, -1));
+            return std::string(text);
+        });
+    }
+    return all;
+}
+
+// A table read whole answers every name and value as it stands in the
+// document: repeated names, missing text, odd text, entities, blanks, numbers
+// and text in another encoding.
+TEST_F(DataTableXMLTest, ATableReadWholeGivesEveryNameAndValue) {
+    const char* const text =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+        "<base>\n"
+        "  <!-- units -->\n"
+        "  <Units count=\" 12abc\" scale=\"3.5e2\" hex=\"0x1A\" neg=\"-7\" amp=\"x &amp; y\"\n"
+        "         refs=\"&#x41;&#66;&lt;\" blank=\"\" tab=\"a&#9;b\" big=\"99999999999\"\n"
+        "         long=\"\xC6\xC6\xC6\xC6\xC6\xC6 \xA8\">\n"
+        "    <Name>  Tank  </Name>\n"
+        "    <Speed>\t1.25\n</Speed>\n"
+        "    <Empty/>\n"
+        "    <Armor front=\"40\" side=\"20\"><Front>inner</Front></Armor>\n"
+        "    <Mixed>one<!-- note -->two</Mixed>\n"
+        "    <Cdata><![CDATA[ <raw> ]]></Cdata>\n"
+        "    <count>child count</count>\n"
+        "    <Dup>first</Dup>\n"
+        "    <Dup>second</Dup>\n"
+        "    <Armor rear=\"5\"/>\n"
+        "    <\xC6>\xA8</\xC6>\n"
+        "    <\xC6\xC6\xC6\xC6\xC6>\xA8\xA8\xA8\xA8\xA8 and more</\xC6\xC6\xC6\xC6\xC6>\n"
+        "    loose text\n"
+        "  </Units>\n"
+        "  <Empty/>\n"
+        "  <Units>second row of the name</Units>\n"
+        "  <Weights a=\"1\" b=\"2.5\" c=\"-0\"><Length unit=\"m\"> 12 </Length></Weights>\n"
+        "  <Orders x=\"y\"/>\n"
+        "  <Order><x>x</x><a>a</a><x>again</x><ab>ab</ab></Order>\n"
+        "  <OrderLine z=\"w\"/>\n"
+        "</base>\n";
+    // The whole table, with the narrow forms of its two letters outside
+    // ASCII, "\xC6" and "\xA8" in the document's encoding, and the size of
+    // the Units list they make.
+    const auto whole = [](const std::string& zhe, const std::string& yo, int unitsSize) {
+        const std::string zhe5 = zhe + zhe + zhe + zhe + zhe;
+        // Both rows named Units list and read the first of them.
+        const std::string units =
+            "[Units] " + std::to_string(unitsSize) +
+            "\n"
+            "s count=' 12abc' scale='3.5e2' hex='0x1A' neg='-7' amp='x & y' refs='AB<' blank='' "
+            "tab='a\tb' big='99999999999' long='" +
+            zhe5 + zhe + " " + yo +
+            "' Name='Tank' Speed='1.25' Empty='' Armor.front='40' Armor.side='20' "
+            "Armor.Front='inner' Mixed='onetwo' Cdata.#cdata-section=! count=' 12abc' "
+            "Dup='first' Dup='first' Armor.front='40' Armor.side='20' Armor.Front='inner' " +
+            zhe + "='" + yo + "' " + zhe5 + "='" + yo + yo + yo + yo + yo +
+            " and more'\n"
+            "i count=12 scale=3 hex=0 neg=-7 amp=0 refs=0 blank=0 tab=0 big=2147483647 long=0 "
+            "Name=0 Speed=1 Empty=0 Armor.front=40 Armor.side=20 Armor.Front=0 Mixed=0 "
+            "Cdata.#cdata-section=! count=12 Dup=0 Dup=0 Armor.front=40 Armor.side=20 "
+            "Armor.Front=0 " +
+            zhe + "=0 " + zhe5 +
+            "=0\n"
+            "d count=12 scale=350 hex=26 neg=-7 amp=0 refs=0 blank=0 tab=0 big=99999999999 "
+            "long=0 Name=0 Speed=1.25 Empty=0 Armor.front=40 Armor.side=20 Armor.Front=0 Mixed=0 "
+            "Cdata.#cdata-section=! count=12 Dup=0 Dup=0 Armor.front=40 Armor.side=20 "
+            "Armor.Front=0 " +
+            zhe + "=0 " + zhe5 + "=0\n";
+        return "[#comment] 0\ns\ni\nd\n" + units + "[Empty] 1\ns\ni\nd\n" + units +
+               "[Weights] 19\n"
+               "s a='1' b='2.5' c='-0' Length.unit='m'\n"
+               "i a=1 b=2 c=0 Length.unit=0\n"
+               "d a=1 b=2.5 c=-0 Length.unit=0\n"
+               "[Orders] 3\n"
+               "s x='y'\n"
+               "i x=0\n"
+               "d x=0\n"
+               "[Order] 10\n"
+               "s x='x' a='a' x='x' ab='ab'\n"
+               "i x=0 a=0 x=0 ab=0\n"
+               "d x=0 a=0 x=0 ab=0\n"
+               "[OrderLine] 3\n"
+               "s z='w'\n"
+               "i z=0\n"
+               "d z=0\n";
+    };
+    EXPECT_EQ(ReadWholeTable(Open(MemoryStream(text)).Get()), whole("\xD0\x96", "\xD0\x81", 191));
+    // Narrow text in a legacy code page differs from the document's UTF-8.
+    SetAnsiCodePage(1251);
+    const std::string legacy = ReadWholeTable(Open(MemoryStream(text)).Get());
+    SetAnsiCodePage(CP_ACP);
+    EXPECT_EQ(legacy, whole("\xC6", "\xA8", 185));
 }
 
 TEST_F(DataTableXMLTest, DecodesTheDeclaredEncoding) {
