@@ -129,6 +129,9 @@ void CMultipleWindow::Reposition(const CTRect<float>* parent) {
 void CMultipleWindow::PlaceChildren() {
     // Placing a window can tell a script of a scroll range, and the script
     // can change this list: the walk sees the list as it was all the same.
+    // The script can drop this window's last owner too: held, the window is
+    // only emptied, and goes once its walk is done.
+    const CRefPtr<IUIElement> held = GetElement();
     CChildWalk walk(oChildWalks, vChildren);
     for (size_t i = 0; i < walk.Size(); ++i)
         walk.At(i)->Reposition(&oScreenRect);

@@ -255,6 +255,12 @@ TEST_F(MultipleWindowChildrenTest, PlacingWalksTheListAsItWasWhenPlacingBegan) {
         {"the container emptied by its owner's going",
          [](SPlacedList& list) { list.children[0]->oOnPlaced = [&list] { list.owner = nullptr; }; },
          {"1.Reposition", "-1.Reposition", "-1.Reposition"}},
+        {"the container freed by its owner's going",
+         [](SPlacedList& list) {
+             list.container = nullptr;
+             list.children[0]->oOnPlaced = [&list] { list.owner = nullptr; };
+         },
+         {"1.Reposition", "-1.Reposition", "-1.Reposition"}},
         // The change comes while the container is placed twice over: both
         // placings go on over the list as each found it.
         {"a later window taken out while placed again",
@@ -267,9 +273,10 @@ TEST_F(MultipleWindowChildrenTest, PlacingWalksTheListAsItWasWhenPlacingBegan) {
     for (const auto& test : CASES) {
         SCOPED_TRACE(test.name);
         SPlacedList list;
+        IUIElement* const placed = list.container.Get();
         test.arrange(list);
         ChildCalls().clear();
-        list.container->Reposition(&screen);
+        placed->Reposition(&screen);
         EXPECT_EQ(ChildCalls(), test.placed);
     }
 }
