@@ -3,14 +3,17 @@
 #include <signal.h>
 
 #include <atomic>
+#include <iterator>
 
 namespace {
 
 constexpr int END_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Of the program's state, a signal handler touches only a lock-free atomic.
+// Of the program's state, a signal handler touches only a lock-free atomic,
+// and reads which signals are watched, set before any handler is.
 std::atomic<bool> endSignalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+bool watched[std::size(END_SIGNALS)] = {};
 
 void SetEndSignalHandler(int endSignal, void (*handler)(int)) {
     struct sigaction action = {};
@@ -20,19 +23,29 @@ void SetEndSignalHandler(int endSignal, void (*handler)(int)) {
     sigaction(endSignal, &action, nullptr);
 }
 
-// Every end signal has its default effect again: the next one, of any of
-// them, ends the program. sigaction may be called from a handler.
+// Every watched end signal has its default effect again: the next one, of
+// any of them, ends the program. sigaction may be called from a handler.
 void NoteEndSignal(int /*signal*/) {
-    for (const int endSignal : END_SIGNALS)
-        SetEndSignalHandler(endSignal, SIG_DFL);
+    for (size_t i = 0; i < std::size(END_SIGNALS); ++i) {
+        if (watched[i])
+            SetEndSignalHandler(END_SIGNALS[i], SIG_DFL);
+    }
     endSignalled.store(true);
 }
 
 }  // namespace
 
+// A signal the program was started ignoring (nohup's hang-up, a background
+// job's interrupt) stays ignored: whoever started it asked for that.
 void WatchEndSignals() {
-    for (const int endSignal : END_SIGNALS)
-        SetEndSignalHandler(endSignal, NoteEndSignal);
+    for (size_t i = 0; i < std::size(END_SIGNALS); ++i) {
+        struct sigaction current = {};
+        watched[i] = sigaction(END_SIGNALS[i], nullptr, &current) == 0 && current.sa_handler != SIG_IGN;
+    }
+    for (size_t i = 0; i < std::size(END_SIGNALS); ++i) {
+        if (watched[i])
+            SetEndSignalHandler(END_SIGNALS[i], NoteEndSignal);
+    }
 }
 
 bool TakeEndSignal() { return endSignalled.exchange(false); }

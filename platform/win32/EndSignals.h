@@ -7,7 +7,8 @@
 // its window when it next looks; a second one ends the program at once, as
 // the signal did before, should the program be stuck.
 
-// Notes the end signals from now on; once per program, from its main thread.
+// Notes the end signals from now on, but for those the program was started
+// ignoring; once per program, from its main thread.
 void WatchEndSignals();
 // Whether an end signal came since the last call.
 bool TakeEndSignal();

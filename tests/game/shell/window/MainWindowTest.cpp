@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/win32/EndSignals.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/NullModules.h"
 #include "tests/support/RegistrySlot.h"
 
@@ -149,21 +149,29 @@ TEST_F(MainWindowTest, TheCloseBoxRequestsQuitOnTheNextPump) {
 }
 
 // The system's request to end closes the window as the close box does; a
-// second request, by the same signal or another, ends the program at once.
-// Each case in a child process, which the test's own signals stay out of.
+// second request, by the same signal or another, ends the program at once. A
+// signal the program was started ignoring stays ignored, before and after.
+// Each case in a child process, which the test's own signals stay out of;
+// it writes whether quit was asked before and after the first signal, then
+// "!" if it outlived the second.
 TEST_F(MainWindowTest, AnEndSignalRequestsQuitOnTheNextPumpAndASecondOneEnds) {
     const struct {
+        int ignored;
         int first;
         int second;
-    } cases[] = {{SIGTERM, SIGTERM}, {SIGINT, SIGINT}, {SIGHUP, SIGHUP}, {SIGTERM, SIGINT}, {SIGINT, SIGHUP}};
+        const char* written;
+        int endingSignal;
+    } cases[] = {
+        {0, SIGTERM, SIGTERM, "-q", SIGTERM}, {0, SIGINT, SIGINT, "-q", SIGINT},
+        {0, SIGHUP, SIGHUP, "-q", SIGHUP},    {0, SIGTERM, SIGINT, "-q", SIGINT},
+        {0, SIGINT, SIGHUP, "-q", SIGHUP},    {SIGHUP, SIGHUP, SIGHUP, "--!", 0},
+        {SIGINT, SIGTERM, SIGINT, "-q!", 0},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
-        int ends[2];
-        ASSERT_EQ(pipe(ends), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ends[0]);
+        SCOPED_TRACE(testing::Message() << c.ignored << " ignored, " << c.first << " then " << c.second);
+        const SChildEnd end = RunInChild([&c](int out) {
+            if (c.ignored != 0)
+                signal(c.ignored, SIG_IGN);
             WatchEndSignals();
             PumpMessages();
             const char before = IsQuitRequested() ? 'q' : '-';
@@ -171,21 +179,21 @@ TEST_F(MainWindowTest, AnEndSignalRequestsQuitOnTheNextPumpAndASecondOneEnds) {
             PumpMessages();
             const char after = IsQuitRequested() ? 'q' : '-';
             const char seen[] = {before, after};
-            if (write(ends[1], seen, sizeof seen) != static_cast<ssize_t>(sizeof seen))
+            if (write(out, seen, sizeof seen) != static_cast<ssize_t>(sizeof seen))
                 _exit(2);
             raise(c.second);
-            _exit(0);
+            if (write(out, "!", 1) != 1)
+                _exit(2);
+        });
+        ASSERT_FALSE(end.timedOut);
+        EXPECT_EQ(end.written, c.written);
+        if (c.endingSignal != 0) {
+            EXPECT_TRUE(end.signalled);
+            EXPECT_EQ(end.signalNumber, c.endingSignal);
+        } else {
+            EXPECT_TRUE(end.exited);
+            EXPECT_EQ(end.exitCode, 0);
         }
-        close(ends[1]);
-        char seen[2] = {};
-        const ssize_t got = read(ends[0], seen, sizeof seen);
-        close(ends[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_EQ(got, static_cast<ssize_t>(sizeof seen));
-        EXPECT_EQ(std::string(seen, sizeof seen), "-q");
-        EXPECT_TRUE(WIFSIGNALED(status)) << status;
-        EXPECT_EQ(WTERMSIG(status), c.second);
     }
 }
 
