@@ -1,6 +1,8 @@
 #include "game/mapgen/images/BorderShadowEmboss.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "game/mapgen/images/Filters.h"
 #include "game/mapgen/images/PixelRows.h"
@@ -13,20 +15,18 @@ constexpr uint32_t MASK_OUTSIDE = 0xFFFFFFFF;
 // repeat its edges.
 constexpr int MAX_EMBOSS_FILTER_SIZE = 255;
 
-bool HasInsideNeighbour(const CPixelRows& pixels, int x, int y, uint32_t alphaThreshold) {
-    for (int ny = y - 1; ny <= y + 1; ++ny)
-        for (int nx = x - 1; nx <= x + 1; ++nx) {
-            const bool inPicture = nx >= 0 && ny >= 0 && nx < pixels.GetWidth() && ny < pixels.GetHeight();
-            if (inPicture && (nx != x || ny != y) && IsInside(pixels(nx, ny), alphaThreshold))
-                return true;
-        }
-    return false;
+// Marks the columns of row y whose pixel is inside, column x at x + 1.
+void MarkInsideColumns(const CPixelRows& pixels, int y, uint32_t alphaThreshold,
+                       std::vector<uint8_t>& inside) {
+    for (int x = 0; x < pixels.GetWidth(); ++x)
+        inside[static_cast<size_t>(x) + 1] = IsInside(pixels(x, y), alphaThreshold) ? 1 : 0;
 }
 
 // A new picture of the source's size filled with one colour, or null.
 CRefPtr<IImage> MakeFilled(const CPixelRows& source, uint32_t colour) {
     CRefPtr<IImage> image = MakeImage(source.GetWidth(), source.GetHeight());
-    if (image)
+    // A new picture is black already; left unwritten it takes no memory.
+    if (image && colour != 0)
         image->Fill(colour);
     return image;
 }
@@ -63,10 +63,34 @@ CRefPtr<IImage> CreateBorderImage(IImage* image, uint32_t borderColour, uint32_t
     if (!border)
         return nullptr;
     const CPixelRows target(border);
-    for (int y = 0; y < source.GetHeight(); ++y)
-        for (int x = 0; x < source.GetWidth(); ++x)
-            if (!IsInside(source(x, y), alphaThreshold) && HasInsideNeighbour(source, x, y, alphaThreshold))
+    const int width = source.GetWidth();
+    // The inside marks of the rows above, at and below y, one column of
+    // padding at each end: each row is tested once, not by all its
+    // neighbours. A pixel that is not inside has an inside neighbour
+    // exactly when its 3 by 3 window holds an inside pixel.
+    const size_t padded = static_cast<size_t>(width) + 2;
+    std::vector<uint8_t> above(padded, 0);
+    std::vector<uint8_t> at(padded, 0);
+    std::vector<uint8_t> below(padded, 0);
+    if (source.GetHeight() > 0)
+        MarkInsideColumns(source, 0, alphaThreshold, below);
+    for (int y = 0; y < source.GetHeight(); ++y) {
+        above.swap(at);
+        at.swap(below);
+        if (y + 1 < source.GetHeight())
+            MarkInsideColumns(source, y + 1, alphaThreshold, below);
+        else
+            std::fill(below.begin(), below.end(), 0);
+        for (int x = 0; x < width; ++x) {
+            const size_t column = static_cast<size_t>(x) + 1;
+            if (at[column] != 0)
+                continue;
+            const int near = above[column - 1] | above[column] | above[column + 1] | at[column - 1] |
+                             at[column + 1] | below[column - 1] | below[column] | below[column + 1];
+            if (near != 0)
                 target(x, y) = borderColour;
+        }
+    }
     return border;
 }
 

@@ -45,10 +45,10 @@ bool LoadMiniMapParameters(const std::string& seasonFolder, SRMMiniMapCreatePara
 
 bool MakeLayers(IImageProcessor* images, const CTArray2D<uint16_t>& tiles, CMiniMapLayers& layers) {
     for (CRefPtr<IImage>& layer : layers) {
+        // New pictures are black: the empty layers take no memory until drawn.
         layer = images->CreateImage(2 * tiles.GetSizeX(), 2 * tiles.GetSizeY());
         if (!layer)
             return false;
-        layer->Fill(0);
     }
     return true;
 }
@@ -102,9 +102,15 @@ bool CreateMiniMap(const SLoadMapInfo& map, const std::vector<SRMImageCreatePara
     Step(progress);
     if (!ShadeTerrainLayer(layers[MINIMAP_LAYER_TERRAIN], map.Terrain.Altitudes, parameters))
         return false;
+    // Stacking reads every pixel of every layer: done once when the outputs
+    // can share it.
+    CRefPtr<IImage> shared;
     for (const SRMImageCreateParameter& output : outputs) {
-        const CRefPtr<IImage> picture =
-            ComposeMiniMapPicture(decorated, parameters, map.SeasonFolder, output);
+        const CRefPtr<IImage> stack =
+            shared ? shared : StackMiniMapLayers(decorated, parameters, map.SeasonFolder, output.Size);
+        if (IsStackOfAnySize(parameters))
+            shared = stack;
+        const CRefPtr<IImage> picture = stack ? FinishMiniMapPicture(stack, parameters, output) : nullptr;
         if (!picture || !WriteMiniMapPicture(picture, output))
             return false;
     }
