@@ -80,7 +80,8 @@ CRefPtr<IImage> StackMiniMapLayers(const SDecoratedLayers& decorated,
     CRefPtr<IImage> picture = copies[MINIMAP_LAYER_TERRAIN];
     for (int i = MINIMAP_LAYER_TERRAIN; i >= 0; --i) {
         const size_t layer = static_cast<size_t>(i);
-        if (i < MINIMAP_LAYER_TERRAIN && !CopyOpaquePixels(picture, copies[layer], threshold))
+        if (i < MINIMAP_LAYER_TERRAIN &&
+            !CopyOpaquePixels(picture, copies[layer], threshold, decorated.drawn[layer]))
             return nullptr;
         if (decorated.embosses[layer] && !ModulateImage(picture, decorated.embosses[layer], threshold))
             return nullptr;

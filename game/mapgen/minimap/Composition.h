@@ -10,10 +10,11 @@
 #include "game/mapgen/records/RMImageCreateParameter.h"
 #include "game/mapgen/records/RMMiniMapCreateParameter.h"
 
-// The decorated layers and the shadow and emboss images beside them (null
-// where a layer has none).
+// The decorated layers, where they are drawn, and the shadow and emboss
+// images beside them (null where a layer has none).
 struct SDecoratedLayers {
     CMiniMapLayers layers;
+    CMiniMapDrawn drawn;
     CMiniMapLayers shadows;
     CMiniMapLayers embosses;
 };
