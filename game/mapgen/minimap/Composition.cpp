@@ -58,18 +58,20 @@ bool IsStackOfAnySize(const SRMMiniMapCreateParameter& parameters) {
 
 CRefPtr<IImage> StackMiniMapLayers(const SDecoratedLayers& decorated,
                                    const SRMMiniMapCreateParameter& parameters,
-                                   const std::string& seasonFolder, const SIntPoint& outputSize) {
+                                   const std::string& seasonFolder, const SIntPoint& outputSize,
+                                   bool lastUse) {
     auto* images = FindSingleton<IImageProcessor>(SINGLETON_IMAGE_PROCESSOR);
     if (images == nullptr || outputSize.x <= 0 || outputSize.y <= 0)
         return nullptr;
     const uint32_t threshold = GetAlphaThreshold(parameters);
-    // A layer is copied only when the stack changes it: the terrain, on
-    // which the others are stacked, and a layer that takes noise.
+    // A layer is copied only when the stack changes it and it is stacked
+    // again: the terrain, on which the others are stacked, and a layer that
+    // takes noise.
     CMiniMapLayers copies;
     for (size_t i = 0; i < copies.size(); ++i) {
         const bool changed =
             i == static_cast<size_t>(MINIMAP_LAYER_TERRAIN) || !parameters.Layers[i].NoiseImage.empty();
-        if (changed)
+        if (changed && !lastUse)
             copies[i] = decorated.layers[i]->Duplicate();
         else
             copies[i] = decorated.layers[i];

@@ -26,10 +26,14 @@ bool IsStackOfAnySize(const SRMMiniMapCreateParameter& parameters);
 // The layers stacked for an output of that size, at the layers' size, or
 // null when a filter or a noise resize gives no image. Noise pictures are
 // "<seasonFolder><NoiseImage>.tga"; a layer whose noise picture does not
-// load is used without noise. The decorated layers are left as they are.
+// load is used without noise. The layers the stack changes (the terrain,
+// and those that take noise) are copied first, unless this is their last
+// use: then they are changed in place, and the terrain layer becomes the
+// stack.
 CRefPtr<IImage> StackMiniMapLayers(const SDecoratedLayers& decorated,
                                    const SRMMiniMapCreateParameter& parameters,
-                                   const std::string& seasonFolder, const SIntPoint& outputSize);
+                                   const std::string& seasonFolder, const SIntPoint& outputSize,
+                                   bool lastUse);
 
 // The picture for `output`: the stack resized and colour-corrected as the
 // output asks (a new picture where either is done; the stack is not

@@ -108,13 +108,17 @@ bool CreateMiniMap(const SLoadMapInfo& map, const std::vector<SRMImageCreatePara
     Step(progress);
     if (!ShadeTerrainLayer(layers[MINIMAP_LAYER_TERRAIN], map.Terrain.Altitudes, parameters))
         return false;
-    // Stacking reads every pixel of every layer: done once when the outputs
-    // can share it.
+    // Stacking goes over every drawn pixel of every layer: done once when the
+    // outputs can share it, and then on the terrain layer itself, as it is
+    // for the last output.
+    const bool sharedStack = IsStackOfAnySize(parameters);
     CRefPtr<IImage> shared;
     for (const SRMImageCreateParameter& output : outputs) {
+        const bool lastUse = sharedStack || &output == &outputs.back();
         const CRefPtr<IImage> stack =
-            shared ? shared : StackMiniMapLayers(decorated, parameters, map.SeasonFolder, output.Size);
-        if (IsStackOfAnySize(parameters))
+            shared ? shared
+                   : StackMiniMapLayers(decorated, parameters, map.SeasonFolder, output.Size, lastUse);
+        if (sharedStack)
             shared = stack;
         const CRefPtr<IImage> picture = stack ? FinishMiniMapPicture(stack, parameters, output) : nullptr;
         if (!picture || !WriteMiniMapPicture(picture, output))
