@@ -101,14 +101,16 @@ void DrawTerrainLayer(IImage* layer, const CTArray2D<uint16_t>& tiles, const STi
     const int columns = std::min(tiles.GetSizeX(), rows.GetWidth() / 2);
     const int lines = std::min(tiles.GetSizeY(), rows.GetHeight() / 2);
     for (int y = 0; y < lines; ++y) {
+        uint32_t* upper = &rows(0, 2 * y);
+        uint32_t* lower = &rows(0, 2 * y + 1);
         for (int x = 0; x < columns; ++x) {
             const size_t kind = tiles(x, y) & 0xFF;
             if (!colours[kind])
                 colours[kind] = kind < tileset.tilemaps.size()
                                     ? MeanTileColour(tileset.tilemaps[kind], texels)
                                     : OPAQUE_BLACK;
-            rows(2 * x, 2 * y) = rows(2 * x + 1, 2 * y) = *colours[kind];
-            rows(2 * x, 2 * y + 1) = rows(2 * x + 1, 2 * y + 1) = *colours[kind];
+            const size_t column = 2 * static_cast<size_t>(x);
+            upper[column] = upper[column + 1] = lower[column] = lower[column + 1] = *colours[kind];
         }
     }
 }
