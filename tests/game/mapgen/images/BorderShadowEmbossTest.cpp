@@ -121,10 +121,11 @@ TEST_F(BorderShadowEmbossTest, AnOutlineInPlaceIsTheBorderComposedOverThePicture
             // What the outline leaves stays marked.
             for (int y = 0; y < SCATTERED_HEIGHT; ++y)
                 for (int x = 0; x < SCATTERED_WIDTH; ++x)
-                    if (image->GetPixels()[y * SCATTERED_WIDTH + x] != 0)
+                    if (image->GetPixels()[y * SCATTERED_WIDTH + x] != 0) {
                         EXPECT_TRUE(scattered.drawn.IsDrawn(x / CDrawnBlocks::BLOCK_SIDE,
                                                             y / CDrawnBlocks::BLOCK_SIDE))
                             << x << ", " << y;
+                    }
         }
     }
 }
