@@ -11,8 +11,9 @@
 //   roughened by the generator as its fill does, through the same outline
 //   index the fill measures with;
 // - the minimap beside a 3 by 3 integer filter over seven layer images of
-//   the minimap's size, and libsquish compressing the two pictures the
-//   generator wrote (read back from a TGA creation of the same seed).
+//   the minimap's size, each made just before it is filtered, and libsquish
+//   compressing the two pictures the generator wrote (read back from a TGA
+//   creation of the same seed).
 //
 // The largest map the generator accepts (MAX_MAP_PATCHES a side, the same
 // set and nodes) is timed the same way, whole, by its own line, which runs
@@ -130,17 +131,30 @@ public:
         return sum;
     }
 
-    void PlainMiniMapFloor() {
-        for (const std::vector<uint32_t>& layer : vLayers) {
-            FilterImage(layer, nLayerSide, nLayerSide, vFiltered);
-            benchmark::DoNotOptimize(vFiltered.data());
+    // Milliseconds of the filter and the compression. Each layer image is
+    // made, untimed, just before it is filtered, so that one layer and the
+    // filter's output are held, and only while this runs: at the largest
+    // size seven held layers would be most of the process's memory.
+    double PlainMiniMapFloor() {
+        const size_t pixels = static_cast<size_t>(nLayerSide) * static_cast<size_t>(nLayerSide);
+        std::vector<uint32_t> layer(pixels);
+        std::vector<uint32_t> filtered(pixels);
+        double milliseconds = 0;
+        for (size_t index = 0; index < MINIMAP_LAYER_COUNT; ++index) {
+            MakeLayerImage(index, layer);
+            const CClock::time_point start = CClock::now();
+            FilterImage(layer, nLayerSide, nLayerSide, filtered);
+            benchmark::DoNotOptimize(filtered.data());
+            milliseconds += MillisecondsSince(start);
         }
+        const CClock::time_point start = CClock::now();
         for (const SPicture& picture : vPictures) {
             vBlocks.resize(
                 static_cast<size_t>(squish::GetStorageRequirements(picture.side, picture.side, DXT1)));
             squish::CompressImage(picture.rgba.data(), picture.side, picture.side, vBlocks.data(), DXT1);
         }
         benchmark::DoNotOptimize(vBlocks.data());
+        return milliseconds + MillisecondsSince(start);
     }
 
     // The stage lines since the last call, taken out of the debug output.
@@ -172,20 +186,15 @@ private:
         nTilesY = build->TilesY();
         for (const CPolygon& area : build->oLayout.GetAreas())
             vAreas.push_back(GetAreaOutlines(*build, area));
-        MakeLayerImages(2 * nTilesX);
+        nLayerSide = 2 * nTilesX;
         return nTilesX == nTilesY && !vAreas.empty();
     }
 
-    // Seven images of the minimap layers' size, of pixels that change from
+    // Layer `index` of the minimap layers' size, of pixels that change from
     // one to the next.
-    void MakeLayerImages(int side) {
-        nLayerSide = side;
-        vLayers.assign(MINIMAP_LAYER_COUNT, std::vector<uint32_t>(static_cast<size_t>(side * side)));
-        for (size_t layer = 0; layer < vLayers.size(); ++layer) {
-            for (size_t i = 0; i < vLayers[layer].size(); ++i)
-                vLayers[layer][i] = static_cast<uint32_t>((i * 2654435761u) ^ (layer << 24));
-        }
-        vFiltered = vLayers.front();
+    static void MakeLayerImage(size_t index, std::vector<uint32_t>& layer) {
+        for (size_t i = 0; i < layer.size(); ++i)
+            layer[i] = static_cast<uint32_t>((i * 2654435761u) ^ (index << 24));
     }
 
     // The pictures a map of the same seed writes, before they are compressed.
@@ -213,8 +222,6 @@ private:
     int nTilesY = 0;
     std::vector<SAreaOutlines> vAreas;
     int nLayerSide = 0;
-    std::vector<std::vector<uint32_t>> vLayers;
-    std::vector<uint32_t> vFiltered;
     std::vector<SPicture> vPictures;
     std::vector<uint8_t> vBlocks;
 };
@@ -270,9 +277,7 @@ void MeasureRandomMaps(benchmark::State& state, CRandomMapBench& bench) {
         CClock::time_point start = CClock::now();
         benchmark::DoNotOptimize(bench.PlainFillDistances());
         plainDistances += MillisecondsSince(start);
-        start = CClock::now();
-        bench.PlainMiniMapFloor();
-        plainMiniMap += MillisecondsSince(start);
+        plainMiniMap += bench.PlainMiniMapFloor();
         state.ResumeTiming();
     }
     for (const auto& [stage, milliseconds] : stages)

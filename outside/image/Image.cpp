@@ -3,18 +3,29 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 CImage::CImage(int width, int height, int textureFormat)
-    : nWidth(width),
-      nHeight(height),
-      nTextureFormat(textureFormat),
-      vPixels(static_cast<size_t>(width) * static_cast<size_t>(height)) {}
+    : nWidth(width), nHeight(height), nTextureFormat(textureFormat) {
+    // calloc hands a large block over as zero pages, which are not resident
+    // until they are written; a value-initialised vector would write them all.
+    if (Count() == 0)
+        return;
+    pPixels.reset(static_cast<uint32_t*>(std::calloc(Count(), sizeof(uint32_t))));
+    if (!pPixels)
+        throw std::bad_alloc();
+}
 
-void CImage::Fill(uint32_t colour) { std::fill(vPixels.begin(), vPixels.end(), colour); }
+size_t CImage::Count() const {
+    return nWidth > 0 && nHeight > 0 ? static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight) : 0;
+}
+
+void CImage::Fill(uint32_t colour) { std::fill_n(pPixels.get(), Count(), colour); }
 
 IImage* CImage::Duplicate() {
     auto* copy = new CImage(nWidth, nHeight, nTextureFormat);
-    copy->vPixels = vPixels;
+    if (Count() > 0)
+        std::memcpy(copy->pPixels.get(), pPixels.get(), Count() * sizeof(uint32_t));
     return copy;
 }
 
@@ -30,7 +41,7 @@ bool CImage::CopyFrom(IImage* source, int x, int y, int flags) {
         return sourceWidth == 0 || sourceHeight == 0;
     // memmove: the source may be this image itself.
     for (int row = 0; row < sourceHeight; ++row) {
-        std::memmove(vPixels.data() + static_cast<size_t>(y + row) * static_cast<size_t>(nWidth) + x,
+        std::memmove(pPixels.get() + static_cast<size_t>(y + row) * static_cast<size_t>(nWidth) + x,
                      from + static_cast<size_t>(row) * static_cast<size_t>(sourceWidth),
                      static_cast<size_t>(sourceWidth) * sizeof(uint32_t));
     }

@@ -1,8 +1,11 @@
 #pragma once
 // The image module's pictures: a plain pixel array, and the texture format
-// that ConvertImage tagged it with for SaveDDS (0 for none).
+// that ConvertImage tagged it with for SaveDDS (0 for none). A new picture is
+// black; its pixels come from the system as zero pages, so that a large
+// picture costs memory only where it is written.
 
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "outside/image/IImage.h"
 
@@ -13,7 +16,8 @@ public:
     int GetWidth() override { return nWidth; }
     int GetHeight() override { return nHeight; }
     void Fill(uint32_t colour) override;
-    uint32_t* GetPixels() override { return vPixels.data(); }
+    // Null for a picture without pixels.
+    uint32_t* GetPixels() override { return pPixels.get(); }
     IImage* Duplicate() override;
     bool CopyFrom(IImage* source, int x, int y, int flags) override;
 
@@ -23,5 +27,10 @@ private:
     int nWidth;
     int nHeight;
     int nTextureFormat;
-    std::vector<uint32_t> vPixels;
+    struct SFree {
+        void operator()(uint32_t* pixels) const { std::free(pixels); }
+    };
+    std::unique_ptr<uint32_t[], SFree> pPixels;
+
+    size_t Count() const;
 };

@@ -9,12 +9,23 @@
 #include <cstdint>
 
 #include "base/RefCount.h"
+#include "game/mapgen/images/DrawnBlocks.h"
 #include "outside/image/IImage.h"
 
 // The fill colour, with the border colour on every pixel that is not inside
 // but has an inside pixel among its eight neighbours.
 CRefPtr<IImage> CreateBorderImage(IImage* image, uint32_t borderColour, uint32_t fillColour,
                                   uint32_t alphaThreshold);
+
+// In place, what ComposeImages ({CreateBorderImage (image, borderColour, 0,
+// alphaThreshold), image}, alphaThreshold) makes, without the two new
+// pictures: inside pixels stay, the border goes round them, every other
+// pixel becomes 0 (all of them with a threshold of 0, at which the border
+// picture's 0 counts as inside). Only the blocks near drawn ones are
+// visited, and `drawn` comes back with the border's blocks marked too;
+// blocks of another size than the image's count as drawn all over. False,
+// with nothing changed, without the image module.
+bool OutlineImage(IImage* image, uint32_t borderColour, uint32_t alphaThreshold, CDrawnBlocks& drawn);
 
 // The fill colour, with the shadow colour at (x + dx, y + dy) for every
 // inside pixel (x, y) whose target lies in the picture and is not inside.

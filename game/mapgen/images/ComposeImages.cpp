@@ -14,9 +14,9 @@ CRefPtr<IImage> ComposeImages(const std::vector<IImage*>& layers, uint32_t alpha
     }
     const CPixelRows& first = rows.front();
     CRefPtr<IImage> composed = MakeImage(first.GetWidth(), first.GetHeight());
+    // A new picture is black: only the pixels some layer covers are written.
     if (!composed)
         return nullptr;
-    composed->Fill(0);
     const CPixelRows target(composed);
     for (int y = 0; y < target.GetHeight(); ++y)
         for (int x = 0; x < target.GetWidth(); ++x)

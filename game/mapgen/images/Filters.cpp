@@ -146,15 +146,29 @@ bool ModulateImage(IImage* image, IImage* noise, uint32_t alphaThreshold) {
 }
 
 bool CopyOpaquePixels(IImage* destination, IImage* source, uint32_t alphaThreshold) {
+    return CopyOpaquePixels(destination, source, alphaThreshold, CDrawnBlocks());
+}
+
+bool CopyOpaquePixels(IImage* destination, IImage* source, uint32_t alphaThreshold,
+                      const CDrawnBlocks& drawn) {
     if (destination == nullptr || !HasImageModule())
         return false;
     const CPixelRows target(destination);
     const CPixelRows from(source);
     if (source == nullptr || !from.Covers(target))
         return false;
-    for (int y = 0; y < target.GetHeight(); ++y)
-        for (int x = 0; x < target.GetWidth(); ++x)
+    const auto copyRun = [&](int y, int first, int last) {
+        for (int x = first; x < std::min(last, target.GetWidth()); ++x)
             if (IsInside(from(x, y), alphaThreshold))
                 target(x, y) = from(x, y);
+    };
+    // At a threshold of 0 the undrawn pixels are inside as well.
+    const bool everywhere = alphaThreshold == 0 || !drawn.Fits(from.GetWidth(), from.GetHeight());
+    for (int y = 0; y < target.GetHeight(); ++y) {
+        if (everywhere)
+            copyRun(y, 0, target.GetWidth());
+        else
+            drawn.ForEachDrawnRun(y, [&](int first, int last) { copyRun(y, first, last); });
+    }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/Array2D.h"
+#include "game/mapgen/images/DrawnBlocks.h"
 #include "outside/image/IImage.h"
 
 // Convolves the picture's colours with the kernel (weight (i, j) at offset
@@ -35,3 +36,7 @@ bool ModulateImage(IImage* image, IImage* noise, uint32_t alphaThreshold);
 // pixel at its position. False, with nothing changed, when the source is
 // smaller than the destination either way.
 bool CopyOpaquePixels(IImage* destination, IImage* source, uint32_t alphaThreshold);
+// The same, reading only the source's drawn blocks when 0 is not inside
+// (blocks of another size than the source's count as drawn all over).
+bool CopyOpaquePixels(IImage* destination, IImage* source, uint32_t alphaThreshold,
+                      const CDrawnBlocks& drawn);

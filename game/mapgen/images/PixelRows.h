@@ -28,8 +28,8 @@ private:
     int nHeight = 0;
 };
 
-// A new picture of the size from the image module, held for the caller; null
-// without the module or when it refuses the size.
+// A new black picture (every pixel 0) of the size from the image module, held
+// for the caller; null without the module or when it refuses the size.
 CRefPtr<IImage> MakeImage(int width, int height);
 
 // Whether the image module is registered: without it every filter fails

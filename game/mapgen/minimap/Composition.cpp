@@ -1,5 +1,6 @@
 #include "game/mapgen/minimap/Composition.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/KavioBinding.h"
@@ -49,38 +50,55 @@ bool ApplyNoise(IImageProcessor* images, IImage* copy, const SMiniMapLayer& laye
 
 }  // namespace
 
-CRefPtr<IImage> ComposeMiniMapPicture(const SDecoratedLayers& decorated,
-                                      const SRMMiniMapCreateParameter& parameters,
-                                      const std::string& seasonFolder,
-                                      const SRMImageCreateParameter& output) {
+bool IsStackOfAnySize(const SRMMiniMapCreateParameter& parameters) {
+    return std::none_of(parameters.Layers.begin(), parameters.Layers.end(), [](const SMiniMapLayer& layer) {
+        return !layer.NoiseImage.empty() && layer.ScaleNoise;
+    });
+}
+
+CRefPtr<IImage> StackMiniMapLayers(const SDecoratedLayers& decorated,
+                                   const SRMMiniMapCreateParameter& parameters,
+                                   const std::string& seasonFolder, const SIntPoint& outputSize,
+                                   bool lastUse) {
     auto* images = FindSingleton<IImageProcessor>(SINGLETON_IMAGE_PROCESSOR);
-    if (images == nullptr || output.Size.x <= 0 || output.Size.y <= 0)
+    if (images == nullptr || outputSize.x <= 0 || outputSize.y <= 0)
         return nullptr;
     const uint32_t threshold = GetAlphaThreshold(parameters);
-    // A layer is copied only when this picture changes it: the terrain, on
-    // which the others are stacked, and a layer that takes noise.
+    // A layer is copied only when the stack changes it and it is stacked
+    // again: the terrain, on which the others are stacked, and a layer that
+    // takes noise.
     CMiniMapLayers copies;
     for (size_t i = 0; i < copies.size(); ++i) {
         const bool changed =
             i == static_cast<size_t>(MINIMAP_LAYER_TERRAIN) || !parameters.Layers[i].NoiseImage.empty();
-        if (changed)
+        if (changed && !lastUse)
             copies[i] = decorated.layers[i]->Duplicate();
         else
             copies[i] = decorated.layers[i];
         if (!copies[i] ||
-            !ApplyNoise(images, copies[i], parameters.Layers[i], seasonFolder, output.Size, threshold))
+            !ApplyNoise(images, copies[i], parameters.Layers[i], seasonFolder, outputSize, threshold))
             return nullptr;
     }
     CRefPtr<IImage> picture = copies[MINIMAP_LAYER_TERRAIN];
     for (int i = MINIMAP_LAYER_TERRAIN; i >= 0; --i) {
         const size_t layer = static_cast<size_t>(i);
-        if (i < MINIMAP_LAYER_TERRAIN && !CopyOpaquePixels(picture, copies[layer], threshold))
+        if (i < MINIMAP_LAYER_TERRAIN &&
+            !CopyOpaquePixels(picture, copies[layer], threshold, decorated.drawn[layer]))
             return nullptr;
         if (decorated.embosses[layer] && !ModulateImage(picture, decorated.embosses[layer], threshold))
             return nullptr;
         if (decorated.shadows[layer] && !ModulateImage(picture, decorated.shadows[layer], threshold))
             return nullptr;
     }
+    return picture;
+}
+
+CRefPtr<IImage> FinishMiniMapPicture(IImage* stack, const SRMMiniMapCreateParameter& parameters,
+                                     const SRMImageCreateParameter& output) {
+    auto* images = FindSingleton<IImageProcessor>(SINGLETON_IMAGE_PROCESSOR);
+    if (images == nullptr || stack == nullptr || output.Size.x <= 0 || output.Size.y <= 0)
+        return nullptr;
+    CRefPtr<IImage> picture = stack;
     if (picture->GetWidth() != output.Size.x || picture->GetHeight() != output.Size.y)
         picture = images->ScaleImage(picture, output.Size.x, output.Size.y,
                                      parameters.Layers[MINIMAP_LAYER_TERRAIN].ScaleMethod);

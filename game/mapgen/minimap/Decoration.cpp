@@ -6,7 +6,6 @@
 
 #include "base/KavioBinding.h"
 #include "game/mapgen/images/BorderShadowEmboss.h"
-#include "game/mapgen/images/ComposeImages.h"
 #include "game/mapgen/images/Filters.h"
 #include "game/mapgen/images/ShadeImage.h"
 #include "outside/image/IImageProcessor.h"
@@ -29,18 +28,14 @@ uint32_t GetAlphaThreshold(const SRMMiniMapCreateParameter& parameters) {
     return static_cast<uint32_t>(std::max(parameters.MinAlpha, 0));
 }
 
-bool AddLayerOutlines(CMiniMapLayers& layers, const SRMMiniMapCreateParameter& parameters) {
+bool AddLayerOutlines(const CMiniMapLayers& layers, CMiniMapDrawn& drawn,
+                      const SRMMiniMapCreateParameter& parameters) {
     const uint32_t threshold = GetAlphaThreshold(parameters);
     for (size_t i = 0; i < layers.size(); ++i) {
         const uint32_t borderColour = parameters.Layers[i].BorderColor;
-        if (!IsDrawnColour(borderColour, parameters.MinAlpha))
-            continue;
-        const CRefPtr<IImage> border = CreateBorderImage(layers[i], borderColour, 0, threshold);
-        CRefPtr<IImage> outlined =
-            border ? ComposeImages({border.Get(), layers[i].Get()}, threshold) : CRefPtr<IImage>();
-        if (!outlined)
+        if (IsDrawnColour(borderColour, parameters.MinAlpha) &&
+            !OutlineImage(layers[i], borderColour, threshold, drawn[i]))
             return false;
-        layers[i] = outlined;
     }
     return true;
 }

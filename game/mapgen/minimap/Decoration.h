@@ -16,8 +16,10 @@
 // every alpha counts as inside, as with 0.
 uint32_t GetAlphaThreshold(const SRMMiniMapCreateParameter& parameters);
 
-// Each layer whose BorderColor is drawn gets its outline under it.
-bool AddLayerOutlines(CMiniMapLayers& layers, const SRMMiniMapCreateParameter& parameters);
+// Each layer whose BorderColor is drawn gets its outline under it, in place;
+// `drawn` comes back with the outlines marked.
+bool AddLayerOutlines(const CMiniMapLayers& layers, CMiniMapDrawn& drawn,
+                      const SRMMiniMapCreateParameter& parameters);
 // The shadow image of each layer with a ShadowPoint, cast towards higher x
 // for a positive x and towards row 0 for a positive y; null for the others.
 bool MakeLayerShadows(const CMiniMapLayers& layers, const SRMMiniMapCreateParameter& parameters,

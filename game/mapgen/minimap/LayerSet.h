@@ -1,7 +1,8 @@
 #pragma once
 // The seven layer images of a minimap and what their painters share: which
-// layer holds what, the size of a river or road pixel, and the conversion of
-// map positions into whole cells that refuses what an int cannot hold.
+// layer holds what, where each has been drawn on, the size of a river or road
+// pixel, and the conversion of map positions into whole cells that refuses
+// what an int cannot hold.
 
 #include <array>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "base/RefCount.h"
 #include "base/Vectors.h"
+#include "game/mapgen/images/DrawnBlocks.h"
 #include "outside/image/IImage.h"
 
 // Indexed like the Layers of the minimap parameters; 0 lies on top.
@@ -24,6 +26,9 @@ enum MINIMAP_LAYER {
 };
 
 using CMiniMapLayers = std::array<CRefPtr<IImage>, MINIMAP_LAYER_COUNT>;
+// The blocks of each layer its painters have drawn on; every other pixel of
+// the layer is still 0.
+using CMiniMapDrawn = std::array<CDrawnBlocks, MINIMAP_LAYER_COUNT>;
 
 // Map units per object cell; a minimap pixel is one such cell, except on the
 // river and road layers, whose pixel is half a tile step.

@@ -43,12 +43,16 @@ bool LoadMiniMapParameters(const std::string& seasonFolder, SRMMiniMapCreatePara
            parameters.Layers.size() >= MINIMAP_LAYER_COUNT;
 }
 
-bool MakeLayers(IImageProcessor* images, const CTArray2D<uint16_t>& tiles, CMiniMapLayers& layers) {
-    for (CRefPtr<IImage>& layer : layers) {
-        layer = images->CreateImage(2 * tiles.GetSizeX(), 2 * tiles.GetSizeY());
-        if (!layer)
+// New pictures are black: a layer takes memory only where it is drawn, and
+// only its drawn blocks are read again.
+bool MakeLayers(IImageProcessor* images, const CTArray2D<uint16_t>& tiles, SDecoratedLayers& decorated) {
+    const int width = 2 * tiles.GetSizeX();
+    const int height = 2 * tiles.GetSizeY();
+    for (size_t i = 0; i < decorated.layers.size(); ++i) {
+        decorated.layers[i] = images->CreateImage(width, height);
+        if (!decorated.layers[i])
             return false;
-        layer->Fill(0);
+        decorated.drawn[i] = CDrawnBlocks(width, height);
     }
     return true;
 }
@@ -75,23 +79,25 @@ bool CreateMiniMap(const SLoadMapInfo& map, const std::vector<SRMImageCreatePara
         return false;
     SDecoratedLayers decorated;
     CMiniMapLayers& layers = decorated.layers;
-    if (!MakeLayers(images, map.Terrain.tiles, layers))
+    CMiniMapDrawn& drawn = decorated.drawn;
+    if (!MakeLayers(images, map.Terrain.tiles, decorated))
         return false;
     Step(progress);
     const CRefPtr<IMultiLevelImage> texture = LoadTilesetTexture(images, map.Terrain.tileset);
     if (!texture)
         return false;
     DrawTerrainLayer(layers[MINIMAP_LAYER_TERRAIN], map.Terrain.tiles, tileset, texture);
+    drawn[MINIMAP_LAYER_TERRAIN].MarkAll();
     Step(progress);
-    DrawRivers(layers, map.Terrain.Rivers, parameters);
+    DrawRivers(layers, drawn, map.Terrain.Rivers, parameters);
     Step(progress);
-    DrawRoads(layers, map.Terrain.Roads, parameters);
+    DrawRoads(layers, drawn, map.Terrain.Roads, parameters);
     Step(progress);
     CBridgeSpanObjects spans;
-    DrawObjects(layers, map.Objects, parameters, database, spans);
-    DrawBridges(layers, map.Bridges, spans, parameters, database);
+    DrawObjects(layers, drawn, map.Objects, parameters, database, spans);
+    DrawBridges(layers, drawn, map.Bridges, spans, parameters, database);
     Step(progress);
-    if (!AddLayerOutlines(layers, parameters))
+    if (!AddLayerOutlines(layers, drawn, parameters))
         return false;
     Step(progress);
     if (!MakeLayerShadows(layers, parameters, decorated.shadows))
@@ -102,9 +108,19 @@ bool CreateMiniMap(const SLoadMapInfo& map, const std::vector<SRMImageCreatePara
     Step(progress);
     if (!ShadeTerrainLayer(layers[MINIMAP_LAYER_TERRAIN], map.Terrain.Altitudes, parameters))
         return false;
+    // Stacking goes over every drawn pixel of every layer: done once when the
+    // outputs can share it, and then on the terrain layer itself, as it is
+    // for the last output.
+    const bool sharedStack = IsStackOfAnySize(parameters);
+    CRefPtr<IImage> shared;
     for (const SRMImageCreateParameter& output : outputs) {
-        const CRefPtr<IImage> picture =
-            ComposeMiniMapPicture(decorated, parameters, map.SeasonFolder, output);
+        const bool lastUse = sharedStack || &output == &outputs.back();
+        const CRefPtr<IImage> stack =
+            shared ? shared
+                   : StackMiniMapLayers(decorated, parameters, map.SeasonFolder, output.Size, lastUse);
+        if (sharedStack)
+            shared = stack;
+        const CRefPtr<IImage> picture = stack ? FinishMiniMapPicture(stack, parameters, output) : nullptr;
         if (!picture || !WriteMiniMapPicture(picture, output))
             return false;
     }

@@ -22,8 +22,8 @@ bool PositionCell(float x, float y, int& cellX, int& cellY) {
     return TruncToCell(x / MINIMAP_OBJECT_CELL, cellX) && TruncToCell(y / MINIMAP_OBJECT_CELL, cellY);
 }
 
-void DrawBuilding(IImage* layer, const SMapObjectInfo& object, const SStaticObjectRPGStats& record,
-                  const SRMMiniMapCreateParameter& parameters) {
+void DrawBuilding(IImage* layer, CDrawnBlocks& drawn, const SMapObjectInfo& object,
+                  const SStaticObjectRPGStats& record, const SRMMiniMapCreateParameter& parameters) {
     const CVec2* origin = record.GetOrigin(object.FrameIndex);
     const CArray2D* mask = record.GetPassability(object.FrameIndex);
     if (origin == nullptr || mask == nullptr)
@@ -43,8 +43,11 @@ void DrawBuilding(IImage* layer, const SMapObjectInfo& object, const SStaticObje
     for (int64_t y = firstY; y < lastY; ++y) {
         const uint8_t* maskRow = mask->Row(static_cast<int>(y - y0));
         for (int64_t x = firstX; x < lastX; ++x) {
-            if (maskRow[x - x0] != 0 || parameters.ShowAllBuildingsPassability)
-                rows(static_cast<int>(x), rows.GetHeight() - 1 - static_cast<int>(y)) = colour;
+            if (maskRow[x - x0] != 0 || parameters.ShowAllBuildingsPassability) {
+                const int row = rows.GetHeight() - 1 - static_cast<int>(y);
+                rows(static_cast<int>(x), row) = colour;
+                drawn.Mark(static_cast<int>(x), row);
+            }
         }
     }
 }
@@ -104,12 +107,13 @@ void PaintDiscBulk(const CImagePainter& painter, int64_t cx, int64_t cy, int64_t
 
 // A filled disc by the midpoint circle walk, which paints seven pixels even
 // for radius 0.
-void DrawWood(IImage* layer, const SMapObjectInfo& object, const SRMMiniMapCreateParameter& parameters) {
+void DrawWood(IImage* layer, CDrawnBlocks& drawn, const SMapObjectInfo& object,
+              const SRMMiniMapCreateParameter& parameters) {
     int cellX = 0;
     int cellY = 0;
     if (!PositionCell(object.Position.x, object.Position.y, cellX, cellY))
         return;
-    const CImagePainter painter(layer, parameters.Layers[MINIMAP_LAYER_WOODS].Color);
+    const CImagePainter painter(layer, drawn, parameters.Layers[MINIMAP_LAYER_WOODS].Color);
     const int64_t height = layer->GetHeight();
     const int64_t cx = cellX;
     const int64_t cy = height - 1 - cellY;
@@ -199,9 +203,9 @@ void AddBridgeSpan(const SMapObjectInfo& object, IObjectsDB* database, SBridgeEx
 
 }  // namespace
 
-void DrawObjects(const CMiniMapLayers& layers, const std::vector<SMapObjectInfo>& objects,
-                 const SRMMiniMapCreateParameter& parameters, IObjectsDB* database,
-                 CBridgeSpanObjects& spans) {
+void DrawObjects(const CMiniMapLayers& layers, CMiniMapDrawn& drawn,
+                 const std::vector<SMapObjectInfo>& objects, const SRMMiniMapCreateParameter& parameters,
+                 IObjectsDB* database, CBridgeSpanObjects& spans) {
     spans.reserve(SPAN_BUCKETS);
     for (const SMapObjectInfo& object : objects) {
         const SGDBObjectDesc* desc = database->GetDesc(object.Name.c_str());
@@ -210,20 +214,21 @@ void DrawObjects(const CMiniMapLayers& layers, const std::vector<SMapObjectInfo>
         if (desc->gameType == GAME_TYPE_BUILDING) {
             const auto* record = dynamic_cast<const SStaticObjectRPGStats*>(database->GetRPGStats(desc));
             if (record != nullptr)
-                DrawBuilding(layers[MINIMAP_LAYER_BUILDINGS], object, *record, parameters);
+                DrawBuilding(layers[MINIMAP_LAYER_BUILDINGS], drawn[MINIMAP_LAYER_BUILDINGS], object, *record,
+                             parameters);
         } else if (desc->gameType == GAME_TYPE_BRIDGE) {
             if (object.Link.LinkID != 0)
                 spans.insert_or_assign(object.Link.LinkID, object);
         } else if (IsWood(*desc)) {
-            DrawWood(layers[MINIMAP_LAYER_WOODS], object, parameters);
+            DrawWood(layers[MINIMAP_LAYER_WOODS], drawn[MINIMAP_LAYER_WOODS], object, parameters);
         }
     }
 }
 
-void DrawBridges(const CMiniMapLayers& layers, const std::vector<std::vector<int>>& bridges,
-                 const CBridgeSpanObjects& spans, const SRMMiniMapCreateParameter& parameters,
-                 IObjectsDB* database) {
-    const CImagePainter painter(layers[MINIMAP_LAYER_BRIDGES],
+void DrawBridges(const CMiniMapLayers& layers, CMiniMapDrawn& drawn,
+                 const std::vector<std::vector<int>>& bridges, const CBridgeSpanObjects& spans,
+                 const SRMMiniMapCreateParameter& parameters, IObjectsDB* database) {
+    const CImagePainter painter(layers[MINIMAP_LAYER_BRIDGES], drawn[MINIMAP_LAYER_BRIDGES],
                                 parameters.Layers[MINIMAP_LAYER_BRIDGES].Color);
     const int64_t height = layers[MINIMAP_LAYER_BRIDGES]->GetHeight();
     for (const std::vector<int>& linkIDs : bridges) {

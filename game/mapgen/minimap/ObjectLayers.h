@@ -18,16 +18,16 @@ using CBridgeSpanObjects = std::unordered_map<int, SMapObjectInfo>;
 
 // Paints buildings and woods, in list order, and keeps the bridge spans for
 // DrawBridges. Objects without a description, or a record where one is
-// needed, are passed over.
-void DrawObjects(const CMiniMapLayers& layers, const std::vector<SMapObjectInfo>& objects,
-                 const SRMMiniMapCreateParameter& parameters, IObjectsDB* database,
-                 CBridgeSpanObjects& spans);
+// needed, are passed over. Each painter marks what it paints in `drawn`.
+void DrawObjects(const CMiniMapLayers& layers, CMiniMapDrawn& drawn,
+                 const std::vector<SMapObjectInfo>& objects, const SRMMiniMapCreateParameter& parameters,
+                 IObjectsDB* database, CBridgeSpanObjects& spans);
 
 // Each bridge is a list of span LinkIDs; one without a begin or an end span
 // is not drawn.
-void DrawBridges(const CMiniMapLayers& layers, const std::vector<std::vector<int>>& bridges,
-                 const CBridgeSpanObjects& spans, const SRMMiniMapCreateParameter& parameters,
-                 IObjectsDB* database);
+void DrawBridges(const CMiniMapLayers& layers, CMiniMapDrawn& drawn,
+                 const std::vector<std::vector<int>>& bridges, const CBridgeSpanObjects& spans,
+                 const SRMMiniMapCreateParameter& parameters, IObjectsDB* database);
 
 // Whether the frame is listed among the Ends of any of the bridge's layouts.
 bool IsBridgeEndFrame(const SBridgeRPGStats& bridge, int frameIndex);

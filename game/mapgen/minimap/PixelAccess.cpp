@@ -28,7 +28,8 @@ SIntRect WholeImage(const CImageAccessor& accessor) {
 
 }  // namespace
 
-CImagePainter::CImagePainter(IImage* image, uint32_t colour, const SIntRect& clip) : nColour(colour) {
+CImagePainter::CImagePainter(IImage* image, CDrawnBlocks& drawn, uint32_t colour, const SIntRect& clip)
+    : pDrawn(&drawn), nColour(colour) {
     oAccessor.Attach(image);
     // The clip never reaches past the rows the accessor has.
     const SIntRect whole = WholeImage(oAccessor);
@@ -36,7 +37,8 @@ CImagePainter::CImagePainter(IImage* image, uint32_t colour, const SIntRect& cli
              std::min(clip.y2, whole.y2)};
 }
 
-CImagePainter::CImagePainter(IImage* image, uint32_t colour) : CImagePainter(image, colour, SIntRect{}) {
+CImagePainter::CImagePainter(IImage* image, CDrawnBlocks& drawn, uint32_t colour)
+    : CImagePainter(image, drawn, colour, SIntRect{}) {
     oClip = WholeImage(oAccessor);
 }
 
@@ -50,6 +52,9 @@ void CImagePainter::SetRowClipped(int64_t y, int64_t from, int64_t to) const {
         return;
     const int64_t first = std::max<int64_t>(from, oClip.x1);
     const int64_t last = std::min<int64_t>(to, int64_t{oClip.x2} - 1);
-    for (int64_t x = first; x <= last; ++x)
-        SetPixel(static_cast<int>(x), static_cast<int>(y));
+    if (first > last)
+        return;
+    uint32_t* row = oAccessor[static_cast<size_t>(y)];
+    std::fill(row + first, row + last + 1, nColour);
+    pDrawn->MarkRow(static_cast<int>(y), static_cast<int>(first), static_cast<int>(last));
 }

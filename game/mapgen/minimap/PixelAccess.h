@@ -9,6 +9,7 @@
 #include "base/IntRect.h"
 #include "base/RefCount.h"
 #include "game/map/heights/ImageAccessor.h"
+#include "game/mapgen/images/DrawnBlocks.h"
 #include "outside/image/IImage.h"
 #include "outside/image/IMultiLevelImage.h"
 
@@ -32,13 +33,17 @@ private:
 
 class CImagePainter {
 public:
-    // Holds a reference to the image; `clip` keeps x1 <= x < x2, y1 <= y < y2.
-    CImagePainter(IImage* image, uint32_t colour, const SIntRect& clip);
+    // Holds a reference to the image and marks what it paints in `drawn`,
+    // which must be the image's; `clip` keeps x1 <= x < x2, y1 <= y < y2.
+    CImagePainter(IImage* image, CDrawnBlocks& drawn, uint32_t colour, const SIntRect& clip);
     // The clip rectangle is the whole image.
-    CImagePainter(IImage* image, uint32_t colour);
+    CImagePainter(IImage* image, CDrawnBlocks& drawn, uint32_t colour);
 
     // The caller keeps (x, y) inside the image.
-    void SetPixel(int x, int y) const { oAccessor[static_cast<size_t>(y)][x] = nColour; }
+    void SetPixel(int x, int y) const {
+        oAccessor[static_cast<size_t>(y)][x] = nColour;
+        pDrawn->Mark(x, y);
+    }
     void SetPixelClipped(int64_t x, int64_t y) const;
     // Row y from column `from` to column `to`, both included, clipped; the
     // wide type lets a span reach far past the image without overflowing.
@@ -46,6 +51,7 @@ public:
 
 private:
     CImageAccessor oAccessor;
+    CDrawnBlocks* pDrawn;
     uint32_t nColour;
     SIntRect oClip;
 };

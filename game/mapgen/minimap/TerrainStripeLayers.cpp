@@ -101,14 +101,16 @@ void DrawTerrainLayer(IImage* layer, const CTArray2D<uint16_t>& tiles, const STi
     const int columns = std::min(tiles.GetSizeX(), rows.GetWidth() / 2);
     const int lines = std::min(tiles.GetSizeY(), rows.GetHeight() / 2);
     for (int y = 0; y < lines; ++y) {
+        uint32_t* upper = &rows(0, 2 * y);
+        uint32_t* lower = &rows(0, 2 * y + 1);
         for (int x = 0; x < columns; ++x) {
             const size_t kind = tiles(x, y) & 0xFF;
             if (!colours[kind])
                 colours[kind] = kind < tileset.tilemaps.size()
                                     ? MeanTileColour(tileset.tilemaps[kind], texels)
                                     : OPAQUE_BLACK;
-            rows(2 * x, 2 * y) = rows(2 * x + 1, 2 * y) = *colours[kind];
-            rows(2 * x, 2 * y + 1) = rows(2 * x + 1, 2 * y + 1) = *colours[kind];
+            const size_t column = 2 * static_cast<size_t>(x);
+            upper[column] = upper[column + 1] = lower[column] = lower[column + 1] = *colours[kind];
         }
     }
 }
@@ -123,8 +125,8 @@ SVectorStripeObjectDesc GetStripeDrawingDesc(const SVectorStripeObject& stripe) 
     return desc;
 }
 
-void DrawStripe(IImage* layer, const SVectorStripeObject& stripe, const SVectorStripeObjectDesc& desc,
-                uint32_t fallbackColour, int32_t minAlpha) {
+void DrawStripe(IImage* layer, CDrawnBlocks& drawn, const SVectorStripeObject& stripe,
+                const SVectorStripeObjectDesc& desc, uint32_t fallbackColour, int32_t minAlpha) {
     const CPixelRows rows(layer);
     const SIntRect image = {0, 0, rows.GetWidth(), rows.GetHeight()};
     const bool centreDrawn = IsDrawnColour(desc.MiniMapCenterColor, minAlpha);
@@ -133,8 +135,12 @@ void DrawStripe(IImage* layer, const SVectorStripeObject& stripe, const SVectorS
         wholeColour = desc.MiniMapBorderColor;
     else if (centreDrawn)
         wholeColour = fallbackColour;
-    const auto painter = [&rows](uint32_t colour) {
-        return [&rows, colour](int px, int py) { rows(px, rows.GetHeight() - 1 - py) = colour; };
+    const auto painter = [&rows, &drawn](uint32_t colour) {
+        return [&rows, &drawn, colour](int px, int py) {
+            const int row = rows.GetHeight() - 1 - py;
+            rows(px, row) = colour;
+            drawn.Mark(px, row);
+        };
     };
     if (wholeColour)
         ForEachStripePixel(stripe, 1.0f, image, painter(*wholeColour));
@@ -142,18 +148,20 @@ void DrawStripe(IImage* layer, const SVectorStripeObject& stripe, const SVectorS
         ForEachStripePixel(stripe, desc.Bottom.RelWidth, image, painter(desc.MiniMapCenterColor));
 }
 
-void DrawRivers(const CMiniMapLayers& layers, const std::vector<SVectorStripeObject>& rivers,
-                const SRMMiniMapCreateParameter& parameters) {
+void DrawRivers(const CMiniMapLayers& layers, CMiniMapDrawn& drawn,
+                const std::vector<SVectorStripeObject>& rivers, const SRMMiniMapCreateParameter& parameters) {
     for (const SVectorStripeObject& river : rivers)
-        DrawStripe(layers[MINIMAP_LAYER_RIVERS], river, GetStripeDrawingDesc(river),
-                   parameters.Layers[MINIMAP_LAYER_RIVERS].Color, parameters.MinAlpha);
+        DrawStripe(layers[MINIMAP_LAYER_RIVERS], drawn[MINIMAP_LAYER_RIVERS], river,
+                   GetStripeDrawingDesc(river), parameters.Layers[MINIMAP_LAYER_RIVERS].Color,
+                   parameters.MinAlpha);
 }
 
-void DrawRoads(const CMiniMapLayers& layers, const std::vector<SVectorStripeObject>& roads,
-               const SRMMiniMapCreateParameter& parameters) {
+void DrawRoads(const CMiniMapLayers& layers, CMiniMapDrawn& drawn,
+               const std::vector<SVectorStripeObject>& roads, const SRMMiniMapCreateParameter& parameters) {
     for (const SVectorStripeObject& road : roads) {
         const SVectorStripeObjectDesc desc = GetStripeDrawingDesc(road);
         const int layer = desc.Type == ROAD_TYPE_OWN_LAYER ? MINIMAP_LAYER_TYPE3_ROADS : MINIMAP_LAYER_ROADS;
-        DrawStripe(layers[layer], road, desc, parameters.Layers[layer].Color, parameters.MinAlpha);
+        DrawStripe(layers[layer], drawn[layer], road, desc, parameters.Layers[layer].Color,
+                   parameters.MinAlpha);
     }
 }

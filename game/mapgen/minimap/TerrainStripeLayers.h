@@ -25,12 +25,13 @@ SVectorStripeObjectDesc GetStripeDrawingDesc(const SVectorStripeObject& stripe);
 
 // The stripe's whole width in its border colour (or `fallbackColour` when
 // only the centre colour is drawn), then its centre in the centre colour;
-// colours below minAlpha are not drawn. Rows count from the far edge.
-void DrawStripe(IImage* layer, const SVectorStripeObject& stripe, const SVectorStripeObjectDesc& desc,
-                uint32_t fallbackColour, int32_t minAlpha);
+// colours below minAlpha are not drawn. Rows count from the far edge. What
+// is painted is marked in `drawn`, as the river and road painters mark it.
+void DrawStripe(IImage* layer, CDrawnBlocks& drawn, const SVectorStripeObject& stripe,
+                const SVectorStripeObjectDesc& desc, uint32_t fallbackColour, int32_t minAlpha);
 
-void DrawRivers(const CMiniMapLayers& layers, const std::vector<SVectorStripeObject>& rivers,
-                const SRMMiniMapCreateParameter& parameters);
+void DrawRivers(const CMiniMapLayers& layers, CMiniMapDrawn& drawn,
+                const std::vector<SVectorStripeObject>& rivers, const SRMMiniMapCreateParameter& parameters);
 // Roads of Type 3 go to their own layer, all others to the roads layer.
-void DrawRoads(const CMiniMapLayers& layers, const std::vector<SVectorStripeObject>& roads,
-               const SRMMiniMapCreateParameter& parameters);
+void DrawRoads(const CMiniMapLayers& layers, CMiniMapDrawn& drawn,
+               const std::vector<SVectorStripeObject>& roads, const SRMMiniMapCreateParameter& parameters);

@@ -2,11 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
+
+#include <unistd.h>
 
 #include "tests/outside/image/ImagePixels.h"
 
 namespace {
+
+// The process's resident bytes, from the second field of /proc/self/statm.
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
 
 TEST(ImageTest, FillSetsEveryPixel) {
     CRefPtr<CImage> image = new CImage(3, 2);
@@ -14,6 +26,26 @@ TEST(ImageTest, FillSetsEveryPixel) {
     EXPECT_EQ(PixelsOf(image), std::vector<uint32_t>(6, 0x80FF0011));
     image->Fill(0);
     EXPECT_EQ(PixelsOf(image), std::vector<uint32_t>(6, 0));
+}
+
+// A layer of the largest minimap is mostly empty: its untouched pixels must
+// read as black without taking memory.
+TEST(ImageTest, ALargePictureTakesMemoryOnlyWhereItIsWritten) {
+    constexpr int SIDE = 4096;
+    constexpr size_t ROW_BYTES = SIDE * sizeof(uint32_t);
+    constexpr size_t PICTURE_BYTES = ROW_BYTES * SIDE;
+    const size_t before = ResidentBytes();
+    CRefPtr<CImage> image = new CImage(SIDE, SIDE);
+    uint32_t* pixels = image->GetPixels();
+    uint32_t black = 0;
+    for (size_t row = 0; row < SIDE; row += 64)
+        black |= pixels[row * SIDE + row];
+    EXPECT_EQ(black, 0u);
+    for (size_t x = 0; x < SIDE; ++x)
+        pixels[static_cast<size_t>(SIDE / 2) * SIDE + x] = 0xFF000000;
+    const size_t grown = ResidentBytes() - before;
+    EXPECT_LT(grown, PICTURE_BYTES / 8) << grown;
+    EXPECT_EQ(pixels[static_cast<size_t>(SIDE / 2) * SIDE + 7], 0xFF000000);
 }
 
 TEST(ImageTest, DuplicateIsIndependent) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "game/mapgen/images/BorderShadowEmboss.h"
+#include "game/mapgen/images/ComposeImages.h"
 #include "tests/game/mapgen/images/ImageTestSupport.h"
 
 namespace {
@@ -74,6 +77,74 @@ TEST_F(BorderShadowEmbossTest, BordersTheOutsideNeighboursOfInsidePixels) {
         ASSERT_TRUE(border);
         EXPECT_EQ(PixelsOf(border), Expected(c.expected));
     }
+}
+
+// A picture of 70 by 40 pixels (blocks of 32 in three columns and two rows)
+// with scattered pixels of several alphas, zero elsewhere, and the blocks
+// that hold them.
+struct SScattered {
+    std::vector<uint32_t> pixels;
+    CDrawnBlocks drawn;
+};
+constexpr int SCATTERED_WIDTH = 70;
+constexpr int SCATTERED_HEIGHT = 40;
+SScattered Scattered() {
+    SScattered scattered{std::vector<uint32_t>(SCATTERED_WIDTH * SCATTERED_HEIGHT, 0),
+                         CDrawnBlocks(SCATTERED_WIDTH, SCATTERED_HEIGHT)};
+    const uint32_t alphas[] = {0xFF, 0x80, 0x7F, 0x10};
+    // Next to block edges and the picture's edges too; the top right
+    // block keeps nothing.
+    const std::pair<int, int> spots[] = {{0, 0},   {31, 5},  {32, 6},  {5, 31},  {6, 32},  {33, 33},
+                                         {69, 39}, {40, 39}, {10, 20}, {11, 21}, {12, 20}, {63, 35}};
+    for (size_t i = 0; i < std::size(spots); ++i) {
+        const auto [x, y] = spots[i];
+        scattered.pixels[static_cast<size_t>(y * SCATTERED_WIDTH + x)] =
+            alphas[i % std::size(alphas)] << 24 | static_cast<uint32_t>(i + 1);
+        scattered.drawn.Mark(x, y);
+    }
+    return scattered;
+}
+
+// In place and over the drawn blocks only, the outline comes out as the
+// border composed over the layer does, at any threshold and for a border
+// colour below it too.
+TEST_F(BorderShadowEmbossTest, AnOutlineInPlaceIsTheBorderComposedOverThePicture) {
+    for (const uint32_t threshold : {0x00u, 0x10u, 0x80u, 0xFFu}) {
+        for (const uint32_t colour : {LINE, 0x40AA0000u}) {
+            SCOPED_TRACE(testing::Message() << std::hex << threshold << " " << colour);
+            SScattered scattered = Scattered();
+            CRefPtr<IImage> image = Picture(SCATTERED_WIDTH, scattered.pixels);
+            const CRefPtr<IImage> border = CreateBorderImage(image, colour, 0, threshold);
+            const CRefPtr<IImage> composed = ComposeImages({border.Get(), image.Get()}, threshold);
+            ASSERT_TRUE(OutlineImage(image, colour, threshold, scattered.drawn));
+            EXPECT_EQ(PixelsOf(image), PixelsOf(composed));
+            // What the outline leaves stays marked.
+            for (int y = 0; y < SCATTERED_HEIGHT; ++y)
+                for (int x = 0; x < SCATTERED_WIDTH; ++x)
+                    if (image->GetPixels()[y * SCATTERED_WIDTH + x] != 0) {
+                        EXPECT_TRUE(scattered.drawn.IsDrawn(x / CDrawnBlocks::BLOCK_SIDE,
+                                                            y / CDrawnBlocks::BLOCK_SIDE))
+                            << x << ", " << y;
+                    }
+        }
+    }
+}
+
+// A block that is not marked is taken as 0 unread: a pixel planted there
+// unmarked is neither outlined nor cleared.
+TEST_F(BorderShadowEmbossTest, AnOutlinePassesOverBlocksThatAreNotDrawn) {
+    SScattered scattered = Scattered();
+    const size_t planted = 10 * SCATTERED_WIDTH + 66;  // the top right block
+    scattered.pixels[planted] = IN;
+    CRefPtr<IImage> image = Picture(SCATTERED_WIDTH, scattered.pixels);
+    ASSERT_TRUE(OutlineImage(image, LINE, 0x80, scattered.drawn));
+    EXPECT_EQ(image->GetPixels()[planted], IN);
+    EXPECT_EQ(image->GetPixels()[planted + 1], 0u);
+    EXPECT_FALSE(scattered.drawn.IsDrawn(2, 0));
+    // Blocks of another size count as drawn all over.
+    CDrawnBlocks other(4, 4);
+    ASSERT_TRUE(OutlineImage(image, LINE, 0x80, other));
+    EXPECT_EQ(image->GetPixels()[planted + 1], LINE);
 }
 
 TEST_F(BorderShadowEmbossTest, CastsShadowsOnlyOnOutsidePixelsWithinThePicture) {

@@ -171,6 +171,28 @@ TEST_F(FiltersTest, CopiesOnlyTheSourcesInsidePixels) {
     EXPECT_EQ(PixelsOf(destination), (std::vector<uint32_t>{0x80AAAAAA, 2, 3, 0xFFDDDDDD}));
 }
 
+// Blocks that are not drawn are left unread unless 0 counts as inside.
+TEST_F(FiltersTest, ACopyOverDrawnBlocksReadsOnlyThose) {
+    constexpr int WIDTH = 40;  // two blocks a row
+    CRefPtr<IImage> source = Filled(WIDTH, 2, 0);
+    source->GetPixels()[3] = 0xFF000003;
+    source->GetPixels()[WIDTH + 35] = 0xFF000035;  // planted, unmarked
+    CDrawnBlocks drawn(WIDTH, 2);
+    drawn.Mark(3, 0);
+    const struct {
+        uint32_t threshold;
+        uint32_t first;
+        uint32_t planted;
+    } cases[] = {{0x80, 0xFF000003, 7}, {0, 0xFF000003, 0xFF000035}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        CRefPtr<IImage> destination = Filled(WIDTH, 2, 7);
+        ASSERT_TRUE(CopyOpaquePixels(destination, source, c.threshold, drawn));
+        EXPECT_EQ(destination->GetPixels()[3], c.first);
+        EXPECT_EQ(destination->GetPixels()[WIDTH + 35], c.planted);
+    }
+}
+
 TEST_F(FiltersTest, ASmallerSourceIsRefusedWithNothingCopied) {
     for (const auto& [width, height] : {std::pair{1, 2}, std::pair{2, 1}}) {
         CRefPtr<IImage> destination = Filled(2, 2, 7);

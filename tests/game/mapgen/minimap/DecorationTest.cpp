@@ -15,6 +15,7 @@ protected:
     // One inside pixel at column x of image row y of the layer.
     void Dot(int layer, int x, int y) {
         oLayers[static_cast<size_t>(layer)]->GetPixels()[y * LAYER_SIDE + x] = INK;
+        oDrawn[static_cast<size_t>(layer)].Mark(x, y);
     }
 };
 
@@ -36,7 +37,7 @@ TEST_F(DecorationTest, OutlinesGoRoundLayersWhoseBorderColourIsDrawn) {
     oParameters.Layers[MINIMAP_LAYER_BUILDINGS].BorderColor = 0xFF00FF00;
     oParameters.Layers[MINIMAP_LAYER_WOODS].BorderColor = 0x7F00FF00;
     const std::vector<uint32_t> woods = Layer(MINIMAP_LAYER_WOODS);
-    ASSERT_TRUE(AddLayerOutlines(oLayers, oParameters));
+    ASSERT_TRUE(AddLayerOutlines(oLayers, oDrawn, oParameters));
     const std::vector<std::string> outlined = {".....ooo", ".....o#o", ".....ooo", "........",
                                                "........", "........", "........", "........"};
     EXPECT_EQ(Layer(MINIMAP_LAYER_BUILDINGS), Golden(outlined, {{'o', 0xFF00FF00}, {'#', INK}}));

@@ -48,13 +48,29 @@ inline std::vector<std::string> EmptyRows() {
 class CMiniMapLayerTest : public CImageModuleTest {
 protected:
     void SetUp() override {
-        for (CRefPtr<IImage>& layer : oLayers)
-            layer = Filled(LAYER_SIDE, LAYER_SIDE, 0);
+        for (size_t i = 0; i < oLayers.size(); ++i) {
+            oLayers[i] = Filled(LAYER_SIDE, LAYER_SIDE, 0);
+            oDrawn[i] = CDrawnBlocks(LAYER_SIDE, LAYER_SIDE);
+        }
     }
 
     std::vector<uint32_t> Layer(int i) { return PixelsOf(oLayers[static_cast<size_t>(i)]); }
 
+    // Whether every pixel of the layer other than 0 lies in a block its
+    // painters marked: the filters pass the others over unread.
+    bool IsMarkedWherePainted(int i) {
+        IImage* layer = oLayers[static_cast<size_t>(i)];
+        const CDrawnBlocks& drawn = oDrawn[static_cast<size_t>(i)];
+        const int side = CDrawnBlocks::BLOCK_SIDE;
+        for (int y = 0; y < layer->GetHeight(); ++y)
+            for (int x = 0; x < layer->GetWidth(); ++x)
+                if (layer->GetPixels()[y * layer->GetWidth() + x] != 0 && !drawn.IsDrawn(x / side, y / side))
+                    return false;
+        return true;
+    }
+
     CMiniMapLayers oLayers;
+    CMiniMapDrawn oDrawn;
     SRMMiniMapCreateParameter oParameters = LayerParameters();
     CRefPtr<CFakeObjectsDB> pDatabase = new CFakeObjectsDB;
     CRegistrySlot oDatabaseSlot{SINGLETON_OBJECTS_DB, pDatabase.Get()};

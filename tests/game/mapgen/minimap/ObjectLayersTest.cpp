@@ -28,8 +28,10 @@ class ObjectLayersTest : public CMiniMapLayerTest {
 protected:
     void Draw(const std::vector<SMapObjectInfo>& objects, const std::vector<std::vector<int>>& bridges = {}) {
         CBridgeSpanObjects spans;
-        DrawObjects(oLayers, objects, oParameters, pDatabase, spans);
-        DrawBridges(oLayers, bridges, spans, oParameters, pDatabase);
+        DrawObjects(oLayers, oDrawn, objects, oParameters, pDatabase, spans);
+        DrawBridges(oLayers, oDrawn, bridges, spans, oParameters, pDatabase);
+        for (int i = 0; i < MINIMAP_LAYER_COUNT; ++i)
+            EXPECT_TRUE(IsMarkedWherePainted(i)) << i;
     }
     std::map<char, uint32_t> Colour(int layer) const {
         return {{'#', oParameters.Layers[static_cast<size_t>(layer)].Color}};

@@ -126,7 +126,8 @@ TEST_F(StripeLayersTest, RiverColoursFollowTheirAlphaAgainstMinAlpha) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.border << " " << c.centre);
         SetUp();
-        DrawRivers(oLayers, {Stripe(c.border, c.centre)}, oParameters);
+        DrawRivers(oLayers, oDrawn, {Stripe(c.border, c.centre)}, oParameters);
+        EXPECT_TRUE(IsMarkedWherePainted(MINIMAP_LAYER_RIVERS));
         EXPECT_EQ(Layer(MINIMAP_LAYER_RIVERS),
                   Golden(StripeRows(c.whole, c.middle), Colours(MINIMAP_LAYER_RIVERS)));
     }
@@ -145,7 +146,8 @@ TEST_F(StripeLayersTest, RoadsOfType3HaveALayerOfTheirOwn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         SetUp();
-        DrawRoads(oLayers, {Stripe(HIDDEN_BORDER, CENTRE, c.type)}, oParameters);
+        DrawRoads(oLayers, oDrawn, {Stripe(HIDDEN_BORDER, CENTRE, c.type)}, oParameters);
+        EXPECT_TRUE(IsMarkedWherePainted(c.layer));
         EXPECT_EQ(Layer(c.layer), Golden(StripeRows('L', 'C'), Colours(c.layer)));
         EXPECT_EQ(Layer(c.emptyLayer), Golden(EmptyRows(), {}));
     }
@@ -159,7 +161,7 @@ TEST_F(StripeLayersTest, ANamedDescriptionIsReadFromItsFile) {
     named.DescName = "Roads\\Dirt";
     SVectorStripeObject missing = Stripe(BORDER, HIDDEN_CENTRE, 0);
     missing.DescName = "roads\\none";
-    DrawRoads(oLayers, {named, missing}, oParameters);
+    DrawRoads(oLayers, oDrawn, {named, missing}, oParameters);
     EXPECT_EQ(Layer(MINIMAP_LAYER_TYPE3_ROADS),
               Golden(StripeRows('L', 'C'), Colours(MINIMAP_LAYER_TYPE3_ROADS)));
     EXPECT_EQ(Layer(MINIMAP_LAYER_ROADS), Golden(StripeRows('B', 'B'), Colours(MINIMAP_LAYER_ROADS)));

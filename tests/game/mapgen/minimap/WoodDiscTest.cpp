@@ -53,12 +53,14 @@ protected:
     // The woods layer after one wood at cell (cellX, cellY) of the given radius.
     std::vector<uint32_t> DrawWood(int side, int64_t cellX, int64_t cellY, int radius) {
         oLayers[MINIMAP_LAYER_WOODS] = Filled(side, side, 0);
+        oDrawn[MINIMAP_LAYER_WOODS] = CDrawnBlocks(side, side);
         oParameters.WoodRadius = radius;
         SMapObjectInfo wood;
         wood.Name = "Pine";
         wood.Position = {static_cast<float>(cellX * 32), static_cast<float>(cellY * 32), 0.0f};
         CBridgeSpanObjects spans;
-        DrawObjects(oLayers, {wood}, oParameters, pDatabase, spans);
+        DrawObjects(oLayers, oDrawn, {wood}, oParameters, pDatabase, spans);
+        EXPECT_TRUE(IsMarkedWherePainted(MINIMAP_LAYER_WOODS));
         return Layer(MINIMAP_LAYER_WOODS);
     }
 
