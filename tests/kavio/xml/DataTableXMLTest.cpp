@@ -10,6 +10,7 @@
 #include "platform/com/ComError.h"
 #include "platform/com/Unknown.h"
 #include "platform/win32/CodePage.h"
+#include "tests/support/AnsiCodePage.h"
 #include "tests/support/MemoryStreams.h"
 #include "tests/support/NestedXML.h"
 #include "tests/support/StreamTestKinds.h"
@@ -263,10 +264,26 @@ TEST_F(DataTableXMLTest, ATableReadWholeGivesEveryNameAndValue) {
     };
     EXPECT_EQ(ReadWholeTable(Open(MemoryStream(text)).Get()), whole("\xD0\x96", "\xD0\x81", 191));
     // Narrow text in a legacy code page differs from the document's UTF-8.
-    SetAnsiCodePage(1251);
-    const std::string legacy = ReadWholeTable(Open(MemoryStream(text)).Get());
-    SetAnsiCodePage(CP_ACP);
+    std::string legacy;
+    {
+        const CAnsiCodePage page(1251);
+        legacy = ReadWholeTable(Open(MemoryStream(text)).Get());
+    }
     EXPECT_EQ(legacy, whole("\xC6", "\xA8", 185));
+}
+
+// A value read after another is found by its whole name, whatever name
+// follows the one read before, the last one included.
+TEST_F(DataTableXMLTest, AValueReadAfterAnotherIsFoundByItsWholeName) {
+    CRefPtr<IDataStream> stream = MemoryStream("<base><R x=\"1\" ab=\"2\" a=\"3\"/></base>");
+    CRefPtr<IDataTable> table = Open(stream);
+    char names[64];
+    ASSERT_GT(table->GetEntryNames("R", names, sizeof(names)), 0);
+    std::string read;
+    char value[16];
+    for (const char* name : {"x", "a", "x", "ab", "a", "a", "ab", "x"})
+        read += std::string(table->GetString("R", name, "-", value, sizeof(value))) + " ";
+    EXPECT_EQ(read, "1 3 1 2 3 3 2 1 ");
 }
 
 TEST_F(DataTableXMLTest, DecodesTheDeclaredEncoding) {
