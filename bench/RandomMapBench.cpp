@@ -11,7 +11,9 @@
 //   roughened by the generator as its fill does, through the same outline
 //   index the fill measures with;
 // - the minimap beside a 3 by 3 integer filter over seven layer images of
-//   the minimap's size, each made just before it is filtered, and libsquish
+//   the minimap's size, each made just before it is filtered, stb's resizer
+//   bringing an image of that size to each picture's size as the minimap
+//   resizes its stack (the same call, filter and edges), and libsquish
 //   compressing the two pictures the generator wrote (read back from a TGA
 //   creation of the same seed).
 //
@@ -22,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <squish.h>
+#include <stb_image_resize.h>
 
 #include <charconv>
 #include <chrono>
@@ -60,6 +63,7 @@ constexpr std::string_view STAGE_SUFFIX = " ms";
 constexpr const char* FILL_STAGE = "Fill polygons";
 constexpr const char* MINIMAP_STAGE = "Create minimap image";
 constexpr int DXT1 = squish::kDxt1;
+constexpr int ALPHA_CHANNEL = 3;
 constexpr const char* LARGEST_MAP_LINE = "BM_CreateLargestRandomMap";
 
 using CClock = std::chrono::steady_clock;
@@ -131,7 +135,7 @@ public:
         return sum;
     }
 
-    // Milliseconds of the filter and the compression. Each layer image is
+    // Milliseconds of the filter, the resizes and the compression. Each layer image is
     // made, untimed, just before it is filtered, so that one layer and the
     // filter's output are held, and only while this runs: at the largest
     // size seven held layers would be most of the process's memory.
@@ -148,6 +152,8 @@ public:
             milliseconds += MillisecondsSince(start);
         }
         const CClock::time_point start = CClock::now();
+        for (const SPicture& picture : vPictures)
+            ResizeToPicture(filtered, picture.side);
         for (const SPicture& picture : vPictures) {
             vBlocks.resize(
                 static_cast<size_t>(squish::GetStorageRequirements(picture.side, picture.side, DXT1)));
@@ -155,6 +161,17 @@ public:
         }
         benchmark::DoNotOptimize(vBlocks.data());
         return milliseconds + MillisecondsSince(start);
+    }
+
+    // The minimap resizes its stack to each picture's size with the filter
+    // its terrain layer names, stb's default for the data set's layers.
+    void ResizeToPicture(const std::vector<uint32_t>& stack, int side) {
+        vResized.resize(static_cast<size_t>(side) * static_cast<size_t>(side));
+        stbir_resize_uint8_generic(
+            reinterpret_cast<const unsigned char*>(stack.data()), nLayerSide, nLayerSide, nLayerSide * 4,
+            reinterpret_cast<unsigned char*>(vResized.data()), side, side, side * 4, 4, ALPHA_CHANNEL, 0,
+            STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr);
+        benchmark::DoNotOptimize(vResized.data());
     }
 
     // The stage lines since the last call, taken out of the debug output.
@@ -223,6 +240,7 @@ private:
     std::vector<SAreaOutlines> vAreas;
     int nLayerSide = 0;
     std::vector<SPicture> vPictures;
+    std::vector<uint32_t> vResized;
     std::vector<uint8_t> vBlocks;
 };
 
