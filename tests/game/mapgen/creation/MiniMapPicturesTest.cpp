@@ -60,8 +60,9 @@ class MiniMapPicturesTest : public ::testing::TestWithParam<SPinnedCase>, protec
 protected:
     void SetUp() override {
         ASSERT_TRUE(MountRandomMapData(GetParam().shape));
-        if (GetParam().decorated)
+        if (GetParam().decorated) {
             ASSERT_TRUE(DecorateEveryLayer());
+        }
         oMission = MakeRandomMapMission(PINNED_MAP, PINNED_PICTURE);
     }
 
