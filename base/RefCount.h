@@ -7,9 +7,13 @@
 // units of 4096), bit 31 set once the contents were cleared. Dropping the last
 // owning reference while ordinary ones remain clears the object (an empty,
 // invalid shell stays alive for the ordinary holders); dropping the last
-// reference of any kind destroys it. A field never carries into the next:
-// AddRef stops the program rather than let it, and readers of outside data
-// refuse what would need more references to one object than a field holds.
+// reference of any kind destroys it. A field never carries into the next: a
+// field that would pass its maximum stays there and is marked stuck (bit 24
+// ordinary, bit 25 owning); a stuck field no longer moves, so the object is
+// kept for the rest of the run. Readers of outside data refuse what would
+// need more references to one object than a field holds, so only the
+// program's own holders can make a field stick. Giving back references that
+// are not held is a fault of the program and stops it.
 
 #include <algorithm>
 #include <cstddef>
@@ -55,12 +59,50 @@ constexpr uint32_t ReferencesOfKind(uint32_t word, int kind) {
     return (kind == REF_OWNING ? word >> REF_OWNING_SHIFT : word) & REF_FIELD_MAX;
 }
 
-// Whether adding n to the count word would carry out of either field.
-constexpr bool WouldCarry(uint32_t word, uint32_t n) {
-    const uint32_t ordinary = (word & REF_FIELD_MAX) + (n & REF_FIELD_MAX);
-    const uint32_t owning =
-        ReferencesOfKind(word, REF_OWNING) + ReferencesOfKind(n, REF_OWNING) + (ordinary >> REF_OWNING_SHIFT);
-    return ordinary > REF_FIELD_MAX || owning > REF_FIELD_MAX || (n >> (2 * REF_OWNING_SHIFT)) != 0;
+constexpr uint32_t REF_STUCK_ORDINARY = 1u << 24;
+constexpr uint32_t REF_STUCK_OWNING = 1u << 25;
+
+// A count word changed by n references (a negative n gives them back, without
+// the release rule), and what went wrong on the way.
+struct SReferenceChange {
+    uint32_t word;
+    // A field reached its maximum with this change and is stuck from now on.
+    bool bStuck;
+    // n gives back more than a field holds, or names more than both fields.
+    bool bFault;
+};
+
+constexpr SReferenceChange ChangeReferences(uint32_t word, int n) {
+    SReferenceChange change{word, false, false};
+    const bool adding = n >= 0;
+    const uint32_t amount = adding ? static_cast<uint32_t>(n) : 0u - static_cast<uint32_t>(n);
+    if ((amount >> (2 * REF_OWNING_SHIFT)) != 0) {
+        change.bFault = true;
+        return change;
+    }
+    for (const int shift : {0, REF_OWNING_SHIFT}) {
+        const uint32_t stuckFlag = shift == 0 ? REF_STUCK_ORDINARY : REF_STUCK_OWNING;
+        const uint32_t part = (amount >> shift) & REF_FIELD_MAX;
+        const uint32_t held = (word >> shift) & REF_FIELD_MAX;
+        if (part == 0 || (word & stuckFlag) != 0)
+            continue;
+        uint32_t now = 0;
+        if (!adding) {
+            if (part > held) {
+                change.bFault = true;
+                return change;
+            }
+            now = held - part;
+        } else if (part > REF_FIELD_MAX - held) {
+            now = REF_FIELD_MAX;
+            change.word |= stuckFlag;
+            change.bStuck = true;
+        } else {
+            now = held + part;
+        }
+        change.word = (change.word & ~(REF_FIELD_MAX << shift)) | (now << shift);
+    }
+    return change;
 }
 
 // Whether an object with this count word can take `more` references of the
@@ -70,8 +112,12 @@ constexpr bool HasRoomToRead(uint32_t word, int kind, size_t more) {
                        std::min(ReferencesOfKind(word, kind), REF_FIELD_MAX - REF_KEPT_FREE);
 }
 
-// Says which count word was about to carry, and ends the program.
-[[noreturn]] void StopReferenceCarry(uint32_t word, int n);
+// Says on the debugger line that a field of the object's count word is stuck,
+// and tells a leak checker that the object is kept on purpose.
+void ReportReferencesStuck(const void* object, uint32_t word, int n);
+// Says which count word was changed by references it does not hold, and ends
+// the program.
+[[noreturn]] void StopReferenceFault(uint32_t word, int n);
 
 // The count word of every CTRefCount, apart from the interface, so that a
 // reader holding any counted object can see how many references it has.
@@ -98,16 +144,13 @@ bool HasRoomToRead(const T* object, int kind, size_t more = 1) {
 template <class I>
 class CTRefCount : public I, public CRefCountWord {
 public:
-    // Checked in every build: a carry would turn ordinary references into
-    // owning ones, and the object would be cleared or freed while held.
-    void AddRef(int n, int /*mask*/) override {
-        if (n > 0 && WouldCarry(nRefCount, static_cast<uint32_t>(n)))
-            StopReferenceCarry(nRefCount, n);
-        nRefCount += static_cast<uint32_t>(n);
-    }
+    // A full field sticks rather than carry: a carry would turn ordinary
+    // references into owning ones, and the object would be cleared or freed
+    // while held.
+    void AddRef(int n, int /*mask*/) override { nRefCount = Changed(n); }
 
     void Release(int n, int mask) override {
-        const uint32_t remaining = nRefCount -= static_cast<uint32_t>(n);
+        const uint32_t remaining = nRefCount = Changed(-n);
         if ((remaining & ~REF_INVALID_FLAG) == 0) {
             delete this;
             return;
@@ -131,6 +174,16 @@ protected:
     // Releases every reference and container the object holds and returns it
     // to the state of a fresh object, keeping the count word.
     virtual void ClearContents() {}
+
+private:
+    uint32_t Changed(int n) const {
+        const SReferenceChange change = ChangeReferences(nRefCount, n);
+        if (change.bFault)
+            StopReferenceFault(nRefCount, n);
+        if (change.bStuck)
+            ReportReferencesStuck(this, nRefCount, n);
+        return change.word;
+    }
 
 public:
     virtual ~CTRefCount() = default;
