@@ -10,6 +10,7 @@
 #include "base/StringFormat.h"
 #include "game/scenario/ScenarioTracker2.h"
 #include "game/scenario/UserProfile.h"
+#include "game/shell/text/TextManager.h"
 #include "kavio/IGlobalVars.h"
 #include "kavio/services/ConsoleBuffer.h"
 #include "kavio/services/Hooks.h"
@@ -41,6 +42,8 @@ constexpr const char* VARIABLES[] = {
     "14",
     "Chapter.15.Status",
     "Mission.16.Enabled",
+    "SharedResource.Text.String.Ext",
+    "SharedResource.Text.Dialog.Ext",
 };
 
 IGlobalVars* Vars() { return FindSingleton<IGlobalVars>(SINGLETON_GLOBAL_VARS); }
@@ -362,6 +365,34 @@ TEST_F(ScenarioScriptsTest, ANewSlotGetsAPersonalNameOfTheUsersGeneralParty) {
     ASSERT_EQ(pUser->GetNumUnits(), 1);
     EXPECT_EQ(dynamic_cast<CScenarioUnit*>(pUser->GetUnit(0))->GetNameKey(), "ivanov");
     EXPECT_NE(oDebug.Text().find("New slot \"a\" added with name \"ivanov\"\n"), std::string::npos);
+}
+
+// Every slot holds its personal name's text: a chapter script may add more
+// slots than one text can count holders, and the text is then kept for the
+// rest of the run, once said, while every slot still shows it.
+TEST_F(ScenarioScriptsTest, SlotsPastWhatOneNameCanCountStillShareItsText) {
+    CRefPtr<CTextManager> texts = new CTextManager;
+    CRegistrySlot textsSlot{SINGLETON_TEXT_MANAGER, texts};
+    texts->Init();
+    oStorage.Write("textes\\personals\\personals.xml",
+                   "<base><Opponents><item><Side>ussr</Side><Classes>"
+                   "<item><Class>other</Class><Names><item>Ivanov</item></Names></item>"
+                   "</Classes></item></Opponents></base>");
+    oStorage.Write("ivanov.txt", Utf16File(L"Ivanov"));
+    pUser->SetParty("USSR");
+    constexpr int SLOTS = 4096;
+    Run(FormatString("for i = 1, %d do AddNewSlot('a') end", SLOTS));
+    pTracker->ApplyScriptActions(false);
+
+    ASSERT_EQ(pUser->GetNumUnits(), SLOTS);
+    IText* name = pUser->GetUnit(0)->GetNameText();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(pUser->GetUnit(SLOTS - 1)->GetNameText(), name);
+    EXPECT_EQ(name->IsValid(), 1);
+    const std::string& said = oDebug.Text();
+    const size_t kept = said.find("the object is kept for the rest of the run");
+    EXPECT_NE(kept, std::string::npos);
+    EXPECT_EQ(kept, said.rfind("the object is kept for the rest of the run"));
 }
 
 TEST_F(ScenarioScriptsTest, WithoutAUserPlayerTheActionsWait) {
