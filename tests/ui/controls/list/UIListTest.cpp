@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/ui/controls/list/ListFixture.h"
 #include "ui/window/ElementClasses.h"
 
@@ -119,6 +120,27 @@ TEST_F(UIListTest, EachRowGetsACellPerColumnMadeFromItsTemplate) {
     EXPECT_EQ(list->FindRow(9), -1);
     list->GetRow(2)->SetUserData(9);
     EXPECT_EQ(list->FindRow(9), 2);
+}
+
+// Every cell is a child that holds its list: rows past what the list can
+// count holders of keep it for the rest of the run, and it is said; the list
+// goes on taking rows.
+TEST_F(UIListTest, MoreCellsThanTheListCanCountStillTakeTheirRows) {
+    IUIListControl* list = ReadList();
+    ASSERT_NE(list, nullptr);
+    const CDebugOutputCapture said;
+    constexpr int ROWS = 1366;
+    FillNumbered(list, ROWS);
+    ASSERT_EQ(list->GetRowCount(), ROWS);
+    IUIListRow* last = list->GetRow(ROWS - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetCell(NOTE_COLUMN)->GetParent(), static_cast<IUIContainer*>(list));
+    EXPECT_EQ(ColumnTexts(list, NAME_COLUMN).back(), L"row 1365");
+    EXPECT_EQ(list->IsValid(), 1);
+    const auto* counted = dynamic_cast<const CRefCountWord*>(list);
+    ASSERT_NE(counted, nullptr);
+    EXPECT_NE(counted->GetRefCountWord() & REF_STUCK_ORDINARY, 0u);
+    EXPECT_NE(said.Text().find("the object is kept for the rest of the run"), std::string::npos);
 }
 
 // Four rows A to D; the selection is set by SelectRow, which tells nobody.
