@@ -14,6 +14,7 @@
 
 #include "base/KavioBinding.h"
 #include "base/SavedStrings.h"
+#include "base/StringFormat.h"
 #include "base/share/BasicShare.h"
 #include "base/share/ISharedManager.h"
 #include "game/multiplayer/history/CommandsHistory.h"
@@ -28,6 +29,7 @@
 #include "gfx/IGFX.h"
 #include "gfx/IGFXFont.h"
 #include "gfx/IGFXText.h"
+#include "gfx/IGFXTexture.h"
 #include "gfx/IMeshManager.h"
 #include "gfx/ITextureManager.h"
 #include "kavio/IDataStorage.h"
@@ -44,6 +46,7 @@
 #include "tests/support/DebugOutputCapture.h"
 #include "tests/support/NullModules.h"
 #include "tests/support/RegistrySlot.h"
+#include "tests/support/StderrCapture.h"
 #include "tests/support/TempFolder.h"
 #include "ui/IManipulatorIterator.h"
 #include "ui/IUIButton.h"
@@ -492,6 +495,62 @@ TEST_F(GameSystemsTest, AStaticReadsTheSamplesScreenFile) {
     ASSERT_NE(toolTip, nullptr);
     EXPECT_STREQ(toolTip->GetText(), crate->GetText());
     EXPECT_EQ(shown, (CTRect<float>{116, 106, 276, 138}));
+}
+
+// A mod's screen may name one resource in more states than the resource can
+// count holders: the screen is still read whole, and the resource is kept
+// for the rest of the run, as the debugger line says.
+TEST_F(GameSystemsTest, AScreenNamingOneResourceMoreOftenThanItCanCountIsReadWhole) {
+    const CTempFolder copy;
+    const CTempFolder mod;
+    const CModuleFolder folder;
+    ASSERT_TRUE(StartOnTheSample(copy, folder));
+    CRefPtr<IDataStorage> modStorage = GetKavioBinding().pSLS->CreateStorage(
+        mod.Windows("").c_str(), STREAM_ACCESS_READ, STORAGE_TYPE_FOLDER);
+    ASSERT_TRUE(modStorage);
+    auto* fonts = FindSingleton<IFontManager>(pRegistry, SINGLETON_FONT_MANAGER);
+    auto* textures = FindSingleton<ITextureManager>(pRegistry, SINGLETON_TEXTURE_MANAGER);
+    auto* texts = FindSingleton<ITextManager>(pRegistry, SINGLETON_TEXT_MANAGER);
+    ASSERT_TRUE(fonts != nullptr && textures != nullptr && texts != nullptr);
+
+    std::string textured;
+    for (const char* appearance :
+         {"AppearanceNormal", "AppearanceHighlighted", "AppearancePushed", "AppearanceDisabled"})
+        textured += FormatString("<%s><Texture>textures\\ui\\window</Texture></%s>", appearance, appearance);
+    // Each case has a font of its own, since every state holds its font.
+    const struct {
+        const char* what;
+        IRefCount* named;
+        int fontSize;
+        int states;
+        std::string state;
+    } cases[] = {
+        {"one texture in every appearance", textures->GetTexture("textures\\ui\\window"), 0, 1024,
+         "<item>" + textured + "</item>"},
+        {"one text key", texts->GetString("game_paused"), 1, 4096,
+         "<item><TextKey>game_paused</TextKey></item>"},
+        {"the font of every state's text", fonts->GetFont("fonts\\large"), 2, 4096, "<item/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.named, nullptr);
+        std::string screen = FormatString("<base FontSize=\"%d\"><States>", c.fontSize);
+        for (int i = 0; i < c.states; ++i)
+            screen += c.state;
+        mod.Write("many_states.xml", screen + "</States></base>");
+
+        // The modules say it on their own debugger lines, stderr here.
+        CStderrCapture said;
+        CRefPtr<IUIElement> window = CreateCommonObject<IUIElement>(CLASS_ID_UI_STATIC);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(ReadScreenFile(modStorage, "many_states.xml", window));
+        window = nullptr;
+        EXPECT_NE(said.Take().find("the object is kept for the rest of the run"), std::string::npos);
+        const auto* counted = dynamic_cast<const CRefCountWord*>(c.named);
+        ASSERT_NE(counted, nullptr);
+        EXPECT_NE(counted->GetRefCountWord() & REF_STUCK_ORDINARY, 0u);
+        EXPECT_EQ(c.named->IsValid(), 1);
+    }
 }
 
 // An editor walks the properties of the sample's static through the started
