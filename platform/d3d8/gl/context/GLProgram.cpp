@@ -17,14 +17,17 @@ GLuint CompileShader(GLenum type, const char* source) {
 
 }  // namespace
 
-GLuint LinkProgram(const char* vertexSource, const char* fragmentSource) {
+GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const char* geometrySource) {
     const GLuint vertex = CompileShader(GL_VERTEX_SHADER, vertexSource);
     const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint geometry = geometrySource != nullptr ? CompileShader(GL_GEOMETRY_SHADER, geometrySource) : 0;
     GLuint program = 0;
-    if (vertex != 0 && fragment != 0) {
+    if (vertex != 0 && fragment != 0 && (geometrySource == nullptr || geometry != 0)) {
         program = glCreateProgram();
         glAttachShader(program, vertex);
         glAttachShader(program, fragment);
+        if (geometry != 0)
+            glAttachShader(program, geometry);
         glLinkProgram(program);
         GLint linked = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -35,5 +38,6 @@ GLuint LinkProgram(const char* vertexSource, const char* fragmentSource) {
     }
     glDeleteShader(vertex);
     glDeleteShader(fragment);
+    glDeleteShader(geometry);
     return program;
 }

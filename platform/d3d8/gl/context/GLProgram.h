@@ -1,7 +1,9 @@
 #pragma once
-// Builds a GL program from the sources of its two shaders.
+// Builds a GL program from the sources of its shaders.
 
 #include <epoxy/gl.h>
 
-// Zero when either shader or the link fails. Needs a current context.
-GLuint LinkProgram(const char* vertexSource, const char* fragmentSource);
+// A geometry shader only when its source is given. Zero when a shader or
+// the link fails. Needs a current context.
+GLuint LinkProgram(const char* vertexSource, const char* fragmentSource,
+                   const char* geometrySource = nullptr);

@@ -93,9 +93,10 @@ UINT CGLDevice::DrawableVertices() const {
     return bytes < layout->size ? 0 : static_cast<UINT>((bytes - layout->size) / stream.stride + 1);
 }
 
-HRESULT CGLDevice::PrepareDraw() {
+HRESULT CGLDevice::PrepareDraw(GLenum mode) {
+    const bool triangles = mode == GL_TRIANGLES || mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN;
     const std::optional<SVertexLayout> layout = ParseVertexFormat(oState.vertexFormat);
-    const std::optional<SProgramKey> key = layout ? MakeProgramKey(oState, *layout) : std::nullopt;
+    const std::optional<SProgramKey> key = layout ? MakeProgramKey(oState, *layout, triangles) : std::nullopt;
     if (!key)
         return D3DERR_INVALIDCALL;
     pWindow->MakeCurrent();
@@ -120,7 +121,7 @@ HRESULT CGLDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT p
     const std::optional<SPrimitives> primitives = Primitives(type, primitiveCount);
     if (!primitives || uint64_t{startVertex} + primitives->count > DrawableVertices())
         return D3DERR_INVALIDCALL;
-    if (const HRESULT prepared = PrepareDraw(); FAILED(prepared))
+    if (const HRESULT prepared = PrepareDraw(primitives->mode); FAILED(prepared))
         return prepared;
     glDrawArrays(primitives->mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(primitives->count));
     return D3D_OK;
@@ -134,7 +135,7 @@ HRESULT CGLDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT /*minIndex*/
         uint64_t{startIndex} + primitives->count > indices->Bytes().size() / IndexBytes(*indices) ||
         !IndicesFit(*indices, startIndex, primitives->count, oState.baseVertexIndex, DrawableVertices()))
         return D3DERR_INVALIDCALL;
-    if (const HRESULT prepared = PrepareDraw(); FAILED(prepared))
+    if (const HRESULT prepared = PrepareDraw(primitives->mode); FAILED(prepared))
         return prepared;
     pVertexInput->BindIndices(*indices);
     const UINT indexBytes = IndexBytes(*indices);

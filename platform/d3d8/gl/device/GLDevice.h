@@ -133,8 +133,9 @@ private:
     void ApplyViewport() const;
     RECT ViewportRect() const;
     // Checks the states of a draw, makes the context current and sets GL up
-    // for it: target, states, program, textures and vertices.
-    HRESULT PrepareDraw();
+    // for it: target, states, program, textures and vertices, for
+    // primitives of GL's mode.
+    HRESULT PrepareDraw(GLenum mode);
     // The vertices of stream 0 a draw may read in the format set; 0 when
     // nothing can be drawn.
     UINT DrawableVertices() const;

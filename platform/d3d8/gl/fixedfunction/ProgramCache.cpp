@@ -6,7 +6,9 @@
 namespace {
 
 GLuint BuildProgram(const SProgramKey& key) {
-    return LinkProgram(VertexShaderSource(key).c_str(), FragmentShaderSource(key).c_str());
+    const std::optional<std::string> geometry = GeometryShaderSource(key);
+    return LinkProgram(VertexShaderSource(key).c_str(), FragmentShaderSource(key).c_str(),
+                       geometry ? geometry->c_str() : nullptr);
 }
 
 }  // namespace

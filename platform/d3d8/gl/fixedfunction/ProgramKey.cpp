@@ -70,7 +70,8 @@ bool AddLights(const SStateBlock& state, const SVertexLayout& layout, SProgramKe
 
 }  // namespace
 
-std::optional<SProgramKey> MakeProgramKey(const SStateBlock& state, const SVertexLayout& layout) {
+std::optional<SProgramKey> MakeProgramKey(const SStateBlock& state, const SVertexLayout& layout,
+                                          bool triangles) {
     SProgramKey key = {};
     key.vertexFormat = state.vertexFormat;
     for (; key.stageCount < MAX_TEXTURE_STAGES; ++key.stageCount) {
@@ -93,5 +94,7 @@ std::optional<SProgramKey> MakeProgramKey(const SStateBlock& state, const SVerte
     key.flatShading = state.renderStates[D3DRS_SHADEMODE] == FLAT_SHADING;
     if (!AddLights(state, layout, key))
         return std::nullopt;
+    key.shiftAtCorners = triangles && std::any_of(key.stages.begin(), key.stages.begin() + key.stageCount,
+                                                  [](const SStageKey& stage) { return stage.hasTexture; });
     return key;
 }

@@ -63,6 +63,10 @@ struct SProgramKey {
     DWORD ambientSource;
     DWORD specularSource;
     DWORD emissiveSource;
+    // Triangles that read a texture: a geometry stage carries their texture
+    // coordinates back over the pixel shift at their corners (ShaderSource.h).
+    // Other draws carry them back per fragment.
+    bool shiftAtCorners;
 
     auto operator<=>(const SProgramKey&) const = default;
 };
@@ -71,5 +75,6 @@ struct SProgramKey {
 // other than disable, the selects, modulate and add, arguments other than
 // diffuse, current, texture and factor with or without complement, a
 // fourth stage, other texture transforms than two coordinates, more than
-// eight lights.
-std::optional<SProgramKey> MakeProgramKey(const SStateBlock& state, const SVertexLayout& layout);
+// eight lights. `triangles` when the draw's primitives are.
+std::optional<SProgramKey> MakeProgramKey(const SStateBlock& state, const SVertexLayout& layout,
+                                          bool triangles);

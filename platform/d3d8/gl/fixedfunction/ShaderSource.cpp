@@ -116,22 +116,61 @@ void AddPoint(inout Lit lit, int i, vec3 eye, vec3 normal, bool spot) {
 
 constexpr const char* FRAGMENT_DECLARATIONS = R"(uniform vec4 textureFactor;
 uniform float alphaReference;
+out vec4 fragmentColour;
+)";
+
 // The way, in window coordinates, from the pixel centre where GL samples
 // back to the point where Direct3D does: the step by which PixelShift falls
 // short of half a pixel (ProgramUniforms.h).
-uniform vec2 sampleShift;
-out vec4 fragmentColour;
-// Texture coordinates taken where Direct3D samples, so that a texel area
-// drawn one to one is read at its texel centres and a linear filter takes
-// nothing of their neighbours. Over so short a way the derivatives carry
-// them exactly where they are linear on the screen, and all but exactly
-// under perspective.
-vec2 AtSample(vec2 coordinates) {
+constexpr const char* SAMPLE_SHIFT = "uniform vec2 sampleShift;\n";
+
+// Texture coordinates taken where Direct3D samples, for the lines and
+// points that no geometry stage carries back. Over so short a way the
+// derivatives carry them exactly where they are linear on the screen, and
+// all but exactly under perspective.
+constexpr const char* FRAGMENT_AT_SAMPLE = R"(vec2 AtSample(vec2 coordinates) {
     return coordinates + dFdx(coordinates) * sampleShift.x + dFdy(coordinates) * sampleShift.y;
 }
 )";
 
+// Texture coordinates carried back at a triangle's corners. Read as
+// homogeneous points of the window, the corners' clip positions give each
+// point p of the triangle its perspective-correct weights, inverse(corners)
+// times (p, 1), and a coordinate there is the weighted mean of the corners'.
+// The sample shift adds the same amounts to the weights wherever p lies
+// (moved); at a corner of clip w, whose weights sum to 1 / w, the mean then
+// moves by w times the values weighted by those amounts less the corner's
+// value times their sum. That is exact where the coordinates are linear on
+// the window (pretransformed vertices of one w, parallel projections) and
+// right to the first order of the step under perspective. A triangle seen
+// edge on has no weights and keeps its coordinates.
+constexpr const char* GEOMETRY_DECLARATIONS = R"(layout(triangles) in;
+layout(triangle_strip, max_vertices = 3) out;
+uniform vec4 viewportArea;
+vec3 moved;
+float movedSum;
+void MoveShares() {
+    mat3 corners = mat3(gl_in[0].gl_Position.xyw, gl_in[1].gl_Position.xyw, gl_in[2].gl_Position.xyw);
+    moved = determinant(corners) != 0.0 ? inverse(corners) * vec3(sampleShift * 2.0 / viewportArea.zw, 0.0)
+                                        : vec3(0.0);
+    movedSum = moved.x + moved.y + moved.z;
+}
+vec2 AtSample(vec2 first, vec2 second, vec2 third, vec2 own, float w) {
+    return own + w * (moved.x * first + moved.y * second + moved.z * third - movedSum * own);
+}
+)";
+
 const char* Interpolation(const SProgramKey& key) { return key.flatShading ? "flat " : ""; }
+
+// What the vertex stage hands on, as one block: a geometry stage reads it
+// by corner (an instance), the others by its members' names.
+std::string VaryingBlock(const SProgramKey& key, const char* storage, const char* instance) {
+    std::string block = Substitute("{0} Vertex {\n    {1}vec4 diffuse;\n    {1}vec4 specular;\n",
+                                   {storage, Interpolation(key)});
+    for (DWORD i = 0; i < key.stageCount; ++i)
+        block += Substitute("    vec2 texture{};\n", {Number(i)});
+    return block + "}" + instance + ";\n";
+}
 
 std::string TextureSetInput(DWORD set) {
     return Substitute("layout(location = {}) in vec2 inTexture{};\n",
@@ -219,10 +258,12 @@ std::string StageResult(const SStageKey& stage, DWORD operation, const DWORD (&a
                      Argument(arguments[1], index) + channels);
 }
 
-std::string StageBody(const SStageKey& stage, DWORD index) {
+std::string StageBody(const SStageKey& stage, DWORD index, bool shiftAtCorners) {
     std::string body;
     if (stage.hasTexture)
-        body += Substitute("    vec4 texel{0} = texture(stageTexture{0}, AtSample(texture{0}));\n",
+        body += Substitute(shiftAtCorners
+                               ? "    vec4 texel{0} = texture(stageTexture{0}, texture{0});\n"
+                               : "    vec4 texel{0} = texture(stageTexture{0}, AtSample(texture{0}));\n",
                            {Number(index)});
     body += Substitute("    current = clamp(vec4({}, {}), 0.0, 1.0);\n",
                        {StageResult(stage, stage.colourOperation, stage.colourArguments, index, ".rgb"),
@@ -245,9 +286,9 @@ std::string VertexShaderSource(const SProgramKey& key) {
         source += TextureSetInput(set);
     if (key.lighting)
         source += LIGHTING_DECLARATIONS;
-    source += Substitute("{0}out vec4 diffuse;\n{0}out vec4 specular;\n", {Interpolation(key)});
+    source += VaryingBlock(key, "out", "");
     for (DWORD i = 0; i < key.stageCount; ++i)
-        source += Substitute("uniform mat4 textureMatrix{0};\nout vec2 texture{0};\n", {Number(i)});
+        source += Substitute("uniform mat4 textureMatrix{};\n", {Number(i)});
     source += "void main() {\n";
     source += layout->pretransformed ? PRETRANSFORMED_POSITION : TRANSFORMED_POSITION;
     if (key.lighting) {
@@ -274,12 +315,16 @@ std::string VertexShaderSource(const SProgramKey& key) {
 std::string FragmentShaderSource(const SProgramKey& key) {
     std::string source = VERSION;
     source += FRAGMENT_DECLARATIONS;
-    source += Substitute("{0}in vec4 diffuse;\n{0}in vec4 specular;\n", {Interpolation(key)});
+    if (!key.shiftAtCorners) {
+        source += SAMPLE_SHIFT;
+        source += FRAGMENT_AT_SAMPLE;
+    }
+    source += VaryingBlock(key, "in", "");
     for (DWORD i = 0; i < key.stageCount; ++i)
-        source += Substitute("uniform sampler2D stageTexture{0};\nin vec2 texture{0};\n", {Number(i)});
+        source += Substitute("uniform sampler2D stageTexture{};\n", {Number(i)});
     source += "void main() {\n    vec4 current = diffuse;\n";
     for (DWORD i = 0; i < key.stageCount; ++i)
-        source += StageBody(key.stages[i], i);
+        source += StageBody(key.stages[i], i, key.shiftAtCorners);
     if (key.specular)
         source += "    current.rgb = min(current.rgb + specular.rgb, 1.0);\n";
     if (key.alphaFunction != 0)
@@ -288,5 +333,27 @@ std::string FragmentShaderSource(const SProgramKey& key) {
             "    if (!({}))\n        discard;\n",
             {ALPHA_TESTS[key.alphaFunction - 1]});
     source += "    fragmentColour = current;\n}\n";
+    return source;
+}
+
+std::optional<std::string> GeometryShaderSource(const SProgramKey& key) {
+    if (!key.shiftAtCorners)
+        return std::nullopt;
+    std::string source = VERSION;
+    source += SAMPLE_SHIFT;
+    source += GEOMETRY_DECLARATIONS;
+    source += VaryingBlock(key, "in", " corners[]");
+    source += VaryingBlock(key, "out", "");
+    source += "void main() {\n    MoveShares();\n    for (int i = 0; i < 3; ++i) {\n";
+    source += "        gl_Position = gl_in[i].gl_Position;\n";
+    source += "        diffuse = corners[i].diffuse;\n        specular = corners[i].specular;\n";
+    for (DWORD i = 0; i < key.stageCount; ++i)
+        source +=
+            Substitute(key.stages[i].hasTexture
+                           ? "        texture{0} = AtSample(corners[0].texture{0}, corners[1].texture{0}, "
+                             "corners[2].texture{0}, corners[i].texture{0}, gl_in[i].gl_Position.w);\n"
+                           : "        texture{0} = corners[i].texture{0};\n",
+                       {Number(i)});
+    source += "        EmitVertex();\n    }\n}\n";
     return source;
 }

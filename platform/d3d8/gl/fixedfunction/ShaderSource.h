@@ -9,13 +9,22 @@
 // when the target keeps its top row first. Lighting follows Direct3D's
 // per-vertex formula in camera space, the viewer at the origin.
 //
+// Textures are read where Direct3D samples, which lies a step of GL's
+// sub-pixel grid before GL's pixel centre (PixelShift in
+// ProgramUniforms.h): a geometry shader carries a textured triangle's
+// coordinates back over that step at its corners, so that each fragment
+// reads them as they come; lines and points carry them back per fragment.
+//
 // The fragment shader runs the texture stages in order, each result
 // saturated, adds the specular colour and applies the alpha test on the
 // 0 to 255 scale of ALPHAREF.
 
+#include <optional>
 #include <string>
 
 #include "platform/d3d8/gl/fixedfunction/ProgramKey.h"
 
 std::string VertexShaderSource(const SProgramKey& key);
 std::string FragmentShaderSource(const SProgramKey& key);
+// Only for triangles that read a texture (SProgramKey::shiftAtCorners).
+std::optional<std::string> GeometryShaderSource(const SProgramKey& key);
