@@ -1,10 +1,14 @@
 // lobby_server --port <port> --seconds <seconds> [--first-back-off <ms>]
+//              [--queue-bytes <bytes>]
 // The lobby that the online kit talks to, on 127.0.0.1 for tests and demos:
 // one thread, one ENet event loop. The title key comes from OSTENVAL_LOBBY_KEY.
 // Standard input takes the administrator's lines, each answered on standard
 // output with "ok" or "no": "kick <nick>", "rename <old> <new>", "drop"
-// (every connection). "ready <port>" on standard output says the port is
-// bound; port 0 lets the system choose one, so that a test races no one.
+// (every connection); "waited" is answered with the most bytes that have
+// waited for one connection at once. "ready <port>" on standard output says
+// the port is bound; port 0 lets the system choose one, so that a test races
+// no one. --queue-bytes is what may wait for one connection (1 MiB unless
+// given, 64 KiB at least), so that a test fills it at small cost.
 // The server ends after its seconds, on SIGTERM, or when standard input
 // closes or its parent dies, so that a test's server never outlives it.
 
@@ -14,6 +18,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,14 +42,16 @@ constexpr auto GOODBYE_LIMIT = std::chrono::milliseconds(500);
 // A kit sends its title as soon as it has connected: a connection without
 // one after this holds a peer from the players for nothing.
 constexpr auto TITLE_LIMIT = std::chrono::seconds(5);
-// What is handed to ENet for one connection and not yet acknowledged; the
-// rest waits here, so that a connection is sent what it asked for at the
-// pace it reads it, and a room list is made only as it goes out.
-constexpr size_t SEND_WINDOW_BYTES = 64 * 1024;
-// What may wait for one connection, held by ENet or here: room enough for
-// some thirty members changing all their keys at once. A kit that does not
-// take what it asked for is ended before it grows the server.
+// What may wait for one connection, held by ENet or here, unless a test
+// gives less: room enough for some thirty members changing all their keys at
+// once. A kit that does not take what it asked for is ended before it grows
+// the server.
 constexpr size_t MAX_QUEUED_BYTES = 1024 * 1024;
+constexpr size_t MIN_QUEUED_BYTES = 64 * 1024;
+// The part of a connection's bound handed to ENet and not yet acknowledged;
+// the rest waits here, so that a connection is sent what it asked for at the
+// pace it reads it, and a room list is made only as it goes out.
+constexpr size_t SEND_WINDOW_SHARE = 16;
 // A connection that acknowledged within this reads: what others push at it
 // past its bound ends them, not it. Far longer than a kit takes to look.
 constexpr auto READING_LIMIT = std::chrono::seconds(5);
@@ -81,6 +88,7 @@ struct SArguments {
     // How long an address's titles are first refused after its wrong
     // guesses; tests choose it.
     int firstBackOffMs = static_cast<int>(CFailureBackOff::FIRST_BACK_OFF.count());
+    long long queueBytes = MAX_QUEUED_BYTES;
 };
 
 bool ReadArguments(int argc, char** argv, SArguments* arguments) {
@@ -91,17 +99,22 @@ bool ReadArguments(int argc, char** argv, SArguments* arguments) {
             arguments->seconds = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--first-back-off") == 0)
             arguments->firstBackOffMs = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--queue-bytes") == 0)
+            arguments->queueBytes = std::atoll(argv[i + 1]);
         else
             return false;
     }
     return argc % 2 == 1 && arguments->port >= 0 && arguments->port < 65536 && arguments->seconds > 0 &&
-           arguments->firstBackOffMs >= 0;
+           arguments->firstBackOffMs >= 0 &&
+           arguments->queueBytes >= static_cast<long long>(MIN_QUEUED_BYTES);
 }
 
 class CServer {
 public:
-    CServer(ENetHost* host, const std::string& key, std::chrono::milliseconds firstBackOff)
+    CServer(ENetHost* host, const std::string& key, std::chrono::milliseconds firstBackOff, size_t queueBytes)
         : pHost(host),
+          nQueueBytes(queueBytes),
+          nWindowBytes(queueBytes / SEND_WINDOW_SHARE),
           oRooms(
               key, [this](int connection, const SLobbyMessage& message) { Send(connection, message); },
               [this](int connection) { List(connection); }, firstBackOff) {}
@@ -129,6 +142,8 @@ public:
             return oRooms.Kick(first) ? "ok" : "no";
         if (verb == "rename")
             return oRooms.Rename(first, second) ? "ok" : "no";
+        if (verb == "waited")
+            return std::to_string(nMostWaiting);
         if (verb != "drop")
             return "no";
         DropAll();
@@ -249,11 +264,16 @@ private:
             return;
         SLink& link = found->second;
         std::vector<uint8_t> bytes = WriteLobbyMessage(message);
-        if (link.queued->bytes + link.waitingBytes + bytes.size() > MAX_QUEUED_BYTES &&
+        if (link.queued->bytes + link.waitingBytes + bytes.size() > nQueueBytes &&
             !SpareReader(connection, *link.queued))
             return;
         link.waitingBytes += bytes.size();
         link.waiting.push_back({std::move(bytes), false});
+        NoteWaiting(link);
+    }
+
+    void NoteWaiting(const SLink& link) {
+        nMostWaiting = std::max(nMostWaiting, link.queued->bytes + link.waitingBytes);
     }
 
     // Whether a message over `connection`'s bound still goes to it. A
@@ -284,7 +304,7 @@ private:
     // a room list's records as they are made.
     void HandOver() {
         for (auto& [connection, link] : mPeers) {
-            while (!link.waiting.empty() && link.queued->bytes < SEND_WINDOW_BYTES) {
+            while (!link.waiting.empty() && link.queued->bytes < nWindowBytes) {
                 SWaiting& next = link.waiting.front();
                 if (!next.list) {
                     link.waitingBytes -= next.bytes.size();
@@ -298,6 +318,7 @@ private:
                     link.waiting.pop_front();
                 if (listed != CLobbyRooms::LISTED_NONE)
                     Transmit(link, WriteLobbyMessage(message));
+                NoteWaiting(link);
             }
         }
     }
@@ -315,6 +336,11 @@ private:
     }
 
     ENetHost* pHost;
+    size_t nQueueBytes;
+    size_t nWindowBytes;
+    // The most that has waited for one connection at once, for the
+    // administrator to see that the bound holds.
+    size_t nMostWaiting = 0;
     CLobbyRooms oRooms;
     std::map<int, SLink> mPeers;
     COverflowingConnections oOverflowing;
@@ -346,7 +372,7 @@ int main(int argc, char** argv) {
     if (!ReadArguments(argc, argv, &arguments) || !key || !*key) {
         std::fprintf(stderr,
                      "usage: OSTENVAL_LOBBY_KEY=<key> %s --port <port> --seconds <seconds>"
-                     " [--first-back-off <ms>]\n",
+                     " [--first-back-off <ms>] [--queue-bytes <bytes>]\n",
                      argv[0]);
         return 2;
     }
@@ -367,7 +393,8 @@ int main(int argc, char** argv) {
     ENetAddress bound{};
     enet_socket_get_address(host->socket, &bound);
     {
-        CServer server(host, key, std::chrono::milliseconds(arguments.firstBackOffMs));
+        CServer server(host, key, std::chrono::milliseconds(arguments.firstBackOffMs),
+                       static_cast<size_t>(arguments.queueBytes));
         std::printf("ready %u\n", static_cast<unsigned>(bound.port));
         std::fflush(stdout);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(arguments.seconds);
