@@ -47,14 +47,15 @@ constexpr auto TITLE_LIMIT = std::chrono::seconds(5);
 // once. A kit that does not take what it asked for is ended before it grows
 // the server.
 constexpr size_t MAX_QUEUED_BYTES = 1024 * 1024;
+// Past the window and a record on its way, room enough for many lines.
 constexpr size_t MIN_QUEUED_BYTES = 64 * 1024;
 // The part of a connection's bound handed to ENet and not yet acknowledged;
 // the rest waits here, so that a connection is sent what it asked for at the
 // pace it reads it, and a room list is made only as it goes out.
 constexpr size_t SEND_WINDOW_SHARE = 16;
-// A connection that acknowledged within this reads: what others push at it
-// past its bound ends them, not it. Far longer than a kit takes to look.
-constexpr auto READING_LIMIT = std::chrono::seconds(5);
+// The longest message the server writes, a player's record with all its
+// keys: its header, then each field's length and bytes.
+constexpr size_t MAX_MESSAGE_BYTES = 6 + LOBBY_MAX_FIELDS * (2 + LOBBY_MAX_TEXT);
 
 volatile sig_atomic_t gStopRequested = 0;
 
@@ -65,16 +66,10 @@ struct SQueued {
     size_t bytes = 0;
     size_t packets = 0;
     bool ended = false;
-    std::chrono::steady_clock::time_point acknowledged = std::chrono::steady_clock::now();
-
-    bool Reads() const {
-        return packets == 0 || std::chrono::steady_clock::now() - acknowledged < READING_LIMIT;
-    }
 };
 
 void ReleaseQueued(ENetPacket* packet) {
     auto* queued = static_cast<SQueued*>(packet->userData);
-    queued->acknowledged = std::chrono::steady_clock::now();
     queued->bytes -= packet->dataLength;
     if (--queued->packets == 0 && queued->ended)
         delete queued;
@@ -113,8 +108,8 @@ class CServer {
 public:
     CServer(ENetHost* host, const std::string& key, std::chrono::milliseconds firstBackOff, size_t queueBytes)
         : pHost(host),
-          nQueueBytes(queueBytes),
           nWindowBytes(queueBytes / SEND_WINDOW_SHARE),
+          nAdmittedBytes(queueBytes - queueBytes / SEND_WINDOW_SHARE - MAX_MESSAGE_BYTES),
           oRooms(
               key, [this](int connection, const SLobbyMessage& message) { Send(connection, message); },
               [this](int connection) { List(connection); }, firstBackOff) {}
@@ -168,7 +163,7 @@ private:
             enet_address_get_host_ip(&event.peer->address, host, sizeof host);
             oRooms.Connect(given, host, event.peer->address.port);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            Leave(connection);
+            oRooms.Disconnect(connection);
             Forget(connection);
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             SLobbyMessage message;
@@ -176,9 +171,7 @@ private:
             enet_packet_destroy(event.packet);
             if (!mPeers.count(connection))
                 return;
-            nSender = connection;
             const CLobbyRooms::ETaken taken = read ? oRooms.Take(connection, message) : CLobbyRooms::END_NOW;
-            nSender = 0;
             if (taken != CLobbyRooms::KEEP)
                 End(connection, taken == CLobbyRooms::END_NOW);
         }
@@ -213,24 +206,17 @@ private:
     // way is of no use to a connection that ends).
     void End(int connection, bool broken) {
         SLink& link = mPeers[connection];
-        Leave(connection);
+        oRooms.Disconnect(connection);
         link.peer->data = nullptr;
         if (broken) {
             enet_peer_disconnect_now(link.peer, 0);
         } else {
             for (const SWaiting& waiting : link.waiting)
-                if (!waiting.list)
+                if (waiting.kind != SWaiting::LIST)
                     Transmit(link, waiting.bytes);
             enet_peer_disconnect_later(link.peer, 0);
         }
         Forget(connection);
-    }
-
-    // The player leaves its room; the goodbye to the others is its own.
-    void Leave(int connection) {
-        nLeaving = connection;
-        oRooms.Disconnect(connection);
-        nLeaving = 0;
     }
 
     void Forget(int connection) {
@@ -246,8 +232,10 @@ private:
 
     // A message or a room list waiting for its turn to go to a connection.
     struct SWaiting {
+        // A change of the connection's room is told by the room's list too.
+        enum EKind { MESSAGE, ROOM_CHANGE, LIST };
         std::vector<uint8_t> bytes;
-        bool list = false;
+        EKind kind = MESSAGE;
     };
 
     struct SLink {
@@ -258,46 +246,56 @@ private:
         size_t waitingBytes = 0;
     };
 
+    // What waits for a connection is bounded whoever sends it, and a sender
+    // is never ended for another's bound: what does not fit is that
+    // connection's own cost. The room's changes waiting for it give way to
+    // the room's list, sent again and made as it goes out, so that a member
+    // that reads slowly ends with the room as it is; it is ended only when
+    // what else waits for it (lines, answers) would pass its bound.
     void Send(int connection, const SLobbyMessage& message) {
         const auto found = mPeers.find(connection);
         if (found == mPeers.end() || oOverflowing.Holds(connection))
             return;
         SLink& link = found->second;
         std::vector<uint8_t> bytes = WriteLobbyMessage(message);
-        if (link.queued->bytes + link.waitingBytes + bytes.size() > nQueueBytes &&
-            !SpareReader(connection, *link.queued))
-            return;
+        const bool change = oRooms.IsRoomChange(connection, message);
+        if (Waiting(link) + bytes.size() > nAdmittedBytes) {
+            FoldRoomChanges(connection, link, change);
+            if (change)
+                return;
+            if (Waiting(link) + bytes.size() > nAdmittedBytes) {
+                oOverflowing.Add(connection);
+                return;
+            }
+        }
         link.waitingBytes += bytes.size();
-        link.waiting.push_back({std::move(bytes), false});
+        link.waiting.push_back({std::move(bytes), change ? SWaiting::ROOM_CHANGE : SWaiting::MESSAGE});
         NoteWaiting(link);
     }
 
-    void NoteWaiting(const SLink& link) {
-        nMostWaiting = std::max(nMostWaiting, link.queued->bytes + link.waitingBytes);
+    // The room's changes waiting for the connection, and `change`, are left
+    // to the room's list sent again. A connection with too many lists due is
+    // to be ended.
+    void FoldRoomChanges(int connection, SLink& link, bool change) {
+        const size_t removed = std::erase_if(link.waiting, [&link](const SWaiting& waiting) {
+            if (waiting.kind != SWaiting::ROOM_CHANGE)
+                return false;
+            link.waitingBytes -= waiting.bytes.size();
+            return true;
+        });
+        if ((removed != 0 || change) && !oRooms.ResendRoom(connection))
+            oOverflowing.Add(connection);
     }
 
-    // Whether a message over `connection`'s bound still goes to it. A
-    // connection that reads is not ended for what another pushes at it:
-    // the other is, and this message of it is not kept for the reader,
-    // save the goodbye of one that leaves (a few bytes), so that no member
-    // keeps a player who has gone. A connection that does not read, or
-    // went over with what it asked for itself, is to be ended.
-    bool SpareReader(int connection, const SQueued& queued) {
-        const int from = nLeaving != 0 ? nLeaving : nSender;
-        if (from == 0 || from == connection || !queued.Reads()) {
-            oOverflowing.Add(connection);
-            return false;
-        }
-        if (from == nLeaving)
-            return true;
-        oOverflowing.Add(from);
-        return false;
-    }
+    // What waits for the connection, held by ENet or here.
+    static size_t Waiting(const SLink& link) { return link.queued->bytes + link.waitingBytes; }
+
+    void NoteWaiting(const SLink& link) { nMostWaiting = std::max(nMostWaiting, Waiting(link)); }
 
     void List(int connection) {
         const auto found = mPeers.find(connection);
         if (found != mPeers.end() && !oOverflowing.Holds(connection))
-            found->second.waiting.push_back({{}, true});
+            found->second.waiting.push_back({{}, SWaiting::LIST});
     }
 
     // To ENet, what each connection has room for: waiting messages in turn,
@@ -306,7 +304,7 @@ private:
         for (auto& [connection, link] : mPeers) {
             while (!link.waiting.empty() && link.queued->bytes < nWindowBytes) {
                 SWaiting& next = link.waiting.front();
-                if (!next.list) {
+                if (next.kind != SWaiting::LIST) {
                     link.waitingBytes -= next.bytes.size();
                     Transmit(link, next.bytes);
                     link.waiting.pop_front();
@@ -336,8 +334,11 @@ private:
     }
 
     ENetHost* pHost;
-    size_t nQueueBytes;
     size_t nWindowBytes;
+    // What messages may fill of a connection's bound: a room list's records
+    // are made while ENet holds less than the window, each at most
+    // MAX_MESSAGE_BYTES, and the rest of the bound is theirs.
+    size_t nAdmittedBytes;
     // The most that has waited for one connection at once, for the
     // administrator to see that the bound holds.
     size_t nMostWaiting = 0;
@@ -345,10 +346,6 @@ private:
     std::map<int, SLink> mPeers;
     COverflowingConnections oOverflowing;
     int nLastConnection = 0;
-    // The connection whose message the rooms are taking, and the one whose
-    // goodbye they are sending; 0 when none.
-    int nSender = 0;
-    int nLeaving = 0;
 };
 
 // The administrator's complete lines read so far; false once input has closed.

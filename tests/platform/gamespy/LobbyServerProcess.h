@@ -4,6 +4,7 @@
 // driven through its standard input, and killed and reaped when the object
 // ends, whatever the test did. Every wait has a limit.
 
+#include <enet/enet.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -85,6 +86,13 @@ public:
 
     // The server's address for the kit's setting.
     std::string Address() const { return "127.0.0.1:" + std::to_string(nPort); }
+    // And for an ENet host of the test's own.
+    ENetAddress EnetAddress() const {
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = static_cast<enet_uint16>(nPort);
+        return address;
+    }
 
     // An administrator's line; its answer, or "" when none came in time.
     std::string Tell(const std::string& line) {
