@@ -217,6 +217,34 @@ CLobbyRooms::EListed CLobbyRooms::NextListed(int connection, SLobbyMessage* mess
     return LISTED_END;
 }
 
+bool CLobbyRooms::IsRoomChange(int connection, const SLobbyMessage& message) const {
+    const auto found = mPlayers.find(connection);
+    if (found == mPlayers.end() || !found->second.inRoom)
+        return false;
+    switch (message.type) {
+        case LOBBY_PLAYER_JOINED:
+        case LOBBY_PLAYER_LEFT:
+        case LOBBY_FLAGS_CHANGED:
+        case LOBBY_KEYS_CHANGED:
+            return true;
+        case LOBBY_NICK_CHANGED:
+            return message.fields[1] != found->second.nick;
+        default:
+            return false;
+    }
+}
+
+bool CLobbyRooms::ResendRoom(int connection) {
+    const auto found = mPlayers.find(connection);
+    if (found == mPlayers.end() || !found->second.inRoom)
+        return true;
+    SPlayer& player = found->second;
+    // A list that has not begun is made from the room as it will be.
+    if (!player.listings.empty() && player.listings.back().next == 0)
+        return true;
+    return StartList(connection, player, LOBBY_PLAYER_LIST);
+}
+
 void CLobbyRooms::LeaveRoom(int connection, SPlayer& player) {
     if (!player.inRoom)
         return;

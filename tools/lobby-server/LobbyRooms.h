@@ -10,6 +10,9 @@
 // A change about a player that a list has yet to reach is left out of that
 // recipient's messages, since the record shows it; the others follow the
 // list.
+// The room's changes a connection could not take as they came are told it
+// by the room's list sent again (ResendRoom), which it reads as the room as
+// it is.
 
 #include <chrono>
 #include <cstdint>
@@ -60,6 +63,14 @@ public:
     // player's record, or the message that ends the list, after which the
     // list is done. LISTED_NONE when no list waits.
     EListed NextListed(int connection, SLobbyMessage* message);
+    // Whether the room's list, made now for `connection`, would tell what
+    // `message` to it tells: a change of its room (a player's coming, going,
+    // flags or keys, another's new nick). Its own new nick is no such change.
+    bool IsRoomChange(int connection, const SLobbyMessage& message) const;
+    // The room's list is due to `connection` again, after what was sent to
+    // it, for changes of its room it was not sent; one due and not yet begun
+    // serves. False when too many lists wait already.
+    bool ResendRoom(int connection);
 
     // The administrator's actions; false when there is no such player in a
     // room, or the new nick is not free.

@@ -1,10 +1,14 @@
 // lobby_server --port <port> --seconds <seconds> [--first-back-off <ms>]
+//              [--queue-bytes <bytes>]
 // The lobby that the online kit talks to, on 127.0.0.1 for tests and demos:
 // one thread, one ENet event loop. The title key comes from OSTENVAL_LOBBY_KEY.
 // Standard input takes the administrator's lines, each answered on standard
 // output with "ok" or "no": "kick <nick>", "rename <old> <new>", "drop"
-// (every connection). "ready <port>" on standard output says the port is
-// bound; port 0 lets the system choose one, so that a test races no one.
+// (every connection); "waited" is answered with the most bytes that have
+// waited for one connection at once. "ready <port>" on standard output says
+// the port is bound; port 0 lets the system choose one, so that a test races
+// no one. --queue-bytes is what may wait for one connection (1 MiB unless
+// given, 64 KiB at least), so that a test fills it at small cost.
 // The server ends after its seconds, on SIGTERM, or when standard input
 // closes or its parent dies, so that a test's server never outlives it.
 
@@ -14,6 +18,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,17 +42,20 @@ constexpr auto GOODBYE_LIMIT = std::chrono::milliseconds(500);
 // A kit sends its title as soon as it has connected: a connection without
 // one after this holds a peer from the players for nothing.
 constexpr auto TITLE_LIMIT = std::chrono::seconds(5);
-// What is handed to ENet for one connection and not yet acknowledged; the
-// rest waits here, so that a connection is sent what it asked for at the
-// pace it reads it, and a room list is made only as it goes out.
-constexpr size_t SEND_WINDOW_BYTES = 64 * 1024;
-// What may wait for one connection, held by ENet or here: room enough for
-// some thirty members changing all their keys at once. A kit that does not
-// take what it asked for is ended before it grows the server.
+// What may wait for one connection, held by ENet or here, unless a test
+// gives less: room enough for some thirty members changing all their keys at
+// once. A kit that does not take what it asked for is ended before it grows
+// the server.
 constexpr size_t MAX_QUEUED_BYTES = 1024 * 1024;
-// A connection that acknowledged within this reads: what others push at it
-// past its bound ends them, not it. Far longer than a kit takes to look.
-constexpr auto READING_LIMIT = std::chrono::seconds(5);
+// Past the window and a record on its way, room enough for many lines.
+constexpr size_t MIN_QUEUED_BYTES = 64 * 1024;
+// The part of a connection's bound handed to ENet and not yet acknowledged;
+// the rest waits here, so that a connection is sent what it asked for at the
+// pace it reads it, and a room list is made only as it goes out.
+constexpr size_t SEND_WINDOW_SHARE = 16;
+// The longest message the server writes, a player's record with all its
+// keys: its header, then each field's length and bytes.
+constexpr size_t MAX_MESSAGE_BYTES = 6 + LOBBY_MAX_FIELDS * (2 + LOBBY_MAX_TEXT);
 
 volatile sig_atomic_t gStopRequested = 0;
 
@@ -58,16 +66,10 @@ struct SQueued {
     size_t bytes = 0;
     size_t packets = 0;
     bool ended = false;
-    std::chrono::steady_clock::time_point acknowledged = std::chrono::steady_clock::now();
-
-    bool Reads() const {
-        return packets == 0 || std::chrono::steady_clock::now() - acknowledged < READING_LIMIT;
-    }
 };
 
 void ReleaseQueued(ENetPacket* packet) {
     auto* queued = static_cast<SQueued*>(packet->userData);
-    queued->acknowledged = std::chrono::steady_clock::now();
     queued->bytes -= packet->dataLength;
     if (--queued->packets == 0 && queued->ended)
         delete queued;
@@ -81,6 +83,7 @@ struct SArguments {
     // How long an address's titles are first refused after its wrong
     // guesses; tests choose it.
     int firstBackOffMs = static_cast<int>(CFailureBackOff::FIRST_BACK_OFF.count());
+    long long queueBytes = MAX_QUEUED_BYTES;
 };
 
 bool ReadArguments(int argc, char** argv, SArguments* arguments) {
@@ -91,17 +94,22 @@ bool ReadArguments(int argc, char** argv, SArguments* arguments) {
             arguments->seconds = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--first-back-off") == 0)
             arguments->firstBackOffMs = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--queue-bytes") == 0)
+            arguments->queueBytes = std::atoll(argv[i + 1]);
         else
             return false;
     }
     return argc % 2 == 1 && arguments->port >= 0 && arguments->port < 65536 && arguments->seconds > 0 &&
-           arguments->firstBackOffMs >= 0;
+           arguments->firstBackOffMs >= 0 &&
+           arguments->queueBytes >= static_cast<long long>(MIN_QUEUED_BYTES);
 }
 
 class CServer {
 public:
-    CServer(ENetHost* host, const std::string& key, std::chrono::milliseconds firstBackOff)
+    CServer(ENetHost* host, const std::string& key, std::chrono::milliseconds firstBackOff, size_t queueBytes)
         : pHost(host),
+          nWindowBytes(queueBytes / SEND_WINDOW_SHARE),
+          nAdmittedBytes(queueBytes - queueBytes / SEND_WINDOW_SHARE - MAX_MESSAGE_BYTES),
           oRooms(
               key, [this](int connection, const SLobbyMessage& message) { Send(connection, message); },
               [this](int connection) { List(connection); }, firstBackOff) {}
@@ -129,6 +137,8 @@ public:
             return oRooms.Kick(first) ? "ok" : "no";
         if (verb == "rename")
             return oRooms.Rename(first, second) ? "ok" : "no";
+        if (verb == "waited")
+            return std::to_string(nMostWaiting);
         if (verb != "drop")
             return "no";
         DropAll();
@@ -153,7 +163,7 @@ private:
             enet_address_get_host_ip(&event.peer->address, host, sizeof host);
             oRooms.Connect(given, host, event.peer->address.port);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            Leave(connection);
+            oRooms.Disconnect(connection);
             Forget(connection);
         } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
             SLobbyMessage message;
@@ -161,9 +171,7 @@ private:
             enet_packet_destroy(event.packet);
             if (!mPeers.count(connection))
                 return;
-            nSender = connection;
             const CLobbyRooms::ETaken taken = read ? oRooms.Take(connection, message) : CLobbyRooms::END_NOW;
-            nSender = 0;
             if (taken != CLobbyRooms::KEEP)
                 End(connection, taken == CLobbyRooms::END_NOW);
         }
@@ -198,24 +206,17 @@ private:
     // way is of no use to a connection that ends).
     void End(int connection, bool broken) {
         SLink& link = mPeers[connection];
-        Leave(connection);
+        oRooms.Disconnect(connection);
         link.peer->data = nullptr;
         if (broken) {
             enet_peer_disconnect_now(link.peer, 0);
         } else {
             for (const SWaiting& waiting : link.waiting)
-                if (!waiting.list)
+                if (waiting.kind != SWaiting::LIST)
                     Transmit(link, waiting.bytes);
             enet_peer_disconnect_later(link.peer, 0);
         }
         Forget(connection);
-    }
-
-    // The player leaves its room; the goodbye to the others is its own.
-    void Leave(int connection) {
-        nLeaving = connection;
-        oRooms.Disconnect(connection);
-        nLeaving = 0;
     }
 
     void Forget(int connection) {
@@ -231,8 +232,10 @@ private:
 
     // A message or a room list waiting for its turn to go to a connection.
     struct SWaiting {
+        // A change of the connection's room is told by the room's list too.
+        enum EKind { MESSAGE, ROOM_CHANGE, LIST };
         std::vector<uint8_t> bytes;
-        bool list = false;
+        EKind kind = MESSAGE;
     };
 
     struct SLink {
@@ -243,50 +246,65 @@ private:
         size_t waitingBytes = 0;
     };
 
+    // What waits for a connection is bounded whoever sends it, and a sender
+    // is never ended for another's bound: what does not fit is that
+    // connection's own cost. The room's changes waiting for it give way to
+    // the room's list, sent again and made as it goes out, so that a member
+    // that reads slowly ends with the room as it is; it is ended only when
+    // what else waits for it (lines, answers) would pass its bound.
     void Send(int connection, const SLobbyMessage& message) {
         const auto found = mPeers.find(connection);
         if (found == mPeers.end() || oOverflowing.Holds(connection))
             return;
         SLink& link = found->second;
         std::vector<uint8_t> bytes = WriteLobbyMessage(message);
-        if (link.queued->bytes + link.waitingBytes + bytes.size() > MAX_QUEUED_BYTES &&
-            !SpareReader(connection, *link.queued))
-            return;
+        const bool change = oRooms.IsRoomChange(connection, message);
+        if (Waiting(link) + bytes.size() > nAdmittedBytes) {
+            FoldRoomChanges(connection, link, change);
+            if (change)
+                return;
+            if (Waiting(link) + bytes.size() > nAdmittedBytes) {
+                oOverflowing.Add(connection);
+                return;
+            }
+        }
         link.waitingBytes += bytes.size();
-        link.waiting.push_back({std::move(bytes), false});
+        link.waiting.push_back({std::move(bytes), change ? SWaiting::ROOM_CHANGE : SWaiting::MESSAGE});
+        NoteWaiting(link);
     }
 
-    // Whether a message over `connection`'s bound still goes to it. A
-    // connection that reads is not ended for what another pushes at it:
-    // the other is, and this message of it is not kept for the reader,
-    // save the goodbye of one that leaves (a few bytes), so that no member
-    // keeps a player who has gone. A connection that does not read, or
-    // went over with what it asked for itself, is to be ended.
-    bool SpareReader(int connection, const SQueued& queued) {
-        const int from = nLeaving != 0 ? nLeaving : nSender;
-        if (from == 0 || from == connection || !queued.Reads()) {
-            oOverflowing.Add(connection);
-            return false;
-        }
-        if (from == nLeaving)
+    // The room's changes waiting for the connection, and `change`, are left
+    // to the room's list sent again. A connection with too many lists due is
+    // to be ended.
+    void FoldRoomChanges(int connection, SLink& link, bool change) {
+        const size_t removed = std::erase_if(link.waiting, [&link](const SWaiting& waiting) {
+            if (waiting.kind != SWaiting::ROOM_CHANGE)
+                return false;
+            link.waitingBytes -= waiting.bytes.size();
             return true;
-        oOverflowing.Add(from);
-        return false;
+        });
+        if ((removed != 0 || change) && !oRooms.ResendRoom(connection))
+            oOverflowing.Add(connection);
     }
+
+    // What waits for the connection, held by ENet or here.
+    static size_t Waiting(const SLink& link) { return link.queued->bytes + link.waitingBytes; }
+
+    void NoteWaiting(const SLink& link) { nMostWaiting = std::max(nMostWaiting, Waiting(link)); }
 
     void List(int connection) {
         const auto found = mPeers.find(connection);
         if (found != mPeers.end() && !oOverflowing.Holds(connection))
-            found->second.waiting.push_back({{}, true});
+            found->second.waiting.push_back({{}, SWaiting::LIST});
     }
 
     // To ENet, what each connection has room for: waiting messages in turn,
     // a room list's records as they are made.
     void HandOver() {
         for (auto& [connection, link] : mPeers) {
-            while (!link.waiting.empty() && link.queued->bytes < SEND_WINDOW_BYTES) {
+            while (!link.waiting.empty() && link.queued->bytes < nWindowBytes) {
                 SWaiting& next = link.waiting.front();
-                if (!next.list) {
+                if (next.kind != SWaiting::LIST) {
                     link.waitingBytes -= next.bytes.size();
                     Transmit(link, next.bytes);
                     link.waiting.pop_front();
@@ -298,6 +316,7 @@ private:
                     link.waiting.pop_front();
                 if (listed != CLobbyRooms::LISTED_NONE)
                     Transmit(link, WriteLobbyMessage(message));
+                NoteWaiting(link);
             }
         }
     }
@@ -315,14 +334,18 @@ private:
     }
 
     ENetHost* pHost;
+    size_t nWindowBytes;
+    // What messages may fill of a connection's bound: a room list's records
+    // are made while ENet holds less than the window, each at most
+    // MAX_MESSAGE_BYTES, and the rest of the bound is theirs.
+    size_t nAdmittedBytes;
+    // The most that has waited for one connection at once, for the
+    // administrator to see that the bound holds.
+    size_t nMostWaiting = 0;
     CLobbyRooms oRooms;
     std::map<int, SLink> mPeers;
     COverflowingConnections oOverflowing;
     int nLastConnection = 0;
-    // The connection whose message the rooms are taking, and the one whose
-    // goodbye they are sending; 0 when none.
-    int nSender = 0;
-    int nLeaving = 0;
 };
 
 // The administrator's complete lines read so far; false once input has closed.
@@ -346,7 +369,7 @@ int main(int argc, char** argv) {
     if (!ReadArguments(argc, argv, &arguments) || !key || !*key) {
         std::fprintf(stderr,
                      "usage: OSTENVAL_LOBBY_KEY=<key> %s --port <port> --seconds <seconds>"
-                     " [--first-back-off <ms>]\n",
+                     " [--first-back-off <ms>] [--queue-bytes <bytes>]\n",
                      argv[0]);
         return 2;
     }
@@ -367,7 +390,8 @@ int main(int argc, char** argv) {
     ENetAddress bound{};
     enet_socket_get_address(host->socket, &bound);
     {
-        CServer server(host, key, std::chrono::milliseconds(arguments.firstBackOffMs));
+        CServer server(host, key, std::chrono::milliseconds(arguments.firstBackOffMs),
+                       static_cast<size_t>(arguments.queueBytes));
         std::printf("ready %u\n", static_cast<unsigned>(bound.port));
         std::fflush(stdout);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(arguments.seconds);

@@ -151,9 +151,7 @@ TEST_F(LobbyServerBoundsTest, ConnectionsWithoutATitleGiveWayToAPlayer) {
     ASSERT_EQ(enet_initialize(), 0);
     ENetHost* silent = enet_host_create(nullptr, SERVER_PEERS, 1, 0, 0);
     ASSERT_NE(silent, nullptr);
-    ENetAddress server{};
-    enet_address_set_host_ip(&server, oAddress.host.c_str());
-    server.port = oAddress.port;
+    const ENetAddress server = oServer.EnetAddress();
     for (size_t i = 0; i < SERVER_PEERS; ++i)
         ASSERT_NE(enet_host_connect(silent, &server, 1, 0), nullptr);
     // The silent ones answer the server's pings, so that only the server's

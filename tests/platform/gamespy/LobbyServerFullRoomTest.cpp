@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ constexpr size_t BURST_READERS = 5;
 constexpr size_t PUSHERS = 32;
 constexpr size_t PUSHER_LINES = 12;
 constexpr size_t PUSH_READERS = 3;
+// Guard of the waits for what members read: only a hang reaches it, while
+// each of the pushers reads a list of the whole room's full records.
+constexpr auto ROOM_WAIT_LIMIT = std::chrono::seconds(60);
 
 // One member of the title room on a link of its own, with what it read.
 struct SMember {
@@ -101,10 +105,13 @@ protected:
     // Until `done`, every member reading; false when the guard ran out.
     template <typename F>
     bool ReadUntil(F done) {
-        return ThinkUntil({}, [&] {
-            ReadAll();
-            return done();
-        });
+        return ThinkUntil(
+            {},
+            [&] {
+                ReadAll();
+                return done();
+            },
+            ROOM_WAIT_LIMIT);
     }
 
     // A member logged in as `nick` and in the room, the others reading

@@ -4,6 +4,7 @@
 // driven through its standard input, and killed and reaped when the object
 // ends, whatever the test did. Every wait has a limit.
 
+#include <enet/enet.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -31,9 +32,11 @@ public:
 
     // False when the server did not start or did not say it was ready, with
     // its port, in time. `firstBackOff` is how long it first refuses an
-    // address's titles after wrong keys.
+    // address's titles after wrong keys; `queueBytes`, when not 0, what may
+    // wait for one connection.
     bool Start(const std::string& key, int seconds = 120,
-               std::chrono::milliseconds firstBackOff = CFailureBackOff::FIRST_BACK_OFF) {
+               std::chrono::milliseconds firstBackOff = CFailureBackOff::FIRST_BACK_OFF,
+               size_t queueBytes = 0) {
         const std::string program =
             (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lobby_server");
         const std::string secondsText = std::to_string(seconds);
@@ -46,9 +49,15 @@ public:
         for (std::string& variable : environment)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
-        const char* argv[] = {
-            program.c_str(),     "--port", "0", "--seconds", secondsText.c_str(), "--first-back-off",
-            backOffText.c_str(), nullptr};
+        const std::string queueText = std::to_string(queueBytes);
+        std::vector<const char*> argv = {
+            program.c_str(),    "--port",           "0", "--seconds", secondsText.c_str(),
+            "--first-back-off", backOffText.c_str()};
+        if (queueBytes != 0) {
+            argv.push_back("--queue-bytes");
+            argv.push_back(queueText.c_str());
+        }
+        argv.push_back(nullptr);
         // One socket is the server's standard input and output: a write to a
         // server that died fails instead of raising SIGPIPE.
         int ends[2];
@@ -58,8 +67,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-        const int spawned =
-            posix_spawn(&nPid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), envp.data());
+        const int spawned = posix_spawn(&nPid, program.c_str(), &actions, nullptr,
+                                        const_cast<char**>(argv.data()), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         close(ends[1]);
         nChannel = ends[0];
@@ -77,6 +86,13 @@ public:
 
     // The server's address for the kit's setting.
     std::string Address() const { return "127.0.0.1:" + std::to_string(nPort); }
+    // And for an ENet host of the test's own.
+    ENetAddress EnetAddress() const {
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = static_cast<enet_uint16>(nPort);
+        return address;
+    }
 
     // An administrator's line; its answer, or "" when none came in time.
     std::string Tell(const std::string& line) {
