@@ -67,9 +67,13 @@ test: deps check
 	@$(MAKE) --no-print-directory tsan
 	@$(MAKE) --no-print-directory fuzz
 
+# Before the runs, one short run of the CRC-32 benchmark in JSON shows that a
+# program asked for JSON writes it, every repetition and its ratios included.
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DOSTENVAL_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
+	$(BENCH_DIR)/bin/crc32_bench --benchmark_format=json --benchmark_repetitions=3 --benchmark_min_time=0.01 \
+		| tools/check-bench-json 3
 	@set -e; found=0; for b in $(BENCH_DIR)/bin/*_bench; do \
 		[ -x "$$b" ] || continue; found=1; echo "== $$b"; "$$b"; done; \
 	[ $$found -eq 1 ] || echo "No benchmarks are built yet."; \

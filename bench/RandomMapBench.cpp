@@ -152,8 +152,11 @@ public:
             milliseconds += MillisecondsSince(start);
         }
         const CClock::time_point start = CClock::now();
-        for (const SPicture& picture : vPictures)
-            ResizeToPicture(filtered, picture.side);
+        for (const SPicture& picture : vPictures) {
+            // The minimap resizes its stack only to a picture of another size.
+            if (picture.side != nLayerSide)
+                ResizeToPicture(filtered, picture.side);
+        }
         for (const SPicture& picture : vPictures) {
             vBlocks.resize(
                 static_cast<size_t>(squish::GetStorageRequirements(picture.side, picture.side, DXT1)));

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iomanip>
 #include <optional>
+#include <ostream>
 #include <string_view>
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 constexpr const char* DEFAULT_REPETITIONS = "--benchmark_repetitions=9";
 constexpr const char* INTERLEAVING = "--benchmark_enable_random_interleaving=true";
 constexpr const char* FILTER = "--benchmark_filter";
+constexpr const char* RATIO_AGGREGATE = "ratio";
 
 std::string LineName(const benchmark::BenchmarkReporter::Run& run) {
     const benchmark::BenchmarkName& name = run.run_name;
@@ -60,48 +63,141 @@ double AtQuarter(const std::vector<double>& sorted, int quarters) {
     return sorted[rank];
 }
 
+using RunsByLine = std::map<std::string, std::vector<benchmark::BenchmarkReporter::Run>>;
+
+// A ratio over the repetitions both of its sides ran, the k-th of one side
+// against the k-th of the other.
+struct SRatioSpread {
+    const benchmark::BenchmarkReporter::Run* ours;  // the first repetition of ours
+    double median;
+    double lowerQuartile;
+    double upperQuartile;
+    double least;
+    double most;
+    size_t pairs;
+};
+
+std::optional<SRatioSpread> SpreadOf(const SBenchRatio& ratio, const RunsByLine& runs) {
+    const auto ours = runs.find(ratio.ours);
+    if (ours == runs.end())
+        return std::nullopt;
+    const auto plain = ratio.of == ERatioOf::COUNTER ? runs.end() : runs.find(ratio.plain);
+    std::vector<double> values;
+    for (size_t k = 0; k < ours->second.size(); ++k) {
+        const benchmark::BenchmarkReporter::Run* plainRun = nullptr;
+        if (plain != runs.end() && k < plain->second.size())
+            plainRun = &plain->second[k];
+        if (const std::optional<double> value = RatioOf(ratio, ours->second[k], plainRun))
+            values.push_back(*value);
+    }
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    return SRatioSpread{&ours->second.front(), AtQuarter(values, 2), AtQuarter(values, 1),
+                        AtQuarter(values, 3),  values.front(),       values.back(),
+                        values.size()};
+}
+
+// The median and spread as the console shows them after the ratio's label.
+std::string SpreadText(const SRatioSpread& spread) {
+    char text[160];
+    std::snprintf(text, sizeof text, "median %8.4g  quartiles %.4g-%.4g  range %.4g-%.4g  (%zu)",
+                  spread.median, spread.lowerQuartile, spread.upperQuartile, spread.least, spread.most,
+                  spread.pairs);
+    return text;
+}
+
+// The ratio as one more aggregate entry of the library's own reports, named
+// after the pair it sets beside each other. Its figures are counters where
+// the format takes counters that earlier entries lack (JSON); CSV has a
+// column only for the counters of its first entries, so there they follow
+// the label.
+benchmark::BenchmarkReporter::Run RatioEntry(const SBenchRatio& ratio, const SRatioSpread& spread,
+                                             bool asCounters) {
+    benchmark::BenchmarkReporter::Run entry;
+    entry.run_name.function_name =
+        std::string(ratio.ours) + "/" + (ratio.of == ERatioOf::COUNTER ? ratio.counter : ratio.plain);
+    entry.family_index = spread.ours->family_index;
+    entry.per_family_instance_index = spread.ours->per_family_instance_index;
+    entry.run_type = benchmark::BenchmarkReporter::Run::RT_Aggregate;
+    entry.aggregate_name = RATIO_AGGREGATE;
+    // As the library's own aggregates count their repetitions.
+    entry.iterations = static_cast<benchmark::IterationCount>(spread.pairs);
+    entry.repetitions = spread.ours->repetitions;
+    entry.time_unit = spread.ours->time_unit;
+    entry.report_label = ratio.label;
+    if (!asCounters) {
+        entry.report_label += ": " + SpreadText(spread);
+        return entry;
+    }
+    entry.counters = {{"ratio", spread.median},           {"ratio_q1", spread.lowerQuartile},
+                      {"ratio_q3", spread.upperQuartile}, {"ratio_min", spread.least},
+                      {"ratio_max", spread.most},         {"pairs", static_cast<double>(spread.pairs)}};
+    return entry;
+}
+
 }  // namespace
 
-CRatioReporter::CRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+CRatioReporter::CRatioReporter(std::span<const SBenchRatio> ratios) : vRatios(ratios) {
+    benchmark::BenchmarkReporter* asked = benchmark::CreateDefaultDisplayReporter();
+    if (dynamic_cast<benchmark::ConsoleReporter*>(asked) != nullptr) {
+        // Coloured on a terminal only, as the library's own reporter is, and
+        // with the counters in columns.
+        pConsole = std::make_unique<benchmark::ConsoleReporter>(
+            isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
+                                  : benchmark::ConsoleReporter::OO_Tabular);
+        pShown = pConsole.get();
+    } else {
+        pShown = asked;
+    }
+}
+
+bool CRatioReporter::ReportContext(const Context& context) { return pShown->ReportContext(context); }
 
 void CRatioReporter::ReportRuns(const std::vector<Run>& reports) {
     std::vector<Run> shown;
     for (const Run& run : reports) {
-        if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1)
+        if (!pConsole || run.run_type == Run::RT_Aggregate || run.repetitions <= 1)
             shown.push_back(run);
         if (run.run_type == Run::RT_Iteration && !run.error_occurred)
             mRuns[LineName(run)].push_back(run);
     }
     if (!shown.empty())
-        ConsoleReporter::ReportRuns(shown);
+        pShown->ReportRuns(shown);
 }
 
-void CRatioReporter::PrintRatios(std::span<const SBenchRatio> ratios) const {
+void CRatioReporter::Finalize() {
+    if (pConsole)
+        PrintRatios();
+    else
+        ReportRatioEntries();
+    pShown->Finalize();
+    pShown->GetOutputStream().flush();
+}
+
+void CRatioReporter::PrintRatios() const {
+    std::ostream& out = pShown->GetOutputStream();
     bool headed = false;
-    for (const SBenchRatio& ratio : ratios) {
-        const auto ours = mRuns.find(ratio.ours);
-        if (ours == mRuns.end())
-            continue;
-        const auto plain = ratio.of == ERatioOf::COUNTER ? mRuns.end() : mRuns.find(ratio.plain);
-        std::vector<double> values;
-        for (size_t k = 0; k < ours->second.size(); ++k) {
-            const Run* plainRun = nullptr;
-            if (plain != mRuns.end() && k < plain->second.size())
-                plainRun = &plain->second[k];
-            if (const std::optional<double> value = RatioOf(ratio, ours->second[k], plainRun))
-                values.push_back(*value);
-        }
-        if (values.empty())
+    for (const SBenchRatio& ratio : vRatios) {
+        const std::optional<SRatioSpread> spread = SpreadOf(ratio, mRuns);
+        if (!spread)
             continue;
         if (!headed)
-            std::printf("\nRatios, each the median over repetitions run side by side:\n");
+            out << "\nRatios, each the median over repetitions run side by side:\n";
         headed = true;
-        std::sort(values.begin(), values.end());
-        std::printf("%-62s median %8.4g  quartiles %.4g-%.4g  range %.4g-%.4g  (%zu)\n", ratio.label,
-                    AtQuarter(values, 2), AtQuarter(values, 1), AtQuarter(values, 3), values.front(),
-                    values.back(), values.size());
+        out << std::left << std::setw(62) << ratio.label << ' ' << SpreadText(*spread) << '\n';
     }
-    std::fflush(stdout);
+}
+
+void CRatioReporter::ReportRatioEntries() {
+    const bool asCounters = dynamic_cast<benchmark::JSONReporter*>(pShown) != nullptr;
+    std::vector<Run> entries;
+    for (const SBenchRatio& ratio : vRatios) {
+        if (const std::optional<SRatioSpread> spread = SpreadOf(ratio, mRuns))
+            entries.push_back(RatioEntry(ratio, *spread, asCounters));
+    }
+    if (!entries.empty())
+        pShown->ReportRuns(entries);
 }
 
 bool InitializeInterleaved(int argc, char** argv, const char* defaultFilter) {
@@ -120,9 +216,8 @@ bool InitializeInterleaved(int argc, char** argv, const char* defaultFilter) {
 }
 
 void RunInterleaved(std::span<const SBenchRatio> ratios) {
-    CRatioReporter reporter;
+    CRatioReporter reporter(ratios);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(ratios);
 }
 
 int RunRatioBenchmarks(int argc, char** argv, std::span<const SBenchRatio> ratios,

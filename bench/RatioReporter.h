@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,18 +38,35 @@ struct SBenchRatio {
     const char* counter = nullptr;  // for SHARE and COUNTER
 };
 
-// Shows the aggregates of repeated lines (or the line itself when run once)
-// and keeps every repetition for the ratios.
-class CRatioReporter : public benchmark::ConsoleReporter {
+// Keeps every repetition for the ratios and shows the runs in the format the
+// command line asks for (--benchmark_format). On the console: each repeated
+// line's aggregates (or the line itself when run once), then a line per ratio
+// with its median and spread. In JSON or CSV: the library's own reporter for
+// that format with every run it is given, then per ratio one more aggregate
+// entry, "<ours>/<plain>_ratio" (or "<ours>/<counter>_ratio"), whose counters
+// "ratio", "ratio_q1", "ratio_q3", "ratio_min" and "ratio_max" hold the median,
+// quartiles and range, "pairs" how many repetitions were paired, and whose
+// label is the ratio's.
+class CRatioReporter : public benchmark::BenchmarkReporter {
 public:
-    // Coloured on a terminal only, as the library's own reporter is.
-    CRatioReporter();
+    explicit CRatioReporter(std::span<const SBenchRatio> ratios);
+    bool ReportContext(const Context& context) override;
     void ReportRuns(const std::vector<Run>& reports) override;
-    // Prints each ratio's median and spread over the repetitions both of its
-    // sides ran.
-    void PrintRatios(std::span<const SBenchRatio> ratios) const;
+    // Adds the ratios over the repetitions both of their sides ran, then ends
+    // the shown output.
+    void Finalize() override;
 
 private:
+    // After the console's report: a line per ratio.
+    void PrintRatios() const;
+    // Into the library's report: an entry per ratio.
+    void ReportRatioEntries();
+
+    std::span<const SBenchRatio> vRatios;
+    // Ours on the console, the library's own reporter otherwise (the library
+    // owns it).
+    std::unique_ptr<benchmark::ConsoleReporter> pConsole;
+    benchmark::BenchmarkReporter* pShown = nullptr;
     // Per line, its repetitions in the order they ran.
     std::map<std::string, std::vector<Run>> mRuns;
 };
@@ -57,7 +75,7 @@ private:
 // line chooses, and the default filter (if any) unless it gives one. Returns
 // false if an argument is not understood.
 bool InitializeInterleaved(int argc, char** argv, const char* defaultFilter = nullptr);
-// Runs the lines the command line selects and prints the ratios.
+// Runs the lines the command line selects and reports the ratios.
 void RunInterleaved(std::span<const SBenchRatio> ratios);
 // The whole main of a program that needs nothing around its lines.
 int RunRatioBenchmarks(int argc, char** argv, std::span<const SBenchRatio> ratios,

@@ -51,4 +51,6 @@ std::FILE* fopen(const char* path, const char* mode) {
     return file;
 }
 
+int _fileno(std::FILE* stream) { return stream != nullptr ? ::fileno(stream) : -1; }
+
 }  // namespace NCrt

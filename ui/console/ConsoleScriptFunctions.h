@@ -7,10 +7,11 @@
 
 #include "base/Lua40.h"
 
-// A command file as the file system knows it, whatever name reached it.
+// A command file as the file system knows it, whatever name reached it: its
+// volume and its index on the volume.
 struct SCommandFileID {
-    uint64_t device = 0;
-    uint64_t inode = 0;
+    uint64_t volume = 0;
+    uint64_t fileIndex = 0;
 
     auto operator<=>(const SCommandFileID&) const = default;
 };
