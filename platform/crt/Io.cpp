@@ -1,9 +1,7 @@
 #include "platform/crt/Io.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/win32/Files.h"
 #include "platform/win32/Paths.h"
 
 namespace NCrt {
@@ -13,12 +11,6 @@ int _access(const char* path, int mode) {
         return -1;
     const int native = ((mode & 2) ? W_OK : 0) | ((mode & 4) ? R_OK : 0);
     return ::access(ToNativePath(path).c_str(), native == 0 ? F_OK : native) == 0 ? 0 : -1;
-}
-
-intptr_t _get_osfhandle(int fd) {
-    if (fd < 0 || ::fcntl(fd, F_GETFD) < 0)
-        return -1;
-    return reinterpret_cast<intptr_t>(DescriptorFileHandle(fd));
 }
 
 }  // namespace NCrt

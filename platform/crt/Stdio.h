@@ -12,7 +12,7 @@ namespace NCrt {
 
 // Null when the file cannot be opened or is not a regular file.
 std::FILE* fopen(const char* path, const char* mode);
-// The descriptor of an open stream (for _get_osfhandle, Io.h); -1 for null.
+// The descriptor of an open stream; -1 for null.
 int _fileno(std::FILE* stream);
 
 }  // namespace NCrt

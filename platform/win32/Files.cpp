@@ -9,9 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,15 +23,11 @@ class CFileObject final : public CKernelObject {
 public:
     static constexpr EKernelObjectKind kKind = EKernelObjectKind::File;
 
-    explicit CFileObject(int fd, bool owned = true) : fd(fd), owned(owned) {}
-    ~CFileObject() override {
-        if (owned)
-            ::close(fd);
-    }
+    explicit CFileObject(int fd) : fd(fd) {}
+    ~CFileObject() override { ::close(fd); }
     EKernelObjectKind GetKind() const override { return kKind; }
 
     const int fd;
-    const bool owned;
 };
 
 int FileDescriptor(HANDLE file) {
@@ -209,18 +202,6 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/, LP
             fd = OpenRegularFile(native, flags, orFolder);
     }
     return fd < 0 ? INVALID_HANDLE_VALUE : ToHandle(new CFileObject(fd));
-}
-
-HANDLE DescriptorFileHandle(int fd) {
-    if (fd < 0)
-        return INVALID_HANDLE_VALUE;
-    static std::mutex lock;
-    static std::map<int, std::unique_ptr<CFileObject>> handles;
-    const std::lock_guard<std::mutex> guard(lock);
-    std::unique_ptr<CFileObject>& handle = handles[fd];
-    if (!handle)
-        handle = std::make_unique<CFileObject>(fd, false);
-    return ToHandle(handle.get());
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead) {

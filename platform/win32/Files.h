@@ -62,13 +62,6 @@ struct BY_HANDLE_FILE_INFORMATION {
 HANDLE CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 
-// The file handle of a descriptor that its owner keeps and closes (a C
-// runtime stream's), for the calls that take a file HANDLE: one handle per
-// descriptor number, made when first asked for and kept while the process
-// runs, so it stays good for whatever that number is open on. Never closed
-// with CloseHandle; INVALID_HANDLE_VALUE for a negative number.
-HANDLE DescriptorFileHandle(int fd);
-
 // Where a read with an OVERLAPPED record starts: Offset and OffsetHigh; the
 // other fields are not used.
 struct OVERLAPPED {

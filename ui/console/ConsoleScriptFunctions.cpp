@@ -11,9 +11,8 @@
 #include "base/ScriptArguments.h"
 #include "kavio/IConsoleBuffer.h"
 #include "kavio/IDataStorage.h"
-#include "platform/crt/Io.h"
 #include "platform/crt/Stdio.h"
-#include "platform/win32/Files.h"
+#include "platform/win32/FileStatus.h"
 #include "ui/console/UIConsole.h"
 #include "ui/window/RefusalReport.h"
 
@@ -105,16 +104,12 @@ EQueued QueueFileLines(const std::string& path) {
     const FilePtr file(NCrt::fopen(path.c_str(), "rt"));
     if (!file)
         return EQueued::NOT_OPENED;
+    SFileStatus status = {};
     if (CUIConsole* console = CUIConsole::GetRunningConsole()) {
         // A file that cannot be told apart from the others is not run at all:
         // it could be the one running.
-        const auto handle = reinterpret_cast<HANDLE>(NCrt::_get_osfhandle(NCrt::_fileno(file.get())));
-        BY_HANDLE_FILE_INFORMATION information;
-        if (!GetFileInformationByHandle(handle, &information))
-            return EQueued::REFUSED;
-        const uint64_t fileIndex =
-            (static_cast<uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-        if (!console->StartCommandFile({information.dwVolumeSerialNumber, fileIndex}))
+        if (!GetFileStatus(NCrt::_fileno(file.get()), &status) ||
+            !console->StartCommandFile({status.device, status.inode}))
             return EQueued::REFUSED;
     }
     auto* buffer = FindSingleton<IConsoleBuffer>(SINGLETON_CONSOLE_BUFFER);

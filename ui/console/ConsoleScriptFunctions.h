@@ -7,11 +7,10 @@
 
 #include "base/Lua40.h"
 
-// A command file as the file system knows it, whatever name reached it: its
-// volume and its index on the volume.
+// A command file as the file system knows it, whatever name reached it.
 struct SCommandFileID {
-    uint64_t volume = 0;
-    uint64_t fileIndex = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
 
     auto operator<=>(const SCommandFileID&) const = default;
 };
