@@ -19,6 +19,7 @@
 //                           of its own
 //   the ...VectorBody forms element n (from 1) as occurrence n of chunk 1
 //   SerializeObjectRef      an object reference in its own chunk
+//                           (base/SavedReference.h)
 // A missing chunk that holds sub-chunks leaves the member as it was.
 //
 // XML, under a name of the caller's choice: integers, shorts, bools and
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "base/RefCount.h"
+#include "base/SavedReference.h"
 #include "base/SavedStrings.h"
 #include "game/database/SaverForms.h"
 #include "game/database/TreeForms.h"
@@ -123,21 +125,6 @@ void SerializeRecordVectorBody(IStructureSaver* saver, std::vector<T>& records) 
     SerializeVectorBody(saver, records, [](IStructureSaver* elementSaver, T& record) {
         SerializeChunk(elementSaver, CHUNK_VECTOR_ELEMENT, record);
     });
-}
-
-// Holds a reference to the object inside chunk id, for plain (CRefPtr) and
-// owning (COwnerPtr) holders alike. Reading replaces the held object by the
-// stored one, null included; a stored object of another kind than the
-// holder's is damage and reads as null rather than as a wrong object.
-template <class T, int N, int ReleaseMask>
-void SerializeObjectRef(IStructureSaver* saver, ChunkID id, CTRefHolder<T, N, ReleaseMask>& held) {
-    if (!saver->StartChunk(id))
-        return;
-    if (saver->IsReading())
-        held.Assign(dynamic_cast<T*>(saver->LoadObject()));
-    else
-        saver->StoreObject(held.Get());
-    saver->FinishChunk();
 }
 
 // Ends an owning reference held outside a COwnerPtr.

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
+#include "base/SavedReference.h"
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
 
@@ -253,6 +257,83 @@ TEST(SerialFormsTest, ObjectReferencesReplaceTheHeldObject) {
         EXPECT_EQ(owner ? owner->nValue : -1, c.value);
     }
     EXPECT_EQ(CCounted::nAlive, 0);
+}
+
+// Every shared reading form refuses a loaded object whose count word holds
+// the most references of the holder's kind a file may fill: the place is left
+// empty and says so. One reference fewer, the form takes it.
+TEST(SerialFormsTest, ReferenceFormsRefuseAnObjectAtTheReadersBound) {
+    static const bool known = [] {
+        GetKavioBinding().pSLS->AddFactory(Factory());
+        return true;
+    }();
+    ASSERT_TRUE(known);
+    CRefPtr<CCounted> stored = new CCounted(7);
+    std::vector<COwnerPtr<CCounted>> storedList = {stored.Get()};
+    const Bytes bytes = Save(
+        [&](IStructureSaver* saver) {
+            SerializeObjectRef(saver, 1, stored);
+            ASSERT_TRUE(saver->StartChunk(2));
+            SerializeOwnerRefVectorBody(saver, storedList);
+            saver->FinishChunk();
+        },
+        Factory());
+    const struct {
+        const char* form;
+        int kind;
+        // Reads the object as the form does; whether it was taken.
+        std::function<bool(IStructureSaver*)> read;
+    } forms[] = {
+        {"shared reference", REF_ORDINARY,
+         [](IStructureSaver* saver) {
+             CRefPtr<CCounted> held;
+             SerializeSharedReference(saver, 1, held, {CLASS_ID_COUNTED});
+             return held != nullptr;
+         }},
+        {"plain object reference", REF_ORDINARY,
+         [](IStructureSaver* saver) {
+             CRefPtr<CCounted> held;
+             SerializeObjectRef(saver, 1, held);
+             return held != nullptr;
+         }},
+        {"owning object reference", REF_OWNING,
+         [](IStructureSaver* saver) {
+             COwnerPtr<CCounted> held;
+             SerializeObjectRef(saver, 1, held);
+             return held != nullptr;
+         }},
+        {"owning vector", REF_OWNING,
+         [](IStructureSaver* saver) {
+             std::vector<COwnerPtr<CCounted>> held;
+             EXPECT_TRUE(saver->StartChunk(2));
+             SerializeOwnerRefVectorBody(saver, held);
+             saver->FinishChunk();
+             return held.size() == 1 && held.front() != nullptr;
+         }},
+    };
+    constexpr uint32_t READABLE = REF_FIELD_MAX - REF_KEPT_FREE;
+    for (const auto& form : forms) {
+        for (const uint32_t already : {READABLE - 1, READABLE}) {
+            SCOPED_TRACE(testing::Message() << form.form << ", " << already << " references");
+            CRefPtr<IStructureSaver> saver = Open(bytes, Factory());
+            ASSERT_TRUE(saver->StartChunk(1));
+            IRefCount* loaded = saver->LoadObject();
+            saver->FinishChunk();
+            ASSERT_NE(loaded, nullptr);
+            const uint32_t more =
+                already - ReferencesOfKind(dynamic_cast<CCounted&>(*loaded).GetRefCountWord(), form.kind);
+            const int mask = form.kind == REF_OWNING ? REF_MASK_OWNING : REF_MASK_ORDINARY;
+            loaded->AddRef(static_cast<int>(more) * form.kind, mask);
+            const CDebugOutputCapture output;
+            EXPECT_EQ(form.read(saver), already < READABLE);
+            EXPECT_EQ(output.Text(),
+                      already < READABLE
+                          ? ""
+                          : "Saved game: an object is named more often than it can be held - a "
+                            "place is left without it\n");
+            loaded->Release(static_cast<int>(more) * form.kind, mask);
+        }
+    }
 }
 
 TEST(SerialFormsTest, ReleasingTheOwnerReferenceClearsTheObject) {

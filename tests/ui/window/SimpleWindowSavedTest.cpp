@@ -1,13 +1,17 @@
 // A window in a saved game, and the copy of a window into another.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
 #include "tests/ui/window/ExposedWindow.h"
 #include "tests/ui/window/WindowTestSupport.h"
+#include "ui/IUIStatic.h"
+#include "ui/bridges/UIBridge.h"
 
 namespace {
 
@@ -154,6 +158,87 @@ TEST_F(CSimpleWindowSavedTest, ACopyEqualsItsSourceButForTheManipulator) {
     auto* text = static_cast<CFixedWidthGFXText*>(target.vStates[0].text.Get());
     EXPECT_EQ(text->pFont.Get(), oManagers.pFonts->mFonts["fonts\\large"].Get())
         << "fonts set up on the copy";
+}
+
+// A window that is an element, as the factory makes them, with its fields
+// open to the test.
+using CExposedElement = CTUIBridge<IUIElement, CExposedWindow>;
+
+// A texture that any number of places can hold, as no counted object can:
+// the writer of a window that names one past what a count word holds.
+class CWidelyHeldTexture : public CFakeTexture {
+public:
+    void AddRef(int n, int /*mask*/) override { nHeld += n; }
+    void Release(int n, int /*mask*/) override {
+        if ((nHeld -= n) == 0)
+            delete this;
+    }
+
+private:
+    int64_t nHeld = 0;
+};
+
+// A window whose 1,024 states name one texture in each of their four looks:
+// loading it runs to its end, the texture is kept, and the places past what
+// its count word can take from a file are left without it, each said once.
+TEST_F(CSimpleWindowSavedTest, ATextureNamedPastItsCountIsLeftOutOfTheLastPlaces) {
+    constexpr size_t STATES = 1024;
+    constexpr size_t PLACES = STATES * UI_APPEARANCE_COUNT;
+    CBasicObjectFactory writing;
+    writing.RegisterType<CExposedElement>(CLASS_ID_UI_STATIC);
+    writing.RegisterType<CWidelyHeldTexture>(CLASS_ID_TEXTURE);
+    CBasicObjectFactory reading;
+    reading.RegisterType<CExposedElement>(CLASS_ID_UI_STATIC);
+    reading.RegisterType<CFakeTexture>(CLASS_ID_TEXTURE);
+    const Bytes saved = [&] {
+        CRefPtr<CExposedElement> window = new CExposedElement;
+        CRefPtr<IGFXTexture> texture = new CWidelyHeldTexture;
+        window->vStates.resize(STATES);
+        for (CWindowState& state : window->vStates) {
+            for (CUIWindowSubState& look : state.subStates)
+                look.texture = texture;
+        }
+        return SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(window.Get()); }, &writing);
+    }();
+
+    const CDebugOutputCapture output;
+    CRefPtr<IStructureSaver> reader = Open(saved, &reading);
+    ASSERT_TRUE(reader->StartChunk(1));
+    const CRefPtr<CExposedElement> loaded = dynamic_cast<CExposedElement*>(reader->LoadObject());
+    reader->FinishChunk();
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->vStates.size(), STATES);
+    IGFXTexture* texture = loaded->vStates.front().subStates.front().texture;
+    ASSERT_NE(texture, nullptr);
+    // The places up to the bound hold the texture, every one past it none.
+    size_t held = 0;
+    size_t empty = 0;
+    for (const CWindowState& state : loaded->vStates) {
+        for (const CUIWindowSubState& look : state.subStates) {
+            if (look.texture == nullptr) {
+                ++empty;
+            } else {
+                EXPECT_EQ(look.texture, texture);
+                EXPECT_EQ(empty, 0u) << "a place after an empty one holds the texture";
+                ++held;
+            }
+        }
+    }
+    EXPECT_GT(empty, 0u);
+    const auto references = [texture] {
+        return ReferencesOfKind(dynamic_cast<CRefCountWord&>(*texture).GetRefCountWord(), REF_ORDINARY);
+    };
+    EXPECT_EQ(references(), REF_FIELD_MAX - REF_KEPT_FREE) << "the places up to the bound and the reader";
+    const std::string said =
+        "Saved game: an object is named more often than it can be held - a place is left without it\n";
+    size_t saidTimes = 0;
+    for (size_t at = output.Text().find(said); at != std::string::npos; at = output.Text().find(said, at + 1))
+        ++saidTimes;
+    EXPECT_EQ(saidTimes, empty);
+    EXPECT_EQ(held + empty, PLACES);
+    reader.Reset();
+    EXPECT_EQ(references(), held) << "the texture is kept by the places that hold it";
+    EXPECT_EQ(texture->IsValid(), 1);
 }
 
 }  // namespace
