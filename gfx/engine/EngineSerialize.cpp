@@ -1,4 +1,5 @@
 // What of the engine a saved game keeps; nothing of Direct3D is saved.
+#include "base/SavedReference.h"
 #include "gfx/engine/GraphicsEngine.h"
 #include "kavio/IStructureSaver.h"
 
@@ -8,21 +9,10 @@ constexpr ChunkID CHUNK_FONT = 1;
 constexpr ChunkID CHUNK_FRAME = 2;
 constexpr ChunkID CHUNK_OPT_BUFFERS = 3;
 
-void SerializeFont(IStructureSaver* saver, CRefPtr<IGFXFont>& font) {
-    if (!saver->StartChunk(CHUNK_FONT))
-        return;
-    if (saver->IsReading())
-        // An object of another class in the font's place is no font.
-        font = dynamic_cast<IGFXFont*>(saver->LoadObject());
-    else
-        saver->StoreObject(font.Get());
-    saver->FinishChunk();
-}
-
 }  // namespace
 
 int CGraphicsEngine::Serialize(IStructureSaver* saver) {
-    SerializeFont(saver, pFont);
+    SerializeObjectRef(saver, CHUNK_FONT, pFont);
     saver->DataChunk(CHUNK_FRAME, &nFrame, sizeof(nFrame));
     // One byte; any value but 0 reads as on.
     BYTE optBuffers = bOptBuffers ? 1 : 0;

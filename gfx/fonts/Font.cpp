@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/KavioBinding.h"
+#include "base/SavedReference.h"
 #include "base/share/ResourceFiles.h"
 #include "gfx/ITextureManager.h"
 #include "gfx/fonts/FontMetricsFile.h"
@@ -42,13 +43,7 @@ float MeasureText(const SFontMetrics& metrics, const Char* text, int count, Code
 }  // namespace
 
 int CFont::Serialize(IStructureSaver* saver) {
-    if (!saver->StartChunk(CHUNK_FONT_PAGE))
-        return 0;
-    if (saver->IsReading())
-        pPage = dynamic_cast<IGFXTexture*>(saver->LoadObject());
-    else
-        saver->StoreObject(pPage.Get());
-    saver->FinishChunk();
+    SerializeObjectRef(saver, CHUNK_FONT_PAGE, pPage);
     return 0;
 }
 

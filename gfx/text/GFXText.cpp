@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "base/GlobalVar.h"
+#include "base/SavedReference.h"
 #include "gfx/fonts/Glyphs.h"
 #include "gfx/text/TextLayout.h"
 
@@ -15,27 +16,15 @@ D3DCOLOR CreationColor() {
     return static_cast<D3DCOLOR>(GetGlobalVarInt(COLOR_VARIABLE, static_cast<int>(DEFAULT_COLOR)));
 }
 
-// The object in the chunk, when it is of the class asked for.
-template <class T>
-void SerializeObject(IStructureSaver* saver, ChunkID id, CRefPtr<T>& object) {
-    if (!saver->StartChunk(id))
-        return;
-    if (saver->IsReading())
-        object = dynamic_cast<T*>(saver->LoadObject());
-    else
-        saver->StoreObject(object.Get());
-    saver->FinishChunk();
-}
-
 }  // namespace
 
 CGFXText::CGFXText() : nColor(CreationColor()) {}
 
 int CGFXText::Serialize(IStructureSaver* saver) {
-    SerializeObject(saver, CHUNK_GFX_TEXT_SOURCE, pText);
+    SerializeObjectRef(saver, CHUNK_GFX_TEXT_SOURCE, pText);
     saver->DataChunk(CHUNK_GFX_TEXT_WIDTH, &fWidth, sizeof(fWidth));
     saver->DataChunk(CHUNK_GFX_TEXT_COLOR, &nColor, sizeof(nColor));
-    SerializeObject(saver, CHUNK_GFX_TEXT_FONT, pFont);
+    SerializeObjectRef(saver, CHUNK_GFX_TEXT_FONT, pFont);
     uint8_t indentOn = bIndentOn ? 1 : 0;
     saver->DataChunk(CHUNK_GFX_TEXT_INDENT_ON, &indentOn, sizeof(indentOn));
     saver->DataChunk(CHUNK_GFX_TEXT_INDENT, &fIndent, sizeof(fIndent));

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/SavedReference.h"
 #include "kavio/IStructureSaver.h"
 #include "kavio/serial/ValueForms.h"
 #include "kavio/streams/StreamArithmetic.h"
@@ -165,7 +166,7 @@ void CMemFileStream::GetStats(SStorageElementStats* out) {
 int CMemFileStream::Serialize(IStructureSaver* saver) {
     if (saver->StartChunk(CHUNK_ATTACHED)) {
         if (saver->IsReading())
-            Attach(saver->LoadObject());
+            Attach(AdmitLoaded(saver->LoadObject(), REF_ORDINARY));
         else
             saver->StoreObject(pAttached);
         saver->FinishChunk();

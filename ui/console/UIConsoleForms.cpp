@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/SavedReference.h"
 #include "base/SavedStrings.h"
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
@@ -118,7 +119,8 @@ void SerializeHandlers(IStructureSaver* saver, ChunkID id, std::vector<CRefPtr<I
             IRefCount* loaded = saver->LoadObject();
             saver->FinishChunk();
             if (dynamic_cast<IConsoleCommandHandler*>(loaded) != nullptr)
-                handlers.emplace_back(loaded);
+                if (IRefCount* handler = AdmitLoaded(loaded, REF_ORDINARY))
+                    handlers.emplace_back(handler);
         }
     } else {
         for (const CRefPtr<IRefCount>& handler : handlers) {

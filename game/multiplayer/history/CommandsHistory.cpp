@@ -13,6 +13,7 @@
 #include "base/HeldOnce.h"
 #include "base/KavioBinding.h"
 #include "base/ObjectFactory.h"
+#include "base/SavedReference.h"
 #include "base/SavedStrings.h"
 #include "base/StringFormat.h"
 #include "game/map/checksum/MapCheckSum.h"
@@ -307,20 +308,6 @@ void SerializeCommandMap(IStructureSaver* saver, ChunkID id, CCommandsHistory::C
             }
             saver->FinishChunk();
         }
-    }
-    saver->FinishChunk();
-}
-
-// Reading keeps the object only when it is of interface I, and a null.
-template <class I>
-void SerializeObject(IStructureSaver* saver, ChunkID id, CRefPtr<I>& object) {
-    if (!saver->StartChunk(id))
-        return;
-    if (!saver->IsReading()) {
-        saver->StoreObject(object.Get());
-    } else {
-        IRefCount* loaded = saver->LoadObject();
-        object = dynamic_cast<I*>(loaded);
     }
     saver->FinishChunk();
 }
@@ -623,9 +610,9 @@ int CCommandsHistory::Serialize(IStructureSaver* saver) {
     SerializeCommandMap(saver, CHUNK_RECORDED, mRecorded);
     SerializeCommandMap(saver, CHUNK_LOADED, mLoaded);
     SerializeChunk(saver, CHUNK_START_MAP_CHECKSUM, nStartMapCheckSum);
-    SerializeObject(saver, CHUNK_START_SEED, pStartSeed);
+    SerializeObjectRef(saver, CHUNK_START_SEED, pStartSeed);
     SerializeChunk(saver, CHUNK_PLAYBACK_STARTED, bPlaybackStarted);
-    SerializeObject(saver, CHUNK_SCENARIO_SNAPSHOT, pScenarioSnapshot);
+    SerializeObjectRef(saver, CHUNK_SCENARIO_SNAPSHOT, pScenarioSnapshot);
     if (saver->StartChunk(CHUNK_PLAYERS)) {
         if (saver->IsReading()) {
             // A damaged count is never trusted beyond the bytes stored.

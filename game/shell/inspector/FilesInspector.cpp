@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/SavedReference.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/IDataStream.h"
 #include "kavio/serial/ValueForms.h"
@@ -92,12 +93,6 @@ void CFilesInspector::SerializeEntry(IStructureSaver* saver, SEntry& entry) {
     if (!saver->StartChunk(CHUNK_ENTRY))
         return;
     SerializeChunk(saver, CHUNK_ENTRY_NAME, entry.name);
-    if (saver->StartChunk(CHUNK_ENTRY_OBJECT)) {
-        if (saver->IsReading())
-            entry.entry = dynamic_cast<IFilesInspectorEntry*>(saver->LoadObject());
-        else
-            saver->StoreObject(entry.entry);
-        saver->FinishChunk();
-    }
+    SerializeObjectRef(saver, CHUNK_ENTRY_OBJECT, entry.entry);
     saver->FinishChunk();
 }

@@ -8,6 +8,7 @@
 
 #include "base/HeldOnce.h"
 #include "base/KavioBinding.h"
+#include "base/SavedReference.h"
 #include "base/StringFormat.h"
 #include "base/share/ISharedManager.h"
 #include "game/database/IObjectsDB.h"
@@ -261,7 +262,7 @@ int CMainLoop::SerializeGame(IStructureSaver* saver, IProgressHook* progress) {
     if (saver->StartChunk(CHUNK_HELD_SCENARIO_TRACKER)) {
         if (!reading)
             saver->StoreObject(pHeldScenarioTracker);
-        else if (IRefCount* held = saver->LoadObject(); IsHeldTracker(held))
+        else if (IRefCount* held = AdmitLoaded(saver->LoadObject(), REF_ORDINARY); IsHeldTracker(held))
             pHeldScenarioTracker = held;
         else
             DebugTrace(
