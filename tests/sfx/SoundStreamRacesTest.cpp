@@ -159,12 +159,7 @@ TEST_F(SoundStreamRacesTest, StopStreamWhileTheWorkerFadesOrEnds) {
             ASSERT_TRUE(Library().RunEndCallback(Library().Stream(1)));
             ASSERT_EQ(pEngine->GetCurrentMelody().name, "b");
         }
-        std::thread releaser([this] {
-            std::this_thread::sleep_for(LET_IT_ARRIVE);
-            oClock.Release();
-        });
-        RunWithin(5s, "StopStream(0)", [this] { pEngine->StopStream(0); });
-        releaser.join();
+        RunStoppingTheHeldWorker("StopStream(0)", [this] { pEngine->StopStream(0); });
 
         EXPECT_FALSE(pEngine->GetFadeOff().IsRunning());
         EXPECT_EQ(pEngine->IsStreamPlaying(), row.playing != nullptr);
@@ -263,9 +258,7 @@ TEST_F(SoundStreamRacesTest, StopWhileTheWorkerMakesItsLastCall) {
 // Two threads that end a fade at once: one of them waits for the worker and
 // closes it, the other finds none, and the melody stops once.
 TEST_F(SoundStreamRacesTest, TwoThreadsEndAFadeAtOnce) {
-    Play("a");
-    pEngine->PlayStream("b", false, 60000);
-    ASSERT_TRUE(pEngine->GetFadeOff().IsRunning());
+    ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(1));
     std::atomic<int> waiting{2};
     std::atomic<int> stopped{0};
     const auto stop = [&] {
@@ -275,7 +268,7 @@ TEST_F(SoundStreamRacesTest, TwoThreadsEndAFadeAtOnce) {
         if (pEngine->GetFadeOff().Stop())
             stopped.fetch_add(1);
     };
-    RunWithin(10s, "two stops", [&] {
+    RunStoppingTheHeldWorker("two stops", [&] {
         std::thread other(stop);
         stop();
         other.join();

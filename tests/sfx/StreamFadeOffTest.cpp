@@ -59,12 +59,16 @@ SSavedFade ReadSavedFade(const Bytes& engine) {
     return fade;
 }
 
-// A tick wait that counts its living copies; a copy that the worker drops
-// takes its time to go, as the last work of a thread may.
+// A tick wait on the test's clock that counts its living copies; a copy
+// that the worker drops takes its time to go, as the last work of a thread
+// may.
 class CCountedWait {
 public:
-    explicit CCountedWait(std::shared_ptr<std::atomic<int>> live) : pLive(std::move(live)) { ++*pLive; }
-    CCountedWait(const CCountedWait& other) : pLive(other.pLive) { ++*pLive; }
+    CCountedWait(std::shared_ptr<std::atomic<int>> live, CFadeClock* clock)
+        : pLive(std::move(live)), pClock(clock) {
+        ++*pLive;
+    }
+    CCountedWait(const CCountedWait& other) : pLive(other.pLive), pClock(other.pClock) { ++*pLive; }
     CCountedWait& operator=(const CCountedWait&) = delete;
     ~CCountedWait() {
         if (CStreamFadeOff::IsWorkerThread())
@@ -72,34 +76,19 @@ public:
         --*pLive;
     }
 
-    // Short, yet long enough that the fade cannot end by itself before the
-    // test stops it.
-    void operator()(DWORD /*milliseconds*/) const { std::this_thread::sleep_for(20ms); }
+    void operator()(DWORD milliseconds) const { pClock->Wait(milliseconds); }
 
 private:
     std::shared_ptr<std::atomic<int>> pLive;
+    CFadeClock* pClock;
 };
 
-class StreamFadeOffTest : public StreamTestBase {
-protected:
-    // Lets the worker go after a while, from another thread, for calls
-    // that wait for a held worker.
-    void ReleaseSoon() {
-        oReleaser = std::thread([this] {
-            std::this_thread::sleep_for(30ms);
-            oClock.Release();
-        });
-    }
-    ~StreamFadeOffTest() override {
-        if (oReleaser.joinable())
-            oReleaser.join();
-    }
-
-    std::thread oReleaser;
-};
+class StreamFadeOffTest : public StreamTestBase {};
 
 TEST_F(StreamFadeOffTest, TwoSecondsFadeInTwentyTicksThenHalfASecondOfSilence) {
     Play("a");
+    // Held, so that the fade cannot be over before the melodies are looked at.
+    oClock.HoldAt(1);
     pEngine->PlayStream("b", true, 2000);
     EXPECT_EQ(pEngine->GetQueuedMelody().name, "b");
     EXPECT_EQ(pEngine->GetCurrentMelody().name, "a");
@@ -165,8 +154,7 @@ TEST_F(StreamFadeOffTest, AnotherFadeRequestOnlyReplacesTheQueuedMelody) {
 // queued one; the new fade lowers that one from full volume.
 TEST_F(StreamFadeOffTest, AFadedStopDuringAFadeFadesTheQueuedMelody) {
     ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(5));
-    ReleaseSoon();
-    RunWithin(5s, "StopStream(3000)", [this] { pEngine->StopStream(3000); });
+    RunStoppingTheHeldWorker("StopStream(3000)", [this] { pEngine->StopStream(3000); });
     FinishFade();
 
     EXPECT_TRUE(WasOpened(Library().CopyCalls(), "b"));
@@ -193,8 +181,7 @@ TEST_F(StreamFadeOffTest, AFadeWithoutAnEngineLeavesTheMelodyAndQueues) {
 // it.
 TEST_F(StreamFadeOffTest, ACutOverDuringAFadeEndsTheFadeAndKeepsTheQueue) {
     ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(3));
-    ReleaseSoon();
-    RunWithin(5s, "PlayStream", [this] { pEngine->PlayStream("c", false, 0); });
+    RunStoppingTheHeldWorker("PlayStream", [this] { pEngine->PlayStream("c", false, 0); });
 
     EXPECT_FALSE(pEngine->GetFadeOff().IsRunning());
     EXPECT_EQ(pEngine->GetCurrentMelody().name, "c");
@@ -226,8 +213,7 @@ TEST_F(StreamFadeOffTest, AFadeAskedForAsTheFadedMelodyEndsStillFades) {
     ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(3));
     ASSERT_TRUE(Library().RunEndCallback(Library().Stream(1)));
     ASSERT_EQ(pEngine->GetCurrentMelody().name, "b");
-    ReleaseSoon();
-    RunWithin(5s, "PlayStream", [this] { pEngine->PlayStream("c", false, 2000); });
+    RunStoppingTheHeldWorker("PlayStream", [this] { pEngine->PlayStream("c", false, 2000); });
     FinishFade();
 
     EXPECT_EQ(pEngine->GetCurrentMelody().name, "c");
@@ -240,12 +226,10 @@ TEST_F(StreamFadeOffTest, AFadeAskedForAsTheFadedMelodyEndsStillFades) {
 // holds it, and the module, may go right after.
 TEST_F(StreamFadeOffTest, NothingOfTheWorkerOutlastsItsStop) {
     const auto live = std::make_shared<std::atomic<int>>(0);
-    pEngine->GetFadeOff().SetTickWait(CCountedWait(live));
+    pEngine->GetFadeOff().SetTickWait(CCountedWait(live, &oClock));
     const int heldByTheEngine = live->load();
-    Play("a");
-    pEngine->PlayStream("b", false, 2000);
-    ASSERT_TRUE(pEngine->GetFadeOff().IsRunning());
-    RunWithin(5s, "StopStream(0)", [this] { pEngine->StopStream(0); });
+    ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(1));
+    RunStoppingTheHeldWorker("StopStream(0)", [this] { pEngine->StopStream(0); });
     EXPECT_EQ(live->load(), heldByTheEngine) << "the worker was still dropping its tick wait";
     EXPECT_EQ(pEngine->GetCurrentMelody().name, "b");
 }
@@ -257,8 +241,7 @@ TEST_F(StreamFadeOffTest, ReadingASavedFadeDuringAFadeEndsTheRunningOneFirst) {
     ASSERT_NO_FATAL_FAILURE(FadeAToBHeldAt(3));
     CStreamFadeOff& fade = pEngine->GetFadeOff();
     const Bytes saved = Save([&](IStructureSaver* saver) { fade.Serialize(saver); });
-    ReleaseSoon();
-    RunWithin(5s, "Serialize", [&] { fade.Serialize(Open(saved)); });
+    RunStoppingTheHeldWorker("Serialize", [&] { fade.Serialize(Open(saved)); });
 
     EXPECT_NEAR(1.0f / fade.GetStep(), 1700.0f, 1.0f)
         << "b, at full volume, fades over the time that the saved fade at 0.85 had left";

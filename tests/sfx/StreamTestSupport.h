@@ -4,10 +4,12 @@
 // worker finds it; a main storage that only has a folder name; a game timer
 // the test sets; a clock for the fade worker that stands in for its 100 ms
 // sleeps, can hold the worker at a tick and stamps every library call with
-// its time; and a bounded run for calls that could deadlock.
+// its time; and a bounded run for calls that could deadlock, one of which
+// lets the held worker go once the call has taken it to stop it.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -58,6 +60,9 @@ public:
     Milliseconds nRealTime = 0;
 };
 
+// Only a hang outlasts this, however busy the machine.
+constexpr std::chrono::milliseconds HANG_LIMIT = 60s;
+
 struct SStampedCall {
     uint32_t time;
     std::string call;
@@ -78,7 +83,7 @@ public:
         oChanged.notify_all();
         const size_t tick = vVolumes.size();
         // Bounded: a test that forgets to let go fails instead of hanging.
-        oChanged.wait_for(guard, 10s, [&] { return nHoldAt != tick; });
+        oChanged.wait_for(guard, HANG_LIMIT, [&] { return nHoldAt != tick; });
     }
 
     // The worker waits at its n-th tick (from 1) until Release.
@@ -92,7 +97,7 @@ public:
         oChanged.notify_all();
     }
     // Whether the worker has reached its n-th wait within the limit.
-    bool WaitForTick(size_t tick, std::chrono::milliseconds limit = 5s) {
+    bool WaitForTick(size_t tick, std::chrono::milliseconds limit = HANG_LIMIT) {
         std::unique_lock<std::mutex> guard(oLock);
         return oChanged.wait_for(guard, limit, [&] { return vVolumes.size() >= tick; });
     }
@@ -237,8 +242,25 @@ protected:
     // Lets the worker run to its end, which has to come.
     void FinishFade() {
         oClock.Release();
-        ASSERT_TRUE(WaitFor([this] { return !pEngine->GetFadeOff().IsRunning(); }, 10s))
+        ASSERT_TRUE(WaitFor([this] { return !pEngine->GetFadeOff().IsRunning(); }, HANG_LIMIT))
             << "the fade never ended";
+    }
+
+    // Runs `call`, which ends the worker held by the clock and waits for it,
+    // and lets the worker go only once the call has taken it to end it: the
+    // worker, still held, no longer counts as running, and the stop request
+    // follows without a wait. Let go before that, the worker would fade on
+    // by itself ahead of the call. A call that never takes the worker lets
+    // it go as it returns, and the test's checks tell.
+    void RunStoppingTheHeldWorker(const char* what, const std::function<void()>& call) {
+        std::atomic<bool> returned{false};
+        std::thread releaser([&] {
+            WaitFor([&] { return returned.load() || !pEngine->GetFadeOff().IsRunning(); }, HANG_LIMIT);
+            oClock.Release();
+        });
+        RunWithin(HANG_LIMIT, what, call);
+        returned = true;
+        releaser.join();
     }
 
     // The calls since the last look, with the end callback's function and
