@@ -21,6 +21,7 @@
 #include "tests/outside/network/NetTestSupport.h"
 #include "tests/platform/gamespy/LobbyServerProcess.h"
 #include "tests/platform/gamespy/RecordingKit.h"
+#include "tools/lobby-server/SendAllowance.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ TEST_F(LobbyServerSlowReaderTest, AMemberThatReadsRarelyCostsOnlyItself) {
     constexpr size_t LINES_PER_TALKER = 2;
     constexpr size_t TALK_BYTES = 100;
     constexpr size_t LINERS = 4;
-    constexpr size_t LINES_PER_LINER = 44;
+    constexpr size_t LINES_PER_LINER = 43;
     constexpr size_t LINER_BYTES = 1000;
     ASSERT_NO_FATAL_FAILURE(Start(QUEUE_BYTES));
     SSlowMember* slow = Enter("slow");
@@ -430,6 +431,77 @@ TEST_F(LobbyServerSlowReaderTest, AChurningRoomKeepsWhatWaitsForRareReadersWithi
         EXPECT_GE(reader->resentLists, 1u) << reader->nick;
         EXPECT_EQ(reader->stray, std::vector<std::string>{}) << reader->nick;
     }
+}
+
+// Lines of no text to a member that reads rarely, each sender within its
+// allowance, as many as fit its bound by their bytes alone, but not with the
+// vector each needs to wait: what waits is bounded in memory, so the member
+// is ended, and it alone.
+TEST_F(LobbyServerSlowReaderTest, TinyLinesWaitingForAMemberCountWhatTheyCostInMemory) {
+    constexpr size_t QUEUE_BYTES = 64 * 1024;
+    constexpr size_t LINES = 2048;
+    ASSERT_NO_FATAL_FAILURE(Start(QUEUE_BYTES));
+    SSlowMember* slow = LogIn("slow");
+    ASSERT_NE(slow, nullptr);
+    slow->rare = true;
+    const SLobbyMessage line{LOBBY_SAY_PLAYER, 0, {slow->nick, ""}};
+    std::vector<SSlowMember*> liners;
+    for (size_t sent = 0; sent < LINES;) {
+        SSlowMember* liner = liners.emplace_back(LogIn("t" + std::to_string(liners.size())));
+        ASSERT_NE(liner, nullptr);
+        const size_t wire = WriteLobbyMessage({LOBBY_PLAYER_TEXT, 0, {liner->nick, ""}}).size();
+        ASSERT_LT(LINES * wire, QUEUE_BYTES / 2);
+        ASSERT_GT(LINES * (wire + sizeof(std::vector<uint8_t>)), QUEUE_BYTES);
+        const size_t cost =
+            WriteLobbyMessage(line).size() + liner->nick.size() + CSendAllowance::MESSAGE_BYTES;
+        for (size_t i = 0; i < CSendAllowance::BURST_BYTES / cost && sent < LINES; ++i, ++sent)
+            liner->link->Send(line);
+    }
+    ASSERT_TRUE(Until([&] { return slow->closed || slow->playerLines.size() == LINES; }));
+    EXPECT_TRUE(slow->closed);
+    EXPECT_EQ(Closed(liners), 0u);
+    const size_t waited = Waited();
+    EXPECT_GT(waited, 0u);
+    EXPECT_LE(waited, QUEUE_BYTES);
+}
+
+// Every other peer the server can take bursts its whole allowance of lines
+// at once at one member that reads as they come, on the server's own bound:
+// nobody is ended, and the member has every line, each sender's in the
+// order sent.
+TEST_F(LobbyServerSlowReaderTest, AMemberThatReadsAsLinesComeTakesEveryBurstAtOnce) {
+    constexpr size_t SENDERS = CLobbyServerProcess::PEERS - 1;
+    constexpr size_t LINE_BYTES = 1000;
+    ASSERT_NO_FATAL_FAILURE(Start(0));
+    SSlowMember* reader = LogIn("reader");
+    ASSERT_NE(reader, nullptr);
+    std::vector<SSlowMember*> senders;
+    for (size_t i = 0; i < SENDERS; ++i) {
+        senders.push_back(LogIn("sender" + std::to_string(i)));
+        ASSERT_NE(senders.back(), nullptr) << i;
+    }
+    std::map<std::string, std::vector<std::string>> sent;
+    for (SSlowMember* sender : senders) {
+        std::string text(LINE_BYTES, 'b');
+        const SLobbyMessage line{LOBBY_SAY_PLAYER, 0, {reader->nick, text}};
+        // What the allowance charges for one line.
+        const size_t cost =
+            WriteLobbyMessage(line).size() + sender->nick.size() + CSendAllowance::MESSAGE_BYTES;
+        for (size_t i = 0; i < CSendAllowance::BURST_BYTES / cost; ++i) {
+            text.replace(0, sender->nick.size() + 8, sender->nick + " " + std::to_string(1000000 + i));
+            sent[sender->nick].push_back(text);
+            sender->link->Send({LOBBY_SAY_PLAYER, 0, {reader->nick, text}});
+        }
+    }
+    const size_t lines = sent.size() * sent.begin()->second.size();
+    ASSERT_TRUE(
+        Until([&] { return reader->closed || Closed(senders) != 0 || reader->playerLines.size() == lines; }));
+    EXPECT_FALSE(reader->closed) << "after " << reader->playerLines.size() << " of " << lines << " lines";
+    EXPECT_EQ(Closed(senders), 0u);
+    std::map<std::string, std::vector<std::string>> got;
+    for (const std::string& text : reader->playerLines)
+        got[text.substr(0, text.find(' '))].push_back(text);
+    EXPECT_TRUE(got == sent) << "every line, each sender's in order";
 }
 
 }  // namespace
