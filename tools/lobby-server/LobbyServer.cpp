@@ -166,6 +166,9 @@ public:
             HandOver();
         }
         EndUntitled();
+        // Those put over with no event of theirs, by the administrator's
+        // verbs or the connections just ended, end now.
+        EndOverflowing();
         // What was acknowledged during the last look lets more go now.
         HandOver();
         enet_host_flush(pHost);
