@@ -32,8 +32,8 @@ constexpr auto SLOW_WAIT_LIMIT = std::chrono::seconds(90);
 // sides' time-outs: the kit gives up on a server silent for two seconds.
 constexpr auto RARE_SERVICE = std::chrono::seconds(1);
 
-using SKeys = std::map<std::string, std::string>;
-using SRoomKeys = std::map<std::string, SKeys>;
+using CKeys = std::map<std::string, std::string>;
+using CRoomKeys = std::map<std::string, CKeys>;
 
 // One member on a link of its own, with the room as a kit makes it of what
 // it reads, and each message about a player it does not know or a join of
@@ -47,15 +47,15 @@ struct SSlowMember {
     bool closed = false;
     bool loggedIn = false;
     bool joined = false;
-    SRoomKeys incoming;
-    SRoomKeys room;
+    CRoomKeys incoming;
+    CRoomKeys room;
     size_t resentLists = 0;
     std::vector<std::string> stray;
     std::vector<std::string> roomLines;
     std::vector<std::string> playerLines;
 
-    static SKeys Keys(const SLobbyMessage& message) {
-        SKeys keys;
+    static CKeys Keys(const SLobbyMessage& message) {
+        CKeys keys;
         for (size_t i = 1; i + 1 < message.fields.size(); i += 2)
             keys[message.fields[i]] = message.fields[i + 1];
         return keys;
@@ -165,7 +165,7 @@ protected:
 
     // A member in the room with `keys`, set before it joins; null when it
     // did not get in.
-    SSlowMember* Enter(const std::string& nick, const SKeys& keys = {}) {
+    SSlowMember* Enter(const std::string& nick, const CKeys& keys = {}) {
         SSlowMember* member = LogIn(nick);
         if (!member)
             return nullptr;
@@ -175,7 +175,7 @@ protected:
         return Until([&] { return member->joined || member->closed; }) && !member->closed ? member : nullptr;
     }
 
-    static std::vector<std::string> Fields(const SKeys& keys) {
+    static std::vector<std::string> Fields(const CKeys& keys) {
         std::vector<std::string> fields;
         for (const auto& [key, value] : keys) {
             fields.push_back(key);
@@ -185,8 +185,8 @@ protected:
     }
 
     // A member's keys, all of them, names and values of the longest.
-    static SKeys FullKeys(const std::string& nick) {
-        SKeys keys;
+    static CKeys FullKeys(const std::string& nick) {
+        CKeys keys;
         for (size_t i = 0; i < LOBBY_MAX_KEYS_PER_PLAYER; ++i) {
             std::string key = std::to_string(i) + " ";
             key.resize(LOBBY_MAX_TEXT, 'k');
@@ -198,11 +198,11 @@ protected:
     }
 
     // The members in the room, with their keys, as the server has them.
-    SRoomKeys Room(const std::map<std::string, SKeys>& keys) const {
-        SRoomKeys room;
+    CRoomKeys Room(const std::map<std::string, CKeys>& keys) const {
+        CRoomKeys room;
         for (const std::unique_ptr<SSlowMember>& member : vMembers)
             if (member->joined && !member->closed)
-                room[member->nick] = keys.count(member->nick) ? keys.at(member->nick) : SKeys{};
+                room[member->nick] = keys.count(member->nick) ? keys.at(member->nick) : CKeys{};
         return room;
     }
 
@@ -258,7 +258,7 @@ TEST_F(LobbyServerSlowReaderTest, AMemberThatReadsRarelyCostsOnlyItself) {
     ASSERT_TRUE(Until([&] { return slow->room.size() == inRoom; }));
     slow->rare = true;
 
-    std::map<std::string, SKeys> keys;
+    std::map<std::string, CKeys> keys;
     for (SSlowMember* accomplice : accomplices) {
         keys[accomplice->nick] = FullKeys(accomplice->nick);
         accomplice->link->Send({LOBBY_SET_KEYS, 0, Fields(keys[accomplice->nick])});
@@ -310,7 +310,7 @@ TEST_F(LobbyServerSlowReaderTest, AMemberThatReadsRarelyCostsOnlyItself) {
     // Once it has read all that came, the slow member has the room as it
     // is and every line said in it.
     slow->rare = false;
-    const SRoomKeys room = Room(keys);
+    const CRoomKeys room = Room(keys);
     ASSERT_TRUE(Until([&] { return slow->closed || (slow->room == room && slow->roomLines == said); }));
     EXPECT_FALSE(slow->closed);
     EXPECT_GE(slow->resentLists, 1u) << "the changes it could not take come as the room's list";
@@ -419,7 +419,7 @@ TEST_F(LobbyServerSlowReaderTest, AChurningRoomKeepsWhatWaitsForRareReadersWithi
     EXPECT_LE(waited, QUEUE_BYTES);
     for (SSlowMember* reader : readers)
         reader->rare = false;
-    const SRoomKeys room = Room({});
+    const CRoomKeys room = Room({});
     ASSERT_TRUE(Until([&] {
         for (const SSlowMember* reader : readers)
             if (!reader->closed && reader->room != room)

@@ -131,7 +131,7 @@ private:
                        [this](int connection) { mOutboxes[connection].push_back(std::nullopt); }};
 };
 
-using SRoomKeys = std::map<std::string, std::map<std::string, std::string>>;
+using CRoomKeys = std::map<std::string, std::map<std::string, std::string>>;
 
 // Whatever changes while a newcomer's list is half read, the room it ends
 // with is the room as it is, and no message speaks of a player it does not
@@ -144,7 +144,7 @@ TEST(LobbyRoomsTest, ChangesDuringAListLeaveTheNewcomerWithTheRoomAsItIs) {
     struct SCase {
         const char* change;
         std::function<bool(CReadRooms&)> make;
-        SRoomKeys room;
+        CRoomKeys room;
     };
     // Members 1 and 2 are listed before the change, 3 and the newcomer after.
     const SCase cases[] = {
