@@ -79,7 +79,13 @@ constexpr size_t PACKET_OVERHEAD_BYTES =
 // length of its nick's field in the recipients' copy.
 static_assert(ENTRY_OVERHEAD_BYTES + FIELD_LENGTH_BYTES <= CSendAllowance::MESSAGE_BYTES);
 
-constexpr size_t WindowBytes(size_t queueBytes) { return queueBytes / SEND_WINDOW_SHARE; }
+// ENet keeps no more than its own window on its way to a peer: what it were
+// handed past that would only wait in its queue, not here.
+constexpr size_t MAX_WINDOW_BYTES = ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE;
+
+constexpr size_t WindowBytes(size_t queueBytes) {
+    return std::min(queueBytes / SEND_WINDOW_SHARE, MAX_WINDOW_BYTES);
+}
 
 // What messages may fill of a connection's bound: beside them ENet holds
 // less than the window and the packet that passed it, a room list's records
