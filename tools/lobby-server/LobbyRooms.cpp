@@ -265,8 +265,11 @@ bool CLobbyRooms::Kick(const std::string& nick) {
     const int connection = FindNick(nick);
     if (connection < 0 || !mPlayers[connection].inRoom)
         return false;
-    pSend(connection, {LOBBY_KICKED, 0, {}});
+    // Out of the room first, so that the notice is no change of its room:
+    // were it to wait behind changes its member could not take, no room
+    // list sent again would come before it.
     LeaveRoom(connection, mPlayers[connection]);
+    pSend(connection, {LOBBY_KICKED, 0, {}});
     return true;
 }
 

@@ -7,8 +7,10 @@
 // (every connection); "waited" is answered with the most bytes that have
 // waited for one connection at once. "ready <port>" on standard output says
 // the port is bound; port 0 lets the system choose one, so that a test races
-// no one. --queue-bytes is what may wait for one connection (1 MiB unless
-// given, 64 KiB at least), so that a test fills it at small cost.
+// no one. --queue-bytes is what may wait for one connection (4 MiB unless
+// given, 64 KiB at least), so that a test fills it at small cost; below the
+// default, senders each within its allowance may together end a member that
+// reads as their lines come.
 // The server ends after its seconds, on SIGTERM, or when standard input
 // closes or its parent dies, so that a test's server never outlives it.
 
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +34,7 @@
 
 #include "tools/lobby-server/LobbyRooms.h"
 #include "tools/lobby-server/OverflowingConnections.h"
+#include "tools/lobby-server/SendAllowance.h"
 
 namespace {
 
@@ -42,20 +46,66 @@ constexpr auto GOODBYE_LIMIT = std::chrono::milliseconds(500);
 // A kit sends its title as soon as it has connected: a connection without
 // one after this holds a peer from the players for nothing.
 constexpr auto TITLE_LIMIT = std::chrono::seconds(5);
-// What may wait for one connection, held by ENet or here, unless a test
-// gives less: room enough for some thirty members changing all their keys at
-// once. A kit that does not take what it asked for is ended before it grows
-// the server.
-constexpr size_t MAX_QUEUED_BYTES = 1024 * 1024;
-// Past the window and a record on its way, room enough for many lines.
-constexpr size_t MIN_QUEUED_BYTES = 64 * 1024;
 // The part of a connection's bound handed to ENet and not yet acknowledged;
 // the rest waits here, so that a connection is sent what it asked for at the
 // pace it reads it, and a room list is made only as it goes out.
 constexpr size_t SEND_WINDOW_SHARE = 16;
+// A field's length, before its bytes.
+constexpr size_t FIELD_LENGTH_BYTES = 2;
 // The longest message the server writes, a player's record with all its
 // keys: its header, then each field's length and bytes.
-constexpr size_t MAX_MESSAGE_BYTES = 6 + LOBBY_MAX_FIELDS * (2 + LOBBY_MAX_TEXT);
+constexpr size_t MAX_MESSAGE_BYTES = 6 + LOBBY_MAX_FIELDS * (FIELD_LENGTH_BYTES + LOBBY_MAX_TEXT);
+// What the allocator adds to a block at most: its header and the rounding up
+// to its alignment.
+constexpr size_t ALLOCATION_BYTES = 2 * alignof(std::max_align_t);
+
+// A message or a room list waiting for its turn to go to a connection.
+struct SWaiting {
+    // A change of the connection's room is told by the room's list too.
+    enum EKind { MESSAGE, ROOM_CHANGE, LIST };
+    std::vector<uint8_t> bytes;
+    EKind kind = MESSAGE;
+};
+
+// What waits costs in memory beside the messages' bytes, counted in what
+// waits for a connection, so that its bound holds for a queue of tiny
+// messages (goodbyes of a few bytes) as for one of large ones: an entry, in
+// its deque's blocks, and its bytes' block of their own; a packet that ENet
+// holds, its data's block and the command that sends it.
+constexpr size_t ENTRY_OVERHEAD_BYTES = sizeof(SWaiting) + ALLOCATION_BYTES;
+constexpr size_t PACKET_OVERHEAD_BYTES =
+    sizeof(ENetPacket) + sizeof(ENetOutgoingCommand) + 3 * ALLOCATION_BYTES;
+// A sender pays for its message's entry with each recipient, and for the
+// length of its nick's field in the recipients' copy.
+static_assert(ENTRY_OVERHEAD_BYTES + FIELD_LENGTH_BYTES <= CSendAllowance::MESSAGE_BYTES);
+
+// ENet keeps no more than its own window on its way to a peer: what it were
+// handed past that would only wait in its queue, not here.
+constexpr size_t MAX_WINDOW_BYTES = ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE;
+
+constexpr size_t WindowBytes(size_t queueBytes) {
+    return std::min(queueBytes / SEND_WINDOW_SHARE, MAX_WINDOW_BYTES);
+}
+
+// What messages may fill of a connection's bound: beside them ENet holds
+// less than the window and the packet that passed it, a room list's records
+// being made as they go, and the room lists due wait in entries of their own.
+constexpr size_t AdmittedBytes(size_t queueBytes) {
+    return queueBytes - WindowBytes(queueBytes) - MAX_MESSAGE_BYTES - PACKET_OVERHEAD_BYTES -
+           CLobbyRooms::MAX_WAITING_LISTS * ENTRY_OVERHEAD_BYTES;
+}
+
+// What may wait for one connection, held by ENet or here, unless a test
+// gives less. A kit that does not take what it asked for is ended before it
+// grows the server; but every other player's whole allowance of lines to
+// one player at once fits, so that a player that reads as they come is never
+// ended, nor any sender within its allowance, however the others join in.
+constexpr size_t MAX_QUEUED_BYTES = 4 * 1024 * 1024;
+static_assert(AdmittedBytes(MAX_QUEUED_BYTES) >= (PEER_COUNT - 1) * CSendAllowance::BURST_BYTES);
+// Past the window, a record on its way and the lists due, room enough for
+// many lines.
+constexpr size_t MIN_QUEUED_BYTES = 64 * 1024;
+static_assert(AdmittedBytes(MIN_QUEUED_BYTES) >= MIN_QUEUED_BYTES / 4);
 
 volatile sig_atomic_t gStopRequested = 0;
 
@@ -70,7 +120,7 @@ struct SQueued {
 
 void ReleaseQueued(ENetPacket* packet) {
     auto* queued = static_cast<SQueued*>(packet->userData);
-    queued->bytes -= packet->dataLength;
+    queued->bytes -= packet->dataLength + PACKET_OVERHEAD_BYTES;
     if (--queued->packets == 0 && queued->ended)
         delete queued;
 }
@@ -108,8 +158,8 @@ class CServer {
 public:
     CServer(ENetHost* host, const std::string& key, std::chrono::milliseconds firstBackOff, size_t queueBytes)
         : pHost(host),
-          nWindowBytes(queueBytes / SEND_WINDOW_SHARE),
-          nAdmittedBytes(queueBytes - queueBytes / SEND_WINDOW_SHARE - MAX_MESSAGE_BYTES),
+          nWindowBytes(WindowBytes(queueBytes)),
+          nAdmittedBytes(AdmittedBytes(queueBytes)),
           oRooms(
               key, [this](int connection, const SLobbyMessage& message) { Send(connection, message); },
               [this](int connection) { List(connection); }, firstBackOff) {}
@@ -122,6 +172,9 @@ public:
             HandOver();
         }
         EndUntitled();
+        // Those put over with no event of theirs, by the administrator's
+        // verbs or the connections just ended, end now.
+        EndOverflowing();
         // What was acknowledged during the last look lets more go now.
         HandOver();
         enet_host_flush(pHost);
@@ -230,20 +283,15 @@ private:
         mPeers.erase(found);
     }
 
-    // A message or a room list waiting for its turn to go to a connection.
-    struct SWaiting {
-        // A change of the connection's room is told by the room's list too.
-        enum EKind { MESSAGE, ROOM_CHANGE, LIST };
-        std::vector<uint8_t> bytes;
-        EKind kind = MESSAGE;
-    };
-
     struct SLink {
         ENetPeer* peer = nullptr;
         SQueued* queued = nullptr;
         std::chrono::steady_clock::time_point since;
         std::deque<SWaiting> waiting;
+        // What the waiting messages count, entries included; the lists'
+        // entries are counted apart.
         size_t waitingBytes = 0;
+        size_t waitingLists = 0;
     };
 
     // What waits for a connection is bounded whoever sends it, and a sender
@@ -258,17 +306,18 @@ private:
             return;
         SLink& link = found->second;
         std::vector<uint8_t> bytes = WriteLobbyMessage(message);
+        const size_t counted = bytes.size() + ENTRY_OVERHEAD_BYTES;
         const bool change = oRooms.IsRoomChange(connection, message);
-        if (Waiting(link) + bytes.size() > nAdmittedBytes) {
+        if (link.waitingBytes + counted > nAdmittedBytes) {
             FoldRoomChanges(connection, link, change);
             if (change)
                 return;
-            if (Waiting(link) + bytes.size() > nAdmittedBytes) {
+            if (link.waitingBytes + counted > nAdmittedBytes) {
                 oOverflowing.Add(connection);
                 return;
             }
         }
-        link.waitingBytes += bytes.size();
+        link.waitingBytes += counted;
         link.waiting.push_back({std::move(bytes), change ? SWaiting::ROOM_CHANGE : SWaiting::MESSAGE});
         NoteWaiting(link);
     }
@@ -280,7 +329,7 @@ private:
         const size_t removed = std::erase_if(link.waiting, [&link](const SWaiting& waiting) {
             if (waiting.kind != SWaiting::ROOM_CHANGE)
                 return false;
-            link.waitingBytes -= waiting.bytes.size();
+            link.waitingBytes -= waiting.bytes.size() + ENTRY_OVERHEAD_BYTES;
             return true;
         });
         if ((removed != 0 || change) && !oRooms.ResendRoom(connection))
@@ -288,14 +337,19 @@ private:
     }
 
     // What waits for the connection, held by ENet or here.
-    static size_t Waiting(const SLink& link) { return link.queued->bytes + link.waitingBytes; }
+    static size_t Waiting(const SLink& link) {
+        return link.queued->bytes + link.waitingBytes + link.waitingLists * ENTRY_OVERHEAD_BYTES;
+    }
 
     void NoteWaiting(const SLink& link) { nMostWaiting = std::max(nMostWaiting, Waiting(link)); }
 
     void List(int connection) {
         const auto found = mPeers.find(connection);
-        if (found != mPeers.end() && !oOverflowing.Holds(connection))
-            found->second.waiting.push_back({{}, SWaiting::LIST});
+        if (found == mPeers.end() || oOverflowing.Holds(connection))
+            return;
+        found->second.waiting.push_back({{}, SWaiting::LIST});
+        ++found->second.waitingLists;
+        NoteWaiting(found->second);
     }
 
     // To ENet, what each connection has room for: waiting messages in turn,
@@ -305,15 +359,17 @@ private:
             while (!link.waiting.empty() && link.queued->bytes < nWindowBytes) {
                 SWaiting& next = link.waiting.front();
                 if (next.kind != SWaiting::LIST) {
-                    link.waitingBytes -= next.bytes.size();
+                    link.waitingBytes -= next.bytes.size() + ENTRY_OVERHEAD_BYTES;
                     Transmit(link, next.bytes);
                     link.waiting.pop_front();
                     continue;
                 }
                 SLobbyMessage message;
                 const CLobbyRooms::EListed listed = oRooms.NextListed(connection, &message);
-                if (listed != CLobbyRooms::LISTED_RECORD)
+                if (listed != CLobbyRooms::LISTED_RECORD) {
                     link.waiting.pop_front();
+                    --link.waitingLists;
+                }
                 if (listed != CLobbyRooms::LISTED_NONE)
                     Transmit(link, WriteLobbyMessage(message));
                 NoteWaiting(link);
@@ -327,7 +383,7 @@ private:
             return;
         packet->userData = link.queued;
         packet->freeCallback = ReleaseQueued;
-        link.queued->bytes += bytes.size();
+        link.queued->bytes += bytes.size() + PACKET_OVERHEAD_BYTES;
         ++link.queued->packets;
         if (enet_peer_send(link.peer, 0, packet) != 0)
             enet_packet_destroy(packet);
@@ -335,9 +391,6 @@ private:
 
     ENetHost* pHost;
     size_t nWindowBytes;
-    // What messages may fill of a connection's bound: a room list's records
-    // are made while ENet holds less than the window, each at most
-    // MAX_MESSAGE_BYTES, and the rest of the bound is theirs.
     size_t nAdmittedBytes;
     // The most that has waited for one connection at once, for the
     // administrator to see that the bound holds.

@@ -4,7 +4,8 @@
 // spend a burst at once, enough for its whole set of keys, and the allowance
 // grows back at a steady rate far above what a person types; a sender over
 // it is stopped before its flood fills what waits for every member of the
-// room.
+// room. Each message costs more than its bytes, as it does where it waits for
+// its recipients, so that a flood of tiny ones is held to what it costs them.
 
 #include <algorithm>
 #include <chrono>
@@ -16,8 +17,13 @@ public:
 
     static constexpr size_t BURST_BYTES = 48 * 1024;
     static constexpr size_t BYTES_PER_SECOND = 8 * 1024;
+    // What each message costs beside its bytes: a recipient's copy of it
+    // waits in an entry of its own and names its sender in a field of its
+    // own.
+    static constexpr size_t MESSAGE_BYTES = 96;
 
-    // Spends `bytes`; false, spending nothing, when less than that is left.
+    // Spends `bytes` and MESSAGE_BYTES; false, spending nothing, when less
+    // than that is left.
     bool Spend(size_t bytes, Clock::time_point now) {
         if (!bStarted) {
             bStarted = true;
@@ -31,9 +37,10 @@ public:
             nLeft = std::min(BURST_BYTES, nLeft + grown);
             oGrown = now;
         }
-        if (bytes > nLeft)
+        const size_t cost = bytes + MESSAGE_BYTES;
+        if (cost > nLeft)
             return false;
-        nLeft -= bytes;
+        nLeft -= cost;
         return true;
     }
 

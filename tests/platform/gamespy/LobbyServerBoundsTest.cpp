@@ -23,8 +23,6 @@
 namespace {
 
 const std::string BOUNDS_KEY = "bK7q2z";
-// The server's peers, every one of which the silent connections take.
-constexpr size_t SERVER_PEERS = 64;
 // Games enough for several pages, each with a description near the bound.
 constexpr size_t ANNOUNCED_GAMES = 2 * LOBBY_GAMES_PER_PAGE + 3;
 constexpr size_t DESCRIPTION_BYTES = LOBBY_MAX_TEXT - 8;
@@ -149,10 +147,10 @@ protected:
 // server for a while only: a player then gets in.
 TEST_F(LobbyServerBoundsTest, ConnectionsWithoutATitleGiveWayToAPlayer) {
     ASSERT_EQ(enet_initialize(), 0);
-    ENetHost* silent = enet_host_create(nullptr, SERVER_PEERS, 1, 0, 0);
+    ENetHost* silent = enet_host_create(nullptr, CLobbyServerProcess::PEERS, 1, 0, 0);
     ASSERT_NE(silent, nullptr);
     const ENetAddress server = oServer.EnetAddress();
-    for (size_t i = 0; i < SERVER_PEERS; ++i)
+    for (size_t i = 0; i < CLobbyServerProcess::PEERS; ++i)
         ASSERT_NE(enet_host_connect(silent, &server, 1, 0), nullptr);
     // The silent ones answer the server's pings, so that only the server's
     // own rule can end them.
@@ -165,7 +163,7 @@ TEST_F(LobbyServerBoundsTest, ConnectionsWithoutATitleGiveWayToAPlayer) {
                 if (event.type == ENET_EVENT_TYPE_CONNECT)
                     ++connected;
     });
-    const bool full = ThinkUntil({}, [&] { return connected == SERVER_PEERS; });
+    const bool full = ThinkUntil({}, [&] { return connected == CLobbyServerProcess::PEERS; });
     bool admitted = false;
     if (full) {
         const auto deadline = std::chrono::steady_clock::now() + TITLE_WAIT_LIMIT;
@@ -208,9 +206,11 @@ TEST_F(LobbyServerBoundsTest, GamesAreListedInBoundedPages) {
 }
 
 // A kit that asks for list after list and acknowledges nothing is ended
-// before what waits for it grows without bound; the others go on.
+// before what waits for it grows without bound; the others go on. Its
+// pages pass twice the server's own bound, which every other player's whole
+// allowance of lines fits.
 TEST_F(LobbyServerBoundsTest, AKitThatTakesNothingOfWhatItAskedIsEnded) {
-    constexpr size_t REQUESTS = 200;
+    constexpr size_t REQUESTS = 1000;
     ASSERT_NO_FATAL_FAILURE(Announce());
     std::unique_ptr<CLobbyLink> greedy = Titled();
     ASSERT_TRUE(greedy);

@@ -20,7 +20,8 @@
 namespace {
 
 const std::string ROOM_KEY = "fR3w9p";
-// What the server lets wait for one connection; a room list of full
+// What the test's server lets wait for one connection, less than its own
+// bound, which a room of full records would not pass; a room list of full
 // records past it can only reach a member paced at the rate it reads.
 constexpr size_t SERVER_QUEUE_BYTES = 1024 * 1024;
 // A player's record with all its keys, names and values of the longest.
@@ -57,7 +58,7 @@ struct SMember {
 class LobbyServerFullRoomTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(oServer.Start(ROOM_KEY));
+        ASSERT_TRUE(oServer.Start(ROOM_KEY, 120, CFailureBackOff::FIRST_BACK_OFF, SERVER_QUEUE_BYTES));
         oEnvironment.Set("OSTENVAL_LOBBY", oServer.Address());
         ASSERT_TRUE(ReadLobbyAddress(&oAddress));
     }

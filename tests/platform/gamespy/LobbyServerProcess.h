@@ -25,6 +25,9 @@ extern char** environ;
 
 class CLobbyServerProcess {
 public:
+    // The connections the server takes at once.
+    static constexpr size_t PEERS = 64;
+
     CLobbyServerProcess() = default;
     CLobbyServerProcess(const CLobbyServerProcess&) = delete;
     CLobbyServerProcess& operator=(const CLobbyServerProcess&) = delete;

@@ -21,6 +21,7 @@
 #include "tests/outside/network/NetTestSupport.h"
 #include "tests/platform/gamespy/LobbyServerProcess.h"
 #include "tests/platform/gamespy/RecordingKit.h"
+#include "tools/lobby-server/SendAllowance.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ constexpr auto SLOW_WAIT_LIMIT = std::chrono::seconds(90);
 // sides' time-outs: the kit gives up on a server silent for two seconds.
 constexpr auto RARE_SERVICE = std::chrono::seconds(1);
 
-using SKeys = std::map<std::string, std::string>;
-using SRoomKeys = std::map<std::string, SKeys>;
+using CKeys = std::map<std::string, std::string>;
+using CRoomKeys = std::map<std::string, CKeys>;
 
 // One member on a link of its own, with the room as a kit makes it of what
 // it reads, and each message about a player it does not know or a join of
@@ -46,15 +47,15 @@ struct SSlowMember {
     bool closed = false;
     bool loggedIn = false;
     bool joined = false;
-    SRoomKeys incoming;
-    SRoomKeys room;
+    CRoomKeys incoming;
+    CRoomKeys room;
     size_t resentLists = 0;
     std::vector<std::string> stray;
     std::vector<std::string> roomLines;
     std::vector<std::string> playerLines;
 
-    static SKeys Keys(const SLobbyMessage& message) {
-        SKeys keys;
+    static CKeys Keys(const SLobbyMessage& message) {
+        CKeys keys;
         for (size_t i = 1; i + 1 < message.fields.size(); i += 2)
             keys[message.fields[i]] = message.fields[i + 1];
         return keys;
@@ -164,7 +165,7 @@ protected:
 
     // A member in the room with `keys`, set before it joins; null when it
     // did not get in.
-    SSlowMember* Enter(const std::string& nick, const SKeys& keys = {}) {
+    SSlowMember* Enter(const std::string& nick, const CKeys& keys = {}) {
         SSlowMember* member = LogIn(nick);
         if (!member)
             return nullptr;
@@ -174,7 +175,7 @@ protected:
         return Until([&] { return member->joined || member->closed; }) && !member->closed ? member : nullptr;
     }
 
-    static std::vector<std::string> Fields(const SKeys& keys) {
+    static std::vector<std::string> Fields(const CKeys& keys) {
         std::vector<std::string> fields;
         for (const auto& [key, value] : keys) {
             fields.push_back(key);
@@ -184,8 +185,8 @@ protected:
     }
 
     // A member's keys, all of them, names and values of the longest.
-    static SKeys FullKeys(const std::string& nick) {
-        SKeys keys;
+    static CKeys FullKeys(const std::string& nick) {
+        CKeys keys;
         for (size_t i = 0; i < LOBBY_MAX_KEYS_PER_PLAYER; ++i) {
             std::string key = std::to_string(i) + " ";
             key.resize(LOBBY_MAX_TEXT, 'k');
@@ -197,11 +198,11 @@ protected:
     }
 
     // The members in the room, with their keys, as the server has them.
-    SRoomKeys Room(const std::map<std::string, SKeys>& keys) const {
-        SRoomKeys room;
+    CRoomKeys Room(const std::map<std::string, CKeys>& keys) const {
+        CRoomKeys room;
         for (const std::unique_ptr<SSlowMember>& member : vMembers)
             if (member->joined && !member->closed)
-                room[member->nick] = keys.count(member->nick) ? keys.at(member->nick) : SKeys{};
+                room[member->nick] = keys.count(member->nick) ? keys.at(member->nick) : CKeys{};
         return room;
     }
 
@@ -235,7 +236,7 @@ TEST_F(LobbyServerSlowReaderTest, AMemberThatReadsRarelyCostsOnlyItself) {
     constexpr size_t LINES_PER_TALKER = 2;
     constexpr size_t TALK_BYTES = 100;
     constexpr size_t LINERS = 4;
-    constexpr size_t LINES_PER_LINER = 44;
+    constexpr size_t LINES_PER_LINER = 43;
     constexpr size_t LINER_BYTES = 1000;
     ASSERT_NO_FATAL_FAILURE(Start(QUEUE_BYTES));
     SSlowMember* slow = Enter("slow");
@@ -257,7 +258,7 @@ TEST_F(LobbyServerSlowReaderTest, AMemberThatReadsRarelyCostsOnlyItself) {
     ASSERT_TRUE(Until([&] { return slow->room.size() == inRoom; }));
     slow->rare = true;
 
-    std::map<std::string, SKeys> keys;
+    std::map<std::string, CKeys> keys;
     for (SSlowMember* accomplice : accomplices) {
         keys[accomplice->nick] = FullKeys(accomplice->nick);
         accomplice->link->Send({LOBBY_SET_KEYS, 0, Fields(keys[accomplice->nick])});
@@ -309,7 +310,7 @@ TEST_F(LobbyServerSlowReaderTest, AMemberThatReadsRarelyCostsOnlyItself) {
     // Once it has read all that came, the slow member has the room as it
     // is and every line said in it.
     slow->rare = false;
-    const SRoomKeys room = Room(keys);
+    const CRoomKeys room = Room(keys);
     ASSERT_TRUE(Until([&] { return slow->closed || (slow->room == room && slow->roomLines == said); }));
     EXPECT_FALSE(slow->closed);
     EXPECT_GE(slow->resentLists, 1u) << "the changes it could not take come as the room's list";
@@ -418,7 +419,7 @@ TEST_F(LobbyServerSlowReaderTest, AChurningRoomKeepsWhatWaitsForRareReadersWithi
     EXPECT_LE(waited, QUEUE_BYTES);
     for (SSlowMember* reader : readers)
         reader->rare = false;
-    const SRoomKeys room = Room({});
+    const CRoomKeys room = Room({});
     ASSERT_TRUE(Until([&] {
         for (const SSlowMember* reader : readers)
             if (!reader->closed && reader->room != room)
@@ -430,6 +431,77 @@ TEST_F(LobbyServerSlowReaderTest, AChurningRoomKeepsWhatWaitsForRareReadersWithi
         EXPECT_GE(reader->resentLists, 1u) << reader->nick;
         EXPECT_EQ(reader->stray, std::vector<std::string>{}) << reader->nick;
     }
+}
+
+// Lines of no text to a member that reads rarely, each sender within its
+// allowance, as many as fit its bound by their bytes alone, but not with the
+// vector each needs to wait: what waits is bounded in memory, so the member
+// is ended, and it alone.
+TEST_F(LobbyServerSlowReaderTest, TinyLinesWaitingForAMemberCountWhatTheyCostInMemory) {
+    constexpr size_t QUEUE_BYTES = 64 * 1024;
+    constexpr size_t LINES = 2048;
+    ASSERT_NO_FATAL_FAILURE(Start(QUEUE_BYTES));
+    SSlowMember* slow = LogIn("slow");
+    ASSERT_NE(slow, nullptr);
+    slow->rare = true;
+    const SLobbyMessage line{LOBBY_SAY_PLAYER, 0, {slow->nick, ""}};
+    std::vector<SSlowMember*> liners;
+    for (size_t sent = 0; sent < LINES;) {
+        SSlowMember* liner = liners.emplace_back(LogIn("t" + std::to_string(liners.size())));
+        ASSERT_NE(liner, nullptr);
+        const size_t wire = WriteLobbyMessage({LOBBY_PLAYER_TEXT, 0, {liner->nick, ""}}).size();
+        ASSERT_LT(LINES * wire, QUEUE_BYTES / 2);
+        ASSERT_GT(LINES * (wire + sizeof(std::vector<uint8_t>)), QUEUE_BYTES);
+        const size_t cost =
+            WriteLobbyMessage(line).size() + liner->nick.size() + CSendAllowance::MESSAGE_BYTES;
+        for (size_t i = 0; i < CSendAllowance::BURST_BYTES / cost && sent < LINES; ++i, ++sent)
+            liner->link->Send(line);
+    }
+    ASSERT_TRUE(Until([&] { return slow->closed || slow->playerLines.size() == LINES; }));
+    EXPECT_TRUE(slow->closed);
+    EXPECT_EQ(Closed(liners), 0u);
+    const size_t waited = Waited();
+    EXPECT_GT(waited, 0u);
+    EXPECT_LE(waited, QUEUE_BYTES);
+}
+
+// Every other peer the server can take bursts its whole allowance of lines
+// at once at one member that reads as they come, on the server's own bound:
+// nobody is ended, and the member has every line, each sender's in the
+// order sent.
+TEST_F(LobbyServerSlowReaderTest, AMemberThatReadsAsLinesComeTakesEveryBurstAtOnce) {
+    constexpr size_t SENDERS = CLobbyServerProcess::PEERS - 1;
+    constexpr size_t LINE_BYTES = 1000;
+    ASSERT_NO_FATAL_FAILURE(Start(0));
+    SSlowMember* reader = LogIn("reader");
+    ASSERT_NE(reader, nullptr);
+    std::vector<SSlowMember*> senders;
+    for (size_t i = 0; i < SENDERS; ++i) {
+        senders.push_back(LogIn("sender" + std::to_string(i)));
+        ASSERT_NE(senders.back(), nullptr) << i;
+    }
+    std::map<std::string, std::vector<std::string>> sent;
+    for (SSlowMember* sender : senders) {
+        std::string text(LINE_BYTES, 'b');
+        const SLobbyMessage line{LOBBY_SAY_PLAYER, 0, {reader->nick, text}};
+        // What the allowance charges for one line.
+        const size_t cost =
+            WriteLobbyMessage(line).size() + sender->nick.size() + CSendAllowance::MESSAGE_BYTES;
+        for (size_t i = 0; i < CSendAllowance::BURST_BYTES / cost; ++i) {
+            text.replace(0, sender->nick.size() + 8, sender->nick + " " + std::to_string(1000000 + i));
+            sent[sender->nick].push_back(text);
+            sender->link->Send({LOBBY_SAY_PLAYER, 0, {reader->nick, text}});
+        }
+    }
+    const size_t lines = sent.size() * sent.begin()->second.size();
+    ASSERT_TRUE(
+        Until([&] { return reader->closed || Closed(senders) != 0 || reader->playerLines.size() == lines; }));
+    EXPECT_FALSE(reader->closed) << "after " << reader->playerLines.size() << " of " << lines << " lines";
+    EXPECT_EQ(Closed(senders), 0u);
+    std::map<std::string, std::vector<std::string>> got;
+    for (const std::string& text : reader->playerLines)
+        got[text.substr(0, text.find(' '))].push_back(text);
+    EXPECT_TRUE(got == sent) << "every line, each sender's in order";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,11 +19,12 @@ const std::string ROOMS_TITLE = "ostenval";
 
 // What a kit makes of the messages it reads: the room list on its way, the
 // room, and each message about a player it does not know, or a join of one
-// it knows already.
+// it knows already; and the type of every message it read.
 struct SView {
     std::map<std::string, std::map<std::string, std::string>> incoming;
     std::map<std::string, std::map<std::string, std::string>> room;
     std::vector<std::string> stray;
+    std::vector<uint8_t> types;
 
     static std::map<std::string, std::string> Keys(const SLobbyMessage& message) {
         std::map<std::string, std::string> keys;
@@ -32,6 +34,7 @@ struct SView {
     }
 
     void Take(const SLobbyMessage& message) {
+        types.push_back(message.type);
         const std::string nick = message.fields.empty() ? "" : message.fields[0];
         const bool known = room.count(nick) == 1;
         switch (message.type) {
@@ -107,16 +110,28 @@ public:
 
     CLobbyRooms& Rooms() { return oRooms; }
 
+    // The connection's outbox is full of its room's changes from now on: as
+    // the server does then, they give way to the room's list sent again,
+    // and a message that is no such change is sent after that list.
+    void Fill(int connection) { mFull.insert(connection); }
+
 private:
+    void Send(int connection, const SLobbyMessage& message) {
+        const bool change = oRooms.IsRoomChange(connection, message);
+        if (mFull.count(connection) && oRooms.ResendRoom(connection) && change)
+            return;
+        mOutboxes[connection].push_back(message);
+    }
+
     // Each message, or a list due (none).
     std::map<int, std::deque<std::optional<SLobbyMessage>>> mOutboxes;
-    CLobbyRooms oRooms{
-        ROOMS_KEY,
-        [this](int connection, const SLobbyMessage& message) { mOutboxes[connection].push_back(message); },
-        [this](int connection) { mOutboxes[connection].push_back(std::nullopt); }};
+    std::set<int> mFull;
+    CLobbyRooms oRooms{ROOMS_KEY,
+                       [this](int connection, const SLobbyMessage& message) { Send(connection, message); },
+                       [this](int connection) { mOutboxes[connection].push_back(std::nullopt); }};
 };
 
-using SRoomKeys = std::map<std::string, std::map<std::string, std::string>>;
+using CRoomKeys = std::map<std::string, std::map<std::string, std::string>>;
 
 // Whatever changes while a newcomer's list is half read, the room it ends
 // with is the room as it is, and no message speaks of a player it does not
@@ -129,7 +144,7 @@ TEST(LobbyRoomsTest, ChangesDuringAListLeaveTheNewcomerWithTheRoomAsItIs) {
     struct SCase {
         const char* change;
         std::function<bool(CReadRooms&)> make;
-        SRoomKeys room;
+        CRoomKeys room;
     };
     // Members 1 and 2 are listed before the change, 3 and the newcomer after.
     const SCase cases[] = {
@@ -207,6 +222,25 @@ TEST(LobbyRoomsTest, ListsWaitingUnreadAreBounded) {
     }
     EXPECT_EQ(taken, CLobbyRooms::END_NOW);
     EXPECT_EQ(asked, CLobbyRooms::MAX_WAITING_LISTS + 1);
+}
+
+// A member kicked while its outbox is full is out of its room when it is
+// told: no room list sent again, empty since it left, comes before the
+// notice.
+TEST(LobbyRoomsTest, AMemberKickedWhileFullIsToldOnceOutOfItsRoom) {
+    CReadRooms rooms;
+    ASSERT_TRUE(rooms.Enter(1, "a", "a"));
+    ASSERT_TRUE(rooms.Enter(2, "b", "b"));
+    SView joined;
+    rooms.Read(2, SIZE_MAX, &joined);
+    rooms.Fill(2);
+    ASSERT_TRUE(rooms.Rooms().Kick("b"));
+    SView view;
+    rooms.Read(2, SIZE_MAX, &view);
+    EXPECT_EQ(view.types, std::vector<uint8_t>{LOBBY_KICKED});
+    SView other;
+    rooms.Read(1, SIZE_MAX, &other);
+    EXPECT_EQ(other.room.count("b"), 0u) << "the others are told it left";
 }
 
 // A player's keys, names and values of the longest.
