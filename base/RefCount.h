@@ -67,9 +67,9 @@ constexpr uint32_t REF_STUCK_OWNING = 1u << 25;
 struct SReferenceChange {
     uint32_t word;
     // A field reached its maximum with this change and is stuck from now on.
-    bool bStuck;
+    bool stuck;
     // n gives back more than a field holds, or names more than both fields.
-    bool bFault;
+    bool fault;
 };
 
 constexpr SReferenceChange ChangeReferences(uint32_t word, int n) {
@@ -77,7 +77,7 @@ constexpr SReferenceChange ChangeReferences(uint32_t word, int n) {
     const bool adding = n >= 0;
     const uint32_t amount = adding ? static_cast<uint32_t>(n) : 0u - static_cast<uint32_t>(n);
     if ((amount >> (2 * REF_OWNING_SHIFT)) != 0) {
-        change.bFault = true;
+        change.fault = true;
         return change;
     }
     for (const int shift : {0, REF_OWNING_SHIFT}) {
@@ -89,14 +89,14 @@ constexpr SReferenceChange ChangeReferences(uint32_t word, int n) {
         uint32_t now = 0;
         if (!adding) {
             if (part > held) {
-                change.bFault = true;
+                change.fault = true;
                 return change;
             }
             now = held - part;
         } else if (part > REF_FIELD_MAX - held) {
             now = REF_FIELD_MAX;
             change.word |= stuckFlag;
-            change.bStuck = true;
+            change.stuck = true;
         } else {
             now = held + part;
         }
@@ -178,9 +178,9 @@ protected:
 private:
     uint32_t Changed(int n) const {
         const SReferenceChange change = ChangeReferences(nRefCount, n);
-        if (change.bFault)
+        if (change.fault)
             StopReferenceFault(nRefCount, n);
-        if (change.bStuck)
+        if (change.stuck)
             ReportReferencesStuck(this, nRefCount, n);
         return change.word;
     }

@@ -154,8 +154,8 @@ TEST_F(RefCountTest, AFullFieldSticksInsteadOfCarrying) {
         SCOPED_TRACE(c.name);
         const SReferenceChange change = ChangeReferences(c.held, c.added);
         EXPECT_EQ(change.word, c.after);
-        EXPECT_EQ(change.bStuck, c.stuck);
-        EXPECT_FALSE(change.bFault);
+        EXPECT_EQ(change.stuck, c.stuck);
+        EXPECT_FALSE(change.fault);
     }
 
     CDebugOutputCapture output;
@@ -202,7 +202,7 @@ TEST_F(RefCountTest, GivingBackWhatIsNotHeldStops) {
     };
     for (const auto& c : FAULTS) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(ChangeReferences(c.held, -c.released).bFault);
+        EXPECT_TRUE(ChangeReferences(c.held, -c.released).fault);
         EXPECT_DEATH(
             {
                 CTestObject* object = Make();
