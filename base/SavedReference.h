@@ -6,26 +6,25 @@
 // A saved game may name one object from more places than its count word can
 // count. Every reader that takes a reference to a loaded object passes it
 // through AdmitLoaded first, so that a file never fills a count: a place
-// past the bound is left without the object and says so on the debugger.
+// past the bound is left without the object, and the saver counts it to say
+// once, at the load's end, how many places it left so.
 
 #include <algorithm>
 #include <initializer_list>
 
 #include "base/KavioBinding.h"
 #include "base/RefCount.h"
-#include "base/StringFormat.h"
 #include "kavio/IStructureSaver.h"
 
-// Admits `loaded`, an object a saved game names, for a holder of `kind`
+// Admits `loaded`, an object that `saver` read, for a holder of `kind`
 // (REF_ORDINARY or REF_OWNING): the object, or null when its count word
-// cannot take one more reference of that kind from a file; each place so
-// refused is said on the debugger.
+// cannot take one more reference of that kind from a file; the saver counts
+// each place so refused.
 template <class T>
-T* AdmitLoaded(T* loaded, int kind) {
+T* AdmitLoaded(IStructureSaver* saver, T* loaded, int kind) {
     if (loaded == nullptr || HasRoomToRead(loaded, kind))
         return loaded;
-    DebugTrace(
-        "Saved game: an object is named more often than it can be held - a place is left without it\n");
+    saver->NoteRefusedReference();
     return nullptr;
 }
 
@@ -44,7 +43,7 @@ void SerializeSharedReference(IStructureSaver* saver, ChunkID id, CRefPtr<I>& he
         IRefCount* loaded = saver->LoadObject();
         const int classID = GetCommonClassID(loaded);
         const bool known = std::find(classIDs.begin(), classIDs.end(), classID) != classIDs.end();
-        held = known ? AdmitLoaded(static_cast<I*>(loaded), CRefPtr<I>::KIND) : nullptr;
+        held = known ? AdmitLoaded(saver, static_cast<I*>(loaded), CRefPtr<I>::KIND) : nullptr;
     }
     saver->FinishChunk();
 }
@@ -59,7 +58,7 @@ void SerializeObjectRef(IStructureSaver* saver, ChunkID id, CTRefHolder<T, N, Re
     if (!saver->StartChunk(id))
         return;
     if (saver->IsReading())
-        held.Assign(AdmitLoaded(dynamic_cast<T*>(saver->LoadObject()), N));
+        held.Assign(AdmitLoaded(saver, dynamic_cast<T*>(saver->LoadObject()), N));
     else
         saver->StoreObject(held.Get());
     saver->FinishChunk();

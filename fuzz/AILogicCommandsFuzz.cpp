@@ -2,7 +2,9 @@
 // a game packet of commands (type byte, then body, until the bytes end or a
 // body is refused), as a replay's XML and as a saved game's chunks, each read
 // by every command class. What was read is then written again and run on the
-// AI logic's stand-in, so that a damaged value shows.
+// AI logic's stand-in, so that a damaged value shows. Each input has a console
+// of its own, as the commands report there: nothing is kept from one input to
+// the next, so that the fuzzer can tell which input leaked.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +20,12 @@
 #include "game/multiplayer/commands/UnitCommand.h"
 #include "game/multiplayer/commands/UnregisterGroupCommand.h"
 #include "kavio/serial/StructureSaver2.h"
+#include "kavio/services/ConsoleBuffer.h"
 #include "kavio/xml/DataTreeXML.h"
 #include "outside/ailogic/AILogic.h"
 #include "platform/com/ComError.h"
 #include "tests/support/MemoryStreams.h"
+#include "tests/support/RegistrySlot.h"
 
 namespace {
 
@@ -83,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x7FFFFFFF)
         return 0;
     GetCheckSumLists().Reset(0xFFFF);
+    CRefPtr<CConsoleBuffer> lines = new CConsoleBuffer;
+    CRegistrySlot console(SINGLETON_CONSOLE_BUFFER, lines);
     CRefPtr<CAILogic> world = MakeWorld();
     ReadPacket(data, size, world);
     ReadReplay(data, size, world);

@@ -70,6 +70,12 @@ public:
     // Reading: whether the stream held its main data whole; false for a
     // stream cut short inside it, or one that holds none. Writing: true.
     virtual bool HasMainData() = 0;
+    // Reading: counts one place of the stream left without the object it
+    // names, since the object's count word could not take one more reference
+    // from a file. The saver says how many places it counted once, when it
+    // goes, so that a file naming one object a million times costs one line.
+    // Writing: nothing.
+    virtual void NoteRefusedReference() = 0;
 
 protected:
     ~IStructureSaver() = default;

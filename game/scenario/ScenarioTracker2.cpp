@@ -350,18 +350,17 @@ void CScenarioTracker2::SerializePlayers(IStructureSaver* saver) {
         const int count = saver->CountChunks(CHUNK_VECTOR_ELEMENT);
         for (int k = 1; k <= count; ++k) {
             saver->SetChunkCounter(k);
-            SPlayerEntry entry;
-            CRefPtr<CPlayerScenarioInfo> record;
+            // Read straight into the owning holder, so that the record is
+            // admitted as the kind of reference that keeps it.
+            SPlayerEntry& entry = vPlayers.emplace_back();
             SerializeBodyChunk(saver, CHUNK_VECTOR_ELEMENT, [&] {
                 SerializeRaw4(saver, CHUNK_PLAYER_ID, &entry.id);
-                SerializeObjectRef(saver, CHUNK_PLAYER_RECORD, record);
+                SerializeObjectRef(saver, CHUNK_PLAYER_RECORD, entry.record);
             });
             // An entry whose record did not load is damage: every listed
             // player has a record.
-            if (!record)
-                continue;
-            entry.record = record.Get();
-            vPlayers.push_back(std::move(entry));
+            if (!entry.record)
+                vPlayers.pop_back();
         }
         return;
     }

@@ -150,7 +150,18 @@ CStructureSaver2::CStructureSaver2(IDataStream* dataStream, int mode, IProgressH
         Load(hook);
 }
 
-CStructureSaver2::~CStructureSaver2() = default;
+CStructureSaver2::~CStructureSaver2() {
+    if (nRefusedReferences > 0)
+        DebugTrace(
+            "Saved game: %lld places name an object more often than it can be held - they are left without "
+            "it\n",
+            static_cast<long long>(nRefusedReferences));
+}
+
+void CStructureSaver2::NoteRefusedReference() {
+    if (bReading)
+        ++nRefusedReferences;
+}
 
 void CStructureSaver2::Release(int n, int mask) {
     if (bReading || bFlushed || ((GetRefCountWord() - static_cast<uint32_t>(n)) & ~REF_INVALID_FLAG) != 0) {

@@ -62,6 +62,7 @@ public:
     void StoreObject(IRefCount* object) override;
     IGDB* GetGDB() override;
     bool HasMainData() override { return !bReading || bMainData; }
+    void NoteRefusedReference() override;
 
     // The longest data a chunk header can state.
     static constexpr int64_t MAX_CHUNK_LENGTH = 0x7FFFFFFF;
@@ -164,6 +165,7 @@ private:
     // every index.
     int nDataGeneration = 1;
     int64_t nHeadersScanned = 0;
+    int64_t nRefusedReferences = 0;
     bool bReading;
     bool bMainData = false;
     bool bFlushed = false;

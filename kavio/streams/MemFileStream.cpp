@@ -166,7 +166,7 @@ void CMemFileStream::GetStats(SStorageElementStats* out) {
 int CMemFileStream::Serialize(IStructureSaver* saver) {
     if (saver->StartChunk(CHUNK_ATTACHED)) {
         if (saver->IsReading())
-            Attach(AdmitLoaded(saver->LoadObject(), REF_ORDINARY));
+            Attach(AdmitLoaded(saver, saver->LoadObject(), REF_ORDINARY));
         else
             saver->StoreObject(pAttached);
         saver->FinishChunk();

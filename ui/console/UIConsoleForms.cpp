@@ -119,7 +119,7 @@ void SerializeHandlers(IStructureSaver* saver, ChunkID id, std::vector<CRefPtr<I
             IRefCount* loaded = saver->LoadObject();
             saver->FinishChunk();
             if (dynamic_cast<IConsoleCommandHandler*>(loaded) != nullptr)
-                if (IRefCount* handler = AdmitLoaded(loaded, REF_ORDINARY))
+                if (IRefCount* handler = AdmitLoaded(saver, loaded, REF_ORDINARY))
                     handlers.emplace_back(handler);
         }
     } else {

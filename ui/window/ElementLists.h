@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "base/KavioBinding.h"
+#include "base/SavedReference.h"
 #include "kavio/IDataTree.h"
 #include "kavio/IStructureSaver.h"
 #include "ui/window/ElementClasses.h"
-#include "ui/window/RefusalReport.h"
 #include "ui/window/WindowDepth.h"
 
 constexpr int NO_ELEMENT_CLASS = -1;
@@ -92,12 +92,7 @@ void SerializeElementReference(IStructureSaver* saver, Holder& window) {
         saver->StoreObject(window);
         return;
     }
-    IUIElement* read = AsUIElement(saver->LoadObject());
-    if (read != nullptr && !HasRoomToRead(read, Holder::KIND)) {
-        ReportRefusal("A saved window is named more often than it can be held - the place is left empty");
-        read = nullptr;
-    }
-    window = read;
+    window = AdmitLoaded(saver, AsUIElement(saver->LoadObject()), Holder::KIND);
 }
 
 // A window held as `held` (through a narrower interface, say) as an object

@@ -78,7 +78,7 @@ void SerializeOrder(IStructureSaver* saver, ChunkID id, SUnitOrder& order) {
         if (saver->IsReading()) {
             // A target is an object of the world. A saved game that names a
             // command there would let a command hold itself alive.
-            IRefCount* target = AdmitLoaded(saver->LoadObject(), REF_ORDINARY);
+            IRefCount* target = AdmitLoaded(saver, saver->LoadObject(), REF_ORDINARY);
             order.Target = dynamic_cast<IAILogicCommand*>(target) == nullptr ? target : nullptr;
         } else
             saver->StoreObject(order.Target);

@@ -262,7 +262,7 @@ int CMainLoop::SerializeGame(IStructureSaver* saver, IProgressHook* progress) {
     if (saver->StartChunk(CHUNK_HELD_SCENARIO_TRACKER)) {
         if (!reading)
             saver->StoreObject(pHeldScenarioTracker);
-        else if (IRefCount* held = AdmitLoaded(saver->LoadObject(), REF_ORDINARY); IsHeldTracker(held))
+        else if (IRefCount* held = AdmitLoaded(saver, saver->LoadObject(), REF_ORDINARY); IsHeldTracker(held))
             pHeldScenarioTracker = held;
         else
             DebugTrace(

@@ -15,7 +15,7 @@ void SerializeObjectReference(IStructureSaver* saver, ChunkID id, CRefPtr<I>& he
         return;
     if (!saver->IsReading())
         saver->StoreObject(held);
-    else if (I* loaded = AdmitLoaded(dynamic_cast<I*>(saver->LoadObject()), REF_ORDINARY))
+    else if (I* loaded = AdmitLoaded(saver, dynamic_cast<I*>(saver->LoadObject()), REF_ORDINARY))
         held = loaded;
     saver->FinishChunk();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/LuaScript.h"
+#include "base/StringFormat.h"
 #include "game/scenario/IPlayerScenarioInfoIterator.h"
 #include "kavio/options/OptionSystem.h"
 #include "kavio/services/Hooks.h"
@@ -487,13 +488,12 @@ TEST_F(ScenarioTrackerTest, ADuplicateRunsTheChapterScriptInAStateOfItsOwn) {
     lua_pop(state, 1);
 }
 
-TEST_F(ScenarioTrackerTest, ASavedEntryWithoutAPlayerRecordIsDropped) {
-    CRefPtr<CMissionStatistics> notAPlayer = new CMissionStatistics;
-    CRefPtr<CPlayerScenarioInfo> player = new CPlayerScenarioInfo(L"Anna");
-    const Bytes bytes = Save(
+// A tracker's save that lists the players {id, record}, as the tracker writes
+// them, and nothing else.
+Bytes SavedPlayers(const std::vector<std::pair<int, IRefCount*>>& entries) {
+    return Save(
         [&](IStructureSaver* saver) {
             saver->StartChunk(1);
-            const std::pair<int, IRefCount*> entries[] = {{4, notAPlayer}, {5, nullptr}, {6, player}};
             for (const auto& [id, record] : entries) {
                 int stored = id;
                 saver->StartChunk(1);
@@ -506,10 +506,38 @@ TEST_F(ScenarioTrackerTest, ASavedEntryWithoutAPlayerRecordIsDropped) {
             saver->FinishChunk();
         },
         ScenarioFactory());
+}
+
+TEST_F(ScenarioTrackerTest, ASavedEntryWithoutAPlayerRecordIsDropped) {
+    CRefPtr<CMissionStatistics> notAPlayer = new CMissionStatistics;
+    CRefPtr<CPlayerScenarioInfo> player = new CPlayerScenarioInfo(L"Anna");
+    const Bytes bytes = SavedPlayers({{4, notAPlayer}, {5, nullptr}, {6, player}});
     pTracker->AddPlayer(1);
     pTracker->Serialize(Open(bytes, ScenarioFactory()));
     const auto players = Listed(pTracker);
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0].first, 6);
     EXPECT_EQ(players[0].second->GetName(), L"Anna");
+}
+
+// Each entry keeps its record by an owning reference: a save that lists one
+// record more often than an owning count can take fills only the readers'
+// share of it, and the load says once how many entries it left out.
+TEST_F(ScenarioTrackerTest, ARecordListedPastItsOwningCountIsLeftOutOfTheLastEntries) {
+    constexpr int ENTRIES = 4096;
+    constexpr uint32_t READABLE = REF_FIELD_MAX - REF_KEPT_FREE;
+    CRefPtr<CPlayerScenarioInfo> player = new CPlayerScenarioInfo(L"Anna");
+    const Bytes bytes = SavedPlayers(std::vector<std::pair<int, IRefCount*>>(ENTRIES, {7, player.Get()}));
+
+    CRefPtr<IStructureSaver> saver = Open(bytes, ScenarioFactory());
+    const CDebugOutputCapture output;
+    pTracker->Serialize(saver);
+    saver.Reset();
+    const auto players = Listed(pTracker);
+    ASSERT_EQ(players.size(), READABLE);
+    const uint32_t word = dynamic_cast<CRefCountWord&>(*players.front().second).GetRefCountWord();
+    EXPECT_EQ(ReferencesOfKind(word, REF_OWNING), READABLE);
+    EXPECT_EQ(output.Text(), FormatString("Saved game: %u places name an object more often than it can be "
+                                          "held - they are left without it\n",
+                                          ENTRIES - READABLE));
 }

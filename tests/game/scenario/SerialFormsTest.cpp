@@ -326,11 +326,12 @@ TEST(SerialFormsTest, ReferenceFormsRefuseAnObjectAtTheReadersBound) {
             loaded->AddRef(static_cast<int>(more) * form.kind, mask);
             const CDebugOutputCapture output;
             EXPECT_EQ(form.read(saver), already < READABLE);
-            EXPECT_EQ(output.Text(),
-                      already < READABLE
-                          ? ""
-                          : "Saved game: an object is named more often than it can be held - a "
-                            "place is left without it\n");
+            EXPECT_EQ(output.Text(), "") << "the refusal is said once, when the load ends";
+            saver.Reset();
+            EXPECT_EQ(output.Text(), already < READABLE
+                                         ? ""
+                                         : "Saved game: 1 places name an object more often than it "
+                                           "can be held - they are left without it\n");
             loaded->Release(static_cast<int>(more) * form.kind, mask);
         }
     }

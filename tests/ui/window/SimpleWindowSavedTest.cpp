@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/StringFormat.h"
 #include "tests/support/DebugOutputCapture.h"
 #include "tests/support/SaverTestSupport.h"
 #include "tests/support/TreeTestSupport.h"
@@ -201,8 +202,8 @@ TEST_F(CSimpleWindowSavedTest, ATextureNamedPastItsCountIsLeftOutOfTheLastPlaces
         return SavedInChunkOne([&](IStructureSaver* saver) { saver->StoreObject(window.Get()); }, &writing);
     }();
 
-    const CDebugOutputCapture output;
     CRefPtr<IStructureSaver> reader = Open(saved, &reading);
+    const CDebugOutputCapture output;
     ASSERT_TRUE(reader->StartChunk(1));
     const CRefPtr<CExposedElement> loaded = dynamic_cast<CExposedElement*>(reader->LoadObject());
     reader->FinishChunk();
@@ -229,14 +230,13 @@ TEST_F(CSimpleWindowSavedTest, ATextureNamedPastItsCountIsLeftOutOfTheLastPlaces
         return ReferencesOfKind(dynamic_cast<CRefCountWord&>(*texture).GetRefCountWord(), REF_ORDINARY);
     };
     EXPECT_EQ(references(), REF_FIELD_MAX - REF_KEPT_FREE) << "the places up to the bound and the reader";
-    const std::string said =
-        "Saved game: an object is named more often than it can be held - a place is left without it\n";
-    size_t saidTimes = 0;
-    for (size_t at = output.Text().find(said); at != std::string::npos; at = output.Text().find(said, at + 1))
-        ++saidTimes;
-    EXPECT_EQ(saidTimes, empty);
     EXPECT_EQ(held + empty, PLACES);
+    EXPECT_EQ(output.Text(), "") << "the places left empty are said once, when the load ends";
     reader.Reset();
+    EXPECT_EQ(output.Text(),
+              FormatString("Saved game: %zu places name an object more often than it can be held - "
+                           "they are left without it\n",
+                           empty));
     EXPECT_EQ(references(), held) << "the texture is kept by the places that hold it";
     EXPECT_EQ(texture->IsValid(), 1);
 }
