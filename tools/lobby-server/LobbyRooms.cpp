@@ -16,16 +16,6 @@ bool SameKey(const std::string& guess, const std::string& key) {
     return difference == 0;
 }
 
-// What a message takes on the wire, without writing it.
-size_t WireBytes(const SLobbyMessage& message) {
-    constexpr size_t HEADER = 6;
-    constexpr size_t FIELD_LENGTH = 2;
-    size_t bytes = HEADER;
-    for (const std::string& field : message.fields)
-        bytes += FIELD_LENGTH + field.size();
-    return bytes;
-}
-
 }  // namespace
 
 CLobbyRooms::CLobbyRooms(std::string titleKey, Sender send, Lister list,
@@ -95,12 +85,12 @@ bool CLobbyRooms::TakeLoggedIn(int connection, SPlayer& player, const SLobbyMess
     // Every member is sent the joiner's record, keys and all.
     if (message.type == LOBBY_JOIN)
         return !player.inRoom &&
-               player.allowance.Spend(WireBytes(PlayerMessage(LOBBY_PLAYER_JOINED, player)), now) &&
+               player.allowance.Spend(LobbyMessageBytes(PlayerMessage(LOBBY_PLAYER_JOINED, player)), now) &&
                Join(connection, player);
     // What the others are sent for it is about the size of the message; out
     // of the room, only a line to a player reaches anyone.
     const bool reachesOthers = player.inRoom || message.type == LOBBY_SAY_PLAYER;
-    if (reachesOthers && !player.allowance.Spend(WireBytes(message) + player.nick.size(), now))
+    if (reachesOthers && !player.allowance.Spend(LobbyMessageBytes(message) + player.nick.size(), now))
         return false;
     switch (message.type) {
         case LOBBY_SAY_ROOM:
