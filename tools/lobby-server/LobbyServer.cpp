@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lobby-server/ConnectionNumbers.h"
 #include "tools/lobby-server/LobbyRooms.h"
 #include "tools/lobby-server/OverflowingConnections.h"
 #include "tools/lobby-server/SendAllowance.h"
@@ -209,7 +210,7 @@ private:
     void Take(const ENetEvent& event) {
         const int connection = static_cast<int>(reinterpret_cast<intptr_t>(event.peer->data));
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
-            const int given = ++nLastConnection;
+            const int given = oNumbers.Next([this](int number) { return mPeers.count(number) != 0; });
             event.peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(given));
             mPeers[given] = {event.peer, new SQueued, std::chrono::steady_clock::now(), {}, 0};
             char host[64] = "";
@@ -398,7 +399,7 @@ private:
     CLobbyRooms oRooms;
     std::map<int, SLink> mPeers;
     COverflowingConnections oOverflowing;
-    int nLastConnection = 0;
+    CConnectionNumbers oNumbers;
 };
 
 // The administrator's complete lines read so far; false once input has closed.
