@@ -92,16 +92,16 @@ size_t LobbyMessageBytes(const SLobbyMessage& message) {
 }
 
 std::vector<uint8_t> WriteLobbyMessage(const SLobbyMessage& message) {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(LobbyMessageBytes(message));
-    bytes.insert(bytes.end(),
-                 {message.type, static_cast<uint8_t>(message.number),
-                  static_cast<uint8_t>(message.number >> 8), static_cast<uint8_t>(message.number >> 16),
-                  static_cast<uint8_t>(message.number >> 24), static_cast<uint8_t>(message.fields.size())});
+    std::vector<uint8_t> bytes(LobbyMessageBytes(message));
+    uint8_t* at = bytes.data();
+    *at++ = message.type;
+    for (int shift = 0; shift < 32; shift += 8)
+        *at++ = static_cast<uint8_t>(message.number >> shift);
+    *at++ = static_cast<uint8_t>(message.fields.size());
     for (const std::string& field : message.fields) {
-        bytes.push_back(static_cast<uint8_t>(field.size()));
-        bytes.push_back(static_cast<uint8_t>(field.size() >> 8));
-        bytes.insert(bytes.end(), field.begin(), field.end());
+        *at++ = static_cast<uint8_t>(field.size());
+        *at++ = static_cast<uint8_t>(field.size() >> 8);
+        at = std::copy(field.begin(), field.end(), at);
     }
     return bytes;
 }
