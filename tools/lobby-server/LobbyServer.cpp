@@ -13,6 +13,8 @@
 // reads as their lines come.
 // The server ends after its seconds, on SIGTERM, or when standard input
 // closes or its parent dies, so that a test's server never outlives it.
+// "folded" is answered with how many waiting entries the folds of room
+// changes into room lists have gone over.
 
 #include <enet/enet.h>
 #include <fcntl.h>
@@ -173,6 +175,8 @@ public:
         std::string first;
         std::string second;
         words >> verb >> first >> second;
+        if (verb == "folded")
+            return std::to_string(nFoldedOver);
         if (verb == "kick")
             return oRooms.Kick(first) ? "ok" : "no";
         if (verb == "rename")
@@ -310,6 +314,7 @@ private:
     // to be ended.
     void FoldRoomChanges(int connection, SLink& link, bool change) {
         const size_t removed = link.waiting.DropRoomChanges();
+        nFoldedOver += removed;
         if ((removed != 0 || change) && !oRooms.ResendRoom(connection))
             oOverflowing.Add(connection);
     }
@@ -370,6 +375,10 @@ private:
     std::map<int, SLink> mPeers;
     COverflowingConnections oOverflowing;
     CConnectionNumbers oNumbers;
+    // What the folds of room changes have gone over of what waited, for the
+    // administrator to see that they cost only the changes they drop,
+    // however much else waits.
+    size_t nFoldedOver = 0;
 };
 
 // The administrator's complete lines read so far; false once input has closed.

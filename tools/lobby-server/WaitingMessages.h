@@ -7,9 +7,10 @@
 // count holds for tiny messages (goodbyes of a few bytes) as for large ones.
 // The lists' entries are counted apart, since their number is bounded
 // otherwise. The room's changes may all be dropped at once when the room's
-// list, sent again, is to tell them instead.
+// list, sent again, is to tell them instead: they wait apart from the rest,
+// each knowing where it comes in the order, so that dropping them costs only
+// them, however much else waits.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -23,12 +24,14 @@ public:
     struct SEntry {
         std::vector<uint8_t> bytes;
         EKind kind = MESSAGE;
+        // Where it comes among all that was pushed.
+        uint64_t order = 0;
     };
 
     // What the allocator adds to a block at most: its header and the
     // rounding up to its alignment.
     static constexpr size_t ALLOCATION_BYTES = 2 * alignof(std::max_align_t);
-    // What an entry costs beside its bytes: its place in its deque's blocks
+    // What an entry costs beside its bytes: its slot in its deque's blocks
     // and its bytes' block of their own.
     static constexpr size_t ENTRY_BYTES = sizeof(SEntry) + ALLOCATION_BYTES;
 
@@ -47,29 +50,34 @@ public:
             ++nLists;
         else
             nMessageBytes += Counted(bytes);
-        vEntries.push_back({std::move(bytes), kind});
+        (kind == ROOM_CHANGE ? vRoomChanges : vOthers).push_back({std::move(bytes), kind, nPushed++});
     }
 
-    bool Empty() const { return vEntries.empty(); }
+    bool Empty() const { return vOthers.empty() && vRoomChanges.empty(); }
     // The first to go; there must be one.
-    const SEntry& Front() const { return vEntries.front(); }
+    const SEntry& Front() const { return ChangeLeads() ? vRoomChanges.front() : vOthers.front(); }
 
     void PopFront() {
-        Uncount(vEntries.front());
-        vEntries.pop_front();
+        std::deque<SEntry>& leading = ChangeLeads() ? vRoomChanges : vOthers;
+        Uncount(leading.front());
+        leading.pop_front();
     }
 
     // Drops every room change waiting; how many there were.
     size_t DropRoomChanges() {
-        return std::erase_if(vEntries, [this](const SEntry& entry) {
-            if (entry.kind != ROOM_CHANGE)
-                return false;
-            Uncount(entry);
-            return true;
-        });
+        const size_t dropped = vRoomChanges.size();
+        for (const SEntry& change : vRoomChanges)
+            Uncount(change);
+        vRoomChanges.clear();
+        return dropped;
     }
 
 private:
+    bool ChangeLeads() const {
+        return !vRoomChanges.empty() &&
+               (vOthers.empty() || vRoomChanges.front().order < vOthers.front().order);
+    }
+
     void Uncount(const SEntry& entry) {
         if (entry.kind == LIST)
             --nLists;
@@ -77,7 +85,10 @@ private:
             nMessageBytes -= Counted(entry.bytes);
     }
 
-    std::deque<SEntry> vEntries;
+    // Messages and lists; the room changes.
+    std::deque<SEntry> vOthers;
+    std::deque<SEntry> vRoomChanges;
+    uint64_t nPushed = 0;
     size_t nMessageBytes = 0;
     size_t nLists = 0;
 };

@@ -20,8 +20,8 @@ TEST(WaitingMessagesTest, WhatIsLeftGoesInOrderAndCountsWhatItTakes) {
         const char* taken;
         size_t dropped;
     } cases[] = {
-        {"mcmcldm", "02l6", 2}, {"ccpdcm", "045", 1}, {"ccd", "", 2},
-        {"mdcm", "023", 0},     {"lcmdd", "l2", 1},   {"cmcmpdcpd", "013", 2},
+        {"mcmcldm", "02l6", 2}, {"ccpdcm", "045", 1},    {"ccd", "", 2},        {"mdcm", "023", 0},
+        {"lcmdd", "l2", 1},     {"cmcmpdcpd", "013", 2}, {"mcmcl", "0123l", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
