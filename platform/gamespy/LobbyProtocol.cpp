@@ -5,6 +5,9 @@
 
 namespace {
 
+constexpr size_t HEADER_BYTES = 6;
+constexpr size_t FIELD_LENGTH_BYTES = 2;
+
 // What a type's message holds: so many fixed fields, of which those in
 // `nickFields` (a bit per field) are nicks, then key and value pairs when
 // `pairs` is set; `flags` when its number is a flags word.
@@ -38,8 +41,7 @@ constexpr SShape SERVER_SHAPES[] = {
 // The wire form without regard to types: false when a length or a count
 // reaches past the end or past its bound, or bytes are left over.
 bool ReadFields(const uint8_t* data, size_t size, SLobbyMessage* message) {
-    constexpr size_t HEADER = 6;
-    if (size < HEADER)
+    if (size < HEADER_BYTES)
         return false;
     message->type = data[0];
     message->number = static_cast<uint32_t>(data[1]) | static_cast<uint32_t>(data[2]) << 8 |
@@ -48,12 +50,12 @@ bool ReadFields(const uint8_t* data, size_t size, SLobbyMessage* message) {
     if (count > LOBBY_MAX_FIELDS)
         return false;
     message->fields.clear();
-    size_t at = HEADER;
+    size_t at = HEADER_BYTES;
     for (size_t i = 0; i < count; ++i) {
-        if (size - at < 2)
+        if (size - at < FIELD_LENGTH_BYTES)
             return false;
         const size_t length = static_cast<size_t>(data[at]) | static_cast<size_t>(data[at + 1]) << 8;
-        at += 2;
+        at += FIELD_LENGTH_BYTES;
         if (length > LOBBY_MAX_TEXT || length > size - at)
             return false;
         message->fields.emplace_back(reinterpret_cast<const char*>(data + at), length);
@@ -82,17 +84,24 @@ bool ReadShaped(const SShape (&shapes)[N], const uint8_t* data, size_t size, SLo
 
 }  // namespace
 
+size_t LobbyMessageBytes(const SLobbyMessage& message) {
+    size_t bytes = HEADER_BYTES;
+    for (const std::string& field : message.fields)
+        bytes += FIELD_LENGTH_BYTES + field.size();
+    return bytes;
+}
+
 std::vector<uint8_t> WriteLobbyMessage(const SLobbyMessage& message) {
-    std::vector<uint8_t> bytes = {message.type,
-                                  static_cast<uint8_t>(message.number),
-                                  static_cast<uint8_t>(message.number >> 8),
-                                  static_cast<uint8_t>(message.number >> 16),
-                                  static_cast<uint8_t>(message.number >> 24),
-                                  static_cast<uint8_t>(message.fields.size())};
+    std::vector<uint8_t> bytes(LobbyMessageBytes(message));
+    uint8_t* at = bytes.data();
+    *at++ = message.type;
+    for (int shift = 0; shift < 32; shift += 8)
+        *at++ = static_cast<uint8_t>(message.number >> shift);
+    *at++ = static_cast<uint8_t>(message.fields.size());
     for (const std::string& field : message.fields) {
-        bytes.push_back(static_cast<uint8_t>(field.size()));
-        bytes.push_back(static_cast<uint8_t>(field.size() >> 8));
-        bytes.insert(bytes.end(), field.begin(), field.end());
+        *at++ = static_cast<uint8_t>(field.size());
+        *at++ = static_cast<uint8_t>(field.size() >> 8);
+        at = std::copy(field.begin(), field.end(), at);
     }
     return bytes;
 }

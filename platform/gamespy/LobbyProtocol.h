@@ -79,6 +79,9 @@ struct SLobbyMessage {
     bool operator==(const SLobbyMessage&) const = default;
 };
 
+// What the message takes on the wire; WriteLobbyMessage's vector holds that
+// much and no more, so that what waits is counted as what it takes.
+size_t LobbyMessageBytes(const SLobbyMessage& message);
 std::vector<uint8_t> WriteLobbyMessage(const SLobbyMessage& message);
 // The server's reading of a kit's message, and the kit's of the server's;
 // false (and `message` unspecified) when the bytes are not a whole message of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -14,16 +15,6 @@ bool SameKey(const std::string& guess, const std::string& key) {
         difference |= guessed ^ static_cast<unsigned char>(key[i]);
     }
     return difference == 0;
-}
-
-// What a message takes on the wire, without writing it.
-size_t WireBytes(const SLobbyMessage& message) {
-    constexpr size_t HEADER = 6;
-    constexpr size_t FIELD_LENGTH = 2;
-    size_t bytes = HEADER;
-    for (const std::string& field : message.fields)
-        bytes += FIELD_LENGTH + field.size();
-    return bytes;
 }
 
 }  // namespace
@@ -49,11 +40,8 @@ CLobbyRooms::ETaken CLobbyRooms::Take(int connection, const SLobbyMessage& messa
     if (!titled->second)
         return END_NOW;
     SPlayer& player = mPlayers[connection];
-    if (message.type == LOBBY_GAME_SET || message.type == LOBBY_GAME_DROP ||
-        message.type == LOBBY_GAME_LIST) {
-        TakeGame(connection, player, message);
-        return KEEP;
-    }
+    if (message.type == LOBBY_GAME_SET || message.type == LOBBY_GAME_DROP || message.type == LOBBY_GAME_LIST)
+        return TakeGame(connection, player, message) ? KEEP : END_NOW;
     if (message.type != LOBBY_LOGIN)
         return !player.nick.empty() && TakeLoggedIn(connection, player, message) ? KEEP : END_NOW;
     if (!player.nick.empty())
@@ -95,12 +83,12 @@ bool CLobbyRooms::TakeLoggedIn(int connection, SPlayer& player, const SLobbyMess
     // Every member is sent the joiner's record, keys and all.
     if (message.type == LOBBY_JOIN)
         return !player.inRoom &&
-               player.allowance.Spend(WireBytes(PlayerMessage(LOBBY_PLAYER_JOINED, player)), now) &&
+               player.allowance.Spend(LobbyMessageBytes(PlayerMessage(LOBBY_PLAYER_JOINED, player)), now) &&
                Join(connection, player);
     // What the others are sent for it is about the size of the message; out
     // of the room, only a line to a player reaches anyone.
     const bool reachesOthers = player.inRoom || message.type == LOBBY_SAY_PLAYER;
-    if (reachesOthers && !player.allowance.Spend(WireBytes(message) + player.nick.size(), now))
+    if (reachesOthers && !player.allowance.Spend(LobbyMessageBytes(message) + player.nick.size(), now))
         return false;
     switch (message.type) {
         case LOBBY_SAY_ROOM:
@@ -143,33 +131,44 @@ bool CLobbyRooms::TakeKeys(int connection, SPlayer& player, const SLobbyMessage&
     return true;
 }
 
-void CLobbyRooms::TakeGame(int connection, SPlayer& player, const SLobbyMessage& message) {
+bool CLobbyRooms::TakeGame(int connection, SPlayer& player, const SLobbyMessage& message) {
     if (message.type == LOBBY_GAME_SET) {
         player.game = message.fields[0];
-    } else if (message.type == LOBBY_GAME_DROP) {
-        player.game.clear();
-    } else {
-        // A page from the cursor: the connection of the last game listed
-        // before, which later connections follow.
-        uint32_t cursor = 0;
-        size_t listed = 0;
-        int last = 0;
-        const int after = static_cast<int>(std::min<uint32_t>(message.number, INT_MAX));
-        for (auto other = mPlayers.upper_bound(after); other != mPlayers.end(); ++other) {
-            const SPlayer& host = other->second;
-            if (host.game.empty() || host.title != player.title)
-                continue;
-            if (listed == LOBBY_GAMES_PER_PAGE) {
-                cursor = static_cast<uint32_t>(last);
-                break;
-            }
-            const auto& [address, port] = mOrigins[other->first];
-            pSend(connection, {LOBBY_GAME_ENTRY, port, {address, host.game}});
-            ++listed;
-            last = other->first;
-        }
-        pSend(connection, {LOBBY_GAMES_END, cursor, {}});
+        return true;
     }
+    if (message.type == LOBBY_GAME_DROP) {
+        player.game.clear();
+        return true;
+    }
+    // A page from the cursor: the connection of the last game listed before,
+    // which later connections follow.
+    std::vector<SLobbyMessage> page;
+    uint32_t cursor = 0;
+    int last = 0;
+    const int after = static_cast<int>(std::min<uint32_t>(message.number, INT_MAX));
+    for (auto other = mPlayers.upper_bound(after); other != mPlayers.end(); ++other) {
+        const SPlayer& host = other->second;
+        if (host.game.empty() || host.title != player.title)
+            continue;
+        if (page.size() == LOBBY_GAMES_PER_PAGE) {
+            cursor = static_cast<uint32_t>(last);
+            break;
+        }
+        const auto& [address, port] = mOrigins[other->first];
+        page.push_back({LOBBY_GAME_ENTRY, port, {address, host.game}});
+        last = other->first;
+    }
+    page.push_back({LOBBY_GAMES_END, cursor, {}});
+    // The asker pays for the entry each message of the page waits in, as a
+    // sender does for its recipients' copies, so that requests fill what
+    // waits for it no faster than messages of its own would. The
+    // descriptions' bytes are left to that bound: a kit walks every page of
+    // its title at once.
+    if (!player.allowance.Spend(0, CSendAllowance::Clock::now(), page.size()))
+        return false;
+    for (const SLobbyMessage& answer : page)
+        pSend(connection, answer);
+    return true;
 }
 
 bool CLobbyRooms::Join(int connection, SPlayer& player) {

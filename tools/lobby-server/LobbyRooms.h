@@ -99,7 +99,8 @@ private:
     ETaken TakeTitle(std::map<int, bool>::iterator titled, const SLobbyMessage& message);
     bool TakeLoggedIn(int connection, SPlayer& player, const SLobbyMessage& message);
     bool TakeKeys(int connection, SPlayer& player, const SLobbyMessage& message);
-    void TakeGame(int connection, SPlayer& player, const SLobbyMessage& message);
+    // False when the player cannot pay for a page of games it asks for.
+    bool TakeGame(int connection, SPlayer& player, const SLobbyMessage& message);
     bool Join(int connection, SPlayer& player);
     // The room's players as LOBBY_ROOM_PLAYER messages to `connection`, then
     // a message of type `end`; false when too many lists wait already.

@@ -13,6 +13,8 @@
 // reads as their lines come.
 // The server ends after its seconds, on SIGTERM, or when standard input
 // closes or its parent dies, so that a test's server never outlives it.
+// "folded" is answered with how many waiting entries the folds of room
+// changes into room lists have gone over.
 
 #include <enet/enet.h>
 #include <fcntl.h>
@@ -26,15 +28,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/lobby-server/ConnectionNumbers.h"
 #include "tools/lobby-server/LobbyRooms.h"
 #include "tools/lobby-server/OverflowingConnections.h"
 #include "tools/lobby-server/SendAllowance.h"
+#include "tools/lobby-server/WaitingMessages.h"
 
 namespace {
 
@@ -55,29 +58,15 @@ constexpr size_t FIELD_LENGTH_BYTES = 2;
 // The longest message the server writes, a player's record with all its
 // keys: its header, then each field's length and bytes.
 constexpr size_t MAX_MESSAGE_BYTES = 6 + LOBBY_MAX_FIELDS * (FIELD_LENGTH_BYTES + LOBBY_MAX_TEXT);
-// What the allocator adds to a block at most: its header and the rounding up
-// to its alignment.
-constexpr size_t ALLOCATION_BYTES = 2 * alignof(std::max_align_t);
 
-// A message or a room list waiting for its turn to go to a connection.
-struct SWaiting {
-    // A change of the connection's room is told by the room's list too.
-    enum EKind { MESSAGE, ROOM_CHANGE, LIST };
-    std::vector<uint8_t> bytes;
-    EKind kind = MESSAGE;
-};
-
-// What waits costs in memory beside the messages' bytes, counted in what
-// waits for a connection, so that its bound holds for a queue of tiny
-// messages (goodbyes of a few bytes) as for one of large ones: an entry, in
-// its deque's blocks, and its bytes' block of their own; a packet that ENet
-// holds, its data's block and the command that sends it.
-constexpr size_t ENTRY_OVERHEAD_BYTES = sizeof(SWaiting) + ALLOCATION_BYTES;
+// What a packet that ENet holds costs in memory beside its bytes, counted in
+// what waits for a connection as a waiting message's entry is: the packet,
+// its data's block and the command that sends it.
 constexpr size_t PACKET_OVERHEAD_BYTES =
-    sizeof(ENetPacket) + sizeof(ENetOutgoingCommand) + 3 * ALLOCATION_BYTES;
+    sizeof(ENetPacket) + sizeof(ENetOutgoingCommand) + 3 * CWaitingMessages::ALLOCATION_BYTES;
 // A sender pays for its message's entry with each recipient, and for the
 // length of its nick's field in the recipients' copy.
-static_assert(ENTRY_OVERHEAD_BYTES + FIELD_LENGTH_BYTES <= CSendAllowance::MESSAGE_BYTES);
+static_assert(CWaitingMessages::ENTRY_BYTES + FIELD_LENGTH_BYTES <= CSendAllowance::MESSAGE_BYTES);
 
 // ENet keeps no more than its own window on its way to a peer: what it were
 // handed past that would only wait in its queue, not here.
@@ -92,7 +81,7 @@ constexpr size_t WindowBytes(size_t queueBytes) {
 // being made as they go, and the room lists due wait in entries of their own.
 constexpr size_t AdmittedBytes(size_t queueBytes) {
     return queueBytes - WindowBytes(queueBytes) - MAX_MESSAGE_BYTES - PACKET_OVERHEAD_BYTES -
-           CLobbyRooms::MAX_WAITING_LISTS * ENTRY_OVERHEAD_BYTES;
+           CLobbyRooms::MAX_WAITING_LISTS * CWaitingMessages::ENTRY_BYTES;
 }
 
 // What may wait for one connection, held by ENet or here, unless a test
@@ -186,6 +175,8 @@ public:
         std::string first;
         std::string second;
         words >> verb >> first >> second;
+        if (verb == "folded")
+            return std::to_string(nFoldedOver);
         if (verb == "kick")
             return oRooms.Kick(first) ? "ok" : "no";
         if (verb == "rename")
@@ -209,9 +200,9 @@ private:
     void Take(const ENetEvent& event) {
         const int connection = static_cast<int>(reinterpret_cast<intptr_t>(event.peer->data));
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
-            const int given = ++nLastConnection;
+            const int given = oNumbers.Next([this](int number) { return mPeers.count(number) != 0; });
             event.peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(given));
-            mPeers[given] = {event.peer, new SQueued, std::chrono::steady_clock::now(), {}, 0};
+            mPeers[given] = {event.peer, new SQueued, std::chrono::steady_clock::now(), {}};
             char host[64] = "";
             enet_address_get_host_ip(&event.peer->address, host, sizeof host);
             oRooms.Connect(given, host, event.peer->address.port);
@@ -264,9 +255,9 @@ private:
         if (broken) {
             enet_peer_disconnect_now(link.peer, 0);
         } else {
-            for (const SWaiting& waiting : link.waiting)
-                if (waiting.kind != SWaiting::LIST)
-                    Transmit(link, waiting.bytes);
+            for (; !link.waiting.Empty(); link.waiting.PopFront())
+                if (link.waiting.Front().kind != CWaitingMessages::LIST)
+                    Transmit(link, link.waiting.Front().bytes);
             enet_peer_disconnect_later(link.peer, 0);
         }
         Forget(connection);
@@ -287,11 +278,7 @@ private:
         ENetPeer* peer = nullptr;
         SQueued* queued = nullptr;
         std::chrono::steady_clock::time_point since;
-        std::deque<SWaiting> waiting;
-        // What the waiting messages count, entries included; the lists'
-        // entries are counted apart.
-        size_t waitingBytes = 0;
-        size_t waitingLists = 0;
+        CWaitingMessages waiting;
     };
 
     // What waits for a connection is bounded whoever sends it, and a sender
@@ -306,19 +293,19 @@ private:
             return;
         SLink& link = found->second;
         std::vector<uint8_t> bytes = WriteLobbyMessage(message);
-        const size_t counted = bytes.size() + ENTRY_OVERHEAD_BYTES;
+        const size_t counted = CWaitingMessages::Counted(bytes);
         const bool change = oRooms.IsRoomChange(connection, message);
-        if (link.waitingBytes + counted > nAdmittedBytes) {
+        if (link.waiting.MessageBytes() + counted > nAdmittedBytes) {
             FoldRoomChanges(connection, link, change);
             if (change)
                 return;
-            if (link.waitingBytes + counted > nAdmittedBytes) {
+            if (link.waiting.MessageBytes() + counted > nAdmittedBytes) {
                 oOverflowing.Add(connection);
                 return;
             }
         }
-        link.waitingBytes += counted;
-        link.waiting.push_back({std::move(bytes), change ? SWaiting::ROOM_CHANGE : SWaiting::MESSAGE});
+        link.waiting.Push(std::move(bytes),
+                          change ? CWaitingMessages::ROOM_CHANGE : CWaitingMessages::MESSAGE);
         NoteWaiting(link);
     }
 
@@ -326,20 +313,14 @@ private:
     // to the room's list sent again. A connection with too many lists due is
     // to be ended.
     void FoldRoomChanges(int connection, SLink& link, bool change) {
-        const size_t removed = std::erase_if(link.waiting, [&link](const SWaiting& waiting) {
-            if (waiting.kind != SWaiting::ROOM_CHANGE)
-                return false;
-            link.waitingBytes -= waiting.bytes.size() + ENTRY_OVERHEAD_BYTES;
-            return true;
-        });
+        const size_t removed = link.waiting.DropRoomChanges();
+        nFoldedOver += removed;
         if ((removed != 0 || change) && !oRooms.ResendRoom(connection))
             oOverflowing.Add(connection);
     }
 
     // What waits for the connection, held by ENet or here.
-    static size_t Waiting(const SLink& link) {
-        return link.queued->bytes + link.waitingBytes + link.waitingLists * ENTRY_OVERHEAD_BYTES;
-    }
+    static size_t Waiting(const SLink& link) { return link.queued->bytes + link.waiting.Bytes(); }
 
     void NoteWaiting(const SLink& link) { nMostWaiting = std::max(nMostWaiting, Waiting(link)); }
 
@@ -347,8 +328,7 @@ private:
         const auto found = mPeers.find(connection);
         if (found == mPeers.end() || oOverflowing.Holds(connection))
             return;
-        found->second.waiting.push_back({{}, SWaiting::LIST});
-        ++found->second.waitingLists;
+        found->second.waiting.Push({}, CWaitingMessages::LIST);
         NoteWaiting(found->second);
     }
 
@@ -356,20 +336,16 @@ private:
     // a room list's records as they are made.
     void HandOver() {
         for (auto& [connection, link] : mPeers) {
-            while (!link.waiting.empty() && link.queued->bytes < nWindowBytes) {
-                SWaiting& next = link.waiting.front();
-                if (next.kind != SWaiting::LIST) {
-                    link.waitingBytes -= next.bytes.size() + ENTRY_OVERHEAD_BYTES;
-                    Transmit(link, next.bytes);
-                    link.waiting.pop_front();
+            while (!link.waiting.Empty() && link.queued->bytes < nWindowBytes) {
+                if (link.waiting.Front().kind != CWaitingMessages::LIST) {
+                    Transmit(link, link.waiting.Front().bytes);
+                    link.waiting.PopFront();
                     continue;
                 }
                 SLobbyMessage message;
                 const CLobbyRooms::EListed listed = oRooms.NextListed(connection, &message);
-                if (listed != CLobbyRooms::LISTED_RECORD) {
-                    link.waiting.pop_front();
-                    --link.waitingLists;
-                }
+                if (listed != CLobbyRooms::LISTED_RECORD)
+                    link.waiting.PopFront();
                 if (listed != CLobbyRooms::LISTED_NONE)
                     Transmit(link, WriteLobbyMessage(message));
                 NoteWaiting(link);
@@ -398,7 +374,11 @@ private:
     CLobbyRooms oRooms;
     std::map<int, SLink> mPeers;
     COverflowingConnections oOverflowing;
-    int nLastConnection = 0;
+    CConnectionNumbers oNumbers;
+    // What the folds of room changes have gone over of what waited, for the
+    // administrator to see that they cost only the changes they drop,
+    // however much else waits.
+    size_t nFoldedOver = 0;
 };
 
 // The administrator's complete lines read so far; false once input has closed.

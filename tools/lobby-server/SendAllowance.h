@@ -1,11 +1,13 @@
 #pragma once
 // What one player may push to the others of its room: its record when it
-// joins, room lines, lines to a player, flag and key changes. A player may
-// spend a burst at once, enough for its whole set of keys, and the allowance
-// grows back at a steady rate far above what a person types; a sender over
-// it is stopped before its flood fills what waits for every member of the
-// room. Each message costs more than its bytes, as it does where it waits for
-// its recipients, so that a flood of tiny ones is held to what it costs them.
+// joins, room lines, lines to a player, flag and key changes; and the pages
+// of games it asks for, which wait for it as those wait for the others. A
+// player may spend a burst at once, enough for its whole set of keys, and
+// the allowance grows back at a steady rate far above what a person types; a
+// sender over it is stopped before its flood fills what waits for every
+// member of the room. Each message costs more than its bytes, as it does
+// where it waits for its recipients, so that a flood of tiny ones is held to
+// what it costs them.
 
 #include <algorithm>
 #include <chrono>
@@ -22,9 +24,9 @@ public:
     // own.
     static constexpr size_t MESSAGE_BYTES = 96;
 
-    // Spends `bytes` and MESSAGE_BYTES; false, spending nothing, when less
-    // than that is left.
-    bool Spend(size_t bytes, Clock::time_point now) {
+    // Spends `bytes` and MESSAGE_BYTES for each of `messages`; false,
+    // spending nothing, when less than that is left.
+    bool Spend(size_t bytes, Clock::time_point now, size_t messages = 1) {
         if (!bStarted) {
             bStarted = true;
             oGrown = now;
@@ -37,7 +39,7 @@ public:
             nLeft = std::min(BURST_BYTES, nLeft + grown);
             oGrown = now;
         }
-        const size_t cost = bytes + MESSAGE_BYTES;
+        const size_t cost = bytes + messages * MESSAGE_BYTES;
         if (cost > nLeft)
             return false;
         nLeft -= cost;

@@ -52,6 +52,22 @@ TEST(LobbyProtocolTest, EachSidesMessagesReadBackOnTheOtherSideOnly) {
     }
 }
 
+// A written message's vector takes its bytes and no more, as the server
+// counts it while it waits: a key change of many short fields as well as a
+// line of one long one.
+TEST(LobbyProtocolTest, AWrittenMessageTakesItsBytesAndNoMore) {
+    const SLobbyMessage messages[] = {
+        {LOBBY_JOINED, 0, {}},
+        {LOBBY_KEYS_CHANGED, 0, std::vector<std::string>(LOBBY_MAX_FIELDS, "k")},
+        {LOBBY_ROOM_TEXT, 0, {"Bob", std::string(LOBBY_MAX_TEXT, 't')}},
+    };
+    for (const SLobbyMessage& message : messages) {
+        const Bytes bytes = WriteLobbyMessage(message);
+        EXPECT_EQ(bytes.size(), LobbyMessageBytes(message)) << int(message.type);
+        EXPECT_EQ(bytes.capacity(), bytes.size()) << int(message.type);
+    }
+}
+
 TEST(LobbyProtocolTest, MalformedMessagesAreRefused) {
     const Bytes login = WriteLobbyMessage({LOBBY_LOGIN, 0, {"Alice"}});
     struct SCase {

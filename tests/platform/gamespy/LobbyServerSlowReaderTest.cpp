@@ -465,6 +465,48 @@ TEST_F(LobbyServerSlowReaderTest, TinyLinesWaitingForAMemberCountWhatTheyCostInM
     EXPECT_LE(waited, QUEUE_BYTES);
 }
 
+// A member alone in its room that reads rarely, its queue filled with lines
+// near its bound, changes its own flags over and over within its allowance:
+// each change that finds the queue full drops the room's changes waiting
+// for the room's list, going over those alone, never over the lines. It
+// stays, and has every line and its room's list.
+TEST_F(LobbyServerSlowReaderTest, AFullMembersOwnChangesFoldWithoutGoingOverItsLines) {
+    constexpr size_t QUEUE_BYTES = 64 * 1024;
+    // Lines of no text, many entries for their bytes, filling most of what
+    // the bound admits.
+    constexpr size_t LINES = 280;
+    // Many times the room the lines leave.
+    constexpr size_t CHANGES = 400;
+    ASSERT_NO_FATAL_FAILURE(Start(QUEUE_BYTES));
+    SSlowMember* full = Enter("full");
+    ASSERT_NE(full, nullptr);
+    SSlowMember* liner = LogIn("liner");
+    ASSERT_NE(liner, nullptr);
+    full->rare = true;
+    // All that `sender` sent before is taken once the liner has this line.
+    auto taken = [&](SSlowMember* sender) {
+        const size_t lines = liner->playerLines.size();
+        sender->link->Send({LOBBY_SAY_PLAYER, 0, {liner->nick, "taken"}});
+        return Until([&] { return liner->closed || sender->closed || liner->playerLines.size() > lines; });
+    };
+    for (size_t i = 0; i < LINES; ++i)
+        liner->link->Send({LOBBY_SAY_PLAYER, 0, {full->nick, ""}});
+    ASSERT_TRUE(taken(liner));
+    for (size_t i = 0; i < CHANGES; ++i)
+        full->link->Send({LOBBY_SET_FLAGS, i % 2 == 0 ? LOBBY_FLAG_AWAY : 0, {}});
+    ASSERT_TRUE(taken(full));
+    const std::string folded = oServer.Tell("folded");
+    ASSERT_FALSE(folded.empty());
+    ASSERT_EQ(folded.find_first_not_of("0123456789"), std::string::npos) << folded;
+    EXPECT_LE(std::stoul(folded), CHANGES);
+
+    full->rare = false;
+    ASSERT_TRUE(
+        Until([&] { return full->closed || (full->playerLines.size() == LINES && full->resentLists >= 1); }));
+    EXPECT_FALSE(full->closed);
+    EXPECT_FALSE(liner->closed);
+}
+
 // Every other peer the server can take bursts its whole allowance of lines
 // at once at one member that reads as they come, on the server's own bound:
 // nobody is ended, and the member has every line, each sender's in the

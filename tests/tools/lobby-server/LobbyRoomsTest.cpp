@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/lobby-server/SendAllowance.h"
+
 namespace {
 
 const std::string ROOMS_KEY = "k3y";
@@ -288,6 +290,25 @@ TEST(LobbyRoomsTest, APlayerSpendsWhatItsMessagesSendTheOthers) {
         }
         EXPECT_EQ(taken, c.last) << c.name;
     }
+}
+
+// A page of games costs its asker what a message to the others costs for
+// each of its messages: one that asks for page after page is ended as any
+// sender past its allowance is, after about a burst's worth.
+TEST(LobbyRoomsTest, AskingForGamesPastTheAllowanceEndsTheAsker) {
+    constexpr size_t BURST_PAGES = CSendAllowance::BURST_BYTES / CSendAllowance::MESSAGE_BYTES;
+    CLobbyRooms rooms(ROOMS_KEY, [](int, const SLobbyMessage&) {});
+    rooms.Connect(1);
+    ASSERT_EQ(rooms.Take(1, {LOBBY_TITLE, 0, {ROOMS_TITLE, ROOMS_KEY}}), CLobbyRooms::KEEP);
+    CLobbyRooms::ETaken taken = CLobbyRooms::KEEP;
+    size_t asked = 0;
+    // Far past the burst: what grows back while the test runs is no matter.
+    while (taken == CLobbyRooms::KEEP && asked < 10 * BURST_PAGES) {
+        taken = rooms.Take(1, {LOBBY_GAME_LIST, 0, {}});
+        ++asked;
+    }
+    EXPECT_EQ(taken, CLobbyRooms::END_NOW);
+    EXPECT_GT(asked, BURST_PAGES);
 }
 
 }  // namespace
