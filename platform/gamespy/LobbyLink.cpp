@@ -8,6 +8,11 @@ constexpr enet_uint32 TIMEOUT_MINIMUM_MS = 2000;
 constexpr enet_uint32 TIMEOUT_MAXIMUM_MS = 4000;
 // Room for the longest message the protocol allows.
 constexpr size_t MAX_PACKET_BYTES = 64 * 1024;
+// What ENet may hold of the server's messages on their way in, counted
+// whole from their first fragment until the kit takes them: a few of the
+// longest, several times the server's window of what it has not seen
+// acknowledged, so that a kit that reads as it thinks is not held up.
+constexpr size_t WAITING_PACKETS = 4;
 
 bool StartEnet() {
     // ENet keeps nothing per process on this system that would need ending.
@@ -29,6 +34,7 @@ std::unique_ptr<CLobbyLink> CLobbyLink::Connect(const SLobbyAddress& address,
     if (!host)
         return nullptr;
     host->maximumPacketSize = MAX_PACKET_BYTES;
+    host->maximumWaitingData = WAITING_PACKETS * MAX_PACKET_BYTES;
     ENetPeer* peer = enet_host_connect(host, &server, 1, 0);
     if (!peer) {
         enet_host_destroy(host);

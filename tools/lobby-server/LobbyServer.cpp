@@ -1,5 +1,5 @@
 // lobby_server --port <port> --seconds <seconds> [--first-back-off <ms>]
-//              [--queue-bytes <bytes>]
+//              [--queue-bytes <bytes>] [--address-peers <connections>]
 // The lobby that the online kit talks to, on 127.0.0.1 for tests and demos:
 // one thread, one ENet event loop. The title key comes from OSTENVAL_LOBBY_KEY.
 // Standard input takes the administrator's lines, each answered on standard
@@ -11,10 +11,13 @@
 // given, 64 KiB at least), so that a test fills it at small cost; below the
 // default, senders each within its allowance may together end a member that
 // reads as their lines come.
+// "held" is answered with the most bytes ENet holds now for one connection
+// of packets on their way in, and "folded" with how many waiting entries the
+// folds of room changes into room lists have gone over. --address-peers is
+// how many connections one address may keep (8 unless given), so that
+// tests, all from 127.0.0.1, open as many as they need.
 // The server ends after its seconds, on SIGTERM, or when standard input
 // closes or its parent dies, so that a test's server never outlives it.
-// "folded" is answered with how many waiting entries the folds of room
-// changes into room lists have gone over.
 
 #include <enet/enet.h>
 #include <fcntl.h>
@@ -34,6 +37,7 @@
 #include <vector>
 
 #include "tools/lobby-server/ConnectionNumbers.h"
+#include "tools/lobby-server/LobbyHost.h"
 #include "tools/lobby-server/LobbyRooms.h"
 #include "tools/lobby-server/OverflowingConnections.h"
 #include "tools/lobby-server/SendAllowance.h"
@@ -42,7 +46,6 @@
 namespace {
 
 constexpr size_t PEER_COUNT = 64;
-constexpr size_t MAX_PACKET_BYTES = 64 * 1024;
 constexpr enet_uint32 SERVICE_MS = 10;
 // Long enough for the goodbyes to leave; the peers' time-out covers the rest.
 constexpr auto GOODBYE_LIMIT = std::chrono::milliseconds(500);
@@ -116,6 +119,16 @@ void ReleaseQueued(ENetPacket* packet) {
 
 void RequestStop(int) { gStopRequested = 1; }
 
+// The most that ENet holds now for one connection of packets on their way
+// in, unfinished or not yet taken, for the administrator to see that its
+// bound holds.
+size_t MostHeld(const ENetHost* host) {
+    size_t most = 0;
+    for (size_t i = 0; i < host->peerCount; ++i)
+        most = std::max(most, host->peers[i].totalWaitingData);
+    return most;
+}
+
 struct SArguments {
     int port = -1;
     int seconds = 0;
@@ -123,6 +136,7 @@ struct SArguments {
     // guesses; tests choose it.
     int firstBackOffMs = static_cast<int>(CFailureBackOff::FIRST_BACK_OFF.count());
     long long queueBytes = MAX_QUEUED_BYTES;
+    int addressPeers = LOBBY_ADDRESS_PEERS;
 };
 
 bool ReadArguments(int argc, char** argv, SArguments* arguments) {
@@ -135,12 +149,14 @@ bool ReadArguments(int argc, char** argv, SArguments* arguments) {
             arguments->firstBackOffMs = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--queue-bytes") == 0)
             arguments->queueBytes = std::atoll(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--address-peers") == 0)
+            arguments->addressPeers = std::atoi(argv[i + 1]);
         else
             return false;
     }
     return argc % 2 == 1 && arguments->port >= 0 && arguments->port < 65536 && arguments->seconds > 0 &&
            arguments->firstBackOffMs >= 0 &&
-           arguments->queueBytes >= static_cast<long long>(MIN_QUEUED_BYTES);
+           arguments->queueBytes >= static_cast<long long>(MIN_QUEUED_BYTES) && arguments->addressPeers > 0;
 }
 
 class CServer {
@@ -183,6 +199,8 @@ public:
             return oRooms.Rename(first, second) ? "ok" : "no";
         if (verb == "waited")
             return std::to_string(nMostWaiting);
+        if (verb == "held")
+            return std::to_string(MostHeld(pHost));
         if (verb != "drop")
             return "no";
         DropAll();
@@ -402,7 +420,7 @@ int main(int argc, char** argv) {
     if (!ReadArguments(argc, argv, &arguments) || !key || !*key) {
         std::fprintf(stderr,
                      "usage: OSTENVAL_LOBBY_KEY=<key> %s --port <port> --seconds <seconds>"
-                     " [--first-back-off <ms>] [--queue-bytes <bytes>]\n",
+                     " [--first-back-off <ms>] [--queue-bytes <bytes>] [--address-peers <connections>]\n",
                      argv[0]);
         return 2;
     }
@@ -411,15 +429,11 @@ int main(int argc, char** argv) {
     signal(SIGINT, RequestStop);
     signal(SIGPIPE, SIG_IGN);
     fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
-    ENetAddress address{};
-    enet_address_set_host(&address, "127.0.0.1");
-    address.port = static_cast<enet_uint16>(arguments.port);
-    ENetHost* host = enet_initialize() == 0 ? enet_host_create(&address, PEER_COUNT, 1, 0, 0) : nullptr;
+    ENetHost* host = CreateLobbyHost(arguments.port, PEER_COUNT, static_cast<size_t>(arguments.addressPeers));
     if (!host) {
         std::fprintf(stderr, "lobby_server: cannot bind 127.0.0.1:%d\n", arguments.port);
         return 1;
     }
-    host->maximumPacketSize = MAX_PACKET_BYTES;
     ENetAddress bound{};
     enet_socket_get_address(host->socket, &bound);
     {

@@ -18,9 +18,15 @@ public:
     // True when the datagram was the handler's: ENet then never sees it.
     using RawHandler = std::function<bool(const ENetAddress& from, const uint8_t* data, size_t size)>;
 
+    // The connections one address may hold: every other member of a full
+    // room of 16 on one machine, as the tests run them, and as many again
+    // leaving or being refused; the rest of the host's stay for the others.
+    static constexpr size_t ADDRESS_PEERS = 32;
+
     // Binds `address` (null: unbound, the system picks a port at the first
-    // send); packets above `maxPacketBytes` are refused both ways. Null when
-    // ENet or the socket fails.
+    // send); packets above `maxPacketBytes` are refused both ways, and a peer
+    // may have ENet hold a few such packets on their way in, no more. Null
+    // when ENet or the socket fails.
     static std::unique_ptr<CEnetHost> Create(const ENetAddress* address, size_t maxPacketBytes,
                                              RawHandler handler);
     ~CEnetHost();

@@ -1,6 +1,7 @@
 // What strangers can make a real lobby_server hold or send: connections that
 // never name their title, game lists, a kit that never takes its answers,
-// and guesses at the title key.
+// guesses at the title key, packets begun and never finished, and
+// connections from one address.
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include "tests/outside/network/NetTestSupport.h"
 #include "tests/platform/gamespy/LobbyServerProcess.h"
 #include "tests/platform/gamespy/RecordingKit.h"
+#include "tests/support/EnetStrangers.h"
+#include "tools/lobby-server/LobbyHost.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ std::string Description(size_t index) {
 class LobbyServerBoundsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(oServer.Start(BOUNDS_KEY, 120, oFirstBackOff));
+        ASSERT_TRUE(oServer.Start(BOUNDS_KEY, 120, oFirstBackOff, 0, nAddressPeers));
         oEnvironment.Set("OSTENVAL_LOBBY", oServer.Address());
         ASSERT_TRUE(ReadLobbyAddress(&oAddress));
     }
@@ -137,6 +140,8 @@ protected:
 
     // How long the server first refuses an address's titles after wrong keys.
     std::chrono::milliseconds oFirstBackOff = CFailureBackOff::FIRST_BACK_OFF;
+    // The connections the server lets one address keep.
+    size_t nAddressPeers = CLobbyServerProcess::PEERS;
     CScopedEnvironment oEnvironment;
     CLobbyServerProcess oServer;
     SLobbyAddress oAddress;
@@ -237,6 +242,41 @@ TEST_F(LobbyServerBoundsTest, AKitThatTakesNothingOfWhatItAskedIsEnded) {
     std::set<std::string> seen;
     EXPECT_TRUE(WalkPages(*other, &seen));
     EXPECT_EQ(seen.size(), ANNOUNCED_GAMES);
+}
+
+// A titled stranger that leaves one packet out and then begins many of the
+// longest, a byte into each page, never finishing one, has the server's ENet
+// hold a few of them at most.
+TEST_F(LobbyServerBoundsTest, PacketsBegunAndNeverFinishedAreHeldToAFew) {
+    constexpr size_t BEGUN_PACKETS = 512;
+    constexpr uint8_t LOBBY_CHANNEL = 0;
+    CRawEnetPeer stranger(oServer.EnetAddress(), 1, 0);
+    ASSERT_TRUE(stranger.IsOpen());
+    // Titled, so that the server keeps it past its wait for a title.
+    stranger.SendReliable(LOBBY_CHANNEL, WriteLobbyMessage({LOBBY_TITLE, 0, {TEST_TITLE, BOUNDS_KEY}}));
+    stranger.LeaveOut(LOBBY_CHANNEL);
+    stranger.BeginUnfinished(LOBBY_CHANNEL, BEGUN_PACKETS, LOBBY_MAX_PACKET_BYTES);
+    ASSERT_TRUE(stranger.Flush([] {}));
+    const size_t held = std::stoul("0" + oServer.Tell("held"));
+    EXPECT_GE(held, LOBBY_MAX_PACKET_BYTES) << "the server took the stranger's packets in";
+    EXPECT_LE(held, ENET_HELD_PACKETS * LOBBY_MAX_PACKET_BYTES);
+}
+
+// One address keeps no more connections than the server lets it.
+class LobbyServerAddressPeersTest : public LobbyServerBoundsTest {
+protected:
+    void SetUp() override {
+        nAddressPeers = ADDRESS_PEERS;
+        LobbyServerBoundsTest::SetUp();
+    }
+
+    static constexpr size_t ADDRESS_PEERS = 4;
+};
+
+TEST_F(LobbyServerAddressPeersTest, OneAddressHoldsNoMoreThanItsShareOfConnections) {
+    const SAdmissions admissions = ConnectFromOneAddress(oServer.EnetAddress(), ADDRESS_PEERS + 1, [] {});
+    EXPECT_EQ(admissions.admitted, ADDRESS_PEERS);
+    EXPECT_EQ(admissions.refused, 1u);
 }
 
 // A server whose first refusal after wrong keys lasts as long as `FIRST`:
