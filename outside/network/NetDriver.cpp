@@ -13,6 +13,7 @@
 #include "outside/network/transport/PeerAddresses.h"
 #include "outside/network/wire/ControlMessage.h"
 #include "outside/network/wire/ServerAnswer.h"
+#include "platform/enet/HeldCommands.h"
 
 namespace {
 
@@ -302,6 +303,8 @@ void CNetDriver::Service() {
                 break;
         }
     }
+    if (pHost)
+        LosePeersHoldingTooMany();
     DropStaleIntroductions();
     LoseSilentPeers();
     if (mExpected.empty() && !vHeldPackets.empty())
@@ -318,6 +321,13 @@ void CNetDriver::LoseSilentPeers() {
         OnDisconnected(peer, 0);
         enet_peer_reset(peer);
     }
+}
+
+void CNetDriver::LosePeersHoldingTooMany() {
+    CutOffHoldingTooMany(pHost->Get(), [this](ENetPeer* peer) {
+        OnDisconnected(peer, 0);
+        enet_peer_disconnect_now(peer, 0);
+    });
 }
 
 void CNetDriver::OnConnected(ENetPeer* peer, uint32_t data) {

@@ -137,6 +137,9 @@ private:
     void Expect(uint64_t token);
     // Connections not heard for longer than the time-out.
     void LoseSilentPeers();
+    // A peer that has ENet hold more than our traffic ever leaves waiting
+    // is lost as a silent one is.
+    void LosePeersHoldingTooMany();
     // Ends a connection that never welcomed us, failing ours to the host.
     void DropUnwelcomed(ENetPeer* peer, const std::string& address);
     // Takes an introduced member's connection and tells both sides.

@@ -4,7 +4,7 @@
 // format alone (<enet/protocol.h>), so that it can send what ENet's own
 // peers never would: it connects, acknowledges what the host sends reliably
 // so that the host keeps it, and sends reliable packets whole, or begun and
-// never finished. Its datagrams leave in batches, each closed by a ping
+// never finished, and unreliable ones. Its datagrams leave in batches, each closed by a ping
 // whose acknowledgement says the host has read the batch, so that none is
 // lost to a full socket buffer. ConnectFromOneAddress asks one host for many
 // connections from one address at once.
@@ -67,19 +67,31 @@ public:
 
     // One reliable packet on `channel`, small enough for one datagram.
     void SendReliable(uint8_t channel, const std::vector<uint8_t>& bytes) {
-        ENetProtocolSendReliable command{};
-        command.header.command = Acknowledged(ENET_PROTOCOL_COMMAND_SEND_RELIABLE);
-        command.header.channelID = channel;
-        command.header.reliableSequenceNumber = htons(NextSequence(channel));
-        command.dataLength = htons(static_cast<uint16_t>(bytes.size()));
-        std::vector<uint8_t> queued = Bytes(command);
-        queued.insert(queued.end(), bytes.begin(), bytes.end());
-        vQueued.push_back(std::move(queued));
+        SendNumbered(channel, NextSequence(channel), bytes);
     }
 
-    // Skips one reliable sequence number of `channel`: whatever follows on
-    // it waits for that packet, which never comes.
-    void LeaveOut(uint8_t channel) { NextSequence(channel); }
+    // One unreliable packet on `channel`, small enough for one datagram. It
+    // follows the last reliable one sent or left out, and ENet holds it
+    // until that one has come.
+    void SendUnreliable(uint8_t channel, const std::vector<uint8_t>& bytes) {
+        ENetProtocolSendUnreliable command{};
+        command.header.command = ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE;
+        command.header.channelID = channel;
+        command.header.reliableSequenceNumber = htons(aSequences[channel]);
+        command.unreliableSequenceNumber = htons(++aUnreliableSequences[channel]);
+        command.dataLength = htons(static_cast<uint16_t>(bytes.size()));
+        Queue(Bytes(command), bytes);
+    }
+
+    // Skips one reliable sequence number of `channel`, and gives it:
+    // whatever follows on it waits for that packet, which comes only if
+    // SendLeftOut sends it.
+    uint16_t LeaveOut(uint8_t channel) { return NextSequence(channel); }
+
+    // The reliable packet left out as `sequence` of `channel`.
+    void SendLeftOut(uint8_t channel, uint16_t sequence, const std::vector<uint8_t>& bytes) {
+        SendNumbered(channel, sequence, bytes);
+    }
 
     // Begins `packets` reliable packets of `packetBytes` each on `channel`,
     // numbered as ENet numbers fragments, with one byte into each page of
@@ -107,6 +119,9 @@ public:
             }
         }
     }
+
+    // Whether the host has ended the connection.
+    bool WasEnded() const { return bGone; }
 
     // Services the connection until the host has read everything queued,
     // running `service` between looks so that a host in the caller's process
@@ -177,6 +192,21 @@ private:
     }
 
     uint16_t NextSequence(uint8_t channel) { return ++aSequences[channel]; }
+
+    void SendNumbered(uint8_t channel, uint16_t sequence, const std::vector<uint8_t>& bytes) {
+        ENetProtocolSendReliable command{};
+        command.header.command = Acknowledged(ENET_PROTOCOL_COMMAND_SEND_RELIABLE);
+        command.header.channelID = channel;
+        command.header.reliableSequenceNumber = htons(sequence);
+        command.dataLength = htons(static_cast<uint16_t>(bytes.size()));
+        Queue(Bytes(command), bytes);
+    }
+
+    // A packet's command, then its bytes.
+    void Queue(std::vector<uint8_t> command, const std::vector<uint8_t>& bytes) {
+        command.insert(command.end(), bytes.begin(), bytes.end());
+        vQueued.push_back(std::move(command));
+    }
 
     // A reliable command's byte: the host acknowledges it.
     static uint8_t Acknowledged(ENetProtocolCommand command) {
@@ -323,8 +353,36 @@ private:
     uint16_t nPingSequence = 0;
     // The last reliable sequence number used on each channel.
     std::array<uint16_t, 256> aSequences{};
+    // The last unreliable one on each channel.
+    std::array<uint16_t, 256> aUnreliableSequences{};
     std::deque<std::vector<uint8_t>> vQueued;
 };
+
+// Packets too short for ENet's count of the bytes it holds, each of which
+// it holds as a command when it follows one left out.
+struct STinyFlood {
+    const char* name;
+    bool reliable;
+    size_t bytes;
+};
+inline constexpr STinyFlood TINY_FLOODS[] = {
+    {"reliable, empty", true, 0},
+    {"reliable, a byte each", true, 1},
+    {"unreliable, empty", false, 0},
+};
+
+// Leaves one reliable packet of `channel` out, then queues `packets` of
+// `flood` behind it.
+inline void QueueTinyFlood(CRawEnetPeer& stranger, uint8_t channel, const STinyFlood& flood, size_t packets) {
+    stranger.LeaveOut(channel);
+    const std::vector<uint8_t> bytes(flood.bytes, 't');
+    for (size_t i = 0; i < packets; ++i) {
+        if (flood.reliable)
+            stranger.SendReliable(channel, bytes);
+        else
+            stranger.SendUnreliable(channel, bytes);
+    }
+}
 
 // Connections asked of the host at `to` at once, from one ENet host of the
 // caller's own: how many the host took, and how many it never answered.

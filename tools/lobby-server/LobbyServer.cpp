@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/enet/HeldCommands.h"
 #include "tools/lobby-server/ConnectionNumbers.h"
 #include "tools/lobby-server/LobbyHost.h"
 #include "tools/lobby-server/LobbyRooms.h"
@@ -67,6 +68,9 @@ constexpr size_t MAX_MESSAGE_BYTES = 6 + LOBBY_MAX_FIELDS * (FIELD_LENGTH_BYTES 
 // its data's block and the command that sends it.
 constexpr size_t PACKET_OVERHEAD_BYTES =
     sizeof(ENetPacket) + sizeof(ENetOutgoingCommand) + 3 * CWaitingMessages::ALLOCATION_BYTES;
+// A kit's whole burst of messages, behind one of its datagrams lost, is held
+// by ENet without ending it.
+static_assert(CSendAllowance::BURST_BYTES / CSendAllowance::MESSAGE_BYTES <= ENET_HELD_COMMANDS);
 // A sender pays for its message's entry with each recipient, and for the
 // length of its nick's field in the recipients' copy.
 static_assert(CWaitingMessages::ENTRY_BYTES + FIELD_LENGTH_BYTES <= CSendAllowance::MESSAGE_BYTES);
@@ -173,9 +177,11 @@ public:
         ENetEvent event;
         for (int taken = 0; enet_host_service(pHost, &event, taken == 0 ? waitMs : 0) > 0; ++taken) {
             Take(event);
+            EndHoldingTooMany();
             EndOverflowing();
             HandOver();
         }
+        EndHoldingTooMany();
         EndUntitled();
         // Those put over with no event of theirs, by the administrator's
         // verbs or the connections just ended, end now.
@@ -250,6 +256,19 @@ private:
         oOverflowing.EndAll([this](int connection) {
             if (mPeers.count(connection))
                 End(connection, true);
+        });
+    }
+
+    // After each read of the socket, which each event may follow: a
+    // connection whose flood of tiny packets kept the events coming would
+    // otherwise have ENet hold another read's worth each time.
+    void EndHoldingTooMany() {
+        CutOffHoldingTooMany(pHost, [this](ENetPeer* peer) {
+            const int connection = static_cast<int>(reinterpret_cast<intptr_t>(peer->data));
+            if (mPeers.count(connection))
+                End(connection, true);
+            else
+                enet_peer_disconnect_now(peer, 0);
         });
     }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/enet/HeldCommands.h"
 #include "platform/gamespy/LobbyLink.h"
 #include "platform/gamespy/LobbyProtocol.h"
 #include "tests/outside/network/NetTestSupport.h"
@@ -260,6 +261,23 @@ TEST_F(LobbyServerBoundsTest, PacketsBegunAndNeverFinishedAreHeldToAFew) {
     const size_t held = std::stoul("0" + oServer.Tell("held"));
     EXPECT_GE(held, LOBBY_MAX_PACKET_BYTES) << "the server took the stranger's packets in";
     EXPECT_LE(held, ENET_HELD_PACKETS * LOBBY_MAX_PACKET_BYTES);
+}
+
+// A titled stranger that leaves one packet out and then sends many too short
+// for ENet's count of bytes is ended; the server goes on for the others.
+TEST_F(LobbyServerBoundsTest, ManyTinyPacketsBehindALostOneEndTheirSender) {
+    constexpr size_t FLOOD_PACKETS = 4 * ENET_HELD_COMMANDS;
+    constexpr uint8_t LOBBY_CHANNEL = 0;
+    for (const STinyFlood& flood : TINY_FLOODS) {
+        SCOPED_TRACE(flood.name);
+        CRawEnetPeer stranger(oServer.EnetAddress(), 1, 0);
+        ASSERT_TRUE(stranger.IsOpen());
+        stranger.SendReliable(LOBBY_CHANNEL, WriteLobbyMessage({LOBBY_TITLE, 0, {TEST_TITLE, BOUNDS_KEY}}));
+        QueueTinyFlood(stranger, LOBBY_CHANNEL, flood, FLOOD_PACKETS);
+        stranger.Flush([] {});
+        EXPECT_TRUE(stranger.WasEnded());
+        EXPECT_TRUE(Titled()) << "the server goes on";
+    }
 }
 
 // One address keeps no more connections than the server lets it.
