@@ -35,9 +35,15 @@ inline bool HoldsTooManyCommands(const ENetPeer& peer) {
 }
 
 // Calls `cutOff` with each peer of `host` that has ENet hold too many
-// commands; `cutOff` forgets it and ends it at once.
+// commands; `cutOff` forgets it and ends it at once. Resets the host's count
+// of datagrams received, which ENet leaves to its user.
 template <typename CutOff>
 void CutOffHoldingTooMany(ENetHost* host, CutOff cutOff) {
+    // Only a read adds to what ENet holds: the look after a frame that read
+    // nothing, most of a game's, costs nothing.
+    if (host->totalReceivedPackets == 0)
+        return;
+    host->totalReceivedPackets = 0;
     for (size_t i = 0; i < host->peerCount; ++i)
         if (HoldsTooManyCommands(host->peers[i]))
             cutOff(&host->peers[i]);
