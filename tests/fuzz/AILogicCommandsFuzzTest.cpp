@@ -3,7 +3,6 @@
 // give up that check. The AI-logic commands target is run here on its seeds
 // as libFuzzer runs it, and the heap is compared around whole rounds.
 #include <gtest/gtest.h>
-#include <sanitizer/allocator_interface.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,10 @@
 #include "fuzz/AILogicCommandsSeedInputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// The sanitizers' allocators count the bytes in use exactly; the C
+// library's own figures also count the blocks it keeps at hand for reuse, so
+// a build without a sanitizer has nothing exact to compare.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace {
 
@@ -20,6 +23,8 @@ void RunEvery(const std::vector<std::pair<std::string, std::string>>& inputs) {
 }
 
 TEST(AILogicCommandsFuzzTest, AnInputLeavesNothingForTheNext) {
+    if (__sanitizer_get_current_allocated_bytes == nullptr)
+        GTEST_SKIP() << "no exact count of the bytes in use without a sanitizer";
     const auto inputs = AILogicCommandsSeedInputs();
     // What lives for the whole run (the command classes' tables, the
     // checksum lists) is made by the first round.

@@ -202,10 +202,15 @@ private:
         Queue(Bytes(command), bytes);
     }
 
-    // A packet's command, then its bytes.
-    void Queue(std::vector<uint8_t> command, const std::vector<uint8_t>& bytes) {
-        command.insert(command.end(), bytes.begin(), bytes.end());
-        vQueued.push_back(std::move(command));
+    // A packet's command, then its bytes. Laid out in a vector of the whole
+    // size: GCC's release build takes an empty packet appended to the
+    // command for a read past its end.
+    void Queue(const std::vector<uint8_t>& command, const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> queued(command.size() + bytes.size());
+        std::copy(command.begin(), command.end(), queued.begin());
+        if (!bytes.empty())
+            std::memcpy(queued.data() + command.size(), bytes.data(), bytes.size());
+        vQueued.push_back(std::move(queued));
     }
 
     // A reliable command's byte: the host acknowledges it.

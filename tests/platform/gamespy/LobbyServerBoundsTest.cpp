@@ -275,6 +275,11 @@ TEST_F(LobbyServerBoundsTest, ManyTinyPacketsBehindALostOneEndTheirSender) {
         stranger.SendReliable(LOBBY_CHANNEL, WriteLobbyMessage({LOBBY_TITLE, 0, {TEST_TITLE, BOUNDS_KEY}}));
         QueueTinyFlood(stranger, LOBBY_CHANNEL, flood, FLOOD_PACKETS);
         stranger.Flush([] {});
+        // The server answers between its passes, and looks at what ENet
+        // holds at the end of each: by the answer, a stranger it ended has
+        // been sent its end.
+        oServer.Tell("held");
+        stranger.Flush([] {});
         EXPECT_TRUE(stranger.WasEnded());
         EXPECT_TRUE(Titled()) << "the server goes on";
     }
