@@ -13,11 +13,9 @@
 #include "outside/network/transport/PeerAddresses.h"
 #include "outside/network/wire/ControlMessage.h"
 #include "outside/network/wire/ServerAnswer.h"
-#include "platform/enet/HeldCommands.h"
 
 namespace {
 
-constexpr enet_uint8 GAME_CHANNEL = 0;
 constexpr enet_uint8 CONTROL_CHANNEL = 1;
 constexpr size_t CHANNELS_USED = 2;
 // How long leaving waits at most for the peers to take what was sent them.
@@ -148,6 +146,7 @@ void CNetDriver::SetServerInfo(const SNetServerInfo& info) {
 void CNetDriver::Shutdown() {
     if (pHost) {
         // The peers hear what was sent to them before they hear that we left.
+        oSendQueues.HandAll();
         pHost->LetPeersGo(SHUTDOWN_LIMIT);
         pHost.reset();
     }
@@ -242,6 +241,7 @@ void CNetDriver::Disconnect(int peer) {
     // sent to it before still goes first.
     oLinks.Forget(link);
     ForgetIntroductions(link);
+    oSendQueues.HandAll(link);
     enet_peer_disconnect_later(link, 0);
     pHost->Flush();
 }
@@ -309,6 +309,9 @@ void CNetDriver::Service() {
     LoseSilentPeers();
     if (mExpected.empty() && !vHeldPackets.empty())
         SendHeldPackets();
+    // What was acknowledged meanwhile lets more go.
+    if (pHost && oSendQueues.HandOver())
+        pHost->Flush();
 }
 
 // ENet notices silence only when a resend goes unanswered, and its resends
@@ -381,6 +384,7 @@ void CNetDriver::Announce(ENetPeer* peer) {
 }
 
 void CNetDriver::OnDisconnected(ENetPeer* peer, uint32_t data) {
+    oSendQueues.Drop(peer);
     const SPeerLink* found = oLinks.Find(peer);
     if (!found)
         return;
@@ -509,6 +513,7 @@ ENetPeer* CNetDriver::IncomingWithToken(uint64_t token) {
 
 void CNetDriver::Refuse(ENetPeer* peer, uint32_t reason) {
     oLinks.Forget(peer);
+    oSendQueues.Drop(peer);
     enet_peer_disconnect_now(peer, reason);
 }
 
@@ -587,12 +592,7 @@ bool CNetDriver::SendGame(ENetPeer* peer, int kind, const std::vector<uint8_t>& 
     packet->data[0] = static_cast<enet_uint8>(kind);
     if (!bytes.empty())
         std::memcpy(packet->data + 1, bytes.data(), bytes.size());
-    if (enet_peer_send(peer, GAME_CHANNEL, packet) < 0) {
-        enet_packet_destroy(packet);
-        return false;
-    }
-    oSendQueues.Count(peer, packet);
-    return true;
+    return oSendQueues.Send(peer, packet);
 }
 
 void CNetDriver::SendHeldPackets() {

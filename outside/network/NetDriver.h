@@ -44,8 +44,10 @@
 #include "outside/network/transport/EnetHost.h"
 #include "outside/network/transport/PeerLinks.h"
 #include "outside/network/transport/ReceiveQueues.h"
-#include "outside/network/transport/SendQueueMeter.h"
+#include "outside/network/transport/SendQueues.h"
 #include "outside/network/wire/ControlMessage.h"
+#include "platform/enet/HeldCommands.h"
+#include "platform/enet/SendSpan.h"
 
 // Introductions waiting for their member at most.
 constexpr size_t MAX_EXPECTED_TOKENS = 256;
@@ -61,6 +63,21 @@ constexpr size_t NET_MAX_PACKET_BYTES = 256 * 1024;
 // far above a real map's transfer. A peer that lets more pile up does not
 // read, and its connection is dropped with what it had queued.
 constexpr size_t NET_MAX_QUEUED_BYTES = 64 * 1024 * 1024;
+
+// The game packets' ENet channel; the introductions travel on another.
+constexpr enet_uint8 NET_GAME_CHANNEL = 0;
+// What a connection's receiver may have to hold of its game packets behind a
+// loss: the span from the oldest not yet acknowledged to the newest handed
+// to ENet (platform/enet/SendSpan.h). Half the receiver's bounds, so that
+// what it took in order and has not yet read, and the control messages,
+// which pass beside the window, a handful per join, fit beside; far above
+// ENet's own window of what is in flight (64 KiB), so that a transfer
+// without loss goes as fast as ENet sends it.
+constexpr SSendWindow NET_GAME_WINDOW{CEnetHost::WAITING_PACKETS * (NET_MAX_PACKET_BYTES + 1) / 2,
+                                      ENET_HELD_COMMANDS / 2};
+static_assert(2 * NET_GAME_WINDOW.bytes <= CEnetHost::WAITING_PACKETS * (NET_MAX_PACKET_BYTES + 1));
+static_assert(2 * NET_GAME_WINDOW.packets <= ENET_HELD_COMMANDS);
+static_assert(NET_GAME_WINDOW.bytes >= ENET_PROTOCOL_MAXIMUM_WINDOW_SIZE);
 
 // Why a host refuses a connection, as the disconnection's data word.
 enum ENetRefusal : uint32_t {
@@ -110,6 +127,9 @@ public:
     // The bytes ENet has put on the socket since the driver started, for
     // measuring the wire's overhead; 0 before that.
     uint32_t SentBytes() const { return pHost ? pHost->Get()->totalSentData : 0; }
+    // The ENet host, for tests that look at what it holds; null before Init
+    // or StartServer.
+    const ENetHost* Host() const { return pHost ? pHost->Get() : nullptr; }
 
 protected:
     void ClearContents() override { Shutdown(); }
@@ -152,8 +172,9 @@ private:
     ENetPeer* IncomingWithToken(uint64_t token);
     bool OnRawDatagram(const ENetAddress& from, const uint8_t* data, size_t size);
     void SendControl(ENetPeer* peer, const SControlMessage& message);
-    // Queued, not yet flushed; false when ENet refused it, or when it would
-    // take the peer past NET_MAX_QUEUED_BYTES, which loses the peer.
+    // Queued, handed to ENet within the peer's window or waiting for room,
+    // not yet flushed; false when ENet refused it, or when it would take the
+    // peer past NET_MAX_QUEUED_BYTES, which loses the peer.
     bool SendGame(ENetPeer* peer, int kind, const std::vector<uint8_t>& bytes);
     // A client's connection has failed.
     void Fail(int error, const std::string& address);
@@ -201,5 +222,5 @@ private:
     std::vector<SHeldPacket> vHeldPackets;
     CReceiveQueues oQueues;
     CServerBrowser oBrowser;
-    CSendQueueMeter oSendQueues;
+    CSendQueues oSendQueues{NET_GAME_CHANNEL, NET_GAME_WINDOW};
 };

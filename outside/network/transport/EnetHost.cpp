@@ -10,13 +10,6 @@ constexpr size_t CHANNEL_COUNT = 2;
 // Room for every member of a game and a few connections being refused.
 constexpr size_t PEER_COUNT = 64;
 static_assert(CEnetHost::ADDRESS_PEERS < PEER_COUNT);
-// ENet counts a packet it receives whole from its first fragment until the
-// application takes it, and refuses to start another once a peer's count
-// reaches its bound. A real sender keeps no more than its window (64 KiB)
-// unacknowledged, so what it has ENet hold is the packet being finished, the
-// next one begun and the few finished since the last look; a peer that
-// starts packets it never finishes is stopped there instead of at 32 MiB.
-constexpr size_t WAITING_PACKETS = 4;
 
 std::mutex& RegistryLock() {
     static std::mutex lock;
@@ -44,7 +37,7 @@ std::unique_ptr<CEnetHost> CEnetHost::Create(const ENetAddress* address, size_t 
     if (!host)
         return nullptr;
     host->maximumPacketSize = maxPacketBytes;
-    host->maximumWaitingData = WAITING_PACKETS * maxPacketBytes;
+    host->maximumWaitingData = CEnetHost::WAITING_PACKETS * maxPacketBytes;
     host->duplicatePeers = ADDRESS_PEERS;
     enet_socket_set_option(host->socket, ENET_SOCKOPT_BROADCAST, 1);
     return std::unique_ptr<CEnetHost>(new CEnetHost(host, std::move(handler)));

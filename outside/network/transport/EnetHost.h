@@ -22,6 +22,13 @@ public:
     // room of 16 on one machine, as the tests run them, and as many again
     // leaving or being refused; the rest of the host's stay for the others.
     static constexpr size_t ADDRESS_PEERS = 32;
+    // ENet counts a packet it receives whole from its first fragment until
+    // the application takes it, and refuses every new one, a resend of a
+    // lost one included, once a peer's count reaches its bound: a few of the
+    // largest packets. A sender of ours keeps what can wait behind a gap, its
+    // span of packets not yet acknowledged, well below that; a peer that
+    // starts packets it never finishes is stopped there instead of at 32 MiB.
+    static constexpr size_t WAITING_PACKETS = 4;
 
     // Binds `address` (null: unbound, the system picks a port at the first
     // send); packets above `maxPacketBytes` are refused both ways, and a peer
