@@ -13,25 +13,31 @@
 
 #include <cstddef>
 
-// The most commands ENet may hold for one peer. Our senders keep few packets
-// unacknowledged: a game sends a block per segment and a handful more as
-// players act, a map's chunks are held to ENet's window, and a kit's burst
-// of lines is bounded by the lobby's allowance; room to spare for each.
+// The most commands ENet may hold for one peer. Our senders keep what can
+// wait behind a loss well below it: the transport and the lobby hand ENet a
+// packet only while their span of packets not yet acknowledged stays within
+// half of it (platform/enet/SendSpan.h), and a kit's burst of lines is
+// bounded by the lobby's allowance.
 constexpr size_t ENET_HELD_COMMANDS = 1024;
 
-// Whether ENet holds more than ENET_HELD_COMMANDS commands for `peer`; the
-// count stops past the bound, so that a look costs little.
-inline bool HoldsTooManyCommands(const ENetPeer& peer) {
+// The commands ENet holds for `peer`, counted up to `most` + 1 at most, so
+// that a look costs little.
+inline size_t CountHeldCommands(const ENetPeer& peer, size_t most) {
     size_t held = 0;
     for (size_t i = 0; i < peer.channelCount; ++i) {
         for (const ENetList* list :
              {&peer.channels[i].incomingReliableCommands, &peer.channels[i].incomingUnreliableCommands}) {
             for (const ENetListNode* node = list->sentinel.next; node != &list->sentinel; node = node->next)
-                if (++held > ENET_HELD_COMMANDS)
-                    return true;
+                if (++held > most)
+                    return held;
         }
     }
-    return false;
+    return held;
+}
+
+// Whether ENet holds more than ENET_HELD_COMMANDS commands for `peer`.
+inline bool HoldsTooManyCommands(const ENetPeer& peer) {
+    return CountHeldCommands(peer, ENET_HELD_COMMANDS) > ENET_HELD_COMMANDS;
 }
 
 // Calls `cutOff` with each peer of `host` that has ENet hold too many
