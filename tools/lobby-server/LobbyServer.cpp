@@ -350,9 +350,9 @@ private:
     // to the room's list sent again. A connection with too many lists due is
     // to be ended.
     void FoldRoomChanges(int connection, SLink& link, bool change) {
-        const size_t removed = link.waiting.DropRoomChanges();
-        nFoldedOver += removed;
-        if ((removed != 0 || change) && !oRooms.ResendRoom(connection))
+        const CWaitingMessages::SDropped dropped = link.waiting.DropRoomChanges();
+        nFoldedOver += dropped.visited;
+        if ((dropped.changes != 0 || change) && !oRooms.ResendRoom(connection))
             oOverflowing.Add(connection);
     }
 
