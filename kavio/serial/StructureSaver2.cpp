@@ -151,7 +151,10 @@ CStructureSaver2::CStructureSaver2(IDataStream* dataStream, int mode, IProgressH
 }
 
 CStructureSaver2::~CStructureSaver2() {
-    if (nRefusedReferences > 0)
+    if (nRefusedReferences == 1)
+        DebugTrace(
+            "Saved game: 1 place names an object more often than it can be held - it is left without it\n");
+    else if (nRefusedReferences > 1)
         DebugTrace(
             "Saved game: %lld places name an object more often than it can be held - they are left without "
             "it\n",

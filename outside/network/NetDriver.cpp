@@ -254,12 +254,10 @@ float CNetDriver::GetPing(int peer) {
 
 float CNetDriver::GetPeerLag(int peer) {
     Service();
-    const ENetPeer* link = oLinks.FindId(peer);
+    ENetPeer* link = oLinks.FindId(peer);
     if (!link)
         return 0.0f;
-    // ENet's clock runs on from the same start and wraps as unsigned.
-    const enet_uint32 silence = enet_time_get() - link->lastReceiveTime;
-    return static_cast<float>(silence) / 1000.0f;
+    return static_cast<float>(SilenceOf(*link, *oLinks.Find(link), enet_time_get())) / 1000.0f;
 }
 
 bool CNetDriver::ReceiveMain(int* kind, int* peer, char* address, IDataStream* stream) {
@@ -319,7 +317,7 @@ void CNetDriver::Service() {
 void CNetDriver::LoseSilentPeers() {
     const enet_uint32 now = enet_time_get();
     for (ENetPeer* peer : oLinks.Announced()) {
-        if (now - peer->lastReceiveTime <= oSettings.timeoutMs)
+        if (SilenceOf(*peer, *oLinks.Find(peer), now) <= oSettings.timeoutMs)
             continue;
         OnDisconnected(peer, 0);
         enet_peer_reset(peer);

@@ -29,21 +29,35 @@ inline size_t CommandDataBytes(const ENetProtocol& command) {
     }
 }
 
+// The bytes of the datagram's header, its sent time included when flagged;
+// 0 when it is compressed or shorter than its header.
+inline size_t DatagramHeaderBytes(const uint8_t* datagram, size_t size) {
+    const size_t shortHeader = offsetof(ENetProtocolHeader, sentTime);
+    if (size < shortHeader)
+        return 0;
+    const auto* header = reinterpret_cast<const ENetProtocolHeader*>(datagram);
+    const enet_uint16 flags = ntohs(header->peerID) & ENET_PROTOCOL_HEADER_FLAG_MASK;
+    if (flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)
+        return 0;
+    const size_t bytes =
+        flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? sizeof(ENetProtocolHeader) : shortHeader;
+    return bytes <= size ? bytes : 0;
+}
+
+// The bytes of `command`, the packet's bytes it carries after it included.
+inline size_t CommandBytes(const ENetProtocol& command) {
+    return enet_protocol_command_size(command.header.command & ENET_PROTOCOL_COMMAND_MASK) +
+           CommandDataBytes(command);
+}
+
 // Calls `visit(command, data, dataBytes)` for each command of the datagram
 // that reads whole, in order; `command` lies in `datagram` (ENet's protocol
 // structures are packed, so it may lie anywhere) and `data` after it. False
 // when the datagram is compressed or a command does not read whole.
 template <typename Visit>
 bool ForEachDatagramCommand(const uint8_t* datagram, size_t size, Visit visit) {
-    const size_t shortHeader = offsetof(ENetProtocolHeader, sentTime);
-    if (size < shortHeader)
-        return false;
-    const auto* header = reinterpret_cast<const ENetProtocolHeader*>(datagram);
-    const enet_uint16 flags = ntohs(header->peerID) & ENET_PROTOCOL_HEADER_FLAG_MASK;
-    if (flags & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED)
-        return false;
-    size_t at = flags & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME ? sizeof(ENetProtocolHeader) : shortHeader;
-    if (at > size)
+    size_t at = DatagramHeaderBytes(datagram, size);
+    if (at == 0)
         return false;
     while (at < size) {
         if (size - at < sizeof(ENetProtocolCommandHeader))

@@ -10,10 +10,13 @@
 
 // The longest packet either side of the lobby takes.
 constexpr size_t LOBBY_MAX_PACKET_BYTES = 64 * 1024;
+// The connections the lobby takes at once.
+constexpr size_t LOBBY_PEER_COUNT = 64;
 // The connections one address keeps unless the administrator gives another
-// number. The lobby listens on 127.0.0.1 alone, so this is what the kits of
-// the machine keep together: enough for a demo of a few players.
-constexpr size_t LOBBY_ADDRESS_PEERS = 8;
+// number. The lobby listens on 127.0.0.1 alone, so every kit of the machine
+// comes from the one address: a share of the lobby would lock the players
+// out while a killed kit's connection waits for its time-out.
+constexpr size_t LOBBY_ADDRESS_PEERS = LOBBY_PEER_COUNT;
 
 // Binds 127.0.0.1:`port` (0: one the system chooses) for `peers`
 // connections, `addressPeers` of them from one address at most; null when

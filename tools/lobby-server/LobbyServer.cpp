@@ -14,8 +14,8 @@
 // "held" is answered with the most bytes ENet holds now for one connection
 // of packets on their way in, and "folded" with how many waiting entries the
 // folds of room changes into room lists have gone over. --address-peers is
-// how many connections one address may keep (8 unless given), so that
-// tests, all from 127.0.0.1, open as many as they need.
+// how many connections one address may keep (all 64 unless given: every kit
+// comes from 127.0.0.1), so that a test can try a smaller share.
 // The server ends after its seconds, on SIGTERM, or when standard input
 // closes or its parent dies, so that a test's server never outlives it.
 
@@ -46,7 +46,6 @@
 
 namespace {
 
-constexpr size_t PEER_COUNT = 64;
 constexpr enet_uint32 SERVICE_MS = 10;
 // Long enough for the goodbyes to leave; the peers' time-out covers the rest.
 constexpr auto GOODBYE_LIMIT = std::chrono::milliseconds(500);
@@ -97,7 +96,7 @@ constexpr size_t AdmittedBytes(size_t queueBytes) {
 // one player at once fits, so that a player that reads as they come is never
 // ended, nor any sender within its allowance, however the others join in.
 constexpr size_t MAX_QUEUED_BYTES = 4 * 1024 * 1024;
-static_assert(AdmittedBytes(MAX_QUEUED_BYTES) >= (PEER_COUNT - 1) * CSendAllowance::BURST_BYTES);
+static_assert(AdmittedBytes(MAX_QUEUED_BYTES) >= (LOBBY_PEER_COUNT - 1) * CSendAllowance::BURST_BYTES);
 // Past the window, a record on its way and the lists due, room enough for
 // many lines.
 constexpr size_t MIN_QUEUED_BYTES = 64 * 1024;
@@ -350,9 +349,9 @@ private:
     // to the room's list sent again. A connection with too many lists due is
     // to be ended.
     void FoldRoomChanges(int connection, SLink& link, bool change) {
-        const size_t removed = link.waiting.DropRoomChanges();
-        nFoldedOver += removed;
-        if ((removed != 0 || change) && !oRooms.ResendRoom(connection))
+        const CWaitingMessages::SDropped dropped = link.waiting.DropRoomChanges();
+        nFoldedOver += dropped.visited;
+        if ((dropped.changes != 0 || change) && !oRooms.ResendRoom(connection))
             oOverflowing.Add(connection);
     }
 
@@ -448,7 +447,8 @@ int main(int argc, char** argv) {
     signal(SIGINT, RequestStop);
     signal(SIGPIPE, SIG_IGN);
     fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
-    ENetHost* host = CreateLobbyHost(arguments.port, PEER_COUNT, static_cast<size_t>(arguments.addressPeers));
+    ENetHost* host =
+        CreateLobbyHost(arguments.port, LOBBY_PEER_COUNT, static_cast<size_t>(arguments.addressPeers));
     if (!host) {
         std::fprintf(stderr, "lobby_server: cannot bind 127.0.0.1:%d\n", arguments.port);
         return 1;

@@ -63,11 +63,21 @@ public:
         leading.pop_front();
     }
 
-    // Drops every room change waiting; how many there were.
-    size_t DropRoomChanges() {
-        const size_t dropped = vRoomChanges.size();
-        for (const SEntry& change : vRoomChanges)
+    struct SDropped {
+        size_t changes = 0;
+        // The entries gone over to drop them, counted as they are gone
+        // over, so that a drop that walked more than the changes shows.
+        size_t visited = 0;
+    };
+
+    // Drops every room change waiting.
+    SDropped DropRoomChanges() {
+        SDropped dropped;
+        for (const SEntry& change : vRoomChanges) {
+            ++dropped.visited;
             Uncount(change);
+        }
+        dropped.changes = vRoomChanges.size();
         vRoomChanges.clear();
         return dropped;
     }

@@ -1,11 +1,14 @@
 #include "outside/network/transport/PeerLinks.h"
 
+#include <enet/time.h>
+
 SPeerLink& CPeerLinks::Add(ENetPeer* peer, ELinkRole role, uint64_t token) {
     Forget(peer);
     SPeerLink& link = mLinks[peer];
     link.role = role;
     link.token = token;
     link.since = std::chrono::steady_clock::now();
+    link.began = enet_time_get();
     char host[64] = {};
     enet_address_get_host_ip(&peer->address, host, sizeof host);
     link.address = std::string(host) + ":" + std::to_string(peer->address.port);
@@ -65,4 +68,14 @@ bool HoldsEarly(const SPeerLink& link, size_t size) {
     for (const std::vector<uint8_t>& packet : link.early)
         held += packet.size();
     return link.early.size() < MAX_EARLY_PACKETS && held <= MAX_EARLY_BYTES;
+}
+
+enet_uint32 SilenceOf(const ENetPeer& peer, const SPeerLink& link, enet_uint32 now) {
+    // ENet notes a peer heard only when one of its acknowledgements comes:
+    // until the first, the time is 0, not the distant past. Its clock runs
+    // on from one start and wraps as unsigned.
+    const enet_uint32 heard = peer.lastReceiveTime != 0 ? peer.lastReceiveTime : link.began;
+    const enet_uint32 silence = now - heard;
+    // Heard during the service that came after `now` was read.
+    return silence > ENET_TIME_OVERFLOW ? 0 : silence;
 }

@@ -26,6 +26,9 @@ struct SPeerLink {
     // The introduction's token, which the greeting carries.
     uint64_t token = 0;
     std::chrono::steady_clock::time_point since;
+    // ENet's clock when the link began, which a peer not yet heard has
+    // been silent since.
+    enet_uint32 began = 0;
     // "ip:port" of the remote end.
     std::string address;
     // Game packets that came ahead of the welcome, kind byte first, handed
@@ -37,6 +40,9 @@ struct SPeerLink {
 // a peer that sends more before welcoming us is dropped.
 constexpr size_t MAX_EARLY_PACKETS = 16;
 constexpr size_t MAX_EARLY_BYTES = 1024 * 1024;
+
+// How long, on ENet's clock at `now`, the peer of `link` has not been heard.
+enet_uint32 SilenceOf(const ENetPeer& peer, const SPeerLink& link, enet_uint32 now);
 
 // Whether `link` can hold one more early packet of `size` bytes.
 bool HoldsEarly(const SPeerLink& link, size_t size);

@@ -330,8 +330,8 @@ TEST(SerialFormsTest, ReferenceFormsRefuseAnObjectAtTheReadersBound) {
             saver.Reset();
             EXPECT_EQ(output.Text(), already < READABLE
                                          ? ""
-                                         : "Saved game: 1 places name an object more often than it "
-                                           "can be held - they are left without it\n");
+                                         : "Saved game: 1 place names an object more often than it "
+                                           "can be held - it is left without it\n");
             loaded->Release(static_cast<int>(more) * form.kind, mask);
         }
     }

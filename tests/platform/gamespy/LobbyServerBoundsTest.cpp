@@ -141,8 +141,8 @@ protected:
 
     // How long the server first refuses an address's titles after wrong keys.
     std::chrono::milliseconds oFirstBackOff = CFailureBackOff::FIRST_BACK_OFF;
-    // The connections the server lets one address keep.
-    size_t nAddressPeers = CLobbyServerProcess::PEERS;
+    // The connections the server lets one address keep; 0: its own number.
+    size_t nAddressPeers = 0;
     CScopedEnvironment oEnvironment;
     CLobbyServerProcess oServer;
     SLobbyAddress oAddress;
@@ -283,6 +283,17 @@ TEST_F(LobbyServerBoundsTest, ManyTinyPacketsBehindALostOneEndTheirSender) {
         EXPECT_TRUE(stranger.WasEnded());
         EXPECT_TRUE(Titled()) << "the server goes on";
     }
+}
+
+// Every kit of the machine comes from 127.0.0.1: at its defaults the lobby
+// takes them up to its capacity, and a kit started again while the
+// connections of killed ones still wait for their time-out gets in at once.
+TEST_F(LobbyServerBoundsTest, KitsOfOneMachineFillTheLobbyAtItsDefaults) {
+    constexpr size_t KILLED = CLobbyServerProcess::PEERS - 1;
+    // Its connections are left, unended, as a killed kit's are.
+    const SAdmissions admissions = ConnectFromOneAddress(oServer.EnetAddress(), KILLED, [] {});
+    EXPECT_EQ(admissions.admitted, KILLED);
+    EXPECT_TRUE(Titled()) << "a kit started again takes the last place";
 }
 
 // One address keeps no more connections than the server lets it.

@@ -20,13 +20,14 @@
 #include <vector>
 
 #include "base/FailureBackOff.h"
+#include "tools/lobby-server/LobbyHost.h"
 
 extern char** environ;
 
 class CLobbyServerProcess {
 public:
     // The connections the server takes at once.
-    static constexpr size_t PEERS = 64;
+    static constexpr size_t PEERS = LOBBY_PEER_COUNT;
 
     CLobbyServerProcess() = default;
     CLobbyServerProcess(const CLobbyServerProcess&) = delete;
@@ -36,12 +37,11 @@ public:
     // False when the server did not start or did not say it was ready, with
     // its port, in time. `firstBackOff` is how long it first refuses an
     // address's titles after wrong keys; `queueBytes`, when not 0, what may
-    // wait for one connection; `addressPeers` the connections one address may
-    // keep, every one of the server's unless a test gives fewer, since the
-    // tests all connect from 127.0.0.1.
+    // wait for one connection; `addressPeers`, when not 0, the connections one
+    // address may keep.
     bool Start(const std::string& key, int seconds = 120,
                std::chrono::milliseconds firstBackOff = CFailureBackOff::FIRST_BACK_OFF,
-               size_t queueBytes = 0, size_t addressPeers = PEERS) {
+               size_t queueBytes = 0, size_t addressPeers = 0) {
         const std::string program =
             (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lobby_server");
         const std::string secondsText = std::to_string(seconds);
@@ -56,18 +56,16 @@ public:
         envp.push_back(nullptr);
         const std::string queueText = std::to_string(queueBytes);
         const std::string addressPeersText = std::to_string(addressPeers);
-        std::vector<const char*> argv = {program.c_str(),
-                                         "--port",
-                                         "0",
-                                         "--seconds",
-                                         secondsText.c_str(),
-                                         "--first-back-off",
-                                         backOffText.c_str(),
-                                         "--address-peers",
-                                         addressPeersText.c_str()};
+        std::vector<const char*> argv = {
+            program.c_str(),    "--port",           "0", "--seconds", secondsText.c_str(),
+            "--first-back-off", backOffText.c_str()};
         if (queueBytes != 0) {
             argv.push_back("--queue-bytes");
             argv.push_back(queueText.c_str());
+        }
+        if (addressPeers != 0) {
+            argv.push_back("--address-peers");
+            argv.push_back(addressPeersText.c_str());
         }
         argv.push_back(nullptr);
         // One socket is the server's standard input and output: a write to a

@@ -42,7 +42,9 @@ TEST(WaitingMessagesTest, WhatIsLeftGoesInOrderAndCountsWhatItTakes) {
             if (kind == 'p') {
                 take();
             } else if (kind == 'd') {
-                dropped += waiting.DropRoomChanges();
+                const CWaitingMessages::SDropped drop = waiting.DropRoomChanges();
+                EXPECT_EQ(drop.visited, drop.changes) << "a drop goes over the changes alone";
+                dropped += drop.changes;
             } else if (kind == 'l') {
                 waiting.Push({}, CWaitingMessages::LIST);
             } else {
