@@ -17,8 +17,9 @@
 #include "outside/network/NetDriver.h"
 #include "platform/enet/HeldCommands.h"
 #include "tests/outside/network/NetTestSupport.h"
-#include "tests/support/DatagramRelay.h"
+#include "tests/support/FirstReliableKeptBack.h"
 #include "tests/support/MemoryStreams.h"
+#include "tests/support/UdpRelay.h"
 
 namespace {
 
@@ -78,8 +79,10 @@ TEST(NetDriverSendWindowTest, AStreamBehindAPacketKeptBackForSecondsLandsWhole) 
         ASSERT_TRUE(host->Init(WINDOW_GAME_VERSION, NET_GAME_PORT, false));
         ASSERT_TRUE(host->StartServer());
         host->StartAccepting();
-        CDatagramRelay relay(port);
-        ASSERT_TRUE(relay.IsOpen());
+        CFirstReliableKeptBack keptBack(NET_GAME_CHANNEL, WINDOW_KEEP_BACK);
+        CUdpRelay relay(static_cast<uint16_t>(port), nullptr,
+                        [&](std::vector<uint8_t>* datagram) { return keptBack.Pass(*datagram); });
+        ASSERT_NE(relay.Port(), 0);
         CRefPtr<CNetDriver> client = new CNetDriver;
         CRefPtr<CNetAddress> address = new CNetAddress;
         address->Resolve("127.0.0.1", relay.Port());
@@ -90,7 +93,7 @@ TEST(NetDriverSendWindowTest, AStreamBehindAPacketKeptBackForSecondsLandsWhole) 
         ASSERT_EQ(joined[0].kind, NET_EVENT_CONNECTED);
         ASSERT_EQ(Collect({host, client}, client, 1).size(), 1u);
 
-        relay.KeepBackFirstReliable(NET_GAME_CHANNEL, WINDOW_KEEP_BACK);
+        keptBack.Arm();
         std::vector<std::string> sent;
         for (size_t i = 0; i < stream.largePackets + stream.tinyPackets; ++i) {
             sent.push_back(StreamPacket(i, i < stream.largePackets ? stream.largeBytes : 2));
@@ -118,7 +121,7 @@ TEST(NetDriverSendWindowTest, AStreamBehindAPacketKeptBackForSecondsLandsWhole) 
             },
             WINDOW_WAIT_LIMIT);
         EXPECT_TRUE(ended);
-        EXPECT_GT(relay.KeptBack(), 0u);
+        EXPECT_GT(keptBack.KeptBack(), 0u);
         EXPECT_TRUE(others.empty()) << "no connection was cut off";
         EXPECT_LT(held.bytes, clientHost.maximumWaitingData);
         EXPECT_LE(held.commands, ENET_HELD_COMMANDS);
