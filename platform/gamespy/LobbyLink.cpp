@@ -6,13 +6,6 @@ namespace {
 // ENet's half a minute, so that the kit reports it while the player waits.
 constexpr enet_uint32 TIMEOUT_MINIMUM_MS = 2000;
 constexpr enet_uint32 TIMEOUT_MAXIMUM_MS = 4000;
-// Room for the longest message the protocol allows.
-constexpr size_t MAX_PACKET_BYTES = 64 * 1024;
-// What ENet may hold of the server's messages on their way in, counted
-// whole from their first fragment until the kit takes them: a few of the
-// longest, several times the server's window of what it has not seen
-// acknowledged, so that a kit that reads as it thinks is not held up.
-constexpr size_t WAITING_PACKETS = 4;
 
 bool StartEnet() {
     // ENet keeps nothing per process on this system that would need ending.

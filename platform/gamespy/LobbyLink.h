@@ -7,6 +7,7 @@
 #include <enet/enet.h>
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 
 #include "platform/gamespy/LobbyProtocol.h"
@@ -15,6 +16,14 @@
 class CLobbyLink {
 public:
     enum EReceived { NOTHING, MESSAGE, CLOSED };
+
+    // Room for the longest message the protocol allows.
+    static constexpr size_t MAX_PACKET_BYTES = 64 * 1024;
+    // What ENet may hold of the server's messages on their way in, counted
+    // whole from their first fragment until the kit takes them: a few of the
+    // longest, several times the server's window of what it has not seen
+    // acknowledged, so that a kit that reads as it thinks is not held up.
+    static constexpr size_t WAITING_PACKETS = 4;
 
     // Connects and waits at most `limit` for the server to accept; null when
     // it did not.

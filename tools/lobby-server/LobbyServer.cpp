@@ -37,6 +37,8 @@
 #include <vector>
 
 #include "platform/enet/HeldCommands.h"
+#include "platform/enet/SendSpan.h"
+#include "platform/gamespy/LobbyLink.h"
 #include "tools/lobby-server/ConnectionNumbers.h"
 #include "tools/lobby-server/LobbyHost.h"
 #include "tools/lobby-server/LobbyRooms.h"
@@ -52,10 +54,14 @@ constexpr auto GOODBYE_LIMIT = std::chrono::milliseconds(500);
 // A kit sends its title as soon as it has connected: a connection without
 // one after this holds a peer from the players for nothing.
 constexpr auto TITLE_LIMIT = std::chrono::seconds(5);
-// The part of a connection's bound handed to ENet and not yet acknowledged;
-// the rest waits here, so that a connection is sent what it asked for at the
-// pace it reads it, and a room list is made only as it goes out.
+// What a connection's kit may have to hold behind a loss, the span from the
+// oldest packet ENet has not seen acknowledged to the newest handed to it
+// (platform/enet/SendSpan.h), is a part of the connection's bound; the rest
+// waits here, so that a connection is sent what it asked for at the pace it
+// reads it, and a room list is made only as it goes out.
 constexpr size_t SEND_WINDOW_SHARE = 16;
+// The span's packets: half what a receiver of ours holds behind a loss.
+constexpr size_t SEND_WINDOW_PACKETS = ENET_HELD_COMMANDS / 2;
 // A field's length, before its bytes.
 constexpr size_t FIELD_LENGTH_BYTES = 2;
 // The longest message the server writes, a player's record with all its
@@ -82,8 +88,16 @@ constexpr size_t WindowBytes(size_t queueBytes) {
     return std::min(queueBytes / SEND_WINDOW_SHARE, MAX_WINDOW_BYTES);
 }
 
+// A room list's record is made only as it goes, so its room in the span is
+// looked at without its bytes: the span passes the window by one record at
+// most. With that, the kit's ENet holds the span behind a loss at half its
+// bound at most, with room for what it took in order and has not yet read.
+constexpr size_t SPAN_BYTES = MAX_WINDOW_BYTES + MAX_MESSAGE_BYTES + PACKET_OVERHEAD_BYTES;
+static_assert(2 * SPAN_BYTES <= CLobbyLink::WAITING_PACKETS * CLobbyLink::MAX_PACKET_BYTES);
+static_assert(2 * SEND_WINDOW_PACKETS <= ENET_HELD_COMMANDS);
+
 // What messages may fill of a connection's bound: beside them ENet holds
-// less than the window and the packet that passed it, a room list's records
+// the window and the record that passed it at most, a room list's records
 // being made as they go, and the room lists due wait in entries of their own.
 constexpr size_t AdmittedBytes(size_t queueBytes) {
     return queueBytes - WindowBytes(queueBytes) - MAX_MESSAGE_BYTES - PACKET_OVERHEAD_BYTES -
@@ -103,22 +117,6 @@ constexpr size_t MIN_QUEUED_BYTES = 64 * 1024;
 static_assert(AdmittedBytes(MIN_QUEUED_BYTES) >= MIN_QUEUED_BYTES / 4);
 
 volatile sig_atomic_t gStopRequested = 0;
-
-// The bytes of a connection's packets that ENet still holds; a packet counts
-// until ENet lets it go (acknowledged, or its peer gone), which may be after
-// the connection has ended, so the last packet frees the count.
-struct SQueued {
-    size_t bytes = 0;
-    size_t packets = 0;
-    bool ended = false;
-};
-
-void ReleaseQueued(ENetPacket* packet) {
-    auto* queued = static_cast<SQueued*>(packet->userData);
-    queued->bytes -= packet->dataLength + PACKET_OVERHEAD_BYTES;
-    if (--queued->packets == 0 && queued->ended)
-        delete queued;
-}
 
 void RequestStop(int) { gStopRequested = 1; }
 
@@ -166,7 +164,7 @@ class CServer {
 public:
     CServer(ENetHost* host, const std::string& key, std::chrono::milliseconds firstBackOff, size_t queueBytes)
         : pHost(host),
-          nWindowBytes(WindowBytes(queueBytes)),
+          oWindow{WindowBytes(queueBytes), SEND_WINDOW_PACKETS},
           nAdmittedBytes(AdmittedBytes(queueBytes)),
           oRooms(
               key, [this](int connection, const SLobbyMessage& message) { Send(connection, message); },
@@ -225,7 +223,10 @@ private:
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             const int given = oNumbers.Next([this](int number) { return mPeers.count(number) != 0; });
             event.peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(given));
-            mPeers[given] = {event.peer, new SQueued, std::chrono::steady_clock::now(), {}};
+            mPeers.try_emplace(given, SLink{event.peer,
+                                            CSendSpan(oWindow, PACKET_OVERHEAD_BYTES),
+                                            std::chrono::steady_clock::now(),
+                                            {}});
             char host[64] = "";
             enet_address_get_host_ip(&event.peer->address, host, sizeof host);
             oRooms.Connect(given, host, event.peer->address.port);
@@ -285,7 +286,10 @@ private:
     // the messages sent to them, waiting ones included (a room list on its
     // way is of no use to a connection that ends).
     void End(int connection, bool broken) {
-        SLink& link = mPeers[connection];
+        const auto found = mPeers.find(connection);
+        if (found == mPeers.end())
+            return;
+        SLink& link = found->second;
         oRooms.Disconnect(connection);
         link.peer->data = nullptr;
         if (broken) {
@@ -303,16 +307,14 @@ private:
         const auto found = mPeers.find(connection);
         if (found == mPeers.end())
             return;
-        SQueued* queued = found->second.queued;
-        queued->ended = true;
-        if (queued->packets == 0)
-            delete queued;
         mPeers.erase(found);
     }
 
     struct SLink {
         ENetPeer* peer = nullptr;
-        SQueued* queued = nullptr;
+        // What ENet has been handed for the connection and not yet freed,
+        // counted until ENet frees it, after the connection if need be.
+        CSendSpan span;
         std::chrono::steady_clock::time_point since;
         CWaitingMessages waiting;
     };
@@ -356,7 +358,7 @@ private:
     }
 
     // What waits for the connection, held by ENet or here.
-    static size_t Waiting(const SLink& link) { return link.queued->bytes + link.waiting.Bytes(); }
+    static size_t Waiting(const SLink& link) { return link.span.HeldBytes() + link.waiting.Bytes(); }
 
     void NoteWaiting(const SLink& link) { nMostWaiting = std::max(nMostWaiting, Waiting(link)); }
 
@@ -372,7 +374,7 @@ private:
     // a room list's records as they are made.
     void HandOver() {
         for (auto& [connection, link] : mPeers) {
-            while (!link.waiting.Empty() && link.queued->bytes < nWindowBytes) {
+            while (!link.waiting.Empty() && link.span.Fits(SpanBytes(link.waiting.Front()))) {
                 if (link.waiting.Front().kind != CWaitingMessages::LIST) {
                     Transmit(link, link.waiting.Front().bytes);
                     link.waiting.PopFront();
@@ -391,18 +393,18 @@ private:
 
     static void Transmit(SLink& link, const std::vector<uint8_t>& bytes) {
         ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        if (!packet)
-            return;
-        packet->userData = link.queued;
-        packet->freeCallback = ReleaseQueued;
-        link.queued->bytes += bytes.size() + PACKET_OVERHEAD_BYTES;
-        ++link.queued->packets;
-        if (enet_peer_send(link.peer, 0, packet) != 0)
-            enet_packet_destroy(packet);
+        if (packet)
+            link.span.Hand(link.peer, 0, packet);
+    }
+
+    // What the waiting entry adds to the span: a list's record is not yet
+    // made.
+    static size_t SpanBytes(const CWaitingMessages::SEntry& entry) {
+        return entry.kind == CWaitingMessages::LIST ? 0 : entry.bytes.size();
     }
 
     ENetHost* pHost;
-    size_t nWindowBytes;
+    SSendWindow oWindow;
     size_t nAdmittedBytes;
     // The most that has waited for one connection at once, for the
     // administrator to see that the bound holds.
