@@ -19,6 +19,7 @@
 #include "platform/gamespy/LobbyLink.h"
 #include "platform/gamespy/LobbyProtocol.h"
 #include "tests/outside/network/NetTestSupport.h"
+#include "tests/platform/gamespy/LinkReading.h"
 #include "tests/platform/gamespy/LobbyServerProcess.h"
 #include "tests/platform/gamespy/RecordingKit.h"
 #include "tools/lobby-server/SendAllowance.h"
@@ -64,14 +65,7 @@ struct SSlowMember {
     // What one service of the connection brings.
     void Read() {
         serviced = std::chrono::steady_clock::now();
-        SLobbyMessage message;
-        for (CLobbyLink::EReceived received = link->Receive(&message, 0);;
-             received = link->ReceiveRead(&message)) {
-            closed = closed || received == CLobbyLink::CLOSED;
-            if (received != CLobbyLink::MESSAGE)
-                return;
-            Take(message);
-        }
+        closed = !ReadLink(*link, [this](const SLobbyMessage& message) { Take(message); }) || closed;
     }
 
     void Take(const SLobbyMessage& message) {
