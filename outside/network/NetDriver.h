@@ -7,10 +7,13 @@
 // told of has connected to it, so that the members hear what it says before
 // the host can act on it. Game packets travel reliably and in order on
 // channel 0, one header byte (their event kind) before the game's bytes; the
-// introductions travel on channel 1 (wire/ControlMessage.h). Servers are
-// found by a probe datagram on the same socket, which a serving host with a
-// description answers (wire/ServerAnswer.h). Every call returns at once:
-// the calls that read the network first take in what has arrived.
+// introductions travel on channel 1 (wire/ControlMessage.h). A connection is
+// handed no more game packets than its receiver can hold behind a loss; the
+// rest waits here, in order, until acknowledgements make room
+// (transport/SendQueues.h). Servers are found by a probe datagram on the same
+// socket, which a serving host with a description answers
+// (wire/ServerAnswer.h). Every call returns at once: the calls that read the
+// network first take in what has arrived.
 //
 // Settings, from the environment when a driver starts (Init, or the first
 // browsing of a driver without one):

@@ -21,8 +21,9 @@ public:
     static constexpr size_t MAX_PACKET_BYTES = 64 * 1024;
     // What ENet may hold of the server's messages on their way in, counted
     // whole from their first fragment until the kit takes them: a few of the
-    // longest, several times the server's window of what it has not seen
-    // acknowledged, so that a kit that reads as it thinks is not held up.
+    // longest, twice at least the server's span of what it has not seen
+    // acknowledged, so that a loss costs the server a resend, never the
+    // connection, and a kit that reads as it thinks is not held up.
     static constexpr size_t WAITING_PACKETS = 4;
 
     // Connects and waits at most `limit` for the server to accept; null when
