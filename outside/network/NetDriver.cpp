@@ -241,8 +241,7 @@ void CNetDriver::Disconnect(int peer) {
     // sent to it before still goes first.
     oLinks.Forget(link);
     ForgetIntroductions(link);
-    oSendQueues.HandAll(link);
-    enet_peer_disconnect_later(link, 0);
+    oSendQueues.Leave(link);
     pHost->Flush();
 }
 

@@ -22,24 +22,34 @@ bool CSendQueues::HandOver() {
             continue;
         }
         handed = handed || queue.waiting.size() != waiting;
+        if (queue.leaving && queue.waiting.empty()) {
+            enet_peer_disconnect_later(peer, 0);
+            found = mQueues.erase(found);
+            continue;
+        }
         ++found;
     }
     return handed;
 }
 
-void CSendQueues::HandAll(ENetPeer* peer) {
+void CSendQueues::Leave(ENetPeer* peer) {
     const auto found = mQueues.find(peer);
-    if (found == mQueues.end())
+    if (found != mQueues.end() && found->second.connectId == peer->connectID &&
+        !found->second.waiting.empty()) {
+        found->second.leaving = true;
         return;
-    if (found->second.connectId == peer->connectID)
-        HandWaiting(peer, found->second, true);
-    DropWaiting(found->second);
-    mQueues.erase(found);
+    }
+    Drop(peer);
+    enet_peer_disconnect_later(peer, 0);
 }
 
 void CSendQueues::HandAll() {
-    while (!mQueues.empty())
-        HandAll(mQueues.begin()->first);
+    for (auto& [peer, queue] : mQueues) {
+        if (queue.connectId == peer->connectID)
+            HandWaiting(peer, queue, true);
+        DropWaiting(queue);
+    }
+    mQueues.clear();
 }
 
 void CSendQueues::Drop(ENetPeer* peer) {

@@ -29,14 +29,16 @@ public:
     // False when ENet refused it, which destroys it.
     bool Send(ENetPeer* peer, ENetPacket* packet);
     // Hands each connection what its window has room for now, as the
-    // acknowledgements read since the last call have freed it; what waits
-    // for a connection that has ended is dropped. Whether anything was
-    // handed.
+    // acknowledgements read since the last call have freed it, and lets go
+    // the leaving ones that have nothing left waiting; what waits for a
+    // connection that has ended is dropped. Whether anything was handed.
     bool HandOver();
-    // Hands ENet everything that waits for the peer, window or not, since it
-    // is leaving and what was sent to it goes first, and forgets the peer.
-    void HandAll(ENetPeer* peer);
-    // The same for every peer: we are leaving.
+    // Disconnects the peer once everything that waits for it has been handed
+    // to ENet, within its window as ever, so that what was sent to it goes
+    // first even behind a loss; at once when nothing waits.
+    void Leave(ENetPeer* peer);
+    // Hands ENet everything that waits for every peer, window or not: we are
+    // leaving, and what was sent goes before our goodbyes.
     void HandAll();
     // Drops what waits for the peer, whose connection has ended.
     void Drop(ENetPeer* peer);
@@ -53,6 +55,8 @@ private:
         CSendSpan span;
         std::deque<ENetPacket*> waiting;
         size_t waitingBytes = 0;
+        // To be disconnected once nothing waits.
+        bool leaving = false;
     };
 
     // The peer's queue for its connection now; a queue of an ended one on

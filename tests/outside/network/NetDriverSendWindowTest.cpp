@@ -3,7 +3,7 @@
 // after time: everything arrives whole and in order, neither side cuts the
 // other off, and what the client's ENet holds of the host's packets stays
 // under both its bounds, in bytes and in commands, since the host streams no
-// further behind the loss than its window.
+// further behind the loss than its window, before a goodbye as ever.
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -35,13 +35,17 @@ struct SStreamCase {
     size_t largeBytes;
     // Behind the large ones, as a room's keep-alives queue behind a map.
     size_t tinyPackets;
+    // The host lets the client go once it has sent them all.
+    bool letGo;
 };
 
 const SStreamCase STREAM_CASES[] = {
     // A map's chunks, several times what the client holds in bytes.
-    {"map chunks", 440, 7200, 0},
+    {"map chunks", 440, 7200, 0, false},
     // Below what it holds in bytes, but more packets than it holds commands.
-    {"keep-alives behind a stream", 6, 64 * 1024, 3 * ENET_HELD_COMMANDS},
+    {"keep-alives behind a stream", 6, 64 * 1024, 3 * ENET_HELD_COMMANDS, false},
+    // What was sent before goes first, still within the window.
+    {"map chunks, then a goodbye", 440, 7200, 0, true},
 };
 
 // Each packet's bytes differ from every other's.
@@ -99,8 +103,11 @@ TEST(NetDriverSendWindowTest, AStreamBehindAPacketKeptBackForSecondsLandsWhole) 
             sent.push_back(StreamPacket(i, i < stream.largePackets ? stream.largeBytes : 2));
             ASSERT_TRUE(host->Send(joined[0].peer, MemoryStream(sent.back())));
         }
+        if (stream.letGo)
+            host->Disconnect(joined[0].peer);
 
         std::vector<std::string> received;
+        bool letGo = false;
         std::vector<SEventSeen> others;
         SHeldMost held;
         const ENetHost& clientHost = *client->Host();
@@ -108,21 +115,24 @@ TEST(NetDriverSendWindowTest, AStreamBehindAPacketKeptBackForSecondsLandsWhole) 
             {host, client},
             [&] {
                 for (SEventSeen& event : Drain(client)) {
-                    if (event.kind == NET_EVENT_DIRECT_PACKET)
+                    if (event.kind == NET_EVENT_DIRECT_PACKET && !letGo)
                         received.push_back(std::move(event.packet));
+                    else if (event.kind == NET_EVENT_DISCONNECTED && stream.letGo && !letGo)
+                        letGo = true;
                     else
                         others.push_back(std::move(event));
                 }
                 for (SEventSeen& event : Drain(host))
                     others.push_back(std::move(event));
                 held.Look(clientHost);
-                return received.size() >= sent.size() || !others.empty() ||
+                return (received.size() >= sent.size() && letGo == stream.letGo) || !others.empty() ||
                        held.bytes >= clientHost.maximumWaitingData;
             },
             WINDOW_WAIT_LIMIT);
         EXPECT_TRUE(ended);
         EXPECT_GT(keptBack.KeptBack(), 0u);
         EXPECT_TRUE(others.empty()) << "no connection was cut off";
+        EXPECT_EQ(letGo, stream.letGo);
         EXPECT_LT(held.bytes, clientHost.maximumWaitingData);
         EXPECT_LE(held.commands, ENET_HELD_COMMANDS);
         ASSERT_EQ(received.size(), sent.size());
