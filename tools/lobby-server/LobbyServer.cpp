@@ -34,6 +34,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/enet/HeldCommands.h"
@@ -283,8 +284,9 @@ private:
     }
 
     // A connection that broke the protocol goes at once; the others after
-    // the messages sent to them, waiting ones included (a room list on its
-    // way is of no use to a connection that ends).
+    // the messages sent to them, waiting ones included, handed to ENet within
+    // the window as ever (a room list on its way is of no use to a
+    // connection that ends).
     void End(int connection, bool broken) {
         const auto found = mPeers.find(connection);
         if (found == mPeers.end())
@@ -292,14 +294,11 @@ private:
         SLink& link = found->second;
         oRooms.Disconnect(connection);
         link.peer->data = nullptr;
-        if (broken) {
+        const enet_uint32 connectId = link.peer->connectID;
+        if (broken)
             enet_peer_disconnect_now(link.peer, 0);
-        } else {
-            for (; !link.waiting.Empty(); link.waiting.PopFront())
-                if (link.waiting.Front().kind != CWaitingMessages::LIST)
-                    Transmit(link, link.waiting.Front().bytes);
-            enet_peer_disconnect_later(link.peer, 0);
-        }
+        else
+            vLeaving.push_back({std::move(link), connectId});
         Forget(connection);
     }
 
@@ -373,6 +372,7 @@ private:
     // To ENet, what each connection has room for: waiting messages in turn,
     // a room list's records as they are made.
     void HandOver() {
+        HandOverToLeaving();
         for (auto& [connection, link] : mPeers) {
             while (!link.waiting.Empty() && link.span.Fits(SpanBytes(link.waiting.Front()))) {
                 if (link.waiting.Front().kind != CWaitingMessages::LIST) {
@@ -388,6 +388,28 @@ private:
                     Transmit(link, WriteLobbyMessage(message));
                 NoteWaiting(link);
             }
+        }
+    }
+
+    // What waits for the connections that end, their lists dropped; each is
+    // let go once nothing is left, or forgotten once its peer is gone.
+    void HandOverToLeaving() {
+        for (auto leaving = vLeaving.begin(); leaving != vLeaving.end();) {
+            SLink& link = leaving->link;
+            const bool connected =
+                link.peer->state == ENET_PEER_STATE_CONNECTED && link.peer->connectID == leaving->connectId;
+            while (connected && !link.waiting.Empty() && link.span.Fits(SpanBytes(link.waiting.Front()))) {
+                if (link.waiting.Front().kind != CWaitingMessages::LIST)
+                    Transmit(link, link.waiting.Front().bytes);
+                link.waiting.PopFront();
+            }
+            if (connected && !link.waiting.Empty()) {
+                ++leaving;
+                continue;
+            }
+            if (connected)
+                enet_peer_disconnect_later(link.peer, 0);
+            leaving = vLeaving.erase(leaving);
         }
     }
 
@@ -411,6 +433,13 @@ private:
     size_t nMostWaiting = 0;
     CLobbyRooms oRooms;
     std::map<int, SLink> mPeers;
+    // The connections ended after what waits for them, with their ENet
+    // connection, so that a peer slot taken again is not sent another's.
+    struct SLeaving {
+        SLink link;
+        enet_uint32 connectId;
+    };
+    std::vector<SLeaving> vLeaving;
     COverflowingConnections oOverflowing;
     CConnectionNumbers oNumbers;
     // What the folds of room changes have gone over of what waited, for the

@@ -43,6 +43,7 @@ static_assert(WINDOW_SENDERS * LINES_PER_SENDER * LINE_BYTES >
 
 // One logged-in link, with the lines it was sent, by sender.
 struct SWindowMember {
+    std::string nick;
     std::unique_ptr<CLobbyLink> link;
     bool loggedIn = false;
     bool closed = false;
@@ -80,57 +81,86 @@ std::string SenderLine(size_t sender, size_t line) {
     return text;
 }
 
+struct SLobbyWindowCase {
+    const char* name;
+    // The administrator ends every connection once the lines wait.
+    bool dropAll;
+};
+
+const SLobbyWindowCase LOBBY_WINDOW_CASES[] = {
+    {"lines", false},
+    // What waits for a connection that ends goes first, within the window.
+    {"lines, then every connection ended", true},
+};
+
 TEST(LobbyServerSendWindowTest, AMemberWhoseFirstPacketIsKeptBackGetsEveryLine) {
-    CLobbyServerProcess server;
-    ASSERT_TRUE(server.Start(WINDOW_KEY, 120));
-    const SLobbyAddress direct{"127.0.0.1", server.EnetAddress().port};
-    CFirstReliableKeptBack keptBack(0, LOBBY_KEEP_BACK);
-    CUdpRelay relay(direct.port, nullptr,
-                    [&](std::vector<uint8_t>* datagram) { return keptBack.Pass(*datagram); });
-    ASSERT_NE(relay.Port(), 0);
+    for (const SLobbyWindowCase& c : LOBBY_WINDOW_CASES) {
+        SCOPED_TRACE(c.name);
+        CLobbyServerProcess server;
+        ASSERT_TRUE(server.Start(WINDOW_KEY, 120));
+        const SLobbyAddress direct{"127.0.0.1", server.EnetAddress().port};
+        CFirstReliableKeptBack keptBack(0, LOBBY_KEEP_BACK);
+        CUdpRelay relay(direct.port, nullptr,
+                        [&](std::vector<uint8_t>* datagram) { return keptBack.Pass(*datagram); });
+        ASSERT_NE(relay.Port(), 0);
 
-    std::vector<std::unique_ptr<SWindowMember>> members;
-    for (size_t i = 0; i <= WINDOW_SENDERS; ++i) {
-        // The last is the member behind the relay.
-        const bool watched = i == WINDOW_SENDERS;
-        auto member = std::make_unique<SWindowMember>();
-        member->link =
-            CLobbyLink::Connect(watched ? SLobbyAddress{"127.0.0.1", relay.Port()} : direct, KIT_WAIT_LIMIT);
-        ASSERT_NE(member->link, nullptr) << i;
-        member->link->Send({LOBBY_TITLE, 0, {TEST_TITLE, WINDOW_KEY}});
-        member->link->Send({LOBBY_LOGIN, 0, {watched ? "watched" : "sender" + std::to_string(i)}});
-        members.push_back(std::move(member));
-    }
-    ASSERT_TRUE(ReadUntil(members, [&] {
-        for (const std::unique_ptr<SWindowMember>& member : members)
-            if (!member->loggedIn && !member->closed)
-                return false;
-        return true;
-    }));
-    SWindowMember& watched = *members.back();
-    ASSERT_TRUE(watched.loggedIn);
+        std::vector<std::unique_ptr<SWindowMember>> members;
+        for (size_t i = 0; i <= WINDOW_SENDERS; ++i) {
+            // The last is the member behind the relay.
+            const bool watched = i == WINDOW_SENDERS;
+            auto member = std::make_unique<SWindowMember>();
+            member->nick = watched ? "watched" : "sender" + std::to_string(i);
+            member->link = CLobbyLink::Connect(watched ? SLobbyAddress{"127.0.0.1", relay.Port()} : direct,
+                                               KIT_WAIT_LIMIT);
+            ASSERT_NE(member->link, nullptr) << i;
+            member->link->Send({LOBBY_TITLE, 0, {TEST_TITLE, WINDOW_KEY}});
+            member->link->Send({LOBBY_LOGIN, 0, {member->nick}});
+            members.push_back(std::move(member));
+        }
+        ASSERT_TRUE(ReadUntil(members, [&] {
+            for (const std::unique_ptr<SWindowMember>& member : members)
+                if (!member->loggedIn && !member->closed)
+                    return false;
+            return true;
+        }));
+        SWindowMember& watched = *members.back();
+        ASSERT_TRUE(watched.loggedIn);
 
-    keptBack.Arm();
-    for (size_t sender = 0; sender < WINDOW_SENDERS; ++sender)
-        for (size_t line = 0; line < LINES_PER_SENDER; ++line)
-            members[sender]->link->Send({LOBBY_SAY_PLAYER, 0, {"watched", SenderLine(sender, line)}});
-    size_t got = 0;
-    EXPECT_TRUE(ReadUntil(members, [&] {
-        got = 0;
-        for (const auto& [sender, lines] : watched.lines)
-            got += lines.size();
-        return watched.closed || got == WINDOW_SENDERS * LINES_PER_SENDER;
-    }));
-    EXPECT_GT(keptBack.KeptBack(), 0u);
-    EXPECT_FALSE(watched.closed);
-    for (size_t sender = 0; sender < WINDOW_SENDERS; ++sender) {
-        std::vector<std::string> sent;
-        for (size_t line = 0; line < LINES_PER_SENDER; ++line)
-            sent.push_back(SenderLine(sender, line));
-        EXPECT_TRUE(watched.lines["sender" + std::to_string(sender)] == sent) << sender;
+        keptBack.Arm();
+        for (size_t sender = 0; sender < WINDOW_SENDERS; ++sender) {
+            SWindowMember& member = *members[sender];
+            for (size_t line = 0; line < LINES_PER_SENDER; ++line)
+                member.link->Send({LOBBY_SAY_PLAYER, 0, {"watched", SenderLine(sender, line)}});
+            // Its line to itself comes back once the server has taken the
+            // others.
+            member.link->Send({LOBBY_SAY_PLAYER, 0, {member.nick, "sent"}});
+        }
+        ASSERT_TRUE(ReadUntil(members, [&] {
+            for (size_t sender = 0; sender < WINDOW_SENDERS; ++sender)
+                if (!members[sender]->closed && members[sender]->lines.count(members[sender]->nick) == 0)
+                    return false;
+            return true;
+        }));
+        if (c.dropAll)
+            EXPECT_EQ(server.Tell("drop"), "ok");
+        size_t got = 0;
+        EXPECT_TRUE(ReadUntil(members, [&] {
+            got = 0;
+            for (size_t sender = 0; sender < WINDOW_SENDERS; ++sender)
+                got += watched.lines["sender" + std::to_string(sender)].size();
+            return watched.closed || (!c.dropAll && got == WINDOW_SENDERS * LINES_PER_SENDER);
+        }));
+        EXPECT_GT(keptBack.KeptBack(), 0u);
+        for (size_t sender = 0; sender < WINDOW_SENDERS; ++sender) {
+            std::vector<std::string> sent;
+            for (size_t line = 0; line < LINES_PER_SENDER; ++line)
+                sent.push_back(SenderLine(sender, line));
+            EXPECT_TRUE(watched.lines["sender" + std::to_string(sender)] == sent) << sender;
+        }
+        EXPECT_EQ(watched.closed, c.dropAll);
+        for (size_t sender = 0; sender < WINDOW_SENDERS && !c.dropAll; ++sender)
+            EXPECT_FALSE(members[sender]->closed) << sender;
     }
-    for (const std::unique_ptr<SWindowMember>& member : members)
-        EXPECT_FALSE(member->closed);
 }
 
 }  // namespace
