@@ -141,8 +141,9 @@ TEST(LobbyServerSendWindowTest, AMemberWhoseFirstPacketIsKeptBackGetsEveryLine) 
                     return false;
             return true;
         }));
-        if (c.dropAll)
+        if (c.dropAll) {
             EXPECT_EQ(server.Tell("drop"), "ok");
+        }
         size_t got = 0;
         EXPECT_TRUE(ReadUntil(members, [&] {
             got = 0;
