@@ -8,7 +8,6 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -161,6 +160,8 @@ TEST(FragmentClaimsTest, ADatagramIsRefusedForAFragmentEnetWouldRead) {
     const SClaim greedy = {ENET_PROTOCOL_MAXIMUM_FRAGMENT_COUNT, 1, 1};
     ENetProtocolPing ping{};
     ping.header.command = Acknowledged(ENET_PROTOCOL_COMMAND_PING);
+    ENetProtocolCommandHeader unknown{};
+    unknown.command = ENET_PROTOCOL_COMMAND_COUNT;
     std::vector<uint8_t> compressed = CDatagram().Fragment(greedy).vBytes;
     compressed[0] |= ENET_PROTOCOL_HEADER_FLAG_COMPRESSED >> 8;
     const struct {
@@ -177,8 +178,8 @@ TEST(FragmentClaimsTest, ADatagramIsRefusedForAFragmentEnetWouldRead) {
         {"a greedy fragment before a command cut short",
          CDatagram().Fragment(greedy).Reliable(3).Cut(1).vBytes, true},
         {"a greedy fragment cut short", CDatagram().Reliable(3).Fragment(greedy).Cut(1).vBytes, false},
-        {"a greedy fragment after a command cut short",
-         CDatagram().Reliable(3).Cut(1).Fragment(greedy).vBytes, false},
+        {"a greedy fragment after a command ENet does not know",
+         CDatagram().Append(unknown, 0).Fragment(greedy).vBytes, false},
         {"a compressed datagram, which ENet drops", compressed, false},
         {"a header alone", CDatagram().vBytes, false},
         {"nothing", {}, false},
