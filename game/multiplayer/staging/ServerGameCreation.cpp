@@ -219,6 +219,7 @@ void CServerGameCreation::FreeSlot(int slot, bool kicked) {
     SMultiplayerPlayerInfo& player = vPlayers[static_cast<size_t>(slot)];
     if (player.state == PLAYER_SLOT_JOINED)
         QueueMessage(new CPlayerDeleted(kicked, slot, player.name));
+    oMapHost.DropRequest(player.peer);
     player = {};
     vNameGiven[static_cast<size_t>(slot)] = false;
     vMapSent[static_cast<size_t>(slot)] = false;

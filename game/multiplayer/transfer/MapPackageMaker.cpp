@@ -2,7 +2,7 @@
 
 namespace {
 
-enum EPackageFile { PACKAGE_MAP, PACKAGE_SCRIPT, PACKAGE_TEXT, PACKAGE_FILES };
+enum EPackageFile { PACKAGE_MAP, PACKAGE_SCRIPT, PACKAGE_TEXT };
 
 }  // namespace
 

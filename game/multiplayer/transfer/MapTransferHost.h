@@ -31,6 +31,8 @@ public:
 
     // Keeps a request that the room took elsewhere, for the next answer.
     void AddRequest(int peer) { vWaiting.push_back(peer); }
+    // Forgets the peer's request while it waits: the peer has left the room.
+    void DropRequest(int peer) { std::erase(vWaiting, peer); }
     // Takes every event of the transfer's queue and keeps the requests among
     // them that `takeRequest` (given the peer) takes; other packets, events
     // and requests are dropped. Then makes the package until `deadline`
@@ -43,5 +45,7 @@ public:
 
 private:
     CMapPackageMaker oMaker;
+    // The peers whose requests wait for the package, in the order they
+    // asked; at most one a slot.
     std::vector<int> vWaiting;
 };

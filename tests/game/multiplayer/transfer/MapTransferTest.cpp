@@ -141,7 +141,8 @@ std::vector<Bytes> FilesSentTo(const std::vector<SScriptedEvent>& sent, int peer
 
 // Requests that come while the package is made, a step of one slice each
 // answer, wait for it whole; they are answered in order, each peer once, and
-// a peer that left meanwhile is sent nothing.
+// a peer that left meanwhile, the transport's or the room's, is sent
+// nothing.
 TEST(MapTransferTest, RequestsWhileThePackageIsMadeWaitForItWhole) {
     AddPacketStreamClass();
     CDataFolder folder;
@@ -165,6 +166,9 @@ TEST(MapTransferTest, RequestsWhileThePackageIsMadeWaitForItWhole) {
     driver->Add(request, 5);
     driver->Add(request, 4);
     driver->mGone.insert(6);
+    // A request the room took itself, from a peer that then left the room.
+    host.AddRequest(8);
+    host.DropRequest(8);
     int answers = 1;
     for (; answers < 100 && driver->vSent.empty(); ++answers) {
         EXPECT_FALSE(transfer.packed);
@@ -178,6 +182,7 @@ TEST(MapTransferTest, RequestsWhileThePackageIsMadeWaitForItWhole) {
     EXPECT_EQ(FilesSentTo(driver->vSent, 4), files);
     EXPECT_EQ(FilesSentTo(driver->vSent, 5), files);
     ASSERT_EQ(driver->vSent.size() % 2, 0u);
+    EXPECT_TRUE(FilesSentTo(driver->vSent, 8).empty());
     const size_t half = driver->vSent.size() / 2;
     for (size_t i = 0; i < half; ++i) {
         EXPECT_EQ(driver->vSent[i].peer, 4);
