@@ -130,7 +130,7 @@ void BM_PackStep(benchmark::State& state) {
     SMapTransferData transfer = MapPackage();
     CMapPackageMaker maker;
     for (auto _ : state)
-        maker.Step(&transfer, Clock::time_point::min());
+        maker.PrepareMapTransfer(&transfer, Clock::time_point::min());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * MAP_PACK_SLICE_SIZE);
 }
 BENCHMARK(BM_PackStep)->Iterations(MAP_SLICES)->Unit(benchmark::kMicrosecond);
@@ -163,7 +163,7 @@ void BM_SteppedPacking(benchmark::State& state) {
         CMapPackageMaker maker;
         while (!transfer.packed) {
             const Clock::time_point start = Clock::now();
-            maker.Step(&transfer, start + stepTime);
+            maker.PrepareMapTransfer(&transfer, start + stepTime);
             slowest = std::max(slowest, Clock::now() - start);
             ++steps;
         }

@@ -6,7 +6,7 @@ enum EPackageFile { PACKAGE_MAP, PACKAGE_SCRIPT, PACKAGE_TEXT };
 
 }  // namespace
 
-bool CMapPackageMaker::Step(SMapTransferData* transfer, Clock::time_point deadline) {
+bool CMapPackageMaker::PrepareMapTransfer(SMapTransferData* transfer, Clock::time_point deadline) {
     nStepBytes = 0;
     if (transfer->packed)
         return true;

@@ -24,7 +24,7 @@ public:
     // Packs slices into `transfer` until one is done and `deadline` has
     // passed, or the package is made; a deadline already passed packs one
     // slice. Whether `transfer` is packed.
-    bool Step(SMapTransferData* transfer, Clock::time_point deadline);
+    bool PrepareMapTransfer(SMapTransferData* transfer, Clock::time_point deadline);
     // The bytes the last step read and packed: the work it did.
     int GetStepBytes() const { return nStepBytes; }
 

@@ -64,7 +64,7 @@ void CMapTransferHost::AnswerRequests(INetDriver* driver, SMapTransferData* tran
     }
     if (vWaiting.empty() && !oMaker.HasBegun())
         return;
-    if (!oMaker.Step(transfer, deadline))
+    if (!oMaker.PrepareMapTransfer(transfer, deadline))
         return;
     // A peer that left meanwhile takes nothing: its first packet fails.
     for (int waiting : vWaiting)

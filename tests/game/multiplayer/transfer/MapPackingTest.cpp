@@ -179,7 +179,7 @@ TEST_F(MapPackingTest, ThePackageHoldsTheMapScriptAndText) {
         transfer.script.fileName = c.script;
         transfer.textFileName = c.text;
         CMapPackageMaker maker;
-        EXPECT_TRUE(maker.Step(&transfer, Clock::time_point::max()));
+        EXPECT_TRUE(maker.PrepareMapTransfer(&transfer, Clock::time_point::max()));
         EXPECT_TRUE(transfer.packed);
         EXPECT_EQ(transfer.map.realSize, 9000);
         EXPECT_EQ(transfer.map.bytes, Deflate(map));
@@ -211,7 +211,7 @@ TEST_F(MapPackingTest, APackageIsMadeOverStepsOfOneSliceEach) {
     EXPECT_FALSE(maker.HasBegun());
     std::vector<int> steps;
     for (int i = 0; i < MOST_SLICES && !stepped.packed; ++i) {
-        maker.Step(&stepped, Clock::time_point::min());
+        maker.PrepareMapTransfer(&stepped, Clock::time_point::min());
         steps.push_back(maker.GetStepBytes());
     }
     EXPECT_TRUE(maker.HasBegun());
@@ -221,7 +221,7 @@ TEST_F(MapPackingTest, APackageIsMadeOverStepsOfOneSliceEach) {
     EXPECT_EQ(steps, expected);
 
     SMapTransferData whole = names();
-    EXPECT_TRUE(CMapPackageMaker(TEST_SLICE).Step(&whole, Clock::time_point::max()));
+    EXPECT_TRUE(CMapPackageMaker(TEST_SLICE).PrepareMapTransfer(&whole, Clock::time_point::max()));
     EXPECT_EQ(stepped.map.bytes, whole.map.bytes);
     EXPECT_EQ(stepped.map.bytes, Deflate(map));
     EXPECT_EQ(stepped.map.realSize, static_cast<int>(map.size()));
@@ -230,7 +230,7 @@ TEST_F(MapPackingTest, APackageIsMadeOverStepsOfOneSliceEach) {
     EXPECT_EQ(Text(stepped.textBytes), text);
 
     // A made package is not made again.
-    EXPECT_TRUE(maker.Step(&stepped, Clock::time_point::min()));
+    EXPECT_TRUE(maker.PrepareMapTransfer(&stepped, Clock::time_point::min()));
     EXPECT_EQ(maker.GetStepBytes(), 0);
 }
 
