@@ -1,5 +1,7 @@
 #include "platform/gamespy/LobbyLink.h"
 
+#include "platform/enet/FragmentClaims.h"
+
 namespace {
 
 // A server that stopped answering is given up within a few seconds, not
@@ -28,6 +30,7 @@ std::unique_ptr<CLobbyLink> CLobbyLink::Connect(const SLobbyAddress& address,
         return nullptr;
     host->maximumPacketSize = MAX_PACKET_BYTES;
     host->maximumWaitingData = WAITING_PACKETS * MAX_PACKET_BYTES;
+    host->intercept = &DropOverclaimingFragments;
     ENetPeer* peer = enet_host_connect(host, &server, 1, 0);
     if (!peer) {
         enet_host_destroy(host);

@@ -2,7 +2,8 @@
 // The online kit's one connection to the lobby server: an ENet client host
 // and its peer. Messages go out whole and reliable; what comes back is read
 // by the kit's side of the lobby protocol, and a message it refuses ends the
-// connection as the server going away would.
+// connection as the server going away would. A datagram whose fragments
+// claim more than their packets' bytes need is dropped before ENet reads it.
 
 #include <enet/enet.h>
 

@@ -4,10 +4,11 @@
 // format alone (<enet/protocol.h>), so that it can send what ENet's own
 // peers never would: it connects, acknowledges what the host sends reliably
 // so that the host keeps it, and sends reliable packets whole, or begun and
-// never finished, and unreliable ones. Its datagrams leave in batches, each closed by a ping
-// whose acknowledgement says the host has read the batch, so that none is
-// lost to a full socket buffer. ConnectFromOneAddress asks one host for many
-// connections from one address at once.
+// never finished, or begun with a claim of more fragments than their bytes
+// need, and unreliable ones. Its datagrams leave in batches, each closed by
+// a ping whose acknowledgement says the host has read the batch, so that
+// none is lost to a full socket buffer. ConnectFromOneAddress asks one host
+// for many connections from one address at once.
 
 #include <arpa/inet.h>
 #include <enet/enet.h>
@@ -102,21 +103,21 @@ public:
         for (size_t packet = 0; packet < packets; ++packet) {
             const uint16_t start = static_cast<uint16_t>(aSequences[channel] + 1);
             aSequences[channel] = static_cast<uint16_t>(aSequences[channel] + fragments);
-            for (uint32_t page = 0; page < pages; ++page) {
-                ENetProtocolSendFragment command{};
-                command.header.command = Acknowledged(ENET_PROTOCOL_COMMAND_SEND_FRAGMENT);
-                command.header.channelID = channel;
-                command.header.reliableSequenceNumber = htons(static_cast<uint16_t>(start + page));
-                command.startSequenceNumber = htons(start);
-                command.dataLength = htons(1);
-                command.fragmentCount = htonl(fragments);
-                command.fragmentNumber = htonl(page);
-                command.totalLength = htonl(static_cast<uint32_t>(packetBytes));
-                command.fragmentOffset = htonl(page * static_cast<uint32_t>(PAGE_BYTES));
-                std::vector<uint8_t> queued = Bytes(command);
-                queued.push_back('f');
-                vQueued.push_back(std::move(queued));
-            }
+            for (uint32_t page = 0; page < pages; ++page)
+                QueueFragmentByte(
+                    channel, start, page,
+                    {fragments, static_cast<uint32_t>(packetBytes), page * uint32_t{PAGE_BYTES}});
+        }
+    }
+
+    // Begins `packets` reliable packets on `channel`, one sequence number
+    // each: of each only its first fragment, a byte, which claims
+    // `fragments` fragments for a packet of `packetBytes`, whatever these
+    // need.
+    void BeginClaiming(uint8_t channel, size_t packets, uint32_t packetBytes, uint32_t fragments) {
+        for (size_t packet = 0; packet < packets; ++packet) {
+            const uint16_t start = NextSequence(channel);
+            QueueFragmentByte(channel, start, 0, {fragments, packetBytes, 0});
         }
     }
 
@@ -192,6 +193,28 @@ private:
     }
 
     uint16_t NextSequence(uint8_t channel) { return ++aSequences[channel]; }
+
+    // What a fragment says of its packet.
+    struct SFragmentClaim {
+        uint32_t fragments;
+        uint32_t packetBytes;
+        uint32_t offset;
+    };
+
+    // Fragment `number` of the packet begun at `start`, one byte long.
+    void QueueFragmentByte(uint8_t channel, uint16_t start, uint32_t number, const SFragmentClaim& claim) {
+        ENetProtocolSendFragment command{};
+        command.header.command = Acknowledged(ENET_PROTOCOL_COMMAND_SEND_FRAGMENT);
+        command.header.channelID = channel;
+        command.header.reliableSequenceNumber = htons(static_cast<uint16_t>(start + number));
+        command.startSequenceNumber = htons(start);
+        command.dataLength = htons(1);
+        command.fragmentCount = htonl(claim.fragments);
+        command.fragmentNumber = htonl(number);
+        command.totalLength = htonl(claim.packetBytes);
+        command.fragmentOffset = htonl(claim.offset);
+        Queue(Bytes(command), {'f'});
+    }
 
     void SendNumbered(uint8_t channel, uint16_t sequence, const std::vector<uint8_t>& bytes) {
         ENetProtocolSendReliable command{};
@@ -387,6 +410,21 @@ inline void QueueTinyFlood(CRawEnetPeer& stranger, uint8_t channel, const STinyF
         else
             stranger.SendUnreliable(channel, bytes);
     }
+}
+
+// An ENet host of the test's own for `peers` connections, whose connections
+// agree ENet's smallest MTU: it cuts its packets into the most fragments an
+// honest sender does. Null when ENet or the socket fails.
+inline ENetHost* CreateSmallestMtuHost(size_t peers, size_t channels) {
+    ENetHost* host = enet_initialize() == 0 ? enet_host_create(nullptr, peers, channels, 0, 0) : nullptr;
+    if (!host)
+        return nullptr;
+    // ENet gives a peer its host's MTU when it resets it, and asks for the
+    // peer's when it connects.
+    host->mtu = ENET_PROTOCOL_MINIMUM_MTU;
+    for (size_t i = 0; i < host->peerCount; ++i)
+        enet_peer_reset(&host->peers[i]);
+    return host;
 }
 
 // Connections asked of the host at `to` at once, from one ENet host of the

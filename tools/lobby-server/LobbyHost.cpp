@@ -1,5 +1,7 @@
 #include "tools/lobby-server/LobbyHost.h"
 
+#include "platform/enet/FragmentClaims.h"
+
 namespace {
 
 // ENet counts a packet it receives whole from its first fragment until the
@@ -22,5 +24,6 @@ ENetHost* CreateLobbyHost(int port, size_t peers, size_t addressPeers) {
     host->maximumPacketSize = LOBBY_MAX_PACKET_BYTES;
     host->maximumWaitingData = WAITING_PACKETS * LOBBY_MAX_PACKET_BYTES;
     host->duplicatePeers = addressPeers;
+    host->intercept = &DropOverclaimingFragments;
     return host;
 }

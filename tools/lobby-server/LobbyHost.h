@@ -2,7 +2,7 @@
 // The lobby's ENet host on 127.0.0.1, with what strangers may make ENet hold
 // bounded: the connections one address may keep, and for each connection
 // the packets ENet keeps on their way in, which the server never sees until
-// they are whole.
+// they are whole, and what their fragments may claim of them.
 
 #include <enet/enet.h>
 

@@ -10,7 +10,6 @@
 #include "game/multiplayer/staging/JoinChecks.h"
 #include "game/multiplayer/staging/LoadGameMapInfo.h"
 #include "game/multiplayer/staging/PlayerNames.h"
-#include "game/multiplayer/transfer/MapTransferHost.h"
 
 namespace {
 
@@ -24,6 +23,7 @@ void CServerGameCreation::ClearContents() {
     bCanStart = false;
     vNameGiven.assign(MAX_PLAYER_SLOTS, false);
     vMapWanted.assign(MAX_PLAYER_SLOTS, false);
+    oMapHost = CMapTransferHost();
 }
 
 bool CServerGameCreation::Init(INetDriver* netDriver, INetDriver* announcer,
@@ -99,7 +99,9 @@ void CServerGameCreation::Segment() {
         QueueMessage(new CCanStartGameState(bCanStart));
     }
     FreeSilentSlots();
-    AnswerMapRequests(pNetDriver, &oTransferData, [this](int peer) { return TakeMapRequest(peer); });
+    oMapHost.AnswerRequests(
+        pNetDriver, &oTransferData, [this](int peer) { return TakeMapRequest(peer); },
+        CMapPackageMaker::Clock::now() + MAP_PACK_STEP_TIME);
 }
 
 void CServerGameCreation::FreeSilentSlots() {
@@ -137,7 +139,7 @@ void CServerGameCreation::SendWantedMap(int slot) {
         return;
     vMapWanted[static_cast<size_t>(slot)] = false;
     vMapSent[static_cast<size_t>(slot)] = true;
-    SendMapFiles(pNetDriver, vPlayers[static_cast<size_t>(slot)].peer, &oTransferData);
+    oMapHost.AddRequest(vPlayers[static_cast<size_t>(slot)].peer);
 }
 
 void CServerGameCreation::ReceivePackets() {
@@ -217,6 +219,7 @@ void CServerGameCreation::FreeSlot(int slot, bool kicked) {
     SMultiplayerPlayerInfo& player = vPlayers[static_cast<size_t>(slot)];
     if (player.state == PLAYER_SLOT_JOINED)
         QueueMessage(new CPlayerDeleted(kicked, slot, player.name));
+    oMapHost.DropRequest(player.peer);
     player = {};
     vNameGiven[static_cast<size_t>(slot)] = false;
     vMapSent[static_cast<size_t>(slot)] = false;

@@ -23,6 +23,7 @@
 #include "base/FailureBackOff.h"
 #include "game/multiplayer/protocol/StreamAccessor.h"
 #include "game/multiplayer/staging/CommonGameCreationInfo.h"
+#include "game/multiplayer/transfer/MapTransferHost.h"
 
 // How long a connected client may take to ask for its name, in ms of real
 // time: a real client asks at once.
@@ -81,8 +82,8 @@ private:
     // password check, and each slot once; a slot's client not yet past it is
     // noted, for SendWantedMap.
     bool TakeMapRequest(int peer);
-    // Sends the map files to the slot's client when it asked for them before
-    // its name was given.
+    // Answers the slot's client's map request (with the next answer of
+    // requests) when it asked before its name was given.
     void SendWantedMap(int slot);
     // Packet 10 to every client that has not joined: it stays out of the
     // game.
@@ -106,4 +107,6 @@ private:
     // Per slot: the address its client connected from, without the port.
     std::vector<std::string> vSlotHosts = std::vector<std::string>(MAX_PLAYER_SLOTS);
     CFailureBackOff oWrongPasswords;
+    // Makes the map package and answers the requests for it.
+    CMapTransferHost oMapHost;
 };

@@ -1,11 +1,5 @@
 #include "game/multiplayer/transfer/MapPacking.h"
 
-#include <zlib.h>
-
-#include "base/KavioBinding.h"
-#include "kavio/IDataStorage.h"
-#include "kavio/IDataStream.h"
-
 namespace {
 
 constexpr int PACK_LEVEL = 9;
@@ -13,68 +7,23 @@ constexpr int PACK_LEVEL = 9;
 constexpr int RAW_WINDOW_BITS = -15;
 constexpr int PACK_MEMORY_LEVEL = 8;
 
-bool ReadStorageFile(const std::string& fileName, std::vector<uint8_t>* bytes) {
-    bytes->clear();
-    auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
-    if (storage == nullptr || fileName.empty())
-        return false;
-    CRefPtr<IDataStream> stream = storage->OpenStream(fileName.c_str(), STREAM_ACCESS_READ);
-    if (stream == nullptr)
-        return false;
-    const int size = stream->GetSize();
-    if (size < 0 || size > MAX_MAP_FILE_SIZE)
-        return false;
-    bytes->resize(static_cast<size_t>(size));
-    if (size > 0 && stream->Read(bytes->data(), size) != size) {
-        bytes->clear();
-        return false;
-    }
-    return true;
-}
+}  // namespace
 
-bool InitRawDeflate(z_stream* zip) {
+bool InitMapDeflate(z_stream* zip) {
     *zip = {};
     return deflateInit2(zip, PACK_LEVEL, Z_DEFLATED, RAW_WINDOW_BITS, PACK_MEMORY_LEVEL,
                         Z_DEFAULT_STRATEGY) == Z_OK;
 }
 
-}  // namespace
-
 int GetMaxPackedSize(int realSize) {
     if (realSize < 0 || realSize > MAX_MAP_FILE_SIZE)
         return -1;
     z_stream zip;
-    if (!InitRawDeflate(&zip))
+    if (!InitMapDeflate(&zip))
         return -1;
     const uLong bound = deflateBound(&zip, static_cast<uLong>(realSize));
     deflateEnd(&zip);
     return static_cast<int>(bound);
-}
-
-bool PackMapFile(const std::string& fileName, std::vector<uint8_t>* packed, int* realSize) {
-    packed->clear();
-    *realSize = 0;
-    std::vector<uint8_t> real;
-    if (!ReadStorageFile(fileName, &real))
-        return false;
-    z_stream zip;
-    if (!InitRawDeflate(&zip))
-        return false;
-    packed->resize(deflateBound(&zip, static_cast<uLong>(real.size())));
-    zip.next_in = real.data();
-    zip.avail_in = static_cast<uInt>(real.size());
-    zip.next_out = packed->data();
-    zip.avail_out = static_cast<uInt>(packed->size());
-    const int result = deflate(&zip, Z_FINISH);
-    const uLong produced = zip.total_out;
-    deflateEnd(&zip);
-    if (result != Z_STREAM_END) {
-        packed->clear();
-        return false;
-    }
-    packed->resize(produced);
-    *realSize = static_cast<int>(real.size());
-    return true;
 }
 
 bool UnpackMapFile(std::span<const uint8_t> packed, int realSize, std::vector<uint8_t>* real) {
@@ -101,12 +50,4 @@ bool UnpackMapFile(std::span<const uint8_t> packed, int realSize, std::vector<ui
     out.resize(static_cast<size_t>(realSize));
     *real = std::move(out);
     return true;
-}
-
-void PrepareMapTransfer(SMapTransferData* transfer) {
-    PackMapFile(transfer->map.fileName, &transfer->map.bytes, &transfer->map.realSize);
-    if (!transfer->script.fileName.empty())
-        PackMapFile(transfer->script.fileName, &transfer->script.bytes, &transfer->script.realSize);
-    ReadStorageFile(transfer->textFileName, &transfer->textBytes);
-    transfer->packed = true;
 }

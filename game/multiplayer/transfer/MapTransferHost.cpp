@@ -5,7 +5,6 @@
 
 #include "base/KavioBinding.h"
 #include "game/multiplayer/protocol/TransferPackets.h"
-#include "game/multiplayer/transfer/MapPacking.h"
 
 namespace {
 
@@ -23,35 +22,34 @@ bool SendFileBody(IDataStream* packet, std::span<const uint8_t> bytes, Send send
 
 }  // namespace
 
-bool SendMapFiles(INetDriver* driver, int peer, SMapTransferData* transfer) {
-    if (!transfer->packed)
-        PrepareMapTransfer(transfer);
+bool SendMapFiles(INetDriver* driver, int peer, const SMapTransferData& transfer) {
     CRefPtr<IDataStream> packet = CreateCommonObject<IDataStream>(CLASS_ID_PACKET_STREAM);
     if (packet == nullptr)
         return false;
     const auto send = [&] { return driver->Send(peer, packet); };
     const auto packedSize = [](const SPackedFile& file) { return static_cast<int>(file.bytes.size()); };
 
-    WriteTransferTotal(packet, packedSize(transfer->map) + packedSize(transfer->script) +
-                                   static_cast<int>(transfer->textBytes.size()));
+    WriteTransferTotal(packet, packedSize(transfer.map) + packedSize(transfer.script) +
+                                   static_cast<int>(transfer.textBytes.size()));
     if (!send())
         return false;
-    for (const SPackedFile* file : {&transfer->map, &transfer->script}) {
-        if (file == &transfer->script && file->fileName.empty())
+    for (const SPackedFile* file : {&transfer.map, &transfer.script}) {
+        if (file == &transfer.script && file->fileName.empty())
             continue;
         WriteFileHeader(packet, file->fileName, packedSize(*file), file->realSize);
         if (!send() || !SendFileBody(packet, file->bytes, send))
             return false;
     }
-    WriteTextHeader(packet, transfer->textFileName, static_cast<int>(transfer->textBytes.size()));
-    if (!send() || !SendFileBody(packet, transfer->textBytes, send))
+    WriteTextHeader(packet, transfer.textFileName, static_cast<int>(transfer.textBytes.size()));
+    if (!send() || !SendFileBody(packet, transfer.textBytes, send))
         return false;
     WriteTransferDone(packet);
     return send();
 }
 
-void AnswerMapRequests(INetDriver* driver, SMapTransferData* transfer,
-                       const std::function<bool(int peer)>& takeRequest) {
+void CMapTransferHost::AnswerRequests(INetDriver* driver, SMapTransferData* transfer,
+                                      const std::function<bool(int peer)>& takeRequest,
+                                      CMapPackageMaker::Clock::time_point deadline) {
     CRefPtr<IDataStream> packet = CreateCommonObject<IDataStream>(CLASS_ID_PACKET_STREAM);
     if (driver == nullptr || packet == nullptr)
         return;
@@ -60,9 +58,16 @@ void AnswerMapRequests(INetDriver* driver, SMapTransferData* transfer,
     char address[NET_ADDRESS_TEXT_SIZE];
     while (driver->Receive(&kind, &peer, address, packet, MAP_TRANSFER_QUEUE)) {
         STransferPacket request;
-        if (kind != NET_EVENT_DIRECT_PACKET || !ReadTransferPacket(packet, &request) ||
-            request.code != PACKET_MAP_REQUEST || !takeRequest(peer))
-            continue;
-        SendMapFiles(driver, peer, transfer);
+        if (kind == NET_EVENT_DIRECT_PACKET && ReadTransferPacket(packet, &request) &&
+            request.code == PACKET_MAP_REQUEST && takeRequest(peer))
+            vWaiting.push_back(peer);
     }
+    if (vWaiting.empty() && !oMaker.HasBegun())
+        return;
+    if (!oMaker.PrepareMapTransfer(transfer, deadline))
+        return;
+    // A peer that left meanwhile takes nothing: its first packet fails.
+    for (int waiting : vWaiting)
+        SendMapFiles(driver, waiting, *transfer);
+    vWaiting.clear();
 }

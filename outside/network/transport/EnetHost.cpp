@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/enet/FragmentClaims.h"
+
 namespace {
 
 // The game packets' channel and the control messages' one.
@@ -68,7 +70,9 @@ bool CEnetHost::SendRaw(const ENetAddress& to, const std::vector<uint8_t>& bytes
     return enet_socket_send(pHost->socket, &to, &buffer, 1) == static_cast<int>(bytes.size());
 }
 
-int ENET_CALLBACK CEnetHost::Intercept(ENetHost* host, ENetEvent* /*event*/) {
+int ENET_CALLBACK CEnetHost::Intercept(ENetHost* host, ENetEvent* event) {
+    if (DropOverclaimingFragments(host, event))
+        return 1;
     CEnetHost* owner = nullptr;
     {
         const std::lock_guard<std::mutex> guard(RegistryLock());

@@ -2,7 +2,9 @@
 // One ENet host: a UDP socket and its peers, made and ended whole. Raw
 // datagrams go to the owner's handler before ENet parses them, so that the
 // servers' probes and answers share the game's socket; ENet's hook gets only
-// the host, so a registry finds the owner from it.
+// the host, so a registry finds the owner from it. Before the handler, the
+// hook drops the datagrams whose fragments claim more than their packets'
+// bytes need (platform/enet/FragmentClaims.h).
 
 #include <enet/enet.h>
 

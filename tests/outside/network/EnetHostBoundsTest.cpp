@@ -1,20 +1,28 @@
 // What a stranger on the network can make a host of our transport hold, as
-// the network driver makes it: packets begun and never finished, and
-// connections from one address.
+// the network driver makes it: packets begun and never finished, fragments
+// claiming far more than their bytes, and connections from one address;
+// and that honest packets of many fragments still come whole.
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
+#include "game/multiplayer/protocol/TransferPackets.h"
 #include "outside/network/NetDriver.h"
 #include "outside/network/transport/EnetHost.h"
+#include "platform/enet/FragmentClaims.h"
 #include "tests/support/EnetStrangers.h"
 
 namespace {
 
 // As the driver makes its hosts: a game packet and its event kind.
 constexpr size_t HOST_MAX_PACKET_BYTES = NET_MAX_PACKET_BYTES + 1;
+// As the driver carries game packets.
+constexpr uint8_t BOUNDS_GAME_CHANNEL = 0;
+constexpr uint32_t BOUNDS_CHANNELS = 2;
 
 class EnetHostBoundsTest : public testing::Test {
 protected:
@@ -26,12 +34,30 @@ protected:
         ASSERT_EQ(enet_socket_get_address(pHost->Get()->socket, &oAddress), 0);
     }
 
-    // Takes every event, as the driver does at each look.
+    // Takes every event, as the driver does at each look, and keeps the
+    // length of each packet received.
     void Service() {
         ENetEvent event;
         for (bool more = pHost->Poll(&event); more; more = pHost->NextEvent(&event))
-            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                vReceived.push_back(event.packet->dataLength);
                 enet_packet_destroy(event.packet);
+            }
+    }
+
+    // The commands ENet holds on their way in, every peer's.
+    size_t HeldCommands() const {
+        size_t held = 0;
+        for (size_t i = 0; i < pHost->Get()->peerCount; ++i) {
+            const ENetPeer& peer = pHost->Get()->peers[i];
+            for (size_t channel = 0; channel < peer.channelCount; ++channel)
+                for (const ENetList* list : {&peer.channels[channel].incomingReliableCommands,
+                                             &peer.channels[channel].incomingUnreliableCommands})
+                    for (const ENetListNode* node = list->sentinel.next; node != &list->sentinel;
+                         node = node->next)
+                        ++held;
+        }
+        return held;
     }
 
     // What ENet holds of the packets on their way in, every peer's.
@@ -44,6 +70,7 @@ protected:
 
     std::unique_ptr<CEnetHost> pHost;
     ENetAddress oAddress{};
+    std::vector<size_t> vReceived;
 };
 
 // A peer that leaves one packet out and then begins many of the largest,
@@ -51,15 +78,80 @@ protected:
 // them at most.
 TEST_F(EnetHostBoundsTest, PacketsBegunAndNeverFinishedAreHeldToAFew) {
     constexpr size_t BEGUN_PACKETS = 128;
-    constexpr uint8_t GAME_CHANNEL = 0;
-    CRawEnetPeer stranger(oAddress, 2, 0);
+    CRawEnetPeer stranger(oAddress, BOUNDS_CHANNELS, 0);
     ASSERT_TRUE(stranger.IsOpen());
-    stranger.LeaveOut(GAME_CHANNEL);
-    stranger.BeginUnfinished(GAME_CHANNEL, BEGUN_PACKETS, NET_MAX_PACKET_BYTES);
+    stranger.LeaveOut(BOUNDS_GAME_CHANNEL);
+    stranger.BeginUnfinished(BOUNDS_GAME_CHANNEL, BEGUN_PACKETS, NET_MAX_PACKET_BYTES);
     ASSERT_TRUE(stranger.Flush([this] { Service(); }));
     const size_t held = Held();
     EXPECT_GE(held, NET_MAX_PACKET_BYTES) << "the host took the stranger's packets in";
     EXPECT_LE(held, ENET_HELD_PACKETS * HOST_MAX_PACKET_BYTES);
+}
+
+// Packets begun behind one left out, their first fragment a byte, whose
+// claims of fragments ENet would take at their word: those claiming more
+// fragments than their bytes need are not held at all, not even as a
+// command; those claiming what they need are.
+TEST_F(EnetHostBoundsTest, FragmentsClaimingMoreThanTheirBytesNeedAreNotHeld) {
+    constexpr size_t STARTS = 64;
+    constexpr uint32_t TWO_FRAGMENTS = 2 * ENET_SMALLEST_FRAGMENT_BYTES;
+    const struct {
+        const char* name;
+        uint32_t packetBytes;
+        uint32_t fragments;
+        size_t held;
+    } claims[] = {
+        {"a byte claiming all the fragments ENet takes", 1, ENET_PROTOCOL_MAXIMUM_FRAGMENT_COUNT, 0},
+        {"one fragment more than the bytes need", TWO_FRAGMENTS, 3, 0},
+        {"no fragment at all", TWO_FRAGMENTS, 0, 0},
+        {"what the bytes need", TWO_FRAGMENTS, 2, STARTS},
+    };
+    for (const auto& claim : claims) {
+        SCOPED_TRACE(claim.name);
+        const size_t before = HeldCommands();
+        CRawEnetPeer stranger(oAddress, BOUNDS_CHANNELS, 0);
+        ASSERT_TRUE(stranger.IsOpen());
+        stranger.LeaveOut(BOUNDS_GAME_CHANNEL);
+        stranger.BeginClaiming(BOUNDS_GAME_CHANNEL, STARTS, claim.packetBytes, claim.fragments);
+        ASSERT_TRUE(stranger.Flush([this] { Service(); }));
+        EXPECT_EQ(HeldCommands() - before, claim.held);
+    }
+}
+
+// Packets cut as ENet's own senders cut them at the smallest MTU ENet
+// agrees, the largest game packet and a map chunk's among them, come whole.
+TEST_F(EnetHostBoundsTest, HonestPacketsOfManyFragmentsAtTheSmallestMtuComeWhole) {
+    // What ENet's sender puts into each fragment at that MTU.
+    constexpr size_t FRAGMENT_BYTES =
+        ENET_PROTOCOL_MINIMUM_MTU - sizeof(ENetProtocolHeader) - sizeof(ENetProtocolSendFragment);
+    // A map chunk's bytes, with room for its fields and its event kind.
+    constexpr size_t MAP_CHUNK_BYTES = MAX_FILE_CHUNK + 64;
+    const std::vector<size_t> sizes = {HOST_MAX_PACKET_BYTES, MAP_CHUNK_BYTES, FRAGMENT_BYTES + 1,
+                                       2 * FRAGMENT_BYTES, 2 * FRAGMENT_BYTES + 1};
+    ENetHost* sender = CreateSmallestMtuHost(1, BOUNDS_CHANNELS);
+    ASSERT_NE(sender, nullptr);
+    ENetPeer* peer = enet_host_connect(sender, &oAddress, BOUNDS_CHANNELS, 0);
+    ASSERT_NE(peer, nullptr);
+    bool connected = false;
+    const auto deadline = std::chrono::steady_clock::now() + ENET_STRANGER_WAIT_LIMIT;
+    ENetEvent event;
+    while (!connected && std::chrono::steady_clock::now() < deadline) {
+        Service();
+        connected = enet_host_service(sender, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
+    }
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(peer->mtu, static_cast<enet_uint32>(ENET_PROTOCOL_MINIMUM_MTU));
+    for (const size_t size : sizes) {
+        const std::vector<uint8_t> bytes(size, 'h');
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        ASSERT_EQ(enet_peer_send(peer, BOUNDS_GAME_CHANNEL, packet), 0);
+    }
+    while (vReceived.size() < sizes.size() && std::chrono::steady_clock::now() < deadline) {
+        Service();
+        enet_host_service(sender, &event, 1);
+    }
+    enet_host_destroy(sender);
+    EXPECT_EQ(vReceived, sizes);
 }
 
 // One address gets no more than its share of the host's connections.

@@ -1,7 +1,7 @@
 // What strangers can make a real lobby_server hold or send: connections that
 // never name their title, game lists, a kit that never takes its answers,
-// guesses at the title key, packets begun and never finished, and
-// connections from one address.
+// guesses at the title key, packets begun and never finished, fragments
+// claiming far more than their bytes need, and connections from one address.
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
@@ -261,6 +261,73 @@ TEST_F(LobbyServerBoundsTest, PacketsBegunAndNeverFinishedAreHeldToAFew) {
     const size_t held = std::stoul("0" + oServer.Tell("held"));
     EXPECT_GE(held, LOBBY_MAX_PACKET_BYTES) << "the server took the stranger's packets in";
     EXPECT_LE(held, ENET_HELD_PACKETS * LOBBY_MAX_PACKET_BYTES);
+}
+
+// A titled stranger that leaves one packet out and then begins many packets
+// of a byte, each claiming all the fragments ENet takes, makes the server
+// hold next to nothing, where ENet would set aside 128 KiB for each.
+TEST_F(LobbyServerBoundsTest, FragmentsClaimingFarMoreThanTheirBytesCostTheServerNothing) {
+    constexpr size_t STARTS = 1000;
+    constexpr uint8_t LOBBY_CHANNEL = 0;
+    // A bit per fragment claimed, as ENet would set aside for each start.
+    constexpr size_t CLAIMED_BYTES = STARTS * ENET_PROTOCOL_MAXIMUM_FRAGMENT_COUNT / 8;
+    const size_t before = oServer.ResidentBytes();
+    ASSERT_GT(before, 0u);
+    CRawEnetPeer stranger(oServer.EnetAddress(), 1, 0);
+    ASSERT_TRUE(stranger.IsOpen());
+    // Titled first, so that the datagrams dropped for its claims cannot
+    // carry its title with them.
+    stranger.SendReliable(LOBBY_CHANNEL, WriteLobbyMessage({LOBBY_TITLE, 0, {TEST_TITLE, BOUNDS_KEY}}));
+    ASSERT_TRUE(stranger.Flush([] {}));
+    stranger.LeaveOut(LOBBY_CHANNEL);
+    stranger.BeginClaiming(LOBBY_CHANNEL, STARTS, 1, ENET_PROTOCOL_MAXIMUM_FRAGMENT_COUNT);
+    ASSERT_TRUE(stranger.Flush([] {}));
+    // The server answers between its passes: by the answer it has read all
+    // the stranger sent.
+    ASSERT_NE(oServer.Tell("held"), "");
+    const size_t after = oServer.ResidentBytes();
+    EXPECT_LT(after, before + CLAIMED_BYTES / 16)
+        << before << " bytes resident before, " << after << " after";
+}
+
+// A kit at the smallest MTU ENet agrees, whose game's description goes in
+// several fragments, has it listed.
+TEST_F(LobbyServerBoundsTest, AGameDescribedInFragmentsAtTheSmallestMtuIsListed) {
+    constexpr uint8_t LOBBY_CHANNEL = 0;
+    ENetHost* kit = CreateSmallestMtuHost(1, 1);
+    ASSERT_NE(kit, nullptr);
+    const ENetAddress server = oServer.EnetAddress();
+    ENetPeer* peer = enet_host_connect(kit, &server, 1, 0);
+    const auto serviceKit = [kit] {
+        ENetEvent event;
+        while (enet_host_service(kit, &event, 0) > 0)
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+    };
+    const bool connected = peer && ThinkUntil({}, [&] {
+                               serviceKit();
+                               return peer->state == ENET_PEER_STATE_CONNECTED;
+                           });
+    for (const SLobbyMessage& message : {SLobbyMessage{LOBBY_TITLE, 0, {TEST_TITLE, BOUNDS_KEY}},
+                                         SLobbyMessage{LOBBY_GAME_SET, 0, {Description(0)}}}) {
+        const std::vector<uint8_t> bytes = WriteLobbyMessage(message);
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        if (!connected || enet_peer_send(peer, LOBBY_CHANNEL, packet) != 0)
+            enet_packet_destroy(packet);
+    }
+    std::unique_ptr<CLobbyLink> asking = Titled();
+    bool listed = false;
+    ThinkUntil({}, [&] {
+        serviceKit();
+        std::set<std::string> seen;
+        listed = asking && WalkPages(*asking, &seen) && seen.count(Description(0)) == 1;
+        return listed;
+    });
+    const enet_uint32 mtu = peer ? peer->mtu : 0;
+    enet_host_destroy(kit);
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(mtu, static_cast<enet_uint32>(ENET_PROTOCOL_MINIMUM_MTU));
+    EXPECT_TRUE(listed) << "a game described in fragments at the smallest MTU is listed";
 }
 
 // A titled stranger that leaves one packet out and then sends many too short

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,17 @@ public:
             send(nChannel, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size()))
             return "";
         return ReadLine();
+    }
+
+    // The memory the server has resident now, from /proc; 0 when it cannot
+    // be read.
+    size_t ResidentBytes() const {
+        std::ifstream statm("/proc/" + std::to_string(nPid) + "/statm");
+        size_t pages = 0;
+        size_t resident = 0;
+        if (nPid <= 0 || !(statm >> pages >> resident))
+            return 0;
+        return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
     }
 
     // SIGTERM lets the server say goodbye; SIGKILL does not. Reaps it either

@@ -263,14 +263,20 @@ TEST_F(StagingRoomTest, AMapRequestTakenBeforeTheNameRequestIsAnsweredOnceTheNam
     oRoom.Pump(1);
     WriteNameRequest(packet, slot, L"Ann", "");
     client->Send(hostPeer, packet);
+    // The host makes the map package over as many segments as it takes.
+    int transfers = 0;
+    const auto countTransfers = [&] {
+        while (client->Receive(&kind, &peer, address, packet, MAP_TRANSFER_QUEUE)) {
+            CStreamAccessor accessor(packet);
+            transfers += ReadPacketCode(accessor) == PACKET_MAP_ALL_SENT ? 1 : 0;
+        }
+        return transfers > 0;
+    };
+    ASSERT_TRUE(oRoom.PumpUntil(countTransfers));
     oRoom.Pump();
 
     EXPECT_EQ(client->TakeCodes(), std::vector<int>{PACKET_NAME_GIVEN});
-    int transfers = 0;
-    while (client->Receive(&kind, &peer, address, packet, MAP_TRANSFER_QUEUE)) {
-        CStreamAccessor accessor(packet);
-        transfers += ReadPacketCode(accessor) == PACKET_MAP_ALL_SENT ? 1 : 0;
-    }
+    countTransfers();
     EXPECT_EQ(transfers, 1);
 }
 

@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "game/multiplayer/transfer/MapFilePacker.h"
+#include "game/multiplayer/transfer/MapPackageMaker.h"
 #include "game/multiplayer/transfer/MapPacking.h"
 #include "tests/game/multiplayer/transfer/MapTransferTestSupport.h"
 
 namespace {
+
+using Clock = CMapPackageMaker::Clock;
+
+// Slices small enough for small files to need many.
+constexpr int TEST_SLICE = 1000;
+// More slices than any test's file has: only a hang reaches it.
+constexpr int MOST_SLICES = 100000;
 
 // A data folder of its own as the main storage.
 class MapPackingTest : public testing::Test {
@@ -17,29 +27,95 @@ protected:
     CMainStorageSlot oMain;
 };
 
-TEST_F(MapPackingTest, AFilePacksWithinTheBoundAndUnpacksToItself) {
-    const std::string contents[] = {std::string(), "x", Noise(70000), std::string(200000, 'a') + Noise(300)};
+// A file as a packer leaves it, and the bytes each of its slices read.
+struct SSlicedFile {
+    std::string bytes;
+    int realSize = -1;
+    std::vector<int> slices;
+};
+
+SSlicedFile PackToTheEnd(CMapFilePacker* packer) {
+    SSlicedFile file;
+    for (int i = 0; i < MOST_SLICES && !packer->IsDone(); ++i)
+        file.slices.push_back(packer->PackSlice());
+    const Bytes bytes = packer->TakeBytes();
+    file.bytes.assign(bytes.begin(), bytes.end());
+    file.realSize = packer->GetRealSize();
+    return file;
+}
+
+SSlicedFile PackInSlices(const std::string& name, bool pack) {
+    CMapFilePacker packer(name, pack, TEST_SLICE);
+    return PackToTheEnd(&packer);
+}
+
+std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Hard for level 9: long runs of a few byte values.
+std::string FewValues(size_t size) {
+    std::string text = Noise(size, 3);
+    for (char& c : text)
+        c = static_cast<char>(static_cast<uint8_t>(c) % 3);
+    return text;
+}
+
+TEST_F(MapPackingTest, AFilePacksSliceBySliceAsInOneCall) {
+    const std::string contents[] = {std::string(),
+                                    "x",
+                                    std::string(TEST_SLICE, 'b'),
+                                    FewValues(3 * TEST_SLICE + 1),
+                                    Noise(70000),
+                                    std::string(200000, 'a') + Noise(300)};
     for (const std::string& content : contents) {
         SCOPED_TRACE(content.size());
         oFolder.Write("maps\\file.bin", content);
-        std::vector<uint8_t> packed{1, 2, 3};
-        int realSize = -5;
-        ASSERT_TRUE(PackMapFile("maps\\file.bin", &packed, &realSize));
-        EXPECT_EQ(realSize, static_cast<int>(content.size()));
-        EXPECT_LE(static_cast<int>(packed.size()), GetMaxPackedSize(realSize));
+        const SSlicedFile packed = PackInSlices("maps\\file.bin", true);
+        EXPECT_EQ(packed.realSize, static_cast<int>(content.size()));
+        EXPECT_EQ(packed.bytes, Text(Deflate(content)));
+        EXPECT_LE(static_cast<int>(packed.bytes.size()), GetMaxPackedSize(packed.realSize));
         std::vector<uint8_t> real;
-        ASSERT_TRUE(UnpackMapFile(packed, realSize, &real));
-        EXPECT_EQ(std::string(real.begin(), real.end()), content);
+        ASSERT_TRUE(UnpackMapFile(Bytes(packed.bytes.begin(), packed.bytes.end()), packed.realSize, &real));
+        EXPECT_EQ(Text(real), content);
+        // Whole slices but the last; an empty file takes one, to find so.
+        const size_t expected = content.empty() ? 1 : (content.size() + TEST_SLICE - 1) / TEST_SLICE;
+        ASSERT_EQ(packed.slices.size(), expected);
+        for (size_t i = 0; i + 1 < expected; ++i)
+            EXPECT_EQ(packed.slices[i], TEST_SLICE);
+        EXPECT_EQ(packed.slices.back(), static_cast<int>(content.size() - (expected - 1) * TEST_SLICE));
+
+        const SSlicedFile kept = PackInSlices("maps\\file.bin", false);
+        EXPECT_EQ(kept.bytes, content);
+        EXPECT_EQ(kept.slices, packed.slices);
     }
 }
 
 TEST_F(MapPackingTest, AFileThatCannotBeReadGoesOutEmpty) {
-    std::vector<uint8_t> packed{1, 2, 3};
-    int realSize = 9;
-    EXPECT_FALSE(PackMapFile("maps\\missing.cvm", &packed, &realSize));
-    EXPECT_TRUE(packed.empty());
-    EXPECT_EQ(realSize, 0);
-    EXPECT_FALSE(PackMapFile("", &packed, &realSize));
+    oFolder.Write("maps\\large.cvm", "");
+    std::filesystem::resize_file(oFolder.Root() / "maps" / "large.cvm", MAX_MAP_FILE_SIZE + 1);
+    const char* names[] = {"maps\\missing.cvm", "", "maps\\large.cvm"};
+    for (const char* name : names) {
+        for (bool pack : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (pack ? " packed" : " as it is"));
+            const SSlicedFile file = PackInSlices(name, pack);
+            EXPECT_EQ(file.slices, std::vector<int>{0});
+            EXPECT_TRUE(file.bytes.empty());
+            EXPECT_EQ(file.realSize, 0);
+        }
+    }
+}
+
+TEST_F(MapPackingTest, AFileCutWhileItPacksGoesOutEmpty) {
+    for (bool pack : {true, false}) {
+        SCOPED_TRACE(pack);
+        oFolder.Write("maps\\file.bin", Noise(5 * TEST_SLICE));
+        CMapFilePacker packer("maps\\file.bin", pack, TEST_SLICE);
+        EXPECT_EQ(packer.PackSlice(), TEST_SLICE);
+        std::filesystem::resize_file(oFolder.Root() / "maps" / "file.bin", TEST_SLICE + TEST_SLICE / 2);
+        const SSlicedFile file = PackToTheEnd(&packer);
+        EXPECT_EQ(file.slices.size(), 1u);
+        EXPECT_TRUE(file.bytes.empty());
+        EXPECT_EQ(file.realSize, 0);
+    }
 }
 
 TEST_F(MapPackingTest, OnlyOneWholeStreamOfTheAnnouncedSizeUnpacks) {
@@ -81,7 +157,8 @@ TEST_F(MapPackingTest, ThePackedBoundCoversEveryFileSizeUpToTheCap) {
 }
 
 TEST_F(MapPackingTest, ThePackageHoldsTheMapScriptAndText) {
-    oFolder.Write("maps\\Alpha.cvm", Noise(9000));
+    const std::string map = Noise(9000);
+    oFolder.Write("maps\\Alpha.cvm", map);
     oFolder.Write("maps\\alpha.lua", "print(1)");
     oFolder.Write("maps\\Alpha.txt", "Hello");
     struct SCase {
@@ -101,13 +178,60 @@ TEST_F(MapPackingTest, ThePackageHoldsTheMapScriptAndText) {
         transfer.map.fileName = "maps\\Alpha.cvm";
         transfer.script.fileName = c.script;
         transfer.textFileName = c.text;
-        PrepareMapTransfer(&transfer);
+        CMapPackageMaker maker;
+        EXPECT_TRUE(maker.PrepareMapTransfer(&transfer, Clock::time_point::max()));
         EXPECT_TRUE(transfer.packed);
         EXPECT_EQ(transfer.map.realSize, 9000);
+        EXPECT_EQ(transfer.map.bytes, Deflate(map));
         EXPECT_EQ(transfer.script.realSize, c.scriptSize);
         EXPECT_EQ(transfer.script.bytes.empty(), c.scriptSize == 0);
-        EXPECT_EQ(std::string(transfer.textBytes.begin(), transfer.textBytes.end()), c.textBytes);
+        EXPECT_EQ(Text(transfer.textBytes), c.textBytes);
     }
+}
+
+// A step whose deadline has passed packs one slice: a large package is made
+// over many steps, none doing more than a slice, into what one call makes.
+TEST_F(MapPackingTest, APackageIsMadeOverStepsOfOneSliceEach) {
+    const std::string map = FewValues(9 * TEST_SLICE + 500);
+    const std::string script = Noise(2 * TEST_SLICE);
+    const std::string text = Noise(TEST_SLICE + 1, 5);
+    oFolder.Write("maps\\Alpha.cvm", map);
+    oFolder.Write("maps\\alpha.lua", script);
+    oFolder.Write("maps\\Alpha.txt", text);
+    const auto names = [] {
+        SMapTransferData transfer;
+        transfer.map.fileName = "maps\\Alpha.cvm";
+        transfer.script.fileName = "maps\\alpha.lua";
+        transfer.textFileName = "maps\\Alpha.txt";
+        return transfer;
+    };
+
+    SMapTransferData stepped = names();
+    CMapPackageMaker maker(TEST_SLICE);
+    EXPECT_FALSE(maker.HasBegun());
+    std::vector<int> steps;
+    for (int i = 0; i < MOST_SLICES && !stepped.packed; ++i) {
+        maker.PrepareMapTransfer(&stepped, Clock::time_point::min());
+        steps.push_back(maker.GetStepBytes());
+    }
+    EXPECT_TRUE(maker.HasBegun());
+    // 10 slices of the map, 2 of the script, 2 of the text.
+    const std::vector<int> expected = {1000, 1000, 1000, 1000, 1000, 1000, 1000,
+                                       1000, 1000, 500,  1000, 1000, 1000, 1};
+    EXPECT_EQ(steps, expected);
+
+    SMapTransferData whole = names();
+    EXPECT_TRUE(CMapPackageMaker(TEST_SLICE).PrepareMapTransfer(&whole, Clock::time_point::max()));
+    EXPECT_EQ(stepped.map.bytes, whole.map.bytes);
+    EXPECT_EQ(stepped.map.bytes, Deflate(map));
+    EXPECT_EQ(stepped.map.realSize, static_cast<int>(map.size()));
+    EXPECT_EQ(stepped.script.bytes, Deflate(script));
+    EXPECT_EQ(stepped.script.realSize, static_cast<int>(script.size()));
+    EXPECT_EQ(Text(stepped.textBytes), text);
+
+    // A made package is not made again.
+    EXPECT_TRUE(maker.PrepareMapTransfer(&stepped, Clock::time_point::min()));
+    EXPECT_EQ(maker.GetStepBytes(), 0);
 }
 
 }  // namespace

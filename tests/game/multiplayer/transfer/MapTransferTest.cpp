@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 namespace {
 
 constexpr int VERSION = 5;
+
+using Clock = CMapPackageMaker::Clock;
+// A deadline that lets a step make the whole package.
+constexpr Clock::time_point NO_DEADLINE = Clock::time_point::max();
 
 // The host that answers every peer's request.
 bool AnswerAnyone(int) { return true; }
@@ -76,7 +81,7 @@ TEST(MapTransferTest, TheHostSendsEachFileInChunksOfAtMost7000Bytes) {
         SCOPED_TRACE(c.name);
         CRefPtr<CScriptedNetDriver> driver = new CScriptedNetDriver;
         SMapTransferData transfer = c.transfer;
-        EXPECT_TRUE(SendMapFiles(driver, 4, &transfer));
+        EXPECT_TRUE(SendMapFiles(driver, 4, transfer));
         EXPECT_EQ(Codes(driver->vSent), c.codes);
         for (const SScriptedEvent& sent : driver->vSent)
             EXPECT_EQ(sent.peer, 4);
@@ -99,7 +104,8 @@ TEST(MapTransferTest, TheHostAnswersEveryDirectRequestWithThePackageOfTheFirst) 
     driver->Add(request, 4);
     driver->Add(PacketBytes([](IDataStream* s) { WriteTransferTotal(s, 5); }), 5);
     driver->Add({}, 5);
-    AnswerMapRequests(driver, &transfer, AnswerAnyone);
+    CMapTransferHost host;
+    host.AnswerRequests(driver, &transfer, AnswerAnyone, NO_DEADLINE);
     // 31, 32, 34, 36, and 33, 36 for the missing text, 35.
     ASSERT_EQ(driver->vSent.size(), 7u);
     EXPECT_TRUE(transfer.packed);
@@ -107,13 +113,87 @@ TEST(MapTransferTest, TheHostAnswersEveryDirectRequestWithThePackageOfTheFirst) 
     // Later requests get the package as it was first made.
     folder.Write("maps\\Alpha.cvm", "a changed map, longer");
     driver->Add(request, 6);
-    AnswerMapRequests(driver, &transfer, AnswerAnyone);
+    host.AnswerRequests(driver, &transfer, AnswerAnyone, NO_DEADLINE);
     ASSERT_EQ(driver->vSent.size(), 14u);
     for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(driver->vSent[i].peer, 4);
         EXPECT_EQ(driver->vSent[i + 7].peer, 6);
         EXPECT_EQ(driver->vSent[i].packet, driver->vSent[i + 7].packet);
     }
+}
+
+// The bytes of the file packets 34 sent to the peer, each header starting a
+// new file.
+std::vector<Bytes> FilesSentTo(const std::vector<SScriptedEvent>& sent, int peer) {
+    std::vector<Bytes> files;
+    for (const SScriptedEvent& event : sent) {
+        STransferPacket packet;
+        CRefPtr<IDataStream> stream = MemoryStream(event.packet);
+        if (event.peer != peer || !ReadTransferPacket(stream, &packet))
+            continue;
+        if (packet.code == PACKET_MAP_PACKED_FILE || packet.code == PACKET_MAP_TEXT_FILE)
+            files.emplace_back();
+        else if (packet.code == PACKET_MAP_FILE_PART && !files.empty())
+            files.back().insert(files.back().end(), packet.bytes.begin(), packet.bytes.end());
+    }
+    return files;
+}
+
+// Requests that come while the package is made, a step of one slice each
+// answer, wait for it whole; they are answered in order, each peer once, and
+// a peer that left meanwhile, the transport's or the room's, is sent
+// nothing.
+TEST(MapTransferTest, RequestsWhileThePackageIsMadeWaitForItWhole) {
+    AddPacketStreamClass();
+    CDataFolder folder;
+    CMainStorageSlot main;
+    main.Use(folder);
+    const std::string map = Noise(5000);
+    folder.Write("maps\\Alpha.cvm", map);
+    folder.Write("maps\\Alpha.txt", "Hello");
+    SMapTransferData transfer;
+    transfer.map.fileName = "maps\\Alpha.cvm";
+    transfer.textFileName = "maps\\Alpha.txt";
+    std::set<int> asked;
+    const auto answerOnce = [&asked](int peer) { return asked.insert(peer).second; };
+
+    CRefPtr<CScriptedNetDriver> driver = new CScriptedNetDriver;
+    const Bytes request = PacketBytes([](IDataStream* s) { WriteTransferRequest(s); });
+    CMapTransferHost host(1000);
+    driver->Add(request, 4);
+    host.AnswerRequests(driver, &transfer, answerOnce, Clock::time_point::min());
+    driver->Add(request, 6);
+    driver->Add(request, 5);
+    driver->Add(request, 4);
+    driver->mGone.insert(6);
+    // A request the room took itself, from a peer that then left the room.
+    host.AddRequest(8);
+    host.DropRequest(8);
+    int answers = 1;
+    for (; answers < 100 && driver->vSent.empty(); ++answers) {
+        EXPECT_FALSE(transfer.packed);
+        host.AnswerRequests(driver, &transfer, answerOnce, Clock::time_point::min());
+    }
+    // Five slices of the map, one of the text.
+    EXPECT_EQ(answers, 6);
+    ASSERT_TRUE(transfer.packed);
+
+    const std::vector<Bytes> files = {Deflate(map), Bytes{'H', 'e', 'l', 'l', 'o'}};
+    EXPECT_EQ(FilesSentTo(driver->vSent, 4), files);
+    EXPECT_EQ(FilesSentTo(driver->vSent, 5), files);
+    ASSERT_EQ(driver->vSent.size() % 2, 0u);
+    EXPECT_TRUE(FilesSentTo(driver->vSent, 8).empty());
+    const size_t half = driver->vSent.size() / 2;
+    for (size_t i = 0; i < half; ++i) {
+        EXPECT_EQ(driver->vSent[i].peer, 4);
+        EXPECT_EQ(driver->vSent[half + i].peer, 5);
+    }
+
+    // Once made, the package answers a request at once.
+    driver->vSent.clear();
+    driver->Add(request, 7);
+    host.AnswerRequests(driver, &transfer, answerOnce, Clock::time_point::min());
+    EXPECT_EQ(FilesSentTo(driver->vSent, 7), files);
 }
 
 // A host and a client on this machine's loopback, each with a data folder
@@ -167,14 +247,18 @@ public:
     }
 
     // Runs both sides' segments, each with its own data folder, until the
-    // download ends; false when it did not end in time.
+    // download ends; false when it did not end in time. Counts the host's
+    // answers that left the client waiting on an unmade package.
     bool Transfer() {
         StartMapDownload(&pRoom->oDownload, pRoom.Get(), pClient.Get());
         return PumpUntil(
             Drivers(),
             [&] {
                 oMain.Use(oHostFolder);
-                AnswerMapRequests(pHost, &pHostRoom->oTransferData, AnswerAnyone);
+                oMapHost.AnswerRequests(pHost, &pHostRoom->oTransferData, AnswerAnyone,
+                                        Clock::now() + oStepTime);
+                if (pRoom->oDownload.stage == MAP_DOWNLOAD_RECEIVING && !pHostRoom->oTransferData.packed)
+                    ++nWaitingAnswers;
                 oMain.Use(oClientFolder);
                 SegmentMapDownload(&pRoom->oDownload);
                 return pRoom->oDownload.stage == MAP_DOWNLOAD_IDLE;
@@ -192,42 +276,55 @@ public:
     CRefPtr<INetDriver> pClient = new CNetDriver;
     CRefPtr<CTestGameCreation> pHostRoom = new CTestGameCreation;
     CRefPtr<CDownloadRoom> pRoom = new CDownloadRoom("Alpha");
+    CMapTransferHost oMapHost;
+    std::chrono::milliseconds oStepTime = MAP_PACK_STEP_TIME;
+    int nWaitingAnswers = 0;
 };
 
+// The host makes its package a slice an answer, the client's request waiting
+// for it over many.
 TEST(MapTransferTest, AClientReceivesTheHostsFilesWholeOverLoopback) {
     struct SCase {
         const char* name;
         STestMap hostMap;
-        const char* script;  // the script file's contents; none when null
-        const char* text;    // the same for the text file
+        std::optional<std::string> script;  // the script file's contents
+        std::optional<std::string> text;    // the same for the text file
         bool clientHasOtherMap;
         std::vector<std::string> received;
+        // The least of the host's answers that the request waits through: a
+        // slice of each file (the map, the script when there is one, and
+        // the text, even missing) but the last.
+        int waitingAnswers;
     };
     const std::string bigScript = Noise(20000, 7);
     const SCase cases[] = {
         {"a missing map with script and text",
          {"scripts\\alpha"},
-         bigScript.c_str(),
+         bigScript,
          "Alpha's text",
          false,
-         {"maps\\Alpha.cvm", "maps\\Alpha.txt", "maps\\alpha.lua"}},
-        {"a different map without script, an empty text", {}, nullptr, "", true, {"maps\\Alpha.cvm"}},
+         {"maps\\Alpha.cvm", "maps\\Alpha.txt", "maps\\alpha.lua"},
+         1 + 20 + 1 - 1},
+        {"a different map without script, an empty text", {}, std::nullopt, "", true, {"maps\\Alpha.cvm"}, 1},
         {"an XML map",
          {"alpha", "Alpha", false},
          "-- script",
-         nullptr,
+         std::nullopt,
          false,
-         {"maps\\Alpha.xml", "maps\\alpha.lua"}},
+         {"maps\\Alpha.xml", "maps\\alpha.lua"},
+         2},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CLoopbackTransfer run;
+        run.oMapHost = CMapTransferHost(1024);
+        run.oStepTime = {};
         run.oMain.Use(run.oHostFolder);
         ASSERT_TRUE(WriteTestMap(run.oHostFolder, "Alpha", c.hostMap));
-        if (c.script != nullptr)
-            run.oHostFolder.Write("maps\\alpha.lua", c.script);
-        if (c.text != nullptr)
-            run.oHostFolder.Write("maps\\Alpha.txt", c.text);
+        if (c.script)
+            run.oHostFolder.Write("maps\\alpha.lua", *c.script);
+        if (c.text)
+            run.oHostFolder.Write("maps\\Alpha.txt", *c.text);
         if (c.clientHasOtherMap) {
             run.oMain.Use(run.oClientFolder);
             ASSERT_TRUE(WriteTestMap(run.oClientFolder, "Alpha", {{}, "Other"}));
@@ -236,6 +333,7 @@ TEST(MapTransferTest, AClientReceivesTheHostsFilesWholeOverLoopback) {
         ASSERT_TRUE(run.Connect());
         ASSERT_TRUE(run.Transfer());
 
+        EXPECT_GE(run.nWaitingAnswers, c.waitingAnswers);
         CDownloadRoom& room = *run.pRoom;
         EXPECT_EQ(room.TakeMessages(), std::vector<int>{MM_GAME_INFO_RECEIVED});
         EXPECT_EQ(room.oDownload.refusal, MAP_REFUSAL_NONE);

@@ -150,10 +150,13 @@ struct SScriptedEvent {
 };
 
 // A transport whose transfer queue hands out a script, and which keeps what
-// is sent through it; everything else is the in-process double's.
+// is sent through it; a send to a peer that has gone fails. Everything else
+// is the in-process double's.
 class CScriptedNetDriver : public CInProcessNetDriver {
 public:
     bool Send(int peer, IDataStream* stream) override {
+        if (mGone.contains(peer))
+            return false;
         vSent.push_back({StreamBytes(stream), peer});
         return true;
     }
@@ -175,6 +178,7 @@ public:
 
     std::vector<SScriptedEvent> vScript;
     size_t nNext = 0;
+    std::set<int> mGone;
     std::vector<SScriptedEvent> vSent;
 };
 
