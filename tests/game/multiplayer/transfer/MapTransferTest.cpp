@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "outside/network/NetDriver.h"
 #include "tests/game/multiplayer/transfer/MapTransferTestSupport.h"
 #include "tests/outside/network/NetTestSupport.h"
+#include "tests/support/FirstReliableKeptBack.h"
+#include "tests/support/UdpRelay.h"
 
 namespace {
 
@@ -203,7 +206,7 @@ public:
     CLoopbackTransfer() {
         AddPacketStreamClass();
         oEnvironment.Set("OSTENVAL_NET_BIND", "127.0.0.1");
-        oEnvironment.Set("OSTENVAL_NET_GAME_PORT", std::to_string(FreeUdpPort()));
+        oEnvironment.Set("OSTENVAL_NET_GAME_PORT", std::to_string(nGamePort));
         oEnvironment.Set("OSTENVAL_NET_ONLINE_PORT", std::to_string(FreeUdpPort()));
         oEnvironment.Set("OSTENVAL_NET_BROWSE", "127.0.0.1");
         oEnvironment.Set("OSTENVAL_NET_TIMEOUT", "5000");
@@ -214,13 +217,21 @@ public:
             driver->Shutdown();
     }
 
-    // Connects the two drivers; the client learns the host's peer.
-    bool Connect() {
+    // Connects the two drivers, through a relay that gives what the host
+    // sends to `toClient` first when one is given; the client learns the
+    // host's peer.
+    bool Connect(CUdpRelay::Filter toClient = nullptr) {
         if (!pHost->Init(VERSION, NET_GAME_PORT, false) || !pHost->StartServer())
             return false;
         pHost->StartAccepting();
         CRefPtr<CNetAddress> address = new CNetAddress;
-        address->Resolve("localhost", NET_GAME_PORT);
+        if (toClient) {
+            pRelay =
+                std::make_unique<CUdpRelay>(static_cast<uint16_t>(nGamePort), nullptr, std::move(toClient));
+            address->Resolve("127.0.0.1", pRelay->Port());
+        } else {
+            address->Resolve("localhost", NET_GAME_PORT);
+        }
         if (!pClient->Init(VERSION, NET_GAME_PORT, true) || !pClient->Connect(address, MemoryStream("")))
             return false;
         const std::vector<SEventSeen> connected = Collect(Drivers(), pClient, 1);
@@ -249,7 +260,7 @@ public:
     // Runs both sides' segments, each with its own data folder, until the
     // download ends; false when it did not end in time. Counts the host's
     // answers that left the client waiting on an unmade package.
-    bool Transfer() {
+    bool Transfer(std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
         StartMapDownload(&pRoom->oDownload, pRoom.Get(), pClient.Get());
         return PumpUntil(
             Drivers(),
@@ -263,12 +274,14 @@ public:
                 SegmentMapDownload(&pRoom->oDownload);
                 return pRoom->oDownload.stage == MAP_DOWNLOAD_IDLE;
             },
-            std::chrono::milliseconds(20000));
+            limit);
     }
 
     std::vector<INetDriver*> Drivers() const { return {pHost.Get(), pClient.Get()}; }
 
+    const int nGamePort = FreeUdpPort();
     CScopedEnvironment oEnvironment;
+    std::unique_ptr<CUdpRelay> pRelay;
     CDataFolder oHostFolder;
     CDataFolder oClientFolder;
     CMainStorageSlot oMain;
@@ -359,6 +372,29 @@ TEST(MapTransferTest, AClientReceivesTheHostsFilesWholeOverLoopback) {
         EXPECT_EQ(progress[progress.size() - 2], 99);
         EXPECT_EQ(progress.back(), 100);
     }
+}
+
+// The host's first packet of the transfer is lost time after time for
+// seconds: the packets behind it wait for it within what the client's
+// transport holds, and the map lands whole once it comes.
+TEST(MapTransferTest, AMapWhoseFirstPacketIsLostForSecondsLandsWhole) {
+    // Past what a client's transport holds behind a gap, many times over.
+    constexpr size_t SCRIPT_BYTES = 3 * 1024 * 1024;
+    CFirstReliableKeptBack keptBack(NET_GAME_CHANNEL, std::chrono::milliseconds(3000));
+    CLoopbackTransfer run;
+    run.oStepTime = std::chrono::milliseconds(100);
+    run.oMain.Use(run.oHostFolder);
+    ASSERT_TRUE(WriteTestMap(run.oHostFolder, "Alpha", {"scripts\\alpha"}));
+    run.oHostFolder.Write("maps\\alpha.lua", Noise(SCRIPT_BYTES, 3));
+    ASSERT_TRUE(run.DescribeHostMap());
+    ASSERT_TRUE(run.Connect([&](std::vector<uint8_t>* datagram) { return keptBack.Pass(*datagram); }));
+    keptBack.Arm();
+    ASSERT_TRUE(run.Transfer(std::chrono::seconds(60)));
+
+    EXPECT_GT(keptBack.KeptBack(), 0u);
+    EXPECT_EQ(run.pRoom->TakeMessages(), std::vector<int>{MM_GAME_INFO_RECEIVED});
+    for (const char* file : {"maps\\Alpha.cvm", "maps\\alpha.lua"})
+        EXPECT_TRUE(run.oClientFolder.Read(file) == run.oHostFolder.Read(file)) << file;
 }
 
 TEST(MapTransferTest, AHostsMapThatFailsItsChecksLeavesTheClientsOwnFilesAsTheyWere) {
