@@ -145,11 +145,18 @@ void CNetDriver::SetServerInfo(const SNetServerInfo& info) {
 
 void CNetDriver::Shutdown() {
     if (pHost) {
-        // The peers hear what was sent to them before they hear that we left.
-        oSendQueues.HandAll();
-        pHost->LetPeersGo(SHUTDOWN_LIMIT);
+        // The peers hear what was sent to them, each within its window,
+        // before they hear that we left.
+        pHost->LetPeersGo(
+            SHUTDOWN_LIMIT, [this](ENetPeer* peer) { oSendQueues.Leave(peer); },
+            [this] {
+                if (oSendQueues.HandOver())
+                    pHost->Flush();
+            });
         pHost.reset();
     }
+    // What had no time to go.
+    oSendQueues.DropAll();
     oLinks.Clear();
     mExpected.clear();
     mIntroductions.clear();

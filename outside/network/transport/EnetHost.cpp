@@ -84,7 +84,8 @@ int ENET_CALLBACK CEnetHost::Intercept(ENetHost* host, ENetEvent* event) {
     return owner->pHandler(host->receivedAddress, host->receivedData, host->receivedDataLength) ? 1 : 0;
 }
 
-void CEnetHost::LetPeersGo(std::chrono::milliseconds limit) {
+void CEnetHost::LetPeersGo(std::chrono::milliseconds limit, const std::function<void(ENetPeer*)>& leave,
+                           const std::function<void()>& step) {
     const auto connected = [this] {
         for (size_t i = 0; i < pHost->peerCount; ++i) {
             if (pHost->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
@@ -94,12 +95,13 @@ void CEnetHost::LetPeersGo(std::chrono::milliseconds limit) {
     };
     for (size_t i = 0; i < pHost->peerCount; ++i) {
         if (pHost->peers[i].state != ENET_PEER_STATE_DISCONNECTED)
-            enet_peer_disconnect_later(&pHost->peers[i], 0);
+            leave(&pHost->peers[i]);
     }
     constexpr enet_uint32 STEP_MS = 5;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     ENetEvent event;
     while (connected() && std::chrono::steady_clock::now() < deadline) {
+        step();
         if (enet_host_service(pHost, &event, STEP_MS) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
             enet_packet_destroy(event.packet);
     }

@@ -50,9 +50,13 @@ public:
     // socket; false when there is none.
     bool NextEvent(ENetEvent* event) { return enet_host_check_events(pHost, event) > 0; }
     void Flush() { enet_host_flush(pHost); }
-    // Disconnects every peer once what was sent to it has gone, and waits for
-    // that at most `limit`; what arrives meanwhile is dropped.
-    void LetPeersGo(std::chrono::milliseconds limit);
+    // Gives `leave` every peer still connected, to disconnect once what was
+    // sent to it has gone (at once, or after the owner's `step`s, run before
+    // each look at the socket, have handed it what waits), and waits for
+    // every peer to be gone at most `limit`; what arrives meanwhile is
+    // dropped.
+    void LetPeersGo(std::chrono::milliseconds limit, const std::function<void(ENetPeer*)>& leave,
+                    const std::function<void()>& step);
     // A datagram of our own from the host's socket; false when the system
     // refused it (a broadcast from a loopback address, say).
     bool SendRaw(const ENetAddress& to, const std::vector<uint8_t>& bytes);

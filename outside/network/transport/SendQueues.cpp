@@ -16,7 +16,7 @@ bool CSendQueues::HandOver() {
         SQueue& queue = found->second;
         const size_t waiting = queue.waiting.size();
         const bool connected = peer->state == ENET_PEER_STATE_CONNECTED && peer->connectID == queue.connectId;
-        if (!connected || !HandWaiting(peer, queue, false)) {
+        if (!connected || !HandWaiting(peer, queue)) {
             DropWaiting(queue);
             found = mQueues.erase(found);
             continue;
@@ -41,15 +41,6 @@ void CSendQueues::Leave(ENetPeer* peer) {
     }
     Drop(peer);
     enet_peer_disconnect_later(peer, 0);
-}
-
-void CSendQueues::HandAll() {
-    for (auto& [peer, queue] : mQueues) {
-        if (queue.connectId == peer->connectID)
-            HandWaiting(peer, queue, true);
-        DropWaiting(queue);
-    }
-    mQueues.clear();
 }
 
 void CSendQueues::Drop(ENetPeer* peer) {
@@ -85,8 +76,8 @@ CSendQueues::SQueue& CSendQueues::QueueOf(ENetPeer* peer) {
     return found->second;
 }
 
-bool CSendQueues::HandWaiting(ENetPeer* peer, SQueue& queue, bool whole) {
-    while (!queue.waiting.empty() && (whole || queue.span.Fits(queue.waiting.front()->dataLength))) {
+bool CSendQueues::HandWaiting(ENetPeer* peer, SQueue& queue) {
+    while (!queue.waiting.empty() && queue.span.Fits(queue.waiting.front()->dataLength)) {
         ENetPacket* packet = queue.waiting.front();
         queue.waiting.pop_front();
         queue.waitingBytes -= packet->dataLength;

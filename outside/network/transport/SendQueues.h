@@ -37,9 +37,6 @@ public:
     // to ENet, within its window as ever, so that what was sent to it goes
     // first even behind a loss; at once when nothing waits.
     void Leave(ENetPeer* peer);
-    // Hands ENet everything that waits for every peer, window or not: we are
-    // leaving, and what was sent goes before our goodbyes.
-    void HandAll();
     // Drops what waits for the peer, whose connection has ended.
     void Drop(ENetPeer* peer);
     void DropAll();
@@ -64,7 +61,7 @@ private:
     SQueue& QueueOf(ENetPeer* peer);
     // Hands what fits of the queue's waiting packets; false when ENet refused
     // one, the connection being gone.
-    bool HandWaiting(ENetPeer* peer, SQueue& queue, bool whole);
+    bool HandWaiting(ENetPeer* peer, SQueue& queue);
     static void DropWaiting(SQueue& queue);
 
     const enet_uint8 nChannel;
