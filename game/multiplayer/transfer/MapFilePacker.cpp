@@ -58,8 +58,10 @@ bool CMapFilePacker::Open() {
         bZipOpen = true;
     }
     // Reserved, not filled: the bytes are written, and their pages touched,
-    // slice by slice, and they never move.
-    vBytes.reserve(bPack ? deflateBound(&oZip, static_cast<uLong>(realSize)) : realSize);
+    // slice by slice, and they never move, the room a deflate round takes
+    // past the packed bytes included.
+    vBytes.reserve(bPack ? deflateBound(&oZip, static_cast<uLong>(realSize)) + DeflateRoundBytes()
+                         : realSize);
     vSlice.resize(std::min(static_cast<size_t>(nSliceSize), realSize));
     return true;
 }
@@ -67,8 +69,7 @@ bool CMapFilePacker::Open() {
 bool CMapFilePacker::Deflate(const uint8_t* slice, int size, int flush) {
     oZip.next_in = const_cast<Bytef*>(slice);
     oZip.avail_in = static_cast<uInt>(size);
-    // What a slice rarely outgrows; the last one's end may take more rounds.
-    const size_t room = static_cast<size_t>(nSliceSize) + 64;
+    const size_t room = DeflateRoundBytes();
     int result = Z_OK;
     do {
         const size_t used = vBytes.size();

@@ -40,6 +40,9 @@ public:
 
 private:
     bool Open();
+    // The room a round of deflate writes into: what a slice rarely
+    // outgrows; the last one's end may take more rounds.
+    size_t DeflateRoundBytes() const { return static_cast<size_t>(nSliceSize) + 64; }
     // Deflates the slice, `flush` being Z_FINISH for the last.
     bool Deflate(const uint8_t* slice, int size, int flush);
     void Fail();
