@@ -369,25 +369,35 @@ private:
         NoteWaiting(found->second);
     }
 
-    // To ENet, what each connection has room for: waiting messages in turn,
-    // a room list's records as they are made.
+    // To ENet, what each connection has room for.
     void HandOver() {
         HandOverToLeaving();
-        for (auto& [connection, link] : mPeers) {
-            while (!link.waiting.Empty() && link.span.Fits(SpanBytes(link.waiting.Front()))) {
-                if (link.waiting.Front().kind != CWaitingMessages::LIST) {
-                    Transmit(link, link.waiting.Front().bytes);
-                    link.waiting.PopFront();
-                    continue;
-                }
-                SLobbyMessage message;
-                const CLobbyRooms::EListed listed = oRooms.NextListed(connection, &message);
-                if (listed != CLobbyRooms::LISTED_RECORD)
-                    link.waiting.PopFront();
-                if (listed != CLobbyRooms::LISTED_NONE)
-                    Transmit(link, WriteLobbyMessage(message));
-                NoteWaiting(link);
+        for (auto& [connection, link] : mPeers)
+            HandWaiting(link, connection);
+    }
+
+    // What waits for the link that its window has room for: messages in
+    // turn, a room list's records as they are made, or, for a connection
+    // that ends (`connection` 0, which no connection is given), the lists
+    // dropped.
+    void HandWaiting(SLink& link, int connection) {
+        while (!link.waiting.Empty() && link.span.Fits(SpanBytes(link.waiting.Front()))) {
+            if (link.waiting.Front().kind != CWaitingMessages::LIST) {
+                Transmit(link, link.waiting.Front().bytes);
+                link.waiting.PopFront();
+                continue;
             }
+            if (connection == 0) {
+                link.waiting.PopFront();
+                continue;
+            }
+            SLobbyMessage message;
+            const CLobbyRooms::EListed listed = oRooms.NextListed(connection, &message);
+            if (listed != CLobbyRooms::LISTED_RECORD)
+                link.waiting.PopFront();
+            if (listed != CLobbyRooms::LISTED_NONE)
+                Transmit(link, WriteLobbyMessage(message));
+            NoteWaiting(link);
         }
     }
 
@@ -398,11 +408,8 @@ private:
             SLink& link = leaving->link;
             const bool connected =
                 link.peer->state == ENET_PEER_STATE_CONNECTED && link.peer->connectID == leaving->connectId;
-            while (connected && !link.waiting.Empty() && link.span.Fits(SpanBytes(link.waiting.Front()))) {
-                if (link.waiting.Front().kind != CWaitingMessages::LIST)
-                    Transmit(link, link.waiting.Front().bytes);
-                link.waiting.PopFront();
-            }
+            if (connected)
+                HandWaiting(link, 0);
             if (connected && !link.waiting.Empty()) {
                 ++leaving;
                 continue;

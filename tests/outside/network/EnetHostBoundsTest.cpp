@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "outside/network/NetDriver.h"
 #include "outside/network/transport/EnetHost.h"
 #include "platform/enet/FragmentClaims.h"
+#include "platform/enet/HeldCommands.h"
 #include "tests/support/EnetStrangers.h"
 
 namespace {
@@ -48,15 +50,8 @@ protected:
     // The commands ENet holds on their way in, every peer's.
     size_t HeldCommands() const {
         size_t held = 0;
-        for (size_t i = 0; i < pHost->Get()->peerCount; ++i) {
-            const ENetPeer& peer = pHost->Get()->peers[i];
-            for (size_t channel = 0; channel < peer.channelCount; ++channel)
-                for (const ENetList* list : {&peer.channels[channel].incomingReliableCommands,
-                                             &peer.channels[channel].incomingUnreliableCommands})
-                    for (const ENetListNode* node = list->sentinel.next; node != &list->sentinel;
-                         node = node->next)
-                        ++held;
-        }
+        for (size_t i = 0; i < pHost->Get()->peerCount; ++i)
+            held += CountHeldCommands(pHost->Get()->peers[i], SIZE_MAX - 1);
         return held;
     }
 
