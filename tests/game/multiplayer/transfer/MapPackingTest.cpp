@@ -7,7 +7,11 @@
 #include "game/multiplayer/transfer/MapFilePacker.h"
 #include "game/multiplayer/transfer/MapPackageMaker.h"
 #include "game/multiplayer/transfer/MapPacking.h"
+#include "kavio/ISaveLoadSystem.h"
 #include "tests/game/multiplayer/transfer/MapTransferTestSupport.h"
+#include "tests/support/RegistrySlot.h"
+#include "tests/support/TempFolder.h"
+#include "tools/zip/ZipWriter.h"
 
 namespace {
 
@@ -86,6 +90,28 @@ TEST_F(MapPackingTest, AFilePacksSliceBySliceAsInOneCall) {
         const SSlicedFile kept = PackInSlices("maps\\file.bin", false);
         EXPECT_EQ(kept.bytes, content);
         EXPECT_EQ(kept.slices, packed.slices);
+    }
+}
+
+// A data folder whose maps lie in an archive, their entries deflated or
+// stored: the archive's streams read slice by slice as the folder's do.
+TEST_F(MapPackingTest, AFileInAnArchivePacksAsInOneCall) {
+    const std::string content = FewValues(5 * TEST_SLICE + 7);
+    for (const EZipMethod method : {EZipMethod::DEFLATED, EZipMethod::STORED}) {
+        SCOPED_TRACE(static_cast<int>(method));
+        CZipWriter zip;
+        zip.AddFile("maps\\file.bin", content, method, MakeDosStamp(2026, 12, 18, 12, 0, 0));
+        const std::vector<uint8_t> archive = zip.Finish();
+        CTempFolder folder;
+        folder.Write("data.pak", std::string(archive.begin(), archive.end()));
+        CRegistrySlot main(SINGLETON_MAIN_STORAGE,
+                           GetKavioBinding().pSLS->CreateStorage(folder.Windows("*.pak").c_str(),
+                                                                 STREAM_ACCESS_READ, STORAGE_TYPE_ZIP));
+        const SSlicedFile packed = PackInSlices("maps\\file.bin", true);
+        EXPECT_EQ(packed.realSize, static_cast<int>(content.size()));
+        EXPECT_EQ(packed.bytes, Text(Deflate(content)));
+        EXPECT_EQ(packed.slices.size(), 6u);
+        EXPECT_EQ(PackInSlices("maps\\file.bin", false).bytes, content);
     }
 }
 
