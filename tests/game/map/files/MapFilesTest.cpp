@@ -11,6 +11,7 @@
 #include "game/map/files/MapFiles.h"
 #include "kavio/IDataStorage.h"
 #include "kavio/ISaveLoadSystem.h"
+#include "tests/support/ArchiveMainStorage.h"
 #include "tests/support/HeapMeter.h"
 #include "tests/support/RegistrySlot.h"
 #include "tests/support/SaverTestSupport.h"
@@ -132,12 +133,7 @@ TEST(MapFilesTest, TheNewerFileOfAnArchiveIsReadAndATieGoesToThePackedOne) {
                 zip.AddFile(std::string("maps\\Alpha") + extension,
                             written.Read(std::string("Alpha") + extension), EZipMethod::DEFLATED,
                             MakeDosStamp(2026, 3, 1, 12, *minutes, 0));
-        const std::vector<uint8_t> archive = zip.Finish();
-        CTempFolder folder;
-        folder.Write("data.pak", std::string(archive.begin(), archive.end()));
-        CRegistrySlot main(SINGLETON_MAIN_STORAGE,
-                           GetKavioBinding().pSLS->CreateStorage(folder.Windows("*.pak").c_str(),
-                                                                 STREAM_ACCESS_READ, STORAGE_TYPE_ZIP));
+        const CArchiveMainStorage main(zip.Finish());
         ExpectLoaded(test, "maps\\Alpha", "maps\\Alpha");
     }
 }

@@ -7,10 +7,8 @@
 #include "game/multiplayer/transfer/MapFilePacker.h"
 #include "game/multiplayer/transfer/MapPackageMaker.h"
 #include "game/multiplayer/transfer/MapPacking.h"
-#include "kavio/ISaveLoadSystem.h"
 #include "tests/game/multiplayer/transfer/MapTransferTestSupport.h"
-#include "tests/support/RegistrySlot.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ArchiveMainStorage.h"
 #include "tools/zip/ZipWriter.h"
 
 namespace {
@@ -101,12 +99,7 @@ TEST_F(MapPackingTest, AFileInAnArchivePacksAsInOneCall) {
         SCOPED_TRACE(static_cast<int>(method));
         CZipWriter zip;
         zip.AddFile("maps\\file.bin", content, method, MakeDosStamp(2026, 12, 18, 12, 0, 0));
-        const std::vector<uint8_t> archive = zip.Finish();
-        CTempFolder folder;
-        folder.Write("data.pak", std::string(archive.begin(), archive.end()));
-        CRegistrySlot main(SINGLETON_MAIN_STORAGE,
-                           GetKavioBinding().pSLS->CreateStorage(folder.Windows("*.pak").c_str(),
-                                                                 STREAM_ACCESS_READ, STORAGE_TYPE_ZIP));
+        const CArchiveMainStorage main(zip.Finish());
         const SSlicedFile packed = PackInSlices("maps\\file.bin", true);
         EXPECT_EQ(packed.realSize, static_cast<int>(content.size()));
         EXPECT_EQ(packed.bytes, Text(Deflate(content)));
