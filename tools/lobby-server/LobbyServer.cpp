@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/enet/HeldCommands.h"
+#include "platform/enet/HostService.h"
 #include "platform/enet/SendSpan.h"
 #include "platform/gamespy/LobbyLink.h"
 #include "tools/lobby-server/ConnectionNumbers.h"
@@ -173,7 +174,7 @@ public:
 
     void Service(enet_uint32 waitMs) {
         ENetEvent event;
-        for (int taken = 0; enet_host_service(pHost, &event, taken == 0 ? waitMs : 0) > 0; ++taken) {
+        for (int taken = 0; ServiceEnetHost(pHost, &event, taken == 0 ? waitMs : 0) > 0; ++taken) {
             Take(event);
             EndHoldingTooMany();
             EndOverflowing();

@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "platform/enet/FragmentClaims.h"
+#include "platform/enet/HeldCommands.h"
+#include "platform/enet/HostService.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ CEnetHost::~CEnetHost() {
     enet_host_destroy(pHost);
 }
 
-bool CEnetHost::Poll(ENetEvent* event) { return enet_host_service(pHost, event, 0) > 0; }
+bool CEnetHost::Poll(ENetEvent* event) { return ServiceEnetHost(pHost, event, 0) > 0; }
 
 bool CEnetHost::SendRaw(const ENetAddress& to, const std::vector<uint8_t>& bytes) {
     ENetBuffer buffer;
@@ -102,7 +104,15 @@ void CEnetHost::LetPeersGo(std::chrono::milliseconds limit, const std::function<
     ENetEvent event;
     while (connected() && std::chrono::steady_clock::now() < deadline) {
         step();
-        if (enet_host_service(pHost, &event, STEP_MS) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
-            enet_packet_destroy(event.packet);
+        if (ServiceEnetHost(pHost, &event, STEP_MS) > 0) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+            // One that comes now leaves with the others.
+            if (event.type == ENET_EVENT_TYPE_CONNECT)
+                leave(event.peer);
+        }
+        // A peer kept until what waits for it has gone is bounded as ever
+        // in what it has ENet hold meanwhile.
+        CutOffHoldingTooMany(pHost, [](ENetPeer* peer) { enet_peer_disconnect_now(peer, 0); });
     }
 }
