@@ -1,6 +1,8 @@
 #include "platform/gamespy/LobbyLink.h"
 
 #include "platform/enet/FragmentClaims.h"
+#include "platform/enet/HeldCommands.h"
+#include "platform/enet/HostService.h"
 
 namespace {
 
@@ -41,13 +43,15 @@ std::unique_ptr<CLobbyLink> CLobbyLink::Connect(const SLobbyAddress& address,
     const auto deadline = std::chrono::steady_clock::now() + limit;
     ENetEvent event;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (enet_host_service(host, &event, 10) <= 0)
-            continue;
-        if (event.type == ENET_EVENT_TYPE_CONNECT)
-            return link;
-        if (event.type == ENET_EVENT_TYPE_RECEIVE)
-            enet_packet_destroy(event.packet);
-        if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+        if (ServiceEnetHost(host, &event, 10) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT)
+                return link;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT)
+                break;
+        }
+        if (link->LoseHoldingTooMany())
             break;
     }
     return nullptr;
@@ -78,7 +82,20 @@ void CLobbyLink::Send(const SLobbyMessage& message) {
 
 CLobbyLink::EReceived CLobbyLink::Receive(SLobbyMessage* message, enet_uint32 waitMs) {
     ENetEvent event;
-    return TakeEvents(pPeer && enet_host_service(pHost, &event, waitMs) > 0 ? &event : nullptr, message);
+    const bool serviced = pPeer && ServiceEnetHost(pHost, &event, waitMs) > 0;
+    // What the read brought before the server went past its bound is still
+    // the kit's; the next call says the connection has ended.
+    const EReceived received = TakeEvents(serviced ? &event : nullptr, message);
+    return LoseHoldingTooMany() && received == NOTHING ? CLOSED : received;
+}
+
+bool CLobbyLink::LoseHoldingTooMany() {
+    bool lost = false;
+    CutOffHoldingTooMany(pHost, [this, &lost](ENetPeer*) {
+        Close();
+        lost = true;
+    });
+    return lost;
 }
 
 CLobbyLink::EReceived CLobbyLink::ReceiveRead(SLobbyMessage* message) {

@@ -46,6 +46,10 @@ public:
 private:
     CLobbyLink(ENetHost* host, ENetPeer* peer) : pHost(host), pPeer(peer) {}
     void Close();
+    // Closes the connection when the server has ENet hold more of its
+    // messages behind a gap than any sender of ours leaves there; whether it
+    // did.
+    bool LoseHoldingTooMany();
     // The message of `event`, or of the first of the events already read
     // after it that holds one; a null `event` when there was none.
     EReceived TakeEvents(ENetEvent* event, SLobbyMessage* message);

@@ -1,14 +1,20 @@
 // What a stranger on the network can make a host of our transport hold, as
 // the network driver makes it: packets begun and never finished, fragments
-// claiming far more than their bytes, and connections from one address;
-// and that honest packets of many fragments still come whole.
+// claiming far more than their bytes, connections from one address, and
+// floods while the host lets its peers go; that datagrams longer than ENet
+// reads hold back no honest packet; and that honest packets of many
+// fragments still come whole.
 
 #include <enet/enet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "game/multiplayer/protocol/TransferPackets.h"
@@ -61,6 +67,19 @@ protected:
         for (size_t i = 0; i < pHost->Get()->peerCount; ++i)
             held += pHost->Get()->peers[i].totalWaitingData;
         return held;
+    }
+
+    // An ENet peer of the test's own, connected to the host.
+    ENetPeer* ConnectHonestPeer(ENetHost* sender) {
+        ENetPeer* peer = enet_host_connect(sender, &oAddress, BOUNDS_CHANNELS, 0);
+        bool connected = false;
+        const auto deadline = std::chrono::steady_clock::now() + ENET_STRANGER_WAIT_LIMIT;
+        ENetEvent event;
+        while (peer && !connected && std::chrono::steady_clock::now() < deadline) {
+            Service();
+            connected = enet_host_service(sender, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
+        }
+        return connected ? peer : nullptr;
     }
 
     std::unique_ptr<CEnetHost> pHost;
@@ -125,22 +144,16 @@ TEST_F(EnetHostBoundsTest, HonestPacketsOfManyFragmentsAtTheSmallestMtuComeWhole
                                        2 * FRAGMENT_BYTES, 2 * FRAGMENT_BYTES + 1};
     ENetHost* sender = CreateSmallestMtuHost(1, BOUNDS_CHANNELS);
     ASSERT_NE(sender, nullptr);
-    ENetPeer* peer = enet_host_connect(sender, &oAddress, BOUNDS_CHANNELS, 0);
+    ENetPeer* peer = ConnectHonestPeer(sender);
     ASSERT_NE(peer, nullptr);
-    bool connected = false;
-    const auto deadline = std::chrono::steady_clock::now() + ENET_STRANGER_WAIT_LIMIT;
-    ENetEvent event;
-    while (!connected && std::chrono::steady_clock::now() < deadline) {
-        Service();
-        connected = enet_host_service(sender, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT;
-    }
-    ASSERT_TRUE(connected);
     EXPECT_EQ(peer->mtu, static_cast<enet_uint32>(ENET_PROTOCOL_MINIMUM_MTU));
     for (const size_t size : sizes) {
         const std::vector<uint8_t> bytes(size, 'h');
         ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
         ASSERT_EQ(enet_peer_send(peer, BOUNDS_GAME_CHANNEL, packet), 0);
     }
+    const auto deadline = std::chrono::steady_clock::now() + ENET_STRANGER_WAIT_LIMIT;
+    ENetEvent event;
     while (vReceived.size() < sizes.size() && std::chrono::steady_clock::now() < deadline) {
         Service();
         enet_host_service(sender, &event, 1);
@@ -155,6 +168,66 @@ TEST_F(EnetHostBoundsTest, OneAddressHoldsNoMoreThanItsShareOfConnections) {
         ConnectFromOneAddress(oAddress, CEnetHost::ADDRESS_PEERS + 1, [this] { Service(); });
     EXPECT_EQ(admissions.admitted, CEnetHost::ADDRESS_PEERS);
     EXPECT_EQ(admissions.refused, 1u);
+}
+
+// Datagrams longer than ENet reads, each ending ENet's read of the socket
+// with an error, between an honest peer's packets: one look takes every
+// honest packet all the same.
+TEST_F(EnetHostBoundsTest, DatagramsLongerThanEnetReadsHoldBackNoPacketBehindThem) {
+    constexpr size_t HONEST_PACKETS = 4;
+    constexpr size_t LONG_DATAGRAMS = 3;
+    ENetHost* sender = enet_host_create(nullptr, 1, BOUNDS_CHANNELS, 0, 0);
+    ASSERT_NE(sender, nullptr);
+    ENetPeer* peer = ConnectHonestPeer(sender);
+    ASSERT_NE(peer, nullptr);
+    // The host's own connection event, which ends a read as any of ENet's
+    // does, is taken before the packets.
+    enet_host_flush(sender);
+    Service();
+    const int stranger = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(stranger, 0);
+    sockaddr_in host{};
+    host.sin_family = AF_INET;
+    host.sin_addr.s_addr = oAddress.host;
+    host.sin_port = htons(oAddress.port);
+    const std::vector<uint8_t> tooLong(ENET_PROTOCOL_MAXIMUM_MTU + 1, 0x5A);
+    std::vector<size_t> sent;
+    for (size_t i = 0; i < HONEST_PACKETS; ++i) {
+        sent.push_back(i + 1);
+        const std::vector<uint8_t> bytes(sent.back(), 'h');
+        ASSERT_EQ(enet_peer_send(peer, BOUNDS_GAME_CHANNEL,
+                                 enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE)),
+                  0);
+        // On loopback a datagram is in the host's socket once it is sent.
+        enet_host_flush(sender);
+        for (size_t j = 0; j < LONG_DATAGRAMS; ++j)
+            ASSERT_EQ(sendto(stranger, tooLong.data(), tooLong.size(), 0, reinterpret_cast<sockaddr*>(&host),
+                             sizeof host),
+                      static_cast<ssize_t>(tooLong.size()));
+    }
+    Service();
+    close(stranger);
+    enet_host_destroy(sender);
+    EXPECT_EQ(vReceived, sent);
+}
+
+// A peer the host keeps while it lets its peers go, as one is kept until
+// what waits for it has gone, is bounded as ever in what it has ENet hold:
+// one that floods tiny packets behind a lost one is cut off, and the host
+// is done at once.
+TEST_F(EnetHostBoundsTest, APeerFloodingWhileTheHostLetsItsPeersGoIsCutOff) {
+    CRawEnetPeer stranger(oAddress, BOUNDS_CHANNELS, 0);
+    ASSERT_TRUE(stranger.IsOpen());
+    ASSERT_TRUE(stranger.Flush([this] { Service(); }));
+    QueueTinyFlood(stranger, BOUNDS_GAME_CHANNEL, TINY_FLOODS[0], 4 * ENET_HELD_COMMANDS);
+    std::thread host([this] {
+        pHost->LetPeersGo(
+            ENET_STRANGER_WAIT_LIMIT, [](ENetPeer*) {}, [] {});
+    });
+    // The host reads on its own thread meanwhile.
+    EXPECT_FALSE(stranger.Flush([] {}));
+    host.join();
+    EXPECT_TRUE(stranger.WasEnded());
 }
 
 }  // namespace
