@@ -8,6 +8,7 @@
 // whole streams of bytes and arrive as events, in order, on the driver's
 // main receive queue or on a queue chosen by their first byte.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -110,6 +111,10 @@ public:
     virtual void Pause() = 0;
     virtual void Unpause() = 0;
     virtual void SetLag(int lag) = 0;
+    // The bytes sent to the peer that it has not taken yet, waiting on this
+    // machine or on their way; 0 for an unknown peer. A sender of much
+    // sends on as this falls rather than all at once.
+    virtual size_t GetQueuedBytes(int peer) = 0;
 
 protected:
     ~INetDriver() = default;

@@ -266,6 +266,11 @@ float CNetDriver::GetPeerLag(int peer) {
     return static_cast<float>(SilenceOf(*link, *oLinks.Find(link), enet_time_get())) / 1000.0f;
 }
 
+size_t CNetDriver::GetQueuedBytes(int peer) {
+    ENetPeer* link = oLinks.FindId(peer);
+    return link ? oSendQueues.Queued(link) : 0;
+}
+
 bool CNetDriver::ReceiveMain(int* kind, int* peer, char* address, IDataStream* stream) {
     // Callers drain until false; one look at the socket serves the whole
     // drain, since on loopback every empty look costs as much as a datagram.

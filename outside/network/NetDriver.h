@@ -127,6 +127,8 @@ public:
     void Pause() override { oQueues.SetPaused(true); }
     void Unpause() override { oQueues.SetPaused(false); }
     void SetLag(int lag) override { oQueues.SetLag(lag); }
+    // Waiting in the driver, and handed to ENet and not yet acknowledged.
+    size_t GetQueuedBytes(int peer) override;
     // The bytes ENet has put on the socket since the driver started, for
     // measuring the wire's overhead; 0 before that.
     uint32_t SentBytes() const { return pHost ? pHost->Get()->totalSentData : 0; }

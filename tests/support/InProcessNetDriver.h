@@ -42,6 +42,8 @@ public:
     void Pause() override { ++nPauses; }
     void Unpause() override { ++nUnpauses; }
     void SetLag(int lag) override { nLag = lag; }
+    // A packet is in its receiver's queue once sent.
+    size_t GetQueuedBytes(int) override { return 0; }
 
     // As if the peer had not been heard for so many seconds.
     void SetPeerLag(int peer, float seconds) { mPeerLags[peer] = seconds; }

@@ -44,6 +44,7 @@ public:
     void Pause() override {}
     void Unpause() override {}
     void SetLag(int /*lag*/) override {}
+    size_t GetQueuedBytes(int /*peer*/) override { return 0; }
 
 protected:
     void ClearContents() override { Shutdown(); }

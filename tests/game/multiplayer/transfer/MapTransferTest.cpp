@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,11 +82,14 @@ TEST(MapTransferTest, TheHostSendsEachFileInChunksOfAtMost7000Bytes) {
          {true, Packed("maps\\Alpha.cvm", 0, 0), {}, {}, "maps\\Alpha.txt"},
          {"31 0", "32 maps\\Alpha.cvm 0/0", "36", "33 maps\\Alpha.txt 0", "36", "35"}},
     };
+    const Bytes request = PacketBytes([](IDataStream* s) { WriteTransferRequest(s); });
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CRefPtr<CScriptedNetDriver> driver = new CScriptedNetDriver;
+        driver->Add(request, 4);
         SMapTransferData transfer = c.transfer;
-        EXPECT_TRUE(SendMapFiles(driver, 4, transfer));
+        CMapTransferHost host;
+        host.AnswerRequests(driver, &transfer, AnswerAnyone, NO_DEADLINE);
         EXPECT_EQ(Codes(driver->vSent), c.codes);
         for (const SScriptedEvent& sent : driver->vSent)
             EXPECT_EQ(sent.peer, 4);
@@ -197,6 +202,70 @@ TEST(MapTransferTest, RequestsWhileThePackageIsMadeWaitForItWhole) {
     driver->Add(request, 7);
     host.AnswerRequests(driver, &transfer, answerOnce, Clock::time_point::min());
     EXPECT_EQ(FilesSentTo(driver->vSent, 7), files);
+}
+
+// A transport whose peers take what was sent to them only when the test
+// says so.
+class CTakingNetDriver : public CScriptedNetDriver {
+public:
+    bool Send(int peer, IDataStream* stream) override {
+        if (!CScriptedNetDriver::Send(peer, stream))
+            return false;
+        mQueued[peer] += vSent.back().packet.size();
+        nMostQueued = std::max(nMostQueued, mQueued[peer]);
+        return true;
+    }
+    size_t GetQueuedBytes(int peer) override { return mQueued[peer]; }
+    void Take(int peer) { mQueued[peer] = 0; }
+    size_t Sent(int peer) const {
+        return std::count_if(vSent.begin(), vSent.end(),
+                             [peer](const SScriptedEvent& e) { return e.peer == peer; });
+    }
+
+    std::map<int, size_t> mQueued;
+    size_t nMostQueued = 0;
+};
+
+// A package several times what may wait for a peer goes out as each peer
+// takes it: no more than a packet past that ever waits for one, a peer that
+// takes nothing for a while is sent nothing meanwhile and holds back no
+// other, and each gets the package whole, with its last packet.
+TEST(MapTransferTest, EachPeerIsSentThePackageAsItTakesIt) {
+    AddPacketStreamClass();
+    SMapTransferData transfer{true, Packed("maps\\Alpha.cvm", 5 * MAP_SEND_AHEAD_BYTES / 2, 1 << 24),
+                              Packed("maps\\alpha.lua", MAP_SEND_AHEAD_BYTES, 1 << 22), Bytes(9000, 't'),
+                              "maps\\Alpha.txt"};
+    const std::vector<Bytes> files = {transfer.map.bytes, transfer.script.bytes, transfer.textBytes};
+    CRefPtr<CTakingNetDriver> driver = new CTakingNetDriver;
+    const Bytes request = PacketBytes([](IDataStream* s) { WriteTransferRequest(s); });
+    driver->Add(request, 4);
+    driver->Add(request, 5);
+    CMapTransferHost host;
+    const auto lastIsAllSent = [&](int peer) {
+        const auto last = std::find_if(driver->vSent.rbegin(), driver->vSent.rend(),
+                                       [peer](const SScriptedEvent& e) { return e.peer == peer; });
+        return last != driver->vSent.rend() && !last->packet.empty() &&
+               last->packet[0] == PACKET_MAP_ALL_SENT;
+    };
+    // Peer 5 takes nothing at first.
+    constexpr int STALLED_CALLS = 3;
+    size_t stalledAt = 0;
+    for (int call = 0; call < 100 && !(lastIsAllSent(4) && lastIsAllSent(5)); ++call) {
+        host.AnswerRequests(driver, &transfer, AnswerAnyone, NO_DEADLINE);
+        if (call == 0)
+            stalledAt = driver->Sent(5);
+        if (call == STALLED_CALLS - 1) {
+            EXPECT_EQ(driver->Sent(5), stalledAt);
+            EXPECT_GT(driver->Sent(4), 2 * stalledAt) << "peer 4 went on";
+        }
+        driver->Take(4);
+        if (call >= STALLED_CALLS - 1)
+            driver->Take(5);
+    }
+    EXPECT_LT(driver->nMostQueued, MAP_SEND_AHEAD_BYTES + MAX_FILE_CHUNK + 64);
+    EXPECT_TRUE(lastIsAllSent(4) && lastIsAllSent(5));
+    EXPECT_EQ(FilesSentTo(driver->vSent, 4), files);
+    EXPECT_EQ(FilesSentTo(driver->vSent, 5), files);
 }
 
 // A host and a client on this machine's loopback, each with a data folder
