@@ -25,10 +25,11 @@
 // How long a segment makes the package; a step then ends with its slice.
 constexpr std::chrono::milliseconds MAP_PACK_STEP_TIME{8};
 // The most of the package sent to a peer and not yet taken by it before the
-// host sends on: several times what the transport keeps in flight, so that
-// a peer that takes the package as fast as the link carries it never waits
-// on the host's next segment.
-constexpr size_t MAP_SEND_AHEAD_BYTES = 2 * 1024 * 1024;
+// host sends on: twice what the transport keeps in flight, so that a peer
+// that takes the package as fast as the link carries it never waits on the
+// host's next segment, and little enough that a segment that starts seven
+// clients off costs a few milliseconds.
+constexpr size_t MAP_SEND_AHEAD_BYTES = 1024 * 1024;
 
 class CMapTransferHost {
 public:
