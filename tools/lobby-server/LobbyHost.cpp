@@ -6,10 +6,12 @@ namespace {
 
 // ENet counts a packet it receives whole from its first fragment until the
 // server takes it, and refuses to start another once a connection's count
-// reaches its bound. A kit keeps no more than ENet's window (64 KiB)
-// unacknowledged, and the server takes every packet as soon as it is whole,
-// so a few of the longest leave a kit room to spare, while a connection that
-// starts packets it never finishes is stopped there instead of at 32 MiB.
+// reaches its bound. What a kit sends behind a loss is bounded by its
+// allowance (a burst of 48 KiB, then a trickle until its link gives the
+// server up, a few seconds unacknowledged), and the server takes every
+// packet as soon as it is whole, so a few of the longest leave a kit room to
+// spare, while a connection that starts packets it never finishes is
+// stopped there instead of at 32 MiB.
 constexpr size_t WAITING_PACKETS = 4;
 
 }  // namespace

@@ -45,6 +45,11 @@ bool CMapFilePacker::Open() {
     auto* storage = FindSingleton<IDataStorage>(SINGLETON_MAIN_STORAGE);
     if (storage == nullptr || sFileName.empty())
         return false;
+    // An archive inflates an entry whole as it opens it: one past the cap is
+    // refused on its size before.
+    SStorageElementStats stats{};
+    if (storage->GetStreamStats(sFileName.c_str(), &stats) && stats.nSize > MAX_MAP_FILE_SIZE)
+        return false;
     pStream = storage->OpenStream(sFileName.c_str(), STREAM_ACCESS_READ);
     if (pStream == nullptr)
         return false;

@@ -43,8 +43,8 @@ public:
     CEnetHost& operator=(const CEnetHost&) = delete;
 
     ENetHost* Get() const { return pHost; }
-    // Reads the socket once, without waiting, and gives the first event;
-    // false when there is none.
+    // Reads the socket once, without waiting, past datagrams ENet refuses,
+    // and gives the first event; false when there is none.
     bool Poll(ENetEvent* event);
     // The next event of those the last Poll read, without touching the
     // socket; false when there is none.
@@ -54,7 +54,8 @@ public:
     // sent to it has gone (at once, or after the owner's `step`s, run before
     // each look at the socket, have handed it what waits), and waits for
     // every peer to be gone at most `limit`; what arrives meanwhile is
-    // dropped.
+    // dropped, a peer that connects meanwhile is let go as well, and one
+    // that has ENet hold too much meanwhile is cut off.
     void LetPeersGo(std::chrono::milliseconds limit, const std::function<void(ENetPeer*)>& leave,
                     const std::function<void()>& step);
     // A datagram of our own from the host's socket; false when the system

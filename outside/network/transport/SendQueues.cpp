@@ -17,6 +17,9 @@ bool CSendQueues::HandOver() {
         const size_t waiting = queue.waiting.size();
         const bool connected = peer->state == ENET_PEER_STATE_CONNECTED && peer->connectID == queue.connectId;
         if (!connected || !HandWaiting(peer, queue)) {
+            // One leaving that ENet refused is nobody's any more: it goes.
+            if (connected && queue.leaving)
+                enet_peer_disconnect_later(peer, 0);
             DropWaiting(queue);
             found = mQueues.erase(found);
             continue;
