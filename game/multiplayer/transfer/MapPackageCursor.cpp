@@ -18,16 +18,16 @@ void CMapPackageCursor::WriteNext(IDataStream* packet, const SMapTransferData& t
                                            SizeOf(transfer.textBytes));
             nStep = STEP_HEADER;
             return;
-        case STEP_HEADER: {
-            const SPackedFile& file = nFile == FILE_MAP ? transfer.map : transfer.script;
-            if (nFile == FILE_TEXT)
+        case STEP_HEADER:
+            if (nFile == FILE_TEXT) {
                 WriteTextHeader(packet, transfer.textFileName, SizeOf(bytes));
-            else
+            } else {
+                const SPackedFile& file = nFile == FILE_MAP ? transfer.map : transfer.script;
                 WriteFileHeader(packet, file.fileName, SizeOf(bytes), file.realSize);
+            }
             nSent = 0;
             nStep = bytes.empty() ? STEP_END : STEP_CHUNK;
             return;
-        }
         case STEP_CHUNK: {
             const size_t chunk = std::min<size_t>(MAX_FILE_CHUNK, bytes.size() - nSent);
             WriteFileChunk(packet, bytes.subspan(nSent, chunk));
